@@ -1,0 +1,87 @@
+#include "SkinnedFormFixture.h"
+
+#include "platform/classlib/core/Streams.h"
+
+std::string OurSkinFile()
+{
+    return std::string(MODEM_SOURCE_DIR) + "/assets/skin/modem.skn";
+}
+
+void SkinnedFormFixture::SetUp()
+{
+    m_display = &SelectHeadlessDisplay();
+    m_clock = std::make_unique<FakeClock>();
+    m_form = std::make_unique<TForm>(nullptr);
+    m_form->SetBounds(40, 40, 424, 374);
+    m_form->SetCaption("Skinned form");
+    m_data = new TSkinData(m_form.get());
+    TFileStream file(OurSkinFile(), fmOpenRead);
+    ASSERT_TRUE(m_data->LoadSkinFromStream(file));
+    m_data->SetActive(true);
+}
+
+void SkinnedFormFixture::TearDown()
+{
+    FreeSkinManager();
+    m_form.reset();
+    Pump();
+    m_clock.reset();
+}
+
+void SkinnedFormFixture::ShowSkinned()
+{
+    (void)m_form->Handle();
+    m_clientBefore = ClientSize();
+    m_form->Show();
+    Pump();
+    ASSERT_NE(Skinner(), nullptr);
+}
+
+void SkinnedFormFixture::Pump()
+{
+    for (int round = 0; round < 5; ++round)
+        Application->ProcessMessages();
+}
+
+void SkinnedFormFixture::Advance(std::uint64_t ms)
+{
+    m_clock->Advance(ms);
+    Pump();
+}
+
+TWinSkinForm* SkinnedFormFixture::Skinner() const
+{
+    return SkinManager() ? SkinManager()->FindFormSkinner(m_form->Handle()) : nullptr;
+}
+
+SIZE SkinnedFormFixture::WindowSize() const
+{
+    RECT rect{};
+    (void)GetWindowRect(m_form->Handle(), &rect);
+    return SIZE{rect.right - rect.left, rect.bottom - rect.top};
+}
+
+SIZE SkinnedFormFixture::ClientSize() const
+{
+    RECT rect{};
+    (void)GetClientRect(m_form->Handle(), &rect);
+    return SIZE{rect.right, rect.bottom};
+}
+
+std::uint32_t SkinnedFormFixture::Shown(POINT window) const
+{
+    const auto id = reinterpret_cast<WindowId>(m_form->Handle());
+    return m_display->WindowPixel(id, window.x, window.y).value_or(0xDEADBEEF) & 0xFFFFFF;
+}
+
+void SkinnedFormFixture::MoveMouse(POINT window)
+{
+    m_display->InjectMouseMove(reinterpret_cast<WindowId>(m_form->Handle()), window);
+    Pump();
+}
+
+void SkinnedFormFixture::Button(POINT window, bool down)
+{
+    m_display->InjectMouseButton(reinterpret_cast<WindowId>(m_form->Handle()), window, MouseButton::Left, down);
+    Pump();
+}
