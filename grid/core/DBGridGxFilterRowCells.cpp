@@ -1,0 +1,46 @@
+// The data grid's side of the filter row: switching it, clicks on its cells, applying.
+#include "grid/core/DBGridGx.h"
+#include "grid/core/DBGridGxFilterRow.h"
+
+void TCustomDBGridGx::ApplyFilter() { m_filterRow->Apply(); }
+
+void TCustomDBGridGx::ClearColumnFilters() { m_filterRow->ClearColumnFilters(); }
+
+void TCustomDBGridGx::FilterRowSwitched()
+{
+    if (!m_stFilter->Visible())
+        m_filterRow->CloseEditor();
+    LayoutChanged();
+}
+
+void TCustomDBGridGx::PlaceFilterEditor()
+{
+    if (m_filterRow)
+        m_filterRow->PlaceEditor(false);
+}
+
+// A click on a filter cell opens its editor; a click on the data closes an open one.
+bool TCustomDBGridGx::FilterRowMouseDown(TMouseButton button, TGridCoord cell)
+{
+    if (IsFilterRow(cell.Y) && cell.X >= m_indicatorOffset) {
+        if (button == mbLeft && m_filterRow->HasCell(cell.X - m_indicatorOffset))
+            m_filterRow->ShowEditor(cell.X - m_indicatorOffset);
+        return true;
+    }
+    if (m_filterRow->Active() && cell.Y >= m_titleOffset)
+        m_filterRow->CloseEditor();
+    return false;
+}
+
+// While the row is active, what the grid is typed goes to the filter editor, which takes the
+// focus again (and replaces its text).
+bool TCustomDBGridGx::TypeIntoFilterRow(char key)
+{
+    if (!m_filterRow->Active() || (static_cast<unsigned char>(key) < ' ' && key != '\b'))
+        return false;
+    m_filterRow->PlaceEditor(true);
+    TInplaceFilterEditGx* editor = m_filterRow->Editor();
+    if (editor && editor->Visible() && editor->EditHandle())
+        (void)PostMessageA(editor->EditHandle(), WM_CHAR, static_cast<unsigned char>(key), 0);
+    return true;
+}
