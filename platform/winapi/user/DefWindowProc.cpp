@@ -185,6 +185,21 @@ LRESULT SystemCommand(HWND hwnd, WPARAM command, LPARAM lParam)
     }
 }
 
+// Shift+F10 (as it goes down) and the Menu key (as it comes up) ask the window with the focus
+// for its context menu; the position (-1, -1) says that the keyboard asked.
+bool AsksForContextMenu(UINT message, WPARAM key)
+{
+    const bool down = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
+    if (key == VK_F10)
+        return down && (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+    return key == VK_APPS && !down;
+}
+
+void KeyboardContextMenu(HWND hwnd)
+{
+    (void)SendMessageA(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(0xFFFF, 0xFFFF));
+}
+
 // A child passes some questions to its parent first, as Win32's default does.
 LRESULT AskParent(const detail::Window& window, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -270,15 +285,27 @@ LRESULT DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_SYSCOMMAND:
         return SystemCommand(hWnd, wParam, lParam);
+    case WM_CONTEXTMENU:
+        return AskParent(*window, Msg, wParam, lParam);
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+        if (AsksForContextMenu(Msg, wParam))
+            KeyboardContextMenu(hWnd);
+        return 0;
     case WM_SYSKEYDOWN:
         t_altAlone = wParam == VK_MENU;
         if (wParam == VK_F4 && (GetKeyState(VK_MENU) & 0x8000))
             (void)SendMessageA(GetAncestor(hWnd, GA_ROOT), WM_SYSCOMMAND, SC_CLOSE, 0);
+        else if (AsksForContextMenu(Msg, wParam))
+            KeyboardContextMenu(hWnd);
         return 0;
     case WM_SYSKEYUP:
-        // Alt pressed and released with no key between, or F10: the keyboard enters the menu bar.
-        if ((wParam == VK_MENU && t_altAlone) || wParam == VK_F10)
+        // Alt pressed and released with no key between, or F10 without Shift: the keyboard enters
+        // the menu bar.
+        if ((wParam == VK_MENU && t_altAlone) || (wParam == VK_F10 && !(GetKeyState(VK_SHIFT) & 0x8000)))
             (void)SendMessageA(GetAncestor(hWnd, GA_ROOT), WM_SYSCOMMAND, SC_KEYMENU, 0);
+        else if (AsksForContextMenu(Msg, wParam))
+            KeyboardContextMenu(hWnd);
         t_altAlone = false;
         return 0;
     case WM_SYSCHAR:

@@ -64,6 +64,13 @@ Label SplitLabel(const std::string& text)
     return Label{text.substr(0, tab), text.substr(tab + 1)};
 }
 
+int WorkAreaHeight()
+{
+    RECT work{};
+    (void)SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    return work.bottom - work.top;
+}
+
 int TextWidth(HDC dc, const std::string& text)
 {
     if (text.empty())
@@ -246,11 +253,18 @@ MenuLayout LayoutMenu(HMENU hmenu, HWND owner)
     }
     (void)ReleaseDC(nullptr, dc);
 
-    // Columns start at MFT_MENUBREAK / MFT_MENUBARBREAK items; every item spans its column.
+    // Columns start at MFT_MENUBREAK / MFT_MENUBARBREAK items, and where the next item would not
+    // fit the height of the work area any more; every item spans its column.
+    const int tallest = WorkAreaHeight() - 2 * MENU_BORDER;
     std::vector<Column> columns(1);
+    int columnHeight = 0;
     for (std::size_t i = 0; i < measures.size(); ++i) {
-        if (i > 0 && (menu->items[i].type & (MFT_MENUBREAK | MFT_MENUBARBREAK)))
+        const bool asked = (menu->items[i].type & (MFT_MENUBREAK | MFT_MENUBARBREAK)) != 0;
+        if (i > columns.back().first && (asked || columnHeight + measures[i].height > tallest)) {
             columns.push_back(Column{i, i});
+            columnHeight = 0;
+        }
+        columnHeight += measures[i].height;
         Column& column = columns.back();
         column.last = i + 1;
         column.label = std::max(column.label, measures[i].label);

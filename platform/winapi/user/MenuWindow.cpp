@@ -177,29 +177,62 @@ bool IsMouse(UINT message)
     return message >= WM_MOUSEFIRST && message <= WM_MOUSELAST;
 }
 
-// Where a pop-up of `size` goes: aligned to `at` as the flags ask (or beside the parent item for
-// a submenu), then kept on the screen.
+// Where a pop-up may lie along one axis: where it is asked to open, and the two places it turns
+// to when that would pass the far edge (`back`: ending where its anchor begins) or the near edge
+// (`forward`: beginning where its anchor ends) of the work area.
+struct AxisChoice {
+    LONG preferred;
+    LONG back;
+    LONG forward;
+};
+
+// A pop-up turns only when it fits on the other side; else it is pushed inside the work area,
+// the near edge winning when it is larger than the area.
+LONG FitAxis(const AxisChoice& choice, LONG size, LONG low, LONG high)
+{
+    const auto fits = [&](LONG origin) { return origin >= low && origin + size <= high; };
+    LONG origin = choice.preferred;
+    if (!fits(origin)) {
+        const LONG turned = origin + size > high ? choice.back : choice.forward;
+        if (fits(turned))
+            origin = turned;
+    }
+    return std::max(low, std::min(origin, high - size));
+}
+
+LONG Aligned(LONG at, LONG size, UINT flags, UINT farFlag, UINT centreFlag)
+{
+    if (flags & farFlag)
+        return at - size;
+    if (flags & centreFlag)
+        return at - size / 2;
+    return at;
+}
+
+// Where a pop-up of `size` goes, as TrackPopupMenu places it: aligned to `at` as the flags ask
+// (or beside the parent item for a submenu), flipped to the other side of the point (or of the
+// parent item) when it would pass the edge of the work area of the monitor it opens on, and
+// never beyond that work area. A top-level window of its own, it is never cut by its owner.
 POINT PlacePopup(SIZE size, POINT at, UINT flags, const RECT* parentItem)
 {
-    const int screenWidth = GetSystemMetrics(SM_CXSCREEN), screenHeight = GetSystemMetrics(SM_CYSCREEN);
-    POINT origin = at;
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    if (!GetMonitorInfoA(MonitorFromPoint(at, MONITOR_DEFAULTTONEAREST), &monitor))
+        monitor.rcWork = RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    const RECT& work = monitor.rcWork;
+    AxisChoice x{}, y{};
     if (parentItem) {
-        origin = POINT{parentItem->right - MENU_BORDER, parentItem->top - MENU_BORDER};
-        if (origin.x + size.cx > screenWidth)
-            origin.x = parentItem->left - size.cx + MENU_BORDER;
+        // Beside the item, its first item level with the parent; turned, to the item's left, or
+        // with its last item level with the parent.
+        x.preferred = x.forward = parentItem->right - MENU_BORDER;
+        x.back = parentItem->left + MENU_BORDER - size.cx;
+        y.preferred = y.forward = parentItem->top - MENU_BORDER;
+        y.back = parentItem->bottom + MENU_BORDER - size.cy;
     } else {
-        if (flags & TPM_RIGHTALIGN)
-            origin.x -= size.cx;
-        else if (flags & TPM_CENTERALIGN)
-            origin.x -= size.cx / 2;
-        if (flags & TPM_BOTTOMALIGN)
-            origin.y -= size.cy;
-        else if (flags & TPM_VCENTERALIGN)
-            origin.y -= size.cy / 2;
+        x = AxisChoice{Aligned(at.x, size.cx, flags, TPM_RIGHTALIGN, TPM_CENTERALIGN), at.x - size.cx, at.x};
+        y = AxisChoice{Aligned(at.y, size.cy, flags, TPM_BOTTOMALIGN, TPM_VCENTERALIGN), at.y - size.cy, at.y};
     }
-    origin.x = std::max<LONG>(0, std::min<LONG>(origin.x, screenWidth - size.cx));
-    origin.y = std::max<LONG>(0, std::min<LONG>(origin.y, screenHeight - size.cy));
-    return origin;
+    return POINT{FitAxis(x, size.cx, work.left, work.right), FitAxis(y, size.cy, work.top, work.bottom)};
 }
 
 UINT MenuSelectFlags(const MenuItem& item, bool byMouse, bool systemMenu)

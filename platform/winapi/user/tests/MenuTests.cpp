@@ -3,10 +3,12 @@
 #include "platform/winapi/kernel/Threads.h"
 #include "platform/winapi/user/Menus.h"
 #include "platform/winapi/user/WinUser.h"
+#include "tests/support/windows/HeadlessWindows.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -124,7 +126,7 @@ bool IsMenuNotification(UINT message)
 {
     return message == WM_ENTERMENULOOP || message == WM_EXITMENULOOP || message == WM_INITMENU ||
            message == WM_INITMENUPOPUP || message == WM_UNINITMENUPOPUP || message == WM_MENUSELECT ||
-           message == WM_COMMAND || message == WM_SYSCOMMAND;
+           message == WM_COMMAND || message == WM_SYSCOMMAND || message == WM_CONTEXTMENU;
 }
 
 LRESULT OwnerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -489,6 +491,130 @@ TEST_F(MenuLoopTest, AClickOnTheCaptionIconOpensTheSystemMenuUnderIt)
     EXPECT_FALSE(IsWindow(FindWindowA("#32768", nullptr)));
 }
 
+// ---- Where the pop-up lies and how its items are set out ---------------------------------------
+
+// How many items each column holds, left to right; each column must stack its items from the top.
+std::vector<int> ColumnsOf(const winapi_user::detail::MenuLayout& layout)
+{
+    std::map<LONG, std::vector<RECT>> columns;
+    for (const RECT& item : layout.items)
+        columns[item.left].push_back(item);
+    std::vector<int> counts;
+    for (const auto& [left, items] : columns) {
+        LONG top = 0;
+        for (const RECT& item : items) {
+            EXPECT_EQ(item.top, top) << "column at " << left;
+            top = item.bottom;
+        }
+        counts.push_back(static_cast<int>(items.size()));
+    }
+    return counts;
+}
+
+TEST_F(MenuLoopTest, ItemsStandInOneColumnUnlessABreakAsksOrTheWorkAreaIsTooShort)
+{
+    namespace detail = winapi_user::detail;
+    const auto sixItems = [](UINT thirdFlags, UINT fifthFlags) {
+        const HMENU menu = CreatePopupMenu();
+        const char* labels[] = {"Call", "Send Message", "Details And Edit", "Add New Number", "Delete This Number",
+                                "Delete All Numbers"};
+        for (UINT i = 0; i < 6; ++i)
+            (void)AppendMenuA(menu, MF_STRING | (i == 2 ? thirdFlags : i == 4 ? fifthFlags : 0), 10 + i, labels[i]);
+        return menu;
+    };
+    const HMENU plain = sixItems(0, 0);
+    const detail::MenuLayout one = detail::LayoutMenu(plain, m_owner);
+    EXPECT_EQ(ColumnsOf(one), std::vector<int>{6});
+    EXPECT_TRUE(one.barBreaks.empty());
+
+    const HMENU broken = sixItems(MF_MENUBARBREAK, MF_MENUBREAK);
+    const detail::MenuLayout three = detail::LayoutMenu(broken, m_owner);
+    EXPECT_EQ(ColumnsOf(three), (std::vector<int>{2, 2, 2}));
+    EXPECT_EQ(three.barBreaks.size(), 1U) << "only the bar break draws a line";
+
+    // A work area three items high (and the frame) breaks the plain menu into columns of three.
+    const LONG itemHeight = one.items[0].bottom - one.items[0].top;
+    m_display->SetScreenRect(RECT{0, 0, 1024, 768}, RECT{0, 0, 1024, 3 * itemHeight + 2 * detail::MENU_BORDER});
+    const detail::MenuLayout wrapped = detail::LayoutMenu(plain, m_owner);
+    EXPECT_EQ(ColumnsOf(wrapped), (std::vector<int>{3, 3}));
+    EXPECT_EQ(ColumnsOf(detail::LayoutMenu(broken, m_owner)), (std::vector<int>{2, 2, 2}))
+        << "columns that fit stay as the breaks made them";
+    (void)DestroyMenu(plain);
+    (void)DestroyMenu(broken);
+}
+
+TEST_F(MenuLoopTest, APopupThatWouldPassTheWorkAreasEdgeTurnsToTheOtherSideOfThePoint)
+{
+    const RECT work{0, 0, 1024, 740}; // a panel takes the screen's bottom 28 pixels
+    m_display->SetScreenRect(RECT{0, 0, 1024, 768}, work);
+    RECT size{};
+    (void)Track(TPM_RETURNCMD, [&] {
+        (void)GetWindowRect(FindWindowA("#32768", nullptr), &size);
+        EndMenu();
+    });
+    const LONG width = size.right - size.left, height = size.bottom - size.top;
+    ASSERT_GT(width, 0);
+
+    struct Case {
+        const char* name;
+        POINT at;
+        UINT flags;
+        POINT expectedOrigin;
+    };
+    const std::vector<Case> cases = {
+        {"room below and right", {200, 150}, TPM_LEFTALIGN | TPM_TOPALIGN, {200, 150}},
+        {"near the right edge: left of the point", {1020, 150}, TPM_LEFTALIGN, {1020 - width, 150}},
+        {"near the work area's bottom: above the point", {200, 735}, TPM_TOPALIGN, {200, 735 - height}},
+        {"near the corner: both", {1020, 735}, 0, {1020 - width, 735 - height}},
+        {"right and bottom aligned near the top left corner: right of and below it", {3, 4},
+         TPM_RIGHTALIGN | TPM_BOTTOMALIGN, {3, 4}},
+        {"no room on either side: pushed inside", {width / 2, 735}, TPM_CENTERALIGN, {0, 735 - height}},
+    };
+    for (const Case& c : cases) {
+        RECT popup{};
+        std::uint32_t inner[2] = {};
+        g_inLoop = [&] {
+            const HWND window = FindWindowA("#32768", nullptr);
+            (void)GetWindowRect(window, &popup);
+            // The frame's inner ring, at two opposite corners, is on the screen: nothing cut it.
+            inner[0] = m_display->ScreenPixel(popup.left + 2, popup.top + 2);
+            inner[1] = m_display->ScreenPixel(popup.right - 3, popup.bottom - 3);
+            EndMenu();
+        };
+        (void)PostMessageA(m_owner, WM_NULL, 0, 0);
+        (void)TrackPopupMenu(m_menu, c.flags | TPM_RETURNCMD, c.at.x, c.at.y, 0, m_owner, nullptr);
+        EXPECT_EQ(popup.left, c.expectedOrigin.x) << c.name;
+        EXPECT_EQ(popup.top, c.expectedOrigin.y) << c.name;
+        EXPECT_TRUE(popup.left >= work.left && popup.top >= work.top && popup.right <= work.right &&
+                    popup.bottom <= work.bottom)
+            << c.name;
+        EXPECT_EQ(inner[0], RgbOf(GetSysColor(COLOR_MENU))) << c.name;
+        EXPECT_EQ(inner[1], RgbOf(GetSysColor(COLOR_MENU))) << c.name;
+    }
+}
+
+TEST_F(MenuLoopTest, ASubmenuThatWouldPassTheEdgeOpensLeftOfItsItemAndEndsLevelWithIt)
+{
+    for (UINT id = 202; id < 212; ++id)
+        (void)AppendMenuA(m_sub, MF_STRING, id, "Deeper"); // taller than the room below its item
+    RECT parent{}, submenu{};
+    g_inLoop = [&] {
+        ASSERT_TRUE(GetMenuItemRect(nullptr, m_menu, 4, &parent));
+        (void)SendMessageA(FindWindowA("#32768", nullptr), WM_KEYDOWN, VK_UP, 0); // More
+        (void)SendMessageA(FindWindowA("#32768", nullptr), WM_KEYDOWN, VK_RIGHT, 0);
+        HWND window = nullptr;
+        while ((window = FindWindowExA(nullptr, window, "#32768", nullptr)) != nullptr)
+            if (SendMessageA(window, MN_GETHMENU, 0, 0) == reinterpret_cast<LRESULT>(m_sub))
+                (void)GetWindowRect(window, &submenu);
+        EndMenu();
+    };
+    (void)PostMessageA(m_owner, WM_NULL, 0, 0);
+    (void)TrackPopupMenu(m_menu, TPM_RETURNCMD | TPM_BOTTOMALIGN, 1023, 600, 0, m_owner, nullptr);
+    ASSERT_GT(submenu.right, submenu.left);
+    EXPECT_EQ(submenu.right, parent.left + winapi_user::detail::MENU_BORDER);
+    EXPECT_EQ(submenu.bottom, parent.bottom + winapi_user::detail::MENU_BORDER);
+}
+
 // ---- The menu bar ----------------------------------------------------------------------------
 
 class MenuBarTest : public MenuLoopTest {
@@ -659,6 +785,34 @@ TEST_F(MenuBarTest, TheMouseMovesFromOneDropDownToAnother)
     ClickAt(Centre(BarItem(0)));
     Pump();
     EXPECT_EQ(Opened(), (std::vector<HMENU>{m_menu, m_edit}));
+}
+
+// Shift+F10 and the Menu key ask the focused window for its context menu at (-1, -1); a child
+// passes the question to its parent; neither enters the menu bar.
+TEST_F(MenuBarTest, ShiftF10AndTheMenuKeyAskTheFocusedWindowForItsContextMenu)
+{
+    const HWND child = CreateWindowExA(0, "MenuOwner", "", WS_CHILD | WS_VISIBLE, 10, 10, 50, 50, m_owner, nullptr,
+                                       nullptr, nullptr);
+    (void)SetFocus(child);
+    const auto fromKeyboard = [child](const Notification& note) {
+        return note.message == WM_CONTEXTMENU && note.wParam == reinterpret_cast<WPARAM>(child) &&
+               LOWORD(note.lParam) == 0xFFFF && HIWORD(note.lParam) == 0xFFFF;
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> presses = {
+        {"Shift+F10", [&] { m_display->InjectKeyChord(Id(m_owner), VK_F10, ModShift); }},
+        {"Menu key", [&] { m_display->InjectKeyPress(Id(m_owner), VK_APPS); }},
+    };
+    for (const auto& [name, press] : presses) {
+        g_notes.clear();
+        g_inLoop = [] { EndMenu(); }; // a menu bar entered by mistake must not hold the test
+        press();
+        Pump();
+        g_inLoop = nullptr;
+        ASSERT_EQ(g_notes.size(), 2U) << name << ": the child's and then its parent's, nothing else";
+        EXPECT_TRUE(fromKeyboard(g_notes[0]) && fromKeyboard(g_notes[1])) << name;
+        EXPECT_TRUE(Opened().empty()) << name;
+    }
+    (void)DestroyWindow(child);
 }
 
 } // namespace
