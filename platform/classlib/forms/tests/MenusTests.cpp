@@ -8,6 +8,7 @@
 #include "platform/winapi/gdi/Gdi.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 // A form whose popup menu comes from form data.
@@ -289,6 +290,31 @@ TEST_F(MenuFormTest, RightClickPopsTheControlsMenuAndTheChoiceReachesOnClick)
     const TPoint expected = m_form->Panel1->ClientToScreen(TPoint{10, 10});
     EXPECT_EQ(m_form->Popup1->PopupPoint().x, expected.x);
     EXPECT_EQ(m_form->Popup1->PopupPoint().y, expected.y);
+    EXPECT_TRUE(m_errors.empty());
+}
+
+// Shift+F10 and the Menu key open the focused control's menu at the control's top left corner.
+TEST_F(MenuFormTest, TheKeyboardOpensTheFocusedControlsMenuAtItsTopLeftCorner)
+{
+    m_form->Show();
+    Application->ProcessMessages();
+    const TPoint corner = m_form->Panel1->ClientToScreen(TPoint{0, 0});
+    const std::vector<std::pair<const char*, std::function<void()>>> presses = {
+        {"Shift+F10", [&] { m_display->InjectKeyChord(Id(*m_form), VK_F10, ModShift); }},
+        {"Menu key", [&] { m_display->InjectKeyPress(Id(*m_form), VK_APPS); }},
+    };
+    for (const auto& [name, press] : presses) {
+        m_form->Events.clear();
+        m_form->Popup1->SetPopupComponent(nullptr);
+        (void)SetFocus(m_form->Panel1->Handle());
+        press();
+        Keys({{'O', "o"}});
+        ASSERT_TRUE(PumpUntil([&] { return m_form->Events.size() == 2; })) << name;
+        EXPECT_EQ(m_form->Events, (std::vector<std::string>{"popup Popup1", "click Open1"})) << name;
+        EXPECT_EQ(m_form->Popup1->PopupComponent(), m_form->Panel1) << name;
+        EXPECT_EQ(m_form->Popup1->PopupPoint().x, corner.x) << name;
+        EXPECT_EQ(m_form->Popup1->PopupPoint().y, corner.y) << name;
+    }
     EXPECT_TRUE(m_errors.empty());
 }
 
