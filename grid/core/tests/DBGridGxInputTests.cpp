@@ -162,6 +162,32 @@ TEST_F(DBGridInput, FreedFieldsImageListsAndMenusAreDroppedAndTheGridPaintsOn)
     EXPECT_EQ(m_db->Columns().ColumnAt(0)->FieldName(), "SEL");
 }
 
+// Shift+F10 and the Menu key open the grid's popup menu at the grid's top left corner, as a
+// right click opens it under the pointer.
+TEST_F(DBGridInput, TheKeyboardOpensTheGridsPopupMenuAtItsTopLeftCorner)
+{
+    ShowPeople(3);
+    auto* menu = new TPopupMenu(m_form.get());
+    auto* item = new TMenuItem(menu);
+    item->SetCaption("&Open");
+    int clicks = 0;
+    item->SetOnClick(TNotifyEvent::FromFunction([&](TObject*) { ++clicks; }));
+    menu->Items()->Add(item);
+    m_db->SetPopupMenu(menu);
+    const TPoint corner = m_db->ClientToScreen(TPoint{0, 0});
+    const WindowId id = TopLevelId(m_db->Handle());
+    for (const unsigned modifiers : {unsigned{ModShift}, 0U}) {
+        m_display->InjectKeyChord(id, modifiers ? VK_F10 : VK_APPS, modifiers);
+        m_display->InjectKeyPress(id, 'O', "o");
+        const int before = clicks;
+        Pump();
+        EXPECT_EQ(clicks, before + 1) << (modifiers ? "Shift+F10" : "Menu key");
+        EXPECT_EQ(menu->PopupComponent(), m_db);
+        EXPECT_EQ(menu->PopupPoint().x, corner.x);
+        EXPECT_EQ(menu->PopupPoint().y, corner.y);
+    }
+}
+
 TEST_F(DBGridInput, DownOnTheLastRecordAppendsAndInsertInserts)
 {
     ShowEditablePeople(3);
