@@ -121,7 +121,7 @@ protected:
         Key(VK_RETURN);
     }
 
-    // Opens the list of the edited cell, walks down to the item with the text and presses Enter;
+    // Opens the list of the edited cell, walks to the item with the text and presses Enter;
     // returns what the list held.
     std::vector<std::string> ChooseFromList(const std::string& item)
     {
@@ -133,8 +133,10 @@ protected:
             items.push_back(editor->Items()->Strings(i));
         const auto found = std::find(items.begin(), items.end(), item);
         EXPECT_NE(found, items.end()) << item;
-        for (auto i = items.begin(); i <= found && found != items.end(); ++i)
-            Key(VK_DOWN);
+        // The list opens on the item the text names, if any.
+        const auto target = static_cast<int>(found - items.begin());
+        for (int at = editor->PopupList()->ItemIndex(); at != target && found != items.end(); at += at < target ? 1 : -1)
+            Key(at < target ? VK_DOWN : VK_UP);
         Key(VK_RETURN);
         return items;
     }
