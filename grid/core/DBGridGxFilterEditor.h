@@ -22,8 +22,11 @@ public:
     virtual void FilterEditorKeyDown(WORD& key, TShiftState shift) = 0;
     // The list is about to drop down: the items are filled now.
     virtual void FilterEditorDropDown() = 0;
-    // The list closed, accepted on the item `index` (-1: none) or not.
-    virtual void FilterEditorCloseUp(bool accept, int index) = 0;
+    // The user took the item `index` of the list: from the open list, or by stepping to it in the
+    // closed box and pressing Enter.
+    virtual void FilterEditorItemChosen(int index) = 0;
+    // The list closed, after the item chosen if it was accepted.
+    virtual void FilterEditorCloseUp(bool accept) = 0;
 
 protected:
     ~IFilterEditorOwnerGx() = default;

@@ -392,18 +392,16 @@ void TDBGridGxFilterRow::FilterEditorDropDown()
         FillItems(*column);
 }
 
-// The size the user left the list at stays with the column; an item taken applies when the style
-// says so.
-void TDBGridGxFilterRow::FilterEditorCloseUp(bool accept, int index)
+// The size the user left the list at stays with the column; an accepted close-up applies when the
+// style says so.
+void TDBGridGxFilterRow::FilterEditorCloseUp(bool accept)
 {
-    TColumnGx* column = EditedColumnObject();
-    if (!column)
-        return;
-    column->STFilter()->SetDropDownListRows(m_editor->ListRows());
-    column->STFilter()->SetDropDownListWidth(m_editor->ListWidth());
+    if (TColumnGx* column = EditedColumnObject()) {
+        column->STFilter()->SetDropDownListRows(m_editor->ListRows());
+        column->STFilter()->SetDropDownListWidth(m_editor->ListWidth());
+    }
     if (!accept)
         return;
-    ChooseItem(index);
     const TDBGridGxStyle* style = DefaultGridStyle();
     if (m_active && m_editor->EditorControl().Visible() && (!style || style->ApplyFilterOnCloseUp()))
         Apply();

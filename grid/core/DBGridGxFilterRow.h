@@ -53,7 +53,8 @@ public:
     // IFilterEditorOwnerGx
     void FilterEditorKeyDown(WORD& key, TShiftState shift) override;
     void FilterEditorDropDown() override;
-    void FilterEditorCloseUp(bool accept, int index) override;
+    void FilterEditorItemChosen(int index) override { ChooseItem(index); }
+    void FilterEditorCloseUp(bool accept) override;
 
 private:
     void CreateEditor();

@@ -2,6 +2,8 @@
 
 #include "grid/core/DBGridGx.h"
 
+#include <utility>
+
 CLASSLIB_IMPLEMENT_CLASS(TInplaceFilterEditGx, TDBComboBoxGx, nullptr, nullptr)
 
 TInplaceFilterEditGx::TInplaceFilterEditGx(TCustomDBGridGx& grid, IFilterEditorOwnerGx& owner)
@@ -33,12 +35,32 @@ TRect TInplaceFilterEditGx::TextAreaRect() const
 
 void TInplaceFilterEditGx::KeyDown(WORD& key, TShiftState shift)
 {
-    if (!ListShown()) {
+    const bool listShown = ListShown();
+    if (!listShown) {
+        if (key == VK_RETURN && shift.Empty() && std::exchange(m_itemStepped, false) && ItemIndex() >= 0)
+            m_owner.FilterEditorItemChosen(ItemIndex());
         m_owner.FilterEditorKeyDown(key, shift);
         if (key == 0)
             return;
     }
+    const WORD pressed = key;
     TDBComboBoxGx::KeyDown(key, shift);
+    if (!listShown && (pressed == VK_UP || pressed == VK_DOWN) && !shift.Contains(ssAlt))
+        m_itemStepped = ItemIndex() >= 0;
+}
+
+void TInplaceFilterEditGx::Change()
+{
+    TDBComboBoxGx::Change();
+    m_itemStepped = false;
+}
+
+void TInplaceFilterEditGx::Dispatch(TMessage& message)
+{
+    const bool stepping = message.Msg == WM_MOUSEWHEEL && !ListShown();
+    TDBComboBoxGx::Dispatch(message);
+    if (stepping)
+        m_itemStepped = ItemIndex() >= 0;
 }
 
 // Enter and Esc did their work as keys (closing the list or going to the row); their characters
@@ -64,8 +86,11 @@ void TInplaceFilterEditGx::ClosePopup(bool accept)
 {
     const bool wasShown = ListShown();
     TDBComboBoxGx::ClosePopup(accept);
-    if (wasShown)
-        m_owner.FilterEditorCloseUp(accept, ItemIndex());
+    if (!wasShown)
+        return;
+    if (accept && ItemIndex() >= 0)
+        m_owner.FilterEditorItemChosen(ItemIndex());
+    m_owner.FilterEditorCloseUp(accept);
 }
 
 namespace {

@@ -7,7 +7,8 @@ class TCustomDBGridGx;
 
 // The editor of the data grid's filter cells: the data-aware combo box, hosted by the grid and
 // bound to no field. Its list holds the special items and the column's values; Enter and Esc go
-// to the filter row (apply, close) unless the list is open, which they close.
+// to the filter row (apply, close) unless the list is open, which they close. An item stepped to in
+// the closed box is chosen by Enter, as one picked from the list.
 class TInplaceFilterEditGx : public TDBComboBoxGx, public IInplaceFilterEditorGx {
     CLASSLIB_DECLARE_CLASS;
 
@@ -32,10 +33,14 @@ protected:
     [[nodiscard]] TRect TextAreaRect() const override;
     void KeyDown(WORD& key, TShiftState shift) override;
     void KeyPress(char& key) override;
+    void Change() override;
+    void Dispatch(TMessage& message) override;
     void OpenDropDown() override;
 
 private:
     IFilterEditorOwnerGx& m_owner;
+    // The text is the item the user stepped to in the closed box (Up, Down, the wheel), not typed.
+    bool m_itemStepped = false;
 };
 
 // Gives the data grid's filter row this editor. The program calls it once at start-up.

@@ -225,7 +225,7 @@ TEST_F(FilterRowFixture, ChosenValueFiltersOnExactlyThatValue)
     EXPECT_TRUE(m_errors.empty());
 }
 
-TEST_F(FilterRowFixture, SpecialItemsWriteTheirConditionAndApplyOnCloseUp)
+TEST_F(FilterRowFixture, SpecialItemsWriteTheirConditionAndApply)
 {
     Click(CellCentre(1, FilterRow()));
     ChooseFromList("(Empty)");
@@ -236,6 +236,15 @@ TEST_F(FilterRowFixture, SpecialItemsWriteTheirConditionAndApplyOnCloseUp)
     ChooseFromList("(All)");
     EXPECT_EQ(ShownIds().size(), 5u);
     EXPECT_FALSE(Column(0).STFilter()->HasCondition());
+
+    // Stepped to in the closed box, an item is chosen by Enter as one taken from the list.
+    Key(VK_DOWN, ModAlt);
+    Key(VK_ESCAPE);
+    Key(VK_DOWN);
+    ASSERT_EQ(Editor()->Text(), "(Empty)");
+    Key(VK_RETURN);
+    EXPECT_EQ(Editor()->Text(), "=Null");
+    EXPECT_EQ(ShownIds(), (std::set<int>{5}));
 }
 
 TEST_F(FilterRowFixture, SortItemsLeaveOnlyTheChosenColumnMarked)
