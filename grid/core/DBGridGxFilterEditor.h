@@ -56,5 +56,5 @@ public:
 using TInplaceFilterEditorMakerGx = std::unique_ptr<IInplaceFilterEditorGx> (*)(TCustomDBGridGx& grid,
                                                                                 IFilterEditorOwnerGx& owner);
 
+// Null takes the maker away: grids make no editor from then on.
 void SetInplaceFilterEditorMaker(TInplaceFilterEditorMakerGx maker);
-[[nodiscard]] TInplaceFilterEditorMakerGx InplaceFilterEditorMaker();

@@ -47,8 +47,6 @@ TInplaceFilterEditorMakerGx FilterEditorMaker = nullptr;
 
 void SetInplaceFilterEditorMaker(TInplaceFilterEditorMakerGx maker) { FilterEditorMaker = maker; }
 
-TInplaceFilterEditorMakerGx InplaceFilterEditorMaker() { return FilterEditorMaker; }
-
 // ---- The row
 
 TDBGridGxFilterRow::TDBGridGxFilterRow(TCustomDBGridGx& grid)
