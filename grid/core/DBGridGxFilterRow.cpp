@@ -9,7 +9,6 @@
 #include "grid/core/DBGridGxTextDrawing.h"
 #include "platform/classlib/data/DBFields.h"
 #include "platform/classlib/forms/GraphicsObjects.h"
-#include "platform/winapi/controls/ComboBox.h"
 #include "platform/winapi/controls/Edit.h"
 #include "platform/winapi/gdi/DrawHelpers.h"
 
@@ -42,117 +41,11 @@ constexpr int ListWidth = 100;
     return static_cast<TColor>(RGB(lighter(GetRValue(rgb)), lighter(GetGValue(rgb)), lighter(GetBValue(rgb))));
 }
 
+TInplaceFilterEditorMakerGx FilterEditorMaker = nullptr;
+
 } // namespace
 
-CLASSLIB_IMPLEMENT_CLASS(TInplaceFilterEditGx, TCustomComboBox, nullptr, nullptr)
-
-// ---- The editor
-
-TInplaceFilterEditGx::TInplaceFilterEditGx(TComponent* owner) : TCustomComboBox(owner)
-{
-    SetStyle(csDropDown);
-    SetDropDownCount(ListRows);
-}
-
-// An open list takes Enter and Esc itself, to close.
-void TInplaceFilterEditGx::KeyDown(WORD& key, TShiftState shift)
-{
-    // Esc on an open list takes back what the list's keys put in the box.
-    if (key == VK_ESCAPE && shift.Empty() && DroppedDown()) {
-        key = 0;
-        CloseListUnchosen();
-        SetText(m_textBeforeList);
-        return;
-    }
-    TCustomComboBox::KeyDown(key, shift);
-    if (DroppedDown() || !shift.Empty())
-        return;
-    if (key == VK_RETURN) {
-        key = 0;
-        TakePendingItem();
-        if (OnApply)
-            OnApply();
-    } else if (key == VK_ESCAPE) {
-        key = 0;
-        if (OnCancel)
-            OnCancel();
-    }
-}
-
-void TInplaceFilterEditGx::KeyPress(char& key)
-{
-    TCustomComboBox::KeyPress(key);
-    if (key == '\r' || key == '\x1b' || key == '\t')
-        key = 0;
-}
-
-bool TInplaceFilterEditGx::HasFocus()
-{
-    return HandleAllocated() && (Focused() || (EditHandle() && GetFocus() == EditHandle()));
-}
-
-// A mouse pick closes the list before it reports the item: the item is taken at once then.
-void TInplaceFilterEditGx::Select()
-{
-    TCustomComboBox::Select();
-    m_pendingItem = ItemIndex();
-    if (std::exchange(m_closedUp, false))
-        TakePendingItem();
-}
-
-void TInplaceFilterEditGx::TakePendingItem()
-{
-    const int index = std::exchange(m_pendingItem, -1);
-    if (index >= 0 && OnChoose)
-        OnChoose(index);
-}
-
-void TInplaceFilterEditGx::DropDown()
-{
-    m_textBeforeList = Text();
-    TCustomComboBox::DropDown();
-    SetText(m_textBeforeList);
-}
-
-void TInplaceFilterEditGx::CloseListUnchosen()
-{
-    if (!DroppedDown())
-        return;
-    m_pendingItem = -1;
-    m_cancelled = true;
-    SetDroppedDown(false);
-    m_cancelled = false;
-}
-
-void TInplaceFilterEditGx::CloseUp()
-{
-    TCustomComboBox::CloseUp();
-    if (m_cancelled)
-        return;
-    m_closedUp = true;
-    if (HandleAllocated())
-        (void)PostMessageA(Handle(), WM_APPLY_AFTER_CLOSEUP, 0, 0);
-}
-
-void TInplaceFilterEditGx::Dispatch(TMessage& message)
-{
-    if (message.Msg == CM_CANCELMODE) {
-        // Another control took over: an open list closes without choosing or applying.
-        if (reinterpret_cast<TControl*>(message.LParam) != this)
-            CloseListUnchosen();
-        TCustomComboBox::Dispatch(message);
-        return;
-    }
-    if (message.Msg == WM_APPLY_AFTER_CLOSEUP) {
-        m_closedUp = false;
-        TakePendingItem();
-        const TDBGridGxStyle* style = DefaultGridStyle();
-        if (Visible() && OnApply && (!style || style->ApplyFilterOnCloseUp()))
-            OnApply();
-        return;
-    }
-    TCustomComboBox::Dispatch(message);
-}
+void SetInplaceFilterEditorMaker(TInplaceFilterEditorMakerGx maker) { FilterEditorMaker = maker; }
 
 // ---- The row
 
@@ -176,35 +69,35 @@ TColumnGx* TDBGridGxFilterRow::EditedColumnObject() const
     return HasCell(m_dataCol) ? m_grid.Columns().ColumnAt(m_dataCol) : nullptr;
 }
 
+// The maker gives a hidden editor hosted by the grid; the row dresses it as its cells.
 void TDBGridGxFilterRow::CreateEditor()
 {
-    m_editor = std::make_unique<TInplaceFilterEditGx>(nullptr);
-    m_editor->SetVisible(false);
-    m_editor->SetParent(&m_grid);
-    m_editor->Font()->Assign(m_grid.Font());
-    m_editor->Font()->SetColor(clBlue);
-    m_editor->SetColor(FilterCellColor(m_grid.FixedColor()));
-    m_editor->OnApply = [this] { Apply(); };
-    m_editor->OnCancel = [this] { CloseEditor(); };
-    m_editor->SetOnDropDown(TNotifyEvent::FromFunction([this](TObject*) {
-        if (TColumnGx* column = EditedColumnObject())
-            FillItems(*column);
-    }));
-    m_editor->OnChoose = [this](int index) { ChooseItem(index); };
+    if (!FilterEditorMaker)
+        return;
+    m_editor = FilterEditorMaker(m_grid, *this);
+    TWinControl& control = m_editor->EditorControl();
+    control.SetVisible(false);
+    control.SetParent(&m_grid);
+    control.Font()->Assign(m_grid.Font());
+    control.Font()->SetColor(clBlue);
+    control.SetColor(FilterCellColor(m_grid.FixedColor()));
+    m_editor->SetFlatLook(m_grid.Flat());
 }
 
 void TDBGridGxFilterRow::ShowEditor(int dataCol)
 {
     if (!HasCell(dataCol))
         return;
-    if (TDataSet* dataSet = m_grid.DataLink().DataSet(); dataSet && dataSet->Active())
-        dataSet->CheckBrowseMode();
     if (!m_editor)
         CreateEditor();
+    if (!m_editor)
+        return;
+    if (TDataSet* dataSet = m_grid.DataLink().DataSet(); dataSet && dataSet->Active())
+        dataSet->CheckBrowseMode();
     const int filterRow = m_grid.TitleRowCount() - 1;
     const int gridCol = dataCol + m_grid.IndicatorOffset();
     if (m_active && m_dataCol != dataCol) {
-        m_editor->SetVisible(false);
+        m_editor->EditorControl().SetVisible(false);
         m_grid.InvalidateCell(m_dataCol + m_grid.IndicatorOffset(), filterRow);
     }
     m_dataCol = dataCol;
@@ -225,8 +118,8 @@ void TDBGridGxFilterRow::ShowEditor(int dataCol)
 
 void TDBGridGxFilterRow::DropDown()
 {
-    if (m_active && m_editor && m_editor->Visible())
-        m_editor->SetDroppedDown(true);
+    if (m_active && m_editor && m_editor->EditorControl().Visible())
+        m_editor->OpenList();
 }
 
 void TDBGridGxFilterRow::PlaceEditor(bool refill)
@@ -238,40 +131,43 @@ void TDBGridGxFilterRow::PlaceEditor(bool refill)
         CloseEditor();
         return;
     }
+    TWinControl& control = m_editor->EditorControl();
     if (m_grid.DataSelection().SelectionType() != gstNon) {
-        m_editor->SetVisible(false);
+        control.SetVisible(false);
         return;
     }
     const TRect cell = m_grid.CellRect(m_dataCol + m_grid.IndicatorOffset(), m_grid.TitleRowCount() - 1);
     if (cell.right <= cell.left) {
-        m_editor->SetVisible(false);
+        control.SetVisible(false);
         return;
     }
-    m_editor->SetBounds(cell.left + 1, cell.top, cell.right - cell.left - 1, cell.bottom - cell.top);
-    if (!refill)
-        return;
-    SetupEditor();
-    m_editor->SetVisible(true);
-    if (m_editor->CanFocus())
-        m_editor->SetFocus();
-    if (m_editor->HandleAllocated())
-        (void)SendMessageA(m_editor->EditHandle(), EM_SETSEL, 0, -1);
+    control.SetBounds(cell.left + 1, cell.top, cell.right - cell.left - 1, cell.bottom - cell.top);
+    if (refill) {
+        SetupEditor();
+        control.SetVisible(true);
+        if (control.CanFocus())
+            control.SetFocus();
+        if (control.HandleAllocated())
+            (void)SendMessageA(control.Handle(), EM_SETSEL, 0, -1);
+    }
+    if (control.HandleAllocated())
+        (void)SendMessageA(control.Handle(), EM_SCROLLCARET, 0, 0);
 }
 
 void TDBGridGxFilterRow::SetupEditor()
 {
-    m_editor->Items()->Clear();
+    m_editor->ListItems().Clear();
     m_itemTags.clear();
     const TColumnGx* column = EditedColumnObject();
     if (!column)
         return;
     const TSTColumnFilterGx& filter = *column->STFilter();
-    m_editor->SetText(filter.ExpressionStr());
-    m_editor->SetDropDownCount(filter.DropDownListRows() > 0 ? filter.DropDownListRows() : ListRows);
-    if (m_editor->HandleAllocated())
-        (void)SendMessageA(m_editor->Handle(), CB_SETDROPPEDWIDTH,
-                           static_cast<WPARAM>(filter.DropDownListWidth() > 0 ? filter.DropDownListWidth() : ListWidth), 0);
+    ShowText(filter.ExpressionStr());
+    m_editor->SetListSize(filter.DropDownListRows() > 0 ? filter.DropDownListRows() : ListRows,
+                          filter.DropDownListWidth() > 0 ? filter.DropDownListWidth() : ListWidth);
 }
+
+void TDBGridGxFilterRow::ShowText(const std::string& text) { m_editor->SetValueAndText(Null(), text); }
 
 // The cell editor comes back (with dgAlwaysShowEditor) only when the row was the one editing.
 void TDBGridGxFilterRow::CloseEditor()
@@ -279,10 +175,11 @@ void TDBGridGxFilterRow::CloseEditor()
     if (m_grid.STFilter()->Updating())
         return;
     const bool wasActive = std::exchange(m_active, false);
-    if (m_editor && m_editor->Visible()) {
-        if (m_editor->HasFocus() && m_grid.CanFocus())
+    if (m_editor && m_editor->EditorControl().Visible()) {
+        TWinControl& control = m_editor->EditorControl();
+        if (control.Focused() && m_grid.CanFocus())
             m_grid.SetFocus();
-        m_editor->SetVisible(false);
+        control.SetVisible(false);
     }
     if (!wasActive)
         return;
@@ -299,9 +196,9 @@ void TDBGridGxFilterRow::CloseEditor()
 void TDBGridGxFilterRow::TakeEditorText()
 {
     TColumnGx* column = EditedColumnObject();
-    if (!column || !m_editor || !m_editor->Visible())
+    if (!column || !m_editor || !m_editor->EditorControl().Visible())
         return;
-    const std::string text = m_editor->Text();
+    const std::string text = m_editor->EditorText();
     if (text != column->STFilter()->ExpressionStr())
         column->STFilter()->SetExpressionStr(text);
 }
@@ -366,12 +263,12 @@ void TDBGridGxFilterRow::ClearColumnFilters()
 
 void TDBGridGxFilterRow::FillItems(TColumnGx& column)
 {
-    TStrings* items = m_editor->Items();
-    items->BeginUpdate();
-    items->Clear();
+    TStrings& items = m_editor->ListItems();
+    items.BeginUpdate();
+    items.Clear();
     m_itemTags.clear();
     const auto add = [&](const std::string& text, TFilterItemTagGx tag) {
-        items->Add(text);
+        items.Add(text);
         m_itemTags.push_back(tag);
     };
     for (const TFilterItem& item : AlwaysItems)
@@ -381,7 +278,7 @@ void TDBGridGxFilterRow::FillItems(TColumnGx& column)
             add(item.Text, item.Tag);
     for (const std::string& value : ColumnValues(column))
         add(value, fitValueGx);
-    items->EndUpdate();
+    items.EndUpdate();
 }
 
 // The distinct values of a field over the records, in order; the cursor stays where it was.
@@ -445,31 +342,67 @@ void TDBGridGxFilterRow::ChooseItem(int index)
     TSTColumnFilterGx& filter = *column->STFilter();
     switch (m_itemTags[static_cast<std::size_t>(index)]) {
     case fitValueGx:
-        filter.SetExpressionValue(m_editor->Items()->Strings(index));
-        m_editor->SetText(filter.ExpressionStr());
+        filter.SetExpressionValue(m_editor->ListItems().Strings(index));
+        ShowText(filter.ExpressionStr());
         break;
     case fitEmptyGx:
-        m_editor->SetText("=Null");
+        ShowText("=Null");
         break;
     case fitNotEmptyGx:
-        m_editor->SetText("<>Null");
+        ShowText("<>Null");
         break;
     case fitAllGx:
-        m_editor->SetText("");
+        ShowText("");
         break;
     case fitClearFilterGx:
         ClearColumnFilters();
         Apply();
         break;
     case fitLineGx:
-        m_editor->SetText(filter.ExpressionStr());
+        ShowText(filter.ExpressionStr());
         break;
     case fitOrderAscendingGx:
     case fitOrderDescendingGx:
-        m_editor->SetText(filter.ExpressionStr());
+        ShowText(filter.ExpressionStr());
         SortByItem(*column, m_itemTags[static_cast<std::size_t>(index)] == fitOrderAscendingGx);
         break;
     }
+}
+
+// ---- What the editor tells the row
+
+void TDBGridGxFilterRow::FilterEditorKeyDown(WORD& key, TShiftState shift)
+{
+    if (!shift.Empty())
+        return;
+    if (key == VK_RETURN) {
+        key = 0;
+        Apply();
+    } else if (key == VK_ESCAPE) {
+        key = 0;
+        CloseEditor();
+    }
+}
+
+void TDBGridGxFilterRow::FilterEditorDropDown()
+{
+    if (TColumnGx* column = EditedColumnObject())
+        FillItems(*column);
+}
+
+// The size the user left the list at stays with the column; an accepted close-up applies when the
+// style says so.
+void TDBGridGxFilterRow::FilterEditorCloseUp(bool accept)
+{
+    if (TColumnGx* column = EditedColumnObject()) {
+        column->STFilter()->SetDropDownListRows(m_editor->ListRows());
+        column->STFilter()->SetDropDownListWidth(m_editor->ListWidth());
+    }
+    if (!accept)
+        return;
+    const TDBGridGxStyle* style = DefaultGridStyle();
+    if (m_active && m_editor->EditorControl().Visible() && (!style || style->ApplyFilterOnCloseUp()))
+        Apply();
 }
 
 // Only this column stays marked: down for ascending, up for descending.

@@ -1,9 +1,8 @@
 #pragma once
 
+#include "grid/core/DBGridGxFilterEditor.h"
 #include "grid/core/DBGridGxLocalFilter.h"
-#include "platform/classlib/forms/StdCtrlsComboBox.h"
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,49 +18,10 @@ enum TFilterItemTagGx {
     fitOrderDescendingGx
 };
 
-// The editor of a filter cell: a drop-down combo box whose list holds the special items and the
-// values of the column. Enter applies, Esc closes, Tab is swallowed. An item becomes the choice
-// when the list closes on it (or when Enter is pressed after stepping to it in the closed box),
-// never while the keys merely pass over it; the close-up then applies.
-class TInplaceFilterEditGx : public TCustomComboBox {
-    CLASSLIB_DECLARE_CLASS;
-
-    explicit TInplaceFilterEditGx(TComponent* owner);
-
-    std::function<void()> OnApply;
-    std::function<void()> OnCancel;
-    std::function<void(int index)> OnChoose;
-
-    // Whether the box or its edit has the focus.
-    [[nodiscard]] bool HasFocus();
-
-protected:
-    void KeyDown(WORD& key, TShiftState shift) override;
-    void KeyPress(char& key) override;
-    void Select() override;
-    // Filling the list leaves the typed condition in the box.
-    void DropDown() override;
-    void CloseUp() override;
-    void Dispatch(TMessage& message) override;
-
-private:
-    void TakePendingItem();
-    // Closes an open list without choosing or applying.
-    void CloseListUnchosen();
-
-    std::string m_textBeforeList;
-    int m_pendingItem = -1;
-    bool m_closedUp = false;
-    bool m_cancelled = false;
-
-    // Posted by the close-up so that the list's choice (reported after the close-up) comes first.
-    static constexpr UINT WM_APPLY_AFTER_CLOSEUP = WM_USER + 101;
-};
-
 // The grid's filter row: a fixed row under the titles with one cell per visible column whose
 // filter is visible. It places the one filter editor over the cell being edited, fills its list,
 // takes the chosen items and applies the conditions to the data set.
-class TDBGridGxFilterRow {
+class TDBGridGxFilterRow final : public IFilterEditorOwnerGx {
 public:
     explicit TDBGridGxFilterRow(TCustomDBGridGx& grid);
     ~TDBGridGxFilterRow();
@@ -69,7 +29,8 @@ public:
     [[nodiscard]] bool Active() const { return m_active; }
     // The data column whose cell is being edited, -1 for none.
     [[nodiscard]] int EditedColumn() const { return m_active ? m_dataCol : -1; }
-    [[nodiscard]] TInplaceFilterEditGx* Editor() const { return m_editor.get(); }
+    // Made on first use by the maker the tools library installs; null before, or without one.
+    [[nodiscard]] IInplaceFilterEditorGx* Editor() const { return m_editor.get(); }
     [[nodiscard]] bool HasCell(int dataCol) const;
 
     void ShowEditor(int dataCol);
@@ -89,6 +50,12 @@ public:
 
     void PaintCell(TColumnGx& column, TRect rect);
 
+    // IFilterEditorOwnerGx
+    void FilterEditorKeyDown(WORD& key, TShiftState shift) override;
+    void FilterEditorDropDown() override;
+    void FilterEditorItemChosen(int index) override { ChooseItem(index); }
+    void FilterEditorCloseUp(bool accept) override;
+
 private:
     void CreateEditor();
     void SetupEditor();
@@ -96,11 +63,13 @@ private:
     // Over every record, the row's own conditions lifted meanwhile.
     [[nodiscard]] std::vector<std::string> DistinctValues(TDataSet& dataSet, const TField& field) const;
     void TakeEditorText();
+    // Shows a condition in the editor (no key value behind it).
+    void ShowText(const std::string& text);
     void SortByItem(TColumnGx& column, bool ascending);
     [[nodiscard]] TColumnGx* EditedColumnObject() const;
 
     TCustomDBGridGx& m_grid;
-    std::unique_ptr<TInplaceFilterEditGx> m_editor;
+    std::unique_ptr<IInplaceFilterEditorGx> m_editor;
     std::unique_ptr<TDBGridGxLocalFilter> m_localFilter;
     std::vector<int> m_itemTags;
     int m_dataCol = -1;

@@ -45,26 +45,26 @@ bool TCustomDBGridGx::TypeIntoFilterRow(char key)
     if (!m_filterRow->Active() || (static_cast<unsigned char>(key) < ' ' && key != '\b'))
         return false;
     m_filterRow->PlaceEditor(true);
-    TInplaceFilterEditGx* editor = m_filterRow->Editor();
-    if (editor && editor->Visible() && editor->EditHandle())
-        (void)PostMessageA(editor->EditHandle(), WM_CHAR, static_cast<unsigned char>(key), 0);
+    IInplaceFilterEditorGx* editor = m_filterRow->Editor();
+    if (editor && editor->EditorControl().Visible() && editor->EditorControl().HandleAllocated())
+        (void)PostMessageA(editor->EditorControl().Handle(), WM_CHAR, static_cast<unsigned char>(key), 0);
     return true;
 }
 
 // The wheel steps through an active filter editor's values; a cancel-mode notice closes its list.
 bool TCustomDBGridGx::FilterRowMessage(TMessage& message)
 {
-    TInplaceFilterEditGx* editor = m_filterRow ? m_filterRow->Editor() : nullptr;
-    if (!editor || !m_filterRow->Active() || !editor->Visible())
+    IInplaceFilterEditorGx* editor = m_filterRow ? m_filterRow->Editor() : nullptr;
+    if (!editor || !m_filterRow->Active() || !editor->EditorControl().Visible())
         return false;
-    message.Result = editor->Perform(message.Msg, message.WParam, message.LParam);
+    message.Result = editor->EditorControl().Perform(message.Msg, message.WParam, message.LParam);
     return true;
 }
 
 // The grid getting the focus back while a filter cell is being edited hands it on to the editor.
 void TCustomDBGridGx::FilterRowTakesFocus()
 {
-    TInplaceFilterEditGx* editor = m_filterRow ? m_filterRow->Editor() : nullptr;
-    if (editor && m_filterRow->Active() && editor->Visible() && editor->CanFocus() && !editor->HasFocus())
+    TWinControl* editor = m_filterRow && m_filterRow->Editor() ? &m_filterRow->Editor()->EditorControl() : nullptr;
+    if (editor && m_filterRow->Active() && editor->Visible() && editor->CanFocus() && !editor->Focused())
         editor->SetFocus();
 }

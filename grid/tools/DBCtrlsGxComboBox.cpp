@@ -297,6 +297,11 @@ void TCustomDBComboBoxGx::Dispatch(TMessage& message)
             return;
         }
         break;
+    case CM_CANCELMODE:
+        // Another control took over: an open list closes without taking its item.
+        if (ListOpen() && !IsOwnControl(reinterpret_cast<const TControl*>(message.LParam)))
+            ClosePopup(false);
+        break;
     case CM_WANTSPECIALKEY:
         if (ListOpen() && (message.WParam == VK_RETURN || message.WParam == VK_ESCAPE)) {
             message.Result = 1;
@@ -307,6 +312,13 @@ void TCustomDBComboBoxGx::Dispatch(TMessage& message)
         break;
     }
     TCustomDBEditGx::Dispatch(message);
+}
+
+// The box, its buttons, its list and the list's grip.
+bool TCustomDBComboBoxGx::IsOwnControl(const TControl* control) const
+{
+    return control && (control == this || control == m_list || control->Parent() == this ||
+                       (m_list && control->Parent() == m_list));
 }
 
 void TCustomDBComboBoxGx::DoExit()

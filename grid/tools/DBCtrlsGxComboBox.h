@@ -71,13 +71,15 @@ protected:
     // whether the item changed.
     virtual bool LocateStr(const std::string& text, bool partial);
     virtual void SetItemIndexInternal(int index);
+    // Not key based: the item is the first one equal to the text (-1: none).
+    void ItemIndexFollowsText();
 
 private:
-    void ItemIndexFollowsText();
     void SelectNeighbour(int step);
     void SearchKey(char key);
     bool CompleteTyping(char key);
     [[nodiscard]] bool ListOpen() const { return m_list && DroppedDown(); }
+    [[nodiscard]] bool IsOwnControl(const TControl* control) const;
     void PlaceList();
 
     std::unique_ptr<TStringList> m_items;

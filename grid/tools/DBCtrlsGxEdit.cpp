@@ -250,9 +250,12 @@ void TCustomDBEditGx::Change()
     TextEditedByUser();
 }
 
+// The window is multi-line, which the edit's own selecting on entry leaves alone.
 void TCustomDBEditGx::DoEnter()
 {
     m_link->Reset();
+    if (AutoSelect() && !ControlState().Contains(csLButtonDown))
+        SelectAll();
     TCustomMaskEdit::DoEnter();
 }
 

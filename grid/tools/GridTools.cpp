@@ -2,6 +2,7 @@
 
 #include "grid/tools/DBGridGxCellDropDowns.h"
 #include "grid/tools/DBGridGxCenterTools.h"
+#include "grid/tools/DBGridGxFilterEditor.h"
 #include "grid/tools/DBGridGxFindDlgs.h"
 #include "grid/tools/ListExtraRowGx.h"
 
@@ -10,5 +11,6 @@ void RegisterGridTools()
     RegisterGridCenterTools();
     RegisterGridFindDialog();
     RegisterGridCellDropDowns();
+    RegisterInplaceFilterEditor();
     RegisterColumnSpecialRows();
 }
