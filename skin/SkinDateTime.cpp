@@ -3,6 +3,7 @@
 #include "platform/classlib/forms/ControlsMessages.h"
 #include "platform/classlib/forms/GraphicsCanvas.h"
 #include "platform/winapi/gdi/GdiOwners.h"
+#include "skin/SkinComBox.h"
 #include "skin/SkinData.h"
 #include "skin/SkinDraw.h"
 #include "skin/SkinPaint.h"
@@ -81,7 +82,8 @@ void TArrowButton::Paint()
     FillRectColor(Canvas()->Handle(), client, elements.Colours().ButtonFace);
     TDataSkinObject* arrow = elements.Element("ComboxArrow");
     if (arrow && !arrow->Image.Empty())
-        DrawElementFrame(Canvas()->Handle(), client, arrow->Image, false, arrow->Frame, Hot() ? 4 : 1);
+        DrawElementFrame(Canvas()->Handle(), client, arrow->Image, false, arrow->Frame,
+                         ComboFrameIndex(PickerEnabled(), false, Hot() ? TSkinHook::MouseHot : 0, false));
 }
 
 TSkinDateTime::TSkinDateTime() = default;
@@ -94,6 +96,28 @@ void TSkinDateTime::ControlAttached()
     m_button->LayOver(*this, *m_control);
 }
 
+void TSkinDateTime::AfterMessage(TMessage& message)
+{
+    TSkinHook::AfterMessage(message);
+    if (!m_button || !m_control)
+        return;
+    switch (message.Msg) {
+    case WM_SIZE:
+        // The button stays over the picker's own, as high as the client area.
+        m_button->LayOver(*this, *m_control);
+        break;
+    case WM_ENABLE:
+    case CM_ENABLEDCHANGED:
+        // A child window, clipped out of the picker's repaint: it shows the picker's state only
+        // when painted itself.
+        if (m_button->HandleAllocated())
+            m_button->Invalidate();
+        break;
+    default:
+        break;
+    }
+}
+
 void TSkinDateTime::PaintSkin(HDC dc, const RECT& rect)
 {
     // A recreated picker has lost the button with its old window.
@@ -103,10 +127,31 @@ void TSkinDateTime::PaintSkin(HDC dc, const RECT& rect)
     (void)GetClientRect(m_handle, &client);
     if (client.right == rect.right || client.bottom == rect.bottom)
         return;
+    ReadWindowState();
+    if (TDataSkinObject* picture = ComboPicture(); !m_enabled && picture) {
+        // Disabled, the edge greys as a disabled combo's of the same size does.
+        const SavedDC saved(dc);
+        (void)ExcludeClipRect(dc, rect.left + 2, rect.top + 2, rect.right - 2, rect.bottom - 2);
+        DrawSkinElement(dc, rect, picture->Frame, ComboFrameIndex(false, false, 0, false), *picture);
+        return;
+    }
     const GdiObject<HBRUSH> shadow(CreateSolidBrush(ColorToRGB(m_data->Elements().Colours().ButtonShadow)));
     const GdiObject<HBRUSH> white(CreateSolidBrush(ColorToRGB(clWhite)));
     (void)FrameRect(dc, &rect, shadow.Get());
     RECT inner = rect;
     InflateRect(&inner, -1, -1);
     (void)FrameRect(dc, &inner, white.Get());
+}
+
+// The whole-box picture a combo wears (its mirror for a button at the left), or null when the skin
+// draws combos in parts.
+TDataSkinObject* TSkinDateTime::ComboPicture() const
+{
+    TSkinElements& elements = m_data->Elements();
+    TDataSkinBorder* combo = elements.BorderElement("ComboButton");
+    if (!combo || combo->Style != 2 || combo->Image.Empty())
+        return nullptr;
+    if (GetWindowLongA(m_handle, GWL_EXSTYLE) & WS_EX_LEFTSCROLLBAR)
+        return elements.Element("SunkEdge");
+    return combo;
 }

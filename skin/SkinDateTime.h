@@ -5,6 +5,7 @@
 
 #include <memory>
 
+class TDataSkinObject;
 class TSkinDateTime;
 
 // A small button from the skin's combo arrow picture, laid over a date-time picker's own drop-down
@@ -43,9 +44,12 @@ public:
     [[nodiscard]] TSkinData* Data() const { return m_data; }
 
 protected:
+    void AfterMessage(TMessage& message) override;
     void ControlAttached() override;
     void PaintSkin(HDC dc, const RECT& rect) override;
 
 private:
+    [[nodiscard]] TDataSkinObject* ComboPicture() const;
+
     std::unique_ptr<TArrowButton> m_button;
 };

@@ -589,6 +589,47 @@ TEST_F(ValueEditSkinnersTest, ADateTimePickerGetsAFlatBorderAndTheSkinsButton)
         EXPECT_NE(listed.get(), skinner);
 }
 
+// Disabled, the picker greys as a disabled combo beside it does: the same edge and the arrow's
+// disabled frame; enabled again, it takes its flat border and the normal arrow back.
+TEST_F(ComboSkinnerTest, ADisabledDateTimePickerGreysAsADisabledComboDoes)
+{
+    (void)m_data->Skin3rd()->Add("TDateTimePicker=datetimepicker");
+    auto* combo = AddCombo(csDropDownList);
+    auto* picker = Add<TDateTimePicker>(20, 60, combo->Width(), combo->Height());
+    ShowWithFocusAside();
+    // The combo's height follows its font once it has a window.
+    picker->SetHeight(combo->Height());
+    auto* skinner = dynamic_cast<TSkinDateTime*>(Skinner()->FindSkinner(picker->Handle()));
+    ASSERT_NE(skinner, nullptr);
+    TArrowButton* button = skinner->Button();
+    ASSERT_NE(button, nullptr);
+    const int arrow = GetSystemMetrics(SM_CXHSCROLL);
+    const POINT buttonOrigin = At(*picker, {2 + button->Left(), 2 + button->Top()});
+    TDataSkinObject& picture = Element("ComboxArrow");
+    const auto expectButton = [&](int frame, const char* what) {
+        auto expected = Expected(arrow, button->Height(), [&](HDC dc) {
+            DrawElementFrame(dc, RECT{0, 0, arrow, button->Height()}, picture.Image, false, picture.Frame, frame);
+        });
+        ExpectShown(buttonOrigin, *expected, what);
+    };
+    combo->SetEnabled(false);
+    picker->SetEnabled(false);
+    Pump();
+    const int width = picker->Width(), height = picker->Height();
+    for (int x = 0; x < width; ++x)
+        for (int y : {0, 1, height - 2, height - 1})
+            EXPECT_EQ(Shown(At(*picker, {x, y})), Shown(At(*combo, {x, y}))) << "edge at " << x << "," << y;
+    for (int y = 0; y < height; ++y)
+        for (int x : {0, 1, width - 2, width - 1})
+            EXPECT_EQ(Shown(At(*picker, {x, y})), Shown(At(*combo, {x, y}))) << "edge at " << x << "," << y;
+    expectButton(3, "disabled");
+
+    picker->SetEnabled(true);
+    Pump();
+    EXPECT_EQ(Shown(At(*picker, {0, height / 2})), OnScreen(m_data->Elements().Colours().ButtonShadow));
+    expectButton(1, "enabled again");
+}
+
 TEST(ComboListThumbTest, PositionsStayWithinTheListsRange)
 {
     struct Row {

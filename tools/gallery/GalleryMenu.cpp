@@ -52,7 +52,9 @@ void AddGalleryMenu(TForm& form, GalleryPage shown, bool open)
     AddViewItems(form, view, shown);
     TMenuItem* help = AddItem(form, menu->Items(), "&Help");
     AddItem(form, help, "&About");
-    // The window grows by the bar: the controls keep all the room they were laid out in.
+    // The window grows by the bar: the controls keep all the room they were laid out in. Only a
+    // form with its window knows at once how much room the bar takes.
+    form.HandleNeeded();
     const int clientHeight = form.ClientHeight();
     form.SetMenu(menu);
     form.SetClientHeight(clientHeight);

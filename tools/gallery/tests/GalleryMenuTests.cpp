@@ -39,4 +39,20 @@ TEST(GalleryMenuTest, TheViewMenuMarksTheShownPage)
     }
 }
 
+// The bar takes no room from the controls, whether the form has its window yet or not.
+TEST(GalleryMenuTest, TheWindowGrowsByTheBar)
+{
+    (void)SelectHeadlessDisplay();
+    for (const bool windowFirst : {false, true}) {
+        TForm form(nullptr);
+        form.SetBounds(10, 10, 400, 300);
+        if (windowFirst)
+            form.HandleNeeded();
+        const int clientHeight = form.ClientHeight();
+        AddGalleryMenu(form, GalleryPage::Controls, false);
+        form.HandleNeeded();
+        EXPECT_EQ(form.ClientHeight(), clientHeight) << (windowFirst ? "with" : "without") << " a window first";
+    }
+}
+
 } // namespace

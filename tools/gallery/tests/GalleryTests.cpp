@@ -444,6 +444,16 @@ TEST_F(GalleryOnXTest, WearsTheSkinOnEveryServedControlEnabledAndDisabled)
         const RECT status = on(STATUS_BAR);
         EXPECT_EQ(shot.At(status.left, status.top + 2), skin::SHADOW);
         EXPECT_EQ(shot.At(status.left + 60, (status.top + status.bottom) / 2), skin::STATUS_PANEL);
+        // The date picker's edge: the skin's shadow while enabled; disabled, greyed as the combo's.
+        const RECT picker = on(DATE_PICKER);
+        const RECT combo = on(COMBO_BOX);
+        const std::uint32_t pickerEdge = shot.At(picker.left, (picker.top + picker.bottom) / 2);
+        if (enabled) {
+            EXPECT_EQ(pickerEdge, skin::SHADOW);
+        } else {
+            EXPECT_NE(pickerEdge, skin::SHADOW);
+            EXPECT_EQ(pickerEdge, shot.At(combo.left, (combo.top + combo.bottom) / 2));
+        }
     }
 }
 
@@ -454,8 +464,14 @@ TEST_F(ControlsGalleryOnXTest, WearsTheSkinOnTheControlLibrary)
     using namespace gallery::library;
     const GalleryGeometry at = SkinnedGeometry(WINDOW_RECT);
     const RECT bar = at.OnScreen(DISABLED_COLUMN, BarCell(0, 2));
+    const auto panelFace = [&](const Screenshot& taken, const RECT& column) {
+        const RECT panel = at.OnScreen(column, PanelCell(0));
+        return taken.At(panel.left + 6, panel.top + 6);
+    };
+    // The panels paint after the bars; the scrolling LED display never lets the picture stand still.
     const Screenshot shot = AwaitGallery({"--controls", "--skin", SkinFile()}, [&](const Screenshot& taken) {
-        return taken.At(bar.left + 6, (bar.top + bar.bottom) / 2) == m_highlight;
+        return taken.At(bar.left + 6, (bar.top + bar.bottom) / 2) == m_highlight &&
+               panelFace(taken, ENABLED_COLUMN) == skin::FACE && panelFace(taken, DISABLED_COLUMN) == skin::FACE;
     });
     for (const RECT& column : {ENABLED_COLUMN, DISABLED_COLUMN}) {
         const bool enabled = column.left == ENABLED_COLUMN.left;
@@ -466,8 +482,7 @@ TEST_F(ControlsGalleryOnXTest, WearsTheSkinOnTheControlLibrary)
             EXPECT_EQ(shot.At(button.left + 2, (button.top + button.bottom) / 2),
                       enabled ? skin::BUTTON_EDGE : skin::DISABLED_BUTTON_EDGE);
         }
-        const RECT panel = at.OnScreen(column, PanelCell(0));
-        EXPECT_EQ(shot.At(panel.left + 6, panel.top + 6), skin::FACE);
+        EXPECT_EQ(panelFace(shot, column), skin::FACE);
     }
 }
 
