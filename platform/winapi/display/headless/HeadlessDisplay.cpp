@@ -449,17 +449,46 @@ std::uint32_t HeadlessDisplay::ScreenPixelLocked(int x, int y) const
 {
     for (auto it = m_stacking.rbegin(); it != m_stacking.rend(); ++it) {
         const WindowState& window = m_windows.at(*it);
-        const RECT& r = window.desc.screenRect;
-        if (!window.visible || window.iconic || !Contains(r, x, y))
-            continue;
-        const int wx = x - r.left, wy = y - r.top;
-        if (!ShapeCovers(window.shape, wx, wy))
-            continue;
-        if (wx < window.width && wy < window.height)
-            return window.pixels[static_cast<std::size_t>(wy) * window.width + wx];
-        return 0; // a window's area that was never presented
+        if (OnScreen(window) && Contains(window.desc.screenRect, x, y))
+            if (const auto pixel = ShownPixel(window, x - window.desc.screenRect.left, y - window.desc.screenRect.top))
+                return *pixel;
     }
     return DESKTOP_COLOR;
+}
+
+bool HeadlessDisplay::OnScreen(const WindowState& window)
+{
+    return window.visible && !window.iconic;
+}
+
+std::optional<std::uint32_t> HeadlessDisplay::ShownPixel(const WindowState& window, int x, int y)
+{
+    if (!ShapeCovers(window.shape, x, y))
+        return std::nullopt;
+    if (x < window.width && y < window.height)
+        return window.pixels[static_cast<std::size_t>(y) * window.width + x];
+    return 0; // a window's area that was never presented
+}
+
+// Window by window from the bottom up, each over what lies below it: the same picture as asking
+// ScreenPixel for every pixel, at the cost of the windows' areas instead of the screen's area
+// times the number of windows (a screenshot holds up the thread that takes it).
+std::vector<std::uint32_t> HeadlessDisplay::ComposeScreenLocked() const
+{
+    const int width = m_screen.right - m_screen.left;
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * (m_screen.bottom - m_screen.top),
+                                      DESKTOP_COLOR);
+    for (const WindowId id : m_stacking) {
+        const WindowState& window = m_windows.at(id);
+        if (!OnScreen(window))
+            continue;
+        const RECT& r = window.desc.screenRect;
+        for (LONG y = std::max(r.top, m_screen.top); y < std::min(r.bottom, m_screen.bottom); ++y)
+            for (LONG x = std::max(r.left, m_screen.left); x < std::min(r.right, m_screen.right); ++x)
+                if (const auto pixel = ShownPixel(window, x - r.left, y - r.top))
+                    pixels[static_cast<std::size_t>(y - m_screen.top) * width + (x - m_screen.left)] = *pixel;
+    }
+    return pixels;
 }
 
 void HeadlessDisplay::SetScreenRect(const RECT& screen, const RECT& workArea)
@@ -485,11 +514,7 @@ bool HeadlessDisplay::SaveScreenPng(const std::filesystem::path& path) const
     const int width = m_screen.right - m_screen.left, height = m_screen.bottom - m_screen.top;
     if (width <= 0 || height <= 0)
         return false;
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            pixels[static_cast<std::size_t>(y) * width + x] =
-                ScreenPixelLocked(m_screen.left + x, m_screen.top + y);
+    const std::vector<std::uint32_t> pixels = ComposeScreenLocked();
     return WritePngFile(path, width, height, pixels.data(),
                         static_cast<std::ptrdiff_t>(width * sizeof(std::uint32_t)));
 }

@@ -102,6 +102,10 @@ private:
     [[nodiscard]] DisplayEvent PointerEvent(DisplayEvent::Kind kind, WindowId id, POINT windowPoint,
                                             unsigned modifiers);
     [[nodiscard]] std::uint32_t ScreenPixelLocked(int x, int y) const;
+    [[nodiscard]] std::vector<std::uint32_t> ComposeScreenLocked() const;
+    [[nodiscard]] static bool OnScreen(const WindowState& window);
+    // What a window shows at a point of its own (nothing outside its shape).
+    [[nodiscard]] static std::optional<std::uint32_t> ShownPixel(const WindowState& window, int x, int y);
 
     mutable std::mutex m_mutex;
     int m_eventFd = -1;

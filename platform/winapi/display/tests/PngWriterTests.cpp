@@ -66,15 +66,26 @@ TEST(PngWriter, WritesEveryPixelAsRgbRowsWithoutFilters)
                                20));
 }
 
-TEST(PngWriter, SavesAWindowAndTheComposedScreen)
+TEST(PngWriter, SavesAWindowAndTheScreenAsScreenPixelComposesIt)
 {
     HeadlessDisplay display;
     display.SetScreenRect(RECT{0, 0, 64, 48}, RECT{0, 0, 64, 40});
-    display.CreateTopLevel(1, TopLevelDesc{RECT{8, 8, 24, 16}, TopLevelKind::Normal, "", 0});
-    display.ShowTopLevel(1, true);
-    Surface surface(16, 8);
-    surface.Fill(0xFF00FF00);
-    display.Present(1, surface, {RECT{0, 0, 16, 8}});
+    const auto show = [&](WindowId id, RECT rect, int presentedWidth, int presentedHeight, std::uint32_t pixel) {
+        display.CreateTopLevel(id, TopLevelDesc{rect, TopLevelKind::Normal, "", 0});
+        display.ShowTopLevel(id, true);
+        Surface surface(presentedWidth, presentedHeight);
+        surface.Fill(pixel);
+        display.Present(id, surface, {RECT{0, 0, presentedWidth, presentedHeight}});
+    };
+    show(1, RECT{8, 8, 24, 16}, 16, 8, 0xFF00FF00);
+    // Partly off the screen on two sides, and only partly ever presented.
+    show(2, RECT{-10, 30, 20, 60}, 20, 10, 0xFF0000FF);
+    // Over both, let through by its shape only in its top-left corner and a strip.
+    show(3, RECT{4, 4, 40, 40}, 36, 36, 0xFFFF0000);
+    display.SetShape(3, std::vector<RECT>{RECT{0, 0, 8, 8}, RECT{0, 30, 36, 33}});
+    // Hidden, over everything.
+    show(4, RECT{0, 0, 64, 48}, 64, 48, 0xFFFFFFFF);
+    display.ShowTopLevel(4, false);
 
     TempDir folder;
     ASSERT_TRUE(display.SaveWindowPng(1, folder / "window.png"));
@@ -86,11 +97,24 @@ TEST(PngWriter, SavesAWindowAndTheComposedScreen)
     EXPECT_EQ(width, 16u);
     EXPECT_EQ(height, 8u);
     const std::string screen = DecodeScanlines(folder.ReadFile("screen.png"), width, height);
-    EXPECT_EQ(width, 64u);
-    EXPECT_EQ(height, 48u);
-    const auto rgbAt = [&](int x, int y) { return screen.substr(y * (1 + 3 * 64) + 1 + 3 * x, 3); };
-    EXPECT_EQ(rgbAt(8, 8), std::string("\x00\xFF\x00", 3));
-    EXPECT_EQ(rgbAt(0, 0), std::string("\x3A\x6E\xA5", 3));
+    ASSERT_EQ(width, 64u);
+    ASSERT_EQ(height, 48u);
+    int differing = 0;
+    for (int y = 0; y < 48; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            const std::uint32_t pixel = display.ScreenPixel(x, y);
+            const char rgb[] = {static_cast<char>(pixel >> 16), static_cast<char>(pixel >> 8), static_cast<char>(pixel)};
+            if (screen.compare(static_cast<std::size_t>(y) * (1 + 3 * 64) + 1 + 3 * x, 3, rgb, 3) != 0 && differing++ == 0)
+                ADD_FAILURE() << "first difference at " << x << "," << y;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(display.ScreenPixel(0, 0), HeadlessDisplay::DESKTOP_COLOR);
+    EXPECT_EQ(display.ScreenPixel(5, 5), 0xFFFF0000u);
+    EXPECT_EQ(display.ScreenPixel(20, 12), 0xFF00FF00u);
+    EXPECT_EQ(display.ScreenPixel(5, 35), 0xFFFF0000u);
+    EXPECT_EQ(display.ScreenPixel(5, 38), 0xFF0000FFu);
+    EXPECT_EQ(display.ScreenPixel(5, 45), 0u) << "never presented";
 }
 
 } // namespace

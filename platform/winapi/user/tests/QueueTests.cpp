@@ -1,3 +1,4 @@
+#include "tests/support/RowNames.h"
 #include "tests/support/windows/MessageLog.h"
 #include "platform/winapi/display/headless/HeadlessDisplay.h"
 #include "platform/winapi/kernel/Clock.h"
@@ -246,6 +247,95 @@ TEST_F(QueueTest, TheLoopHookRunsWhenAWorkerWakesTheLoop)
     SetMessageLoopHook(nullptr);
     EXPECT_EQ(runs, 1);
 }
+
+// How another thread hands the waiting thread something to do, and how that thread waits.
+struct WakeCase {
+    const char* name;
+    enum class Delivery { PostToWindow, PostToThread, SendToWindow } delivery;
+    enum class Wait { GetMessage, MsgWaitThenPeek } wait;
+};
+
+void PrintTo(const WakeCase& wake, std::ostream* out) { *out << wake.name; }
+
+class QueueWakeTest : public QueueTest, public ::testing::WithParamInterface<WakeCase> {};
+
+// The delivery races the receiving thread on its way into its wait, round after round, landing
+// before, while and after it goes to sleep: every round must end the wait it lands in. A long
+// timer stands in for the lost wake-up, so that a round that misses its message fails (with the
+// timer's WM_TIMER) instead of hanging.
+TEST_P(QueueWakeTest, EveryDeliveryFromAnotherThreadWakesTheWaitingThread)
+{
+    constexpr int Rounds = 3000;
+    constexpr UINT Delivered = WM_USER + 20;
+    constexpr UINT Sent = WM_USER + 21;
+    constexpr UINT WatchdogMs = 20000;
+    const WakeCase wake = GetParam();
+    // A sent message is handled inside the wait; its handler posts what ends the round.
+    const auto proc = +[](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+        if (message == Sent)
+            return PostMessageA(hwnd, Delivered, wParam, 0);
+        return DefWindowProcA(hwnd, message, wParam, lParam);
+    };
+    (void)SetWindowLongPtrA(m_window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(proc));
+    ASSERT_NE(SetTimer(m_window, 1, WatchdogMs, nullptr), 0u);
+
+    std::atomic<int> armed{-1};
+    std::atomic<bool> finished{false};
+    std::thread deliverer([&, self = GetCurrentThreadId(), window = m_window] {
+        for (int round = 0; round < Rounds; ++round) {
+            armed.wait(round - 1);
+            // A pause that varies from round to round, so that the deliveries spread over the
+            // receiver's way from its last look at the queue into its sleep.
+            for (std::atomic<int> spin{0}; spin.fetch_add(1, std::memory_order_relaxed) < (round * 7919) % 4000;) {
+            }
+            switch (wake.delivery) {
+            case WakeCase::Delivery::PostToWindow:
+                (void)PostMessageA(window, Delivered, static_cast<WPARAM>(round), 0);
+                break;
+            case WakeCase::Delivery::PostToThread:
+                (void)PostThreadMessageA(self, Delivered, static_cast<WPARAM>(round), 0);
+                break;
+            case WakeCase::Delivery::SendToWindow:
+                (void)SendMessageA(window, Sent, static_cast<WPARAM>(round), 0);
+                break;
+            }
+        }
+        finished = true;
+    });
+    int lost = 0;
+    for (int round = 0; round < Rounds && lost == 0; ++round) {
+        armed = round;
+        armed.notify_one();
+        MSG msg{};
+        if (wake.wait == WakeCase::Wait::GetMessage) {
+            (void)GetMessageA(&msg, nullptr, 0, 0);
+        } else {
+            while (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+                (void)MsgWaitForMultipleObjects(0, nullptr, FALSE, INFINITE, QS_ALLINPUT);
+        }
+        if (msg.message != Delivered || msg.wParam != static_cast<WPARAM>(round))
+            lost = round + 1;
+    }
+    // After a failure the deliverer runs through its remaining rounds; its sends are answered
+    // here, so that the failure ends the test instead of hanging it.
+    armed = Rounds;
+    armed.notify_one();
+    for (MSG msg{}; !finished;)
+        if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+            std::this_thread::yield();
+    deliverer.join();
+    (void)KillTimer(m_window, 1);
+    EXPECT_EQ(lost, 0) << "round " << lost - 1 << " was not woken by its delivery";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Deliveries, QueueWakeTest,
+    ::testing::Values(WakeCase{"PostToWindow", WakeCase::Delivery::PostToWindow, WakeCase::Wait::GetMessage},
+                      WakeCase{"PostToThread", WakeCase::Delivery::PostToThread, WakeCase::Wait::GetMessage},
+                      WakeCase{"SendToWindow", WakeCase::Delivery::SendToWindow, WakeCase::Wait::GetMessage},
+                      WakeCase{"PostThenMsgWait", WakeCase::Delivery::PostToWindow, WakeCase::Wait::MsgWaitThenPeek},
+                      WakeCase{"SendThenMsgWait", WakeCase::Delivery::SendToWindow, WakeCase::Wait::MsgWaitThenPeek}),
+    [](const auto& info) { return RowName(info.index, info.param.name); });
 
 TEST_F(QueueTest, TranslateMessageTurnsAKeyDownIntoWmChar)
 {
