@@ -1,13 +1,13 @@
-// Installer as a user meets it: on a private X server, driven through its keys with xdotool,
+// Installer as a user meets it: on a private X server, driven through its keys and the pointer,
 // installing into a temporary home over a device view that shows the modem with its driver. The
 // screenshots stay in the build tree for a person to look at.
 
 #include "platform/winapi/display/headless/PngWriter.h"
 #include "tests/support/ChildProgram.h"
 #include "tests/support/TempDir.h"
-#include "tests/support/XScreenshot.h"
 #include "tests/support/WindowManager.h"
-#include "tests/support/Xdotool.h"
+#include "tests/support/XDesktop.h"
+#include "tests/support/XScreenshot.h"
 #include "tests/support/Xvfb.h"
 
 #include <gtest/gtest.h>
@@ -39,9 +39,8 @@ protected:
             GTEST_SKIP() << "openbox is not installed (Debian package openbox)";
         m_server = std::make_unique<XvfbServer>(1024, 768);
         m_windowManager = StartDesktop(GetParam(), m_server->Name(), m_dir.Path());
-        m_keys = Xdotool::Find(m_server->Name(), m_dir / "xdotool.txt");
-        if (!m_keys)
-            GTEST_SKIP() << "xdotool is not installed";
+        m_keys = XDesktop::Connect(m_server->Name());
+        ASSERT_TRUE(m_keys) << "the server offers no XTEST";
         fs::create_directories(m_dir / "home");
         fs::create_directories(m_dir / "sys");
         // The modem is there and its driver bound: the watch ends at its first tick.
@@ -89,7 +88,7 @@ protected:
     }
 
     struct ShownBox {
-        Xdotool::Place place;
+        XDesktop::Place place;
         std::uint32_t caption = 0; // the colour in the middle of its caption
     };
 
@@ -97,7 +96,7 @@ protected:
     // shows it painted: where its caption is, the screen no longer shows what `before` did.
     [[nodiscard]] std::optional<ShownBox> PaintedBox(const Screenshot& before) const
     {
-        for (const Xdotool::Place& window : m_keys->ShownWindows("Norra Installer")) {
+        for (const XDesktop::Place& window : m_keys->ShownWindows("Norra Installer")) {
             if (window.width == MainWindowWidth)
                 continue;
             const auto shot = TakeXScreenshot(m_server->Name());
@@ -165,7 +164,7 @@ protected:
     TempDir m_dir;
     std::unique_ptr<XvfbServer> m_server;
     std::unique_ptr<WindowManager> m_windowManager;
-    std::optional<Xdotool> m_keys;
+    std::unique_ptr<XDesktop> m_keys;
     std::unique_ptr<ChildProgram> m_installer;
 };
 

@@ -88,9 +88,9 @@ protected:
             "the main window"));
     }
 
-    [[nodiscard]] std::optional<Xdotool::Place> MainWindow() const
+    [[nodiscard]] std::optional<XDesktop::Place> MainWindow() const
     {
-        for (const Xdotool::Place& window : m_input->ShownWindows("USB MODEM"))
+        for (const XDesktop::Place& window : m_input->ShownWindows("USB MODEM"))
             if (window.width == MainWidth && window.height == MainHeight)
                 return window;
         return std::nullopt;
@@ -116,16 +116,16 @@ protected:
     }
 
     // Whether the screen shows the skin's caption bar where the caption of a window at `place` is.
-    [[nodiscard]] bool CaptionShown(const Xdotool::Place& place) const
+    [[nodiscard]] bool CaptionShown(const XDesktop::Place& place) const
     {
         return m_input->ScreenPixel(place.left + place.width / 2, place.top + m_frame.titleHeight / 3) ==
                m_frame.titleColour;
     }
 
     // The box titled `title` shown and painted: its caption bar wears the skin.
-    [[nodiscard]] std::optional<Xdotool::Place> PaintedBox(const std::string& title) const
+    [[nodiscard]] std::optional<XDesktop::Place> PaintedBox(const std::string& title) const
     {
-        for (const Xdotool::Place& box : m_input->ShownWindows(title)) {
+        for (const XDesktop::Place& box : m_input->ShownWindows(title)) {
             if (box.width == MainWidth && box.height == MainHeight)
                 continue;
             if (CaptionShown(box))
@@ -134,19 +134,19 @@ protected:
         return std::nullopt;
     }
 
-    [[nodiscard]] Xdotool::Place AwaitBox(const std::string& title, const std::string& when)
+    [[nodiscard]] XDesktop::Place AwaitBox(const std::string& title, const std::string& when)
     {
-        std::optional<Xdotool::Place> box;
+        std::optional<XDesktop::Place> box;
         const testing::AssertionResult shown =
             AwaitAnswering([&] { return (box = PaintedBox(title)).has_value(); }, "the box " + title + when);
         EXPECT_TRUE(shown);
         if (!shown)
             SaveScreen("box-missing");
-        return box.value_or(Xdotool::Place{});
+        return box.value_or(XDesktop::Place{});
     }
 
     // The box gone, and the main window painted again where its caption was.
-    void AwaitBoxGone(const std::string& title, const Xdotool::Place& box, const std::string& when)
+    void AwaitBoxGone(const std::string& title, const XDesktop::Place& box, const std::string& when)
     {
         const auto gone = [&] { return !PaintedBox(title) && !CaptionShown(box); };
         const testing::AssertionResult closed = AwaitAnswering(gone, "the box " + title + " to close" + when);
@@ -173,7 +173,7 @@ protected:
                     Click(subject.opener);
                 else
                     Key("space");
-                const Xdotool::Place box = AwaitBox(subject.title, when);
+                const XDesktop::Place box = AwaitBox(subject.title, when);
                 ASSERT_FALSE(HasFailure()) << Errors();
                 switch (step.answer) {
                 case TAnswer::MouseOk: ASSERT_TRUE(m_input->ClickMessageBoxButton(box, 0, subject.buttons, m_frame.bottomHeight)); break;
