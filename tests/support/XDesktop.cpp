@@ -125,6 +125,10 @@ KeySym SymbolNamed(const std::string& name)
     return XStringToKeysym(name.c_str());
 }
 
+// A hand holds a key or a button down for a moment: the server waits this long (ms) before it
+// lets go, so that the program sees the press while the key is still down, as it would a user's.
+constexpr unsigned long Held = 20;
+
 } // namespace
 
 struct XDesktop::Connection {
@@ -160,7 +164,7 @@ bool XDesktop::Click(int screenX, int screenY, int button) const
     const auto which = static_cast<unsigned>(button);
     const bool sent = XTestFakeMotionEvent(display, -1, screenX, screenY, CurrentTime) &&
                       XTestFakeButtonEvent(display, which, True, CurrentTime) &&
-                      XTestFakeButtonEvent(display, which, False, CurrentTime);
+                      XTestFakeButtonEvent(display, which, False, Held);
     XSync(display, False);
     return sent;
 }
@@ -171,9 +175,9 @@ bool XDesktop::DoubleClick(int screenX, int screenY) const
     constexpr unsigned long Apart = 80; // ms, the server waits before the second press
     const bool sent = XTestFakeMotionEvent(display, -1, screenX, screenY, CurrentTime) &&
                       XTestFakeButtonEvent(display, 1, True, CurrentTime) &&
-                      XTestFakeButtonEvent(display, 1, False, CurrentTime) &&
+                      XTestFakeButtonEvent(display, 1, False, Held) &&
                       XTestFakeButtonEvent(display, 1, True, Apart) &&
-                      XTestFakeButtonEvent(display, 1, False, CurrentTime);
+                      XTestFakeButtonEvent(display, 1, False, Held);
     XSync(display, False);
     return sent;
 }
@@ -198,7 +202,7 @@ bool XDesktop::Key(const std::string& keyName) const
     for (const KeyStroke& stroke : strokes)
         sent = XTestFakeKeyEvent(display, stroke.code, True, CurrentTime) && sent;
     for (auto stroke = strokes.rbegin(); stroke != strokes.rend(); ++stroke)
-        sent = XTestFakeKeyEvent(display, stroke->code, False, CurrentTime) && sent;
+        sent = XTestFakeKeyEvent(display, stroke->code, False, Held) && sent;
     if (shifted)
         sent = XTestFakeKeyEvent(display, shift, False, CurrentTime) && sent;
     XSync(display, False);
