@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <sys/stat.h>
@@ -81,12 +82,15 @@ protected:
         return AwaitChange(before);
     }
 
-    // From the welcome to the progress page: the payload installed into the home folder. The
-    // install folder's record in Modem.ini is the last file step.
+    // From the welcome to the progress page: the payload installed into the folder the folder
+    // dialog offers first, the home folder. The install folder's record in Modem.ini is the last
+    // file step.
     Screenshot Install(const Screenshot& black)
     {
         Screenshot shot = AwaitChange(black);
         shot = Press("Return", shot); // the welcome
+        shot = Press("alt+b", shot);
+        shot = Press("Return", shot); // the folder dialog starts at the home folder
         EXPECT_TRUE(m_keys->Key("alt+n"));
         const auto deadline = std::chrono::steady_clock::now() + Patience;
         while (ReadWholeFile(InstallDir() / "Modem.ini").find("Path=") == std::string::npos &&
@@ -273,6 +277,23 @@ protected:
 
     // The question Cancel asks, opened `open`'s way twenty times and answered No by the mouse and
     // by Escape; then Yes, each way, ends the installer (started again in between).
+    // A folder of links to the programs of the PATH but `program`, to stand for the whole PATH.
+    [[nodiscard]] fs::path PathWithout(const std::string& program) const
+    {
+        const fs::path folder = m_dir / "programs";
+        fs::create_directories(folder);
+        std::string path = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
+        for (std::size_t start = 0; start <= path.size();) {
+            const std::size_t end = std::min(path.find(':', start), path.size());
+            std::error_code error;
+            for (const auto& entry : fs::directory_iterator(path.substr(start, end - start), error))
+                if (entry.path().filename() != program)
+                    fs::create_symlink(entry.path(), folder / entry.path().filename(), error);
+            start = end + 1;
+        }
+        return folder;
+    }
+
     void ExerciseCancelQuestion(Way open)
     {
         const Screenshot black = *TakeXScreenshot(m_server->Name());
@@ -299,9 +320,8 @@ protected:
     // none on the PATH the installer says so, twenty times over, and goes on.
     void ExerciseGuideWithoutOpener(Way open)
     {
-        fs::create_directories(m_dir / "no-programs");
         const Screenshot black = *TakeXScreenshot(m_server->Name());
-        StartInstaller({{"PATH", (m_dir / "no-programs").string()}});
+        StartInstaller({{"PATH", PathWithout("xdg-open").string()}});
         (void)Install(black);
         ASSERT_TRUE(fs::exists(InstallDir() / "Modem")) << ReadWholeFile(m_dir / "stderr.txt");
         for (int round = 1; round <= 20; ++round)
