@@ -35,7 +35,7 @@ protected:
     // The panel of a new contact: from the grid's popup menu, then filled in.
     void OpenAddPanel()
     {
-        AwaitChangeAt(NameField, [&] { ChooseFromPopupMenu(PhonebookGrid, {}, DownsToAddNewNumber, TOpen::Keyboard); });
+        AwaitChangeAt(OperationButton, [&] { ChooseFromPopupMenu(PhonebookGrid, {}, DownsToAddNewNumber, TOpen::Keyboard); });
         Click(NameField);
         ASSERT_TRUE(m_input->Type("Ann"));
         Click(NumberField);
@@ -67,7 +67,7 @@ protected:
     // The stored contact's panel, its name made one letter longer: each OK stores the longer name.
     void OpenEditPanel()
     {
-        AwaitChangeAt(NameField, [&] { ChooseFromPopupMenu(PhonebookGrid, {}, DownsToDetailsAndEdit, TOpen::Keyboard); });
+        AwaitChangeAt(OperationButton, [&] { ChooseFromPopupMenu(PhonebookGrid, {}, DownsToDetailsAndEdit, TOpen::Keyboard); });
         Click(NameField);
         Key("End");
         ASSERT_TRUE(m_input->Type("x"));
