@@ -76,12 +76,6 @@ protected:
         EXPECT_EQ(stored(), expected);
     }
 
-    void AwaitStill() const
-    {
-        (void)AwaitStillScreen(m_server->Name(), [](const Screenshot&) { return true; }, std::chrono::milliseconds(250),
-                               Patience);
-    }
-
     void StoreContacts()
     {
         AddRows("PB", StoredRows, [](TADOQuery& row, int index) {

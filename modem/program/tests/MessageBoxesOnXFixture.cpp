@@ -88,8 +88,7 @@ void MessageBoxesOnXTest::ChooseFromPopupMenu(TClientPoint at, const TMenuItemPl
     };
     ASSERT_TRUE(AwaitAnswering(painted, "the popup menu"));
     // The menu takes the keys once it has settled: its first paint may come before it tracks them.
-    (void)AwaitStillScreen(m_server->Name(), [](const Screenshot&) { return true; }, std::chrono::milliseconds(250),
-                           Patience);
+    AwaitStill();
     if (way == TOpen::Keyboard) {
         for (int down = 0; down < downs; ++down)
             Key("Down");
@@ -110,6 +109,12 @@ void MessageBoxesOnXTest::AwaitScreenAfter(const std::function<void()>& action) 
     action();
     (void)AwaitStillScreen(m_server->Name(), [&](const Screenshot& shot) { return shot.pixels != before.pixels; },
                            std::chrono::milliseconds(250), Patience);
+}
+
+void MessageBoxesOnXTest::AwaitStill() const
+{
+    (void)AwaitStillScreen(m_server->Name(), [](const Screenshot&) { return true; }, std::chrono::milliseconds(250),
+                           Patience);
 }
 
 void MessageBoxesOnXTest::SaveScreen(const std::string& name) const

@@ -91,6 +91,8 @@ protected:
     // Runs `action` and waits until the screen shows something else at `watch`, a point of the
     // window that what the action opens paints over.
     void AwaitChangeAt(TClientPoint watch, const std::function<void()>& action);
+    // The screen once it has stood still for a moment: what an answer set going has settled.
+    void AwaitStill() const;
     void SaveScreen(const std::string& name) const;
 
     // Opens the box `open`'s way and answers it with each of its buttons by the mouse and by the

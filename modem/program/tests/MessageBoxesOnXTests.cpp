@@ -56,6 +56,7 @@ protected:
                              ++added;
                              ASSERT_TRUE(AwaitAnswering([&] { return CountRows("PB") == added; },
                                                         "the contact added" + when));
+                             AwaitStill(); // the grid shows the new row
                              OpenAddPanel();
                          },
                      .focusAfter = TFocusAfter::OpenerUnlessOk,
@@ -93,6 +94,7 @@ protected:
                                  [&] { return Rows("SELECT * FROM PB", {"NAME", "NUM"}) == changed; },
                                  "the contact changed to " + m_name + when))
                                  << testing::PrintToString(Rows("SELECT * FROM PB", {"NAME", "NUM"}));
+                             AwaitStill(); // the grid shows the changed row
                              OpenEditPanel();
                          },
                      .focusAfter = TFocusAfter::OpenerUnlessOk,
