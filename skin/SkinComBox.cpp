@@ -39,6 +39,55 @@ int ComboFrameIndex(bool enabled, bool focused, int mouseState, bool flat)
     return focused || hot ? 4 : 1;
 }
 
+namespace {
+
+// The whole-box picture a combo wears (its mirror for a button at the left), or null when the skin
+// draws combos in parts.
+TDataSkinObject* ComboPicture(TSkinElements& elements, bool buttonAtLeft)
+{
+    TDataSkinBorder* combo = elements.BorderElement("ComboButton");
+    if (!combo || combo->Style != 2 || combo->Image.Empty())
+        return nullptr;
+    return buttonAtLeft ? elements.Element("SunkEdge") : combo;
+}
+
+} // namespace
+
+namespace {
+
+// The disabled frame of `picture` at `at`, drawn only within `clip` and outside the box's inside.
+void DrawDisabledEdgePart(HDC dc, const RECT& box, const RECT& clip, const RECT& at, TDataSkinObject& picture)
+{
+    const SavedDC saved(dc);
+    (void)IntersectClipRect(dc, clip.left, clip.top, clip.right, clip.bottom);
+    (void)ExcludeClipRect(dc, box.left + 2, box.top + 2, box.right - 2, box.bottom - 2);
+    DrawSkinElement(dc, at, picture.Frame, ComboFrameIndex(false, false, 0, false), picture);
+}
+
+} // namespace
+
+bool PaintDisabledComboEdge(HDC dc, const RECT& rect, HWND window, TSkinElements& elements)
+{
+    TDataSkinObject* picture =
+        ComboPicture(elements, (GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_LEFTSCROLLBAR) != 0);
+    if (!picture)
+        return false;
+    DrawDisabledEdgePart(dc, rect, rect, rect, *picture);
+    return true;
+}
+
+bool PaintDisabledBoxEdge(HDC dc, const RECT& rect, TSkinElements& elements)
+{
+    TDataSkinObject* combo = ComboPicture(elements, false);
+    if (!combo)
+        return false;
+    const int button = combo->RightWidth - combo->LeftWidth;
+    DrawDisabledEdgePart(dc, rect, RECT{rect.left, rect.top, rect.right - 2, rect.bottom},
+                         RECT{rect.left, rect.top, rect.right + button, rect.bottom}, *combo);
+    DrawDisabledEdgePart(dc, rect, RECT{rect.right - 2, rect.top, rect.right, rect.bottom}, rect, *combo);
+    return true;
+}
+
 // The combo's inner edit, hooked so that its clicks and paints reach the combo's picture.
 class TSkinComBox::TEditHook : public TSkinHook {
 public:

@@ -8,6 +8,16 @@
 // else 1. The flat style shows the disabled frame only when none of the others applies.
 [[nodiscard]] int ComboFrameIndex(bool enabled, bool focused, int mouseState, bool flat);
 
+class TSkinElements;
+
+// Paints the 2-pixel edge of `window` (its whole-window rectangle `rect`) as a disabled combo of
+// the same size shows it, so that disabled boxes beside a combo grey alike. False, painting
+// nothing, when the skin draws combos in parts rather than as one picture.
+bool PaintDisabledComboEdge(HDC dc, const RECT& rect, HWND window, TSkinElements& elements);
+// The same edge for a box without a drop-down button (an edit): the combo picture with its
+// button pushed out past the right, but for the combo's own right edge.
+bool PaintDisabledBoxEdge(HDC dc, const RECT& rect, TSkinElements& elements);
+
 // Paints a combo box's border and drop-down button from the skin's combo pictures and follows
 // hover and press of the button. It hooks the combo's inner edit to see its clicks, and skins
 // the drop-down list's scroll bar (drop-down combos) or the list's scroll bars (simple combos).

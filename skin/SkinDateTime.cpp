@@ -128,30 +128,12 @@ void TSkinDateTime::PaintSkin(HDC dc, const RECT& rect)
     if (client.right == rect.right || client.bottom == rect.bottom)
         return;
     ReadWindowState();
-    if (TDataSkinObject* picture = ComboPicture(); !m_enabled && picture) {
-        // Disabled, the edge greys as a disabled combo's of the same size does.
-        const SavedDC saved(dc);
-        (void)ExcludeClipRect(dc, rect.left + 2, rect.top + 2, rect.right - 2, rect.bottom - 2);
-        DrawSkinElement(dc, rect, picture->Frame, ComboFrameIndex(false, false, 0, false), *picture);
+    if (!m_enabled && PaintDisabledComboEdge(dc, rect, m_handle, m_data->Elements()))
         return;
-    }
     const GdiObject<HBRUSH> shadow(CreateSolidBrush(ColorToRGB(m_data->Elements().Colours().ButtonShadow)));
     const GdiObject<HBRUSH> white(CreateSolidBrush(ColorToRGB(clWhite)));
     (void)FrameRect(dc, &rect, shadow.Get());
     RECT inner = rect;
     InflateRect(&inner, -1, -1);
     (void)FrameRect(dc, &inner, white.Get());
-}
-
-// The whole-box picture a combo wears (its mirror for a button at the left), or null when the skin
-// draws combos in parts.
-TDataSkinObject* TSkinDateTime::ComboPicture() const
-{
-    TSkinElements& elements = m_data->Elements();
-    TDataSkinBorder* combo = elements.BorderElement("ComboButton");
-    if (!combo || combo->Style != 2 || combo->Image.Empty())
-        return nullptr;
-    if (GetWindowLongA(m_handle, GWL_EXSTYLE) & WS_EX_LEFTSCROLLBAR)
-        return elements.Element("SunkEdge");
-    return combo;
 }

@@ -49,7 +49,5 @@ protected:
     void PaintSkin(HDC dc, const RECT& rect) override;
 
 private:
-    [[nodiscard]] TDataSkinObject* ComboPicture() const;
-
     std::unique_ptr<TArrowButton> m_button;
 };

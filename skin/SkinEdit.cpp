@@ -2,7 +2,9 @@
 
 #include "platform/classlib/core/TypInfo.h"
 #include "platform/classlib/forms/Controls.h"
+#include "platform/classlib/forms/ControlsMessages.h"
 #include "platform/winapi/gdi/GdiOwners.h"
+#include "skin/SkinComBox.h"
 #include "skin/SkinData.h"
 #include "skin/SkinDraw.h"
 #include "skin/SkinUpDown.h"
@@ -54,6 +56,14 @@ void TSkinEdit::AfterMessage(TMessage& message)
     case WM_PRINT:
         PrintFrame(reinterpret_cast<HDC>(message.WParam));
         break;
+    case CN_CTLCOLORSTATIC:
+        // A disabled (or read-only) edit on the system's face takes the skin's face instead.
+        if (m_control && m_control->Color() == clBtnFace) {
+            (void)SetBkColor(reinterpret_cast<HDC>(message.WParam),
+                             ColorToRGB(m_data->Elements().Colours().ButtonFace));
+            message.Result = reinterpret_cast<LRESULT>(m_data->Elements().ButtonFaceBrush());
+        }
+        break;
     case WM_SKIN_PAINTFRAMEQUERY:
         if (message.LParam != SkinQueryKey) {
             TSkinHook::AfterMessage(message);
@@ -76,6 +86,9 @@ void TSkinEdit::PaintSkin(HDC dc, const RECT& rect)
     if (m_data->SkinControls().Contains(xcSpin) && !m_upDown)
         FindSpinBuddy();
     if (!HasBorder(m_handle, rect, 0) || FramesItself(m_control))
+        return;
+    ReadWindowState();
+    if (!m_enabled && PaintDisabledBoxEdge(dc, rect, m_data->Elements()))
         return;
     const TSkinColours& colours = m_data->Elements().Colours();
     FrameColour(dc, rect, colours.ButtonShadow);

@@ -97,6 +97,31 @@ TEST_F(HeaderSkinnersTest, AListViewHeaderShowsItsItemsFromTheSkinAndTracksTheHo
     ExpectItemFrame(Item(1), 1);
 }
 
+// The bar has no disabled frame, so a disabled list's header greys its captions the way the skin
+// greys disabled text, and shows them in the font's colour again once enabled.
+TEST_F(HeaderSkinnersTest, ADisabledListsHeaderGreysItsCaptions)
+{
+    ShowSkinned();
+    const auto ink = [&](TColor colour) {
+        const RECT item = Item(0);
+        int count = 0;
+        for (int y = item.top + 3; y < item.bottom - 3; ++y)
+            for (int x = item.left + 3; x < item.right - 3; ++x)
+                count += Shown({x, y}) == SwapRB(static_cast<std::uint32_t>(ColorToRGB(colour)));
+        return count;
+    };
+    const int shadowBefore = ink(clBtnShadow);
+    ASSERT_GT(ink(m_list->Font()->Color()), 0);
+    m_list->SetEnabled(false);
+    Pump();
+    EXPECT_EQ(ink(m_list->Font()->Color()), 0);
+    EXPECT_GT(ink(clBtnShadow), shadowBefore);
+    ExpectItemFrame(Item(0), 1);
+    m_list->SetEnabled(true);
+    Pump();
+    EXPECT_GT(ink(m_list->Font()->Color()), 0);
+}
+
 TEST_F(HeaderSkinnersTest, DraggingADividerSizesItsColumn)
 {
     ShowSkinned();

@@ -630,6 +630,36 @@ TEST_F(ComboSkinnerTest, ADisabledDateTimePickerGreysAsADisabledComboDoes)
     expectButton(1, "enabled again");
 }
 
+// Disabled, an edit greys as a disabled combo beside it does: the same edge, without the button's;
+// one on the system's face (a control library edit's disabled colour) shows the skin's face.
+TEST_F(ComboSkinnerTest, ADisabledEditGreysAsADisabledComboDoes)
+{
+    auto* combo = AddCombo(csDropDownList);
+    auto* edit = Add<TEdit>(20, 60, combo->Width(), combo->Height());
+    edit->SetText("Edit");
+    auto* onFace = Add<TEdit>(20, 100, combo->Width(), combo->Height());
+    ShowWithFocusAside();
+    edit->SetHeight(combo->Height());
+    for (TControl* control : std::initializer_list<TControl*>{combo, edit, onFace})
+        control->SetEnabled(false);
+    onFace->SetColor(clBtnFace);
+    Pump();
+    const int width = edit->Width(), height = edit->Height();
+    const int button = GetSystemMetrics(SM_CXHSCROLL) + 4;
+    for (int x = 0; x < width - button; ++x)
+        for (int y : {0, 1, height - 2, height - 1})
+            EXPECT_EQ(Shown(At(*edit, {x, y})), Shown(At(*combo, {x, y}))) << "edge at " << x << "," << y;
+    for (int y = 0; y < height; ++y)
+        for (int x : {0, 1, width - 2, width - 1})
+            EXPECT_EQ(Shown(At(*edit, {x, y})), Shown(At(*combo, {x, y}))) << "edge at " << x << "," << y;
+    EXPECT_EQ(Shown(At(*edit, {width - button / 2, 1})), Shown(At(*edit, {width / 2, 1}))) << "no button edge";
+    EXPECT_EQ(Shown(At(*onFace, {width - 6, height / 2})), OnScreen(m_data->Elements().Colours().ButtonFace));
+
+    edit->SetEnabled(true);
+    Pump();
+    EXPECT_EQ(Shown(At(*edit, {0, height / 2})), OnScreen(m_data->Elements().Colours().ButtonShadow));
+}
+
 TEST(ComboListThumbTest, PositionsStayWithinTheListsRange)
 {
     struct Row {

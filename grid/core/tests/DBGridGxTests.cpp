@@ -187,8 +187,7 @@ TEST_F(DBGridFixture, ClicksMoveTheRecordAndFireCellClickAndDoubleClick)
     EXPECT_EQ(RecNo(), 4);
     Click(CellCentre(1, 0));
     EXPECT_EQ(RecNo(), 4) << "a title click leaves the record";
-    Click(CellCentre(1, m_db->TitleOffset() + 5));
-    Click(CellCentre(1, m_db->TitleOffset() + 5));
+    DoubleClick(CellCentre(1, m_db->TitleOffset() + 5));
     EXPECT_EQ(RecNo(), 6);
     ASSERT_GE(events.size(), 3u);
     EXPECT_EQ(events[0], "cell NAME");

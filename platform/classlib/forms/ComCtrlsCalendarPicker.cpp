@@ -146,8 +146,10 @@ void TDateTimePicker::CreateParams(TCreateParams& params)
 void TDateTimePicker::CreateWnd()
 {
     TWinControl::CreateWnd();
-    SendRange();
+    // The value first: sending the range reads back what the window shows (its range may have
+    // moved the value), and a new window shows the present moment until it is told otherwise.
     SendValue();
+    SendRange();
 }
 
 void TDateTimePicker::Dispatch(TMessage& message)

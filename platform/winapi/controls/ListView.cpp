@@ -1080,8 +1080,9 @@ void Create(ListView& view)
 {
     RegisterHeaderClass();
     // Full drag: the header changes a column's width as its divider moves, and the cells follow.
-    view.header = CreateWindowExA(0, WC_HEADERA, "", WS_CHILD | HDS_BUTTONS | HDS_HORZ | HDS_FULLDRAG, 0, 0, 0, 0,
-                                  view.Window(), nullptr, nullptr, nullptr);
+    const DWORD disabled = IsWindowEnabled(view.Window()) ? 0U : WS_DISABLED;
+    view.header = CreateWindowExA(0, WC_HEADERA, "", WS_CHILD | HDS_BUTTONS | HDS_HORZ | HDS_FULLDRAG | disabled, 0, 0,
+                                  0, 0, view.Window(), nullptr, nullptr, nullptr);
     Relayout(view);
 }
 
@@ -1218,6 +1219,8 @@ LRESULT WindowMessage(ListView& view, UINT message, WPARAM wParam, LPARAM lParam
     case WM_ERASEBKGND:
         return 1;
     case WM_ENABLE:
+        // The header goes with the list, so that its captions grey as the items do.
+        (void)EnableWindow(view.header, static_cast<BOOL>(wParam));
         (void)InvalidateRect(view.Window(), nullptr, TRUE);
         return 0;
     case WM_SETFOCUS:

@@ -1,5 +1,6 @@
 #include "ControlsTestClasses.h"
 #include "platform/classlib/forms/ComCtrlsCalendar.h"
+#include "platform/classlib/core/FormReader.h"
 #include "platform/winapi/controls/DateTimePick.h"
 
 #include <memory>
@@ -11,6 +12,7 @@ protected:
     void SetUp() override
     {
         ControlsFixture::SetUp();
+        RegisterClasses({TDateTimePicker::StaticClass()});
         m_form = std::make_unique<TForm>(nullptr);
         m_form->SetBounds(20, 20, 400, 300);
         m_form->Show();
@@ -79,6 +81,55 @@ TEST_F(CalendarTest, PickerKeepsTheOtherPartAndReportsTheUsersChanges)
 
     picker->SetMinDate(EncodeDate(2027, 5, 1));
     EXPECT_EQ(picker->Date(), EncodeDate(2027, 5, 1));
+}
+
+TEST_F(CalendarTest, PickerShowsTheDateItWasGivenBeforeItHadAWindow)
+{
+    // Two pickers get the date before their windows exist, one from form data and one in code
+    // before it has a parent; their twin is told once its window shows. All must answer, read and
+    // paint the given day, not the present one.
+    (void)ReadComponentText(R"(object Form1: TForm
+  object FromData: TDateTimePicker
+    Left = 8
+    Top = 8
+    Date = 45429
+  end
+  object Twin: TDateTimePicker
+    Left = 8
+    Top = 72
+  end
+end
+)",
+                            m_form.get());
+    auto* inCode = new TDateTimePicker(m_form.get());
+    inCode->SetBounds(8, 40, 186, 21);
+    inCode->SetDate(EncodeDate(2024, 5, 17));
+    inCode->SetParent(m_form.get());
+    auto* twin = static_cast<TDateTimePicker*>(m_form->FindComponent("Twin"));
+    ASSERT_NE(twin, nullptr);
+    Application->ProcessMessages();
+    twin->SetDate(EncodeDate(2024, 5, 17));
+    Application->ProcessMessages();
+
+    char twinText[64] = {};
+    (void)GetWindowTextA(twin->Handle(), twinText, sizeof twinText);
+    EXPECT_NE(std::string(twinText).find("2024"), std::string::npos) << twinText;
+    for (auto* picker : {static_cast<TDateTimePicker*>(m_form->FindComponent("FromData")), inCode}) {
+        ASSERT_NE(picker, nullptr);
+        SCOPED_TRACE(picker->Name());
+        EXPECT_EQ(picker->Date(), EncodeDate(2024, 5, 17));
+        SYSTEMTIME shown{};
+        ASSERT_EQ(SendMessageA(picker->Handle(), DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&shown)), GDT_VALID);
+        EXPECT_EQ((std::vector<int>{shown.wYear, shown.wMonth, shown.wDay}), (std::vector<int>{2024, 5, 17}));
+        char text[64] = {};
+        (void)GetWindowTextA(picker->Handle(), text, sizeof text);
+        EXPECT_STREQ(text, twinText);
+        int differing = 0;
+        for (int y = 0; y < picker->ClientHeight(); ++y)
+            for (int x = 0; x < picker->ClientWidth(); ++x)
+                differing += Shown(*picker, {x, y}) != Shown(*twin, {x, y});
+        EXPECT_EQ(differing, 0) << "it paints another date than its twin";
+    }
 }
 
 } // namespace

@@ -290,4 +290,31 @@ TEST_F(ListViewTest, SizingAColumnMovesTheCellsWhileTheDividerIsHeld)
     EXPECT_EQ(GetCapture(), nullptr);
 }
 
+// A disabled list's captions grey with its items: its header is disabled with it, and back.
+TEST_F(ListViewTest, DisablingTheListGreysItsHeader)
+{
+    RECT caption{};
+    (void)SendMessageA(Header(), HDM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&caption));
+    const auto captionInk = [&](int index) {
+        int ink = 0;
+        for (int y = caption.top; y < caption.bottom; ++y)
+            for (int x = caption.left + 2; x < caption.right - 2; ++x)
+                ink += Shown(Header(), {x, y}) == Rgb(GetSysColor(index));
+        return ink;
+    };
+    ASSERT_GT(captionInk(COLOR_BTNTEXT), 0);
+    (void)EnableWindow(m_list, FALSE);
+    Pump();
+    EXPECT_FALSE(IsWindowEnabled(Header()));
+    EXPECT_EQ(captionInk(COLOR_BTNTEXT), 0);
+    EXPECT_GT(captionInk(COLOR_GRAYTEXT), 0);
+    (void)EnableWindow(m_list, TRUE);
+    Pump();
+    EXPECT_TRUE(IsWindowEnabled(Header()));
+    EXPECT_GT(captionInk(COLOR_BTNTEXT), 0);
+
+    const HWND bornDisabled = Control(WC_LISTVIEWA, LVS_REPORT | WS_DISABLED, {10, 220, 310, 300});
+    EXPECT_FALSE(IsWindowEnabled(reinterpret_cast<HWND>(SendMessageA(bornDisabled, LVM_GETHEADER, 0, 0))));
+}
+
 } // namespace
