@@ -127,7 +127,7 @@ void TSkinHeader::DrawItem(int index, const RECT& rect, HIMAGELIST images, HFONT
         if (font)
             canvas.Font()->SetHandle(font);
         const int image = (item.fmt & (HDF_IMAGE | HDF_OWNERDRAW)) ? item.iImage : -1;
-        DrawImageText(canvas, RECT{0, 0, width, height}, TextAlign(item.fmt), caption, image, images, m_enabled,
+        DrawImageText(canvas, RECT{0, 0, width, height}, TextAlign(item.fmt), caption, image, images, true,
                       BiDiTextFlags(0));
     }
     (void)BitBlt(m_buffer.Canvas()->Handle(), rect.left, rect.top, width, height, dc, 0, 0, SRCCOPY);
@@ -137,9 +137,8 @@ void TSkinHeader::PaintSkin(HDC dc, const RECT& rect)
 {
     if (!Headerbar() || rect.right <= 0 || rect.bottom <= 0)
         return;
-    // The bar has no disabled frame: a disabled header (a disabled list's) greys its captions as
-    // the skin greys any disabled text.
-    ReadWindowState();
+    // Captions are never greyed.
+    m_enabled = true;
     m_buffer.SetPixelFormat(pf24bit);
     m_buffer.SetSize(rect.right, rect.bottom);
     const auto font = reinterpret_cast<HFONT>(SendMessageA(m_handle, WM_GETFONT, 0, 0));

@@ -97,9 +97,9 @@ TEST_F(HeaderSkinnersTest, AListViewHeaderShowsItsItemsFromTheSkinAndTracksTheHo
     ExpectItemFrame(Item(1), 1);
 }
 
-// The bar has no disabled frame, so a disabled list's header greys its captions the way the skin
-// greys disabled text, and shows them in the font's colour again once enabled.
-TEST_F(HeaderSkinnersTest, ADisabledListsHeaderGreysItsCaptions)
+// The skin never greys a header's captions: a disabled list's header keeps them in the font's
+// colour on the bar's frame.
+TEST_F(HeaderSkinnersTest, ADisabledListsHeaderKeepsItsCaptionsUngreyed)
 {
     ShowSkinned();
     const auto ink = [&](TColor colour) {
@@ -110,16 +110,12 @@ TEST_F(HeaderSkinnersTest, ADisabledListsHeaderGreysItsCaptions)
                 count += Shown({x, y}) == SwapRB(static_cast<std::uint32_t>(ColorToRGB(colour)));
         return count;
     };
-    const int shadowBefore = ink(clBtnShadow);
-    ASSERT_GT(ink(m_list->Font()->Color()), 0);
+    const int captionInk = ink(m_list->Font()->Color());
+    ASSERT_GT(captionInk, 0);
     m_list->SetEnabled(false);
     Pump();
-    EXPECT_EQ(ink(m_list->Font()->Color()), 0);
-    EXPECT_GT(ink(clBtnShadow), shadowBefore);
+    EXPECT_EQ(ink(m_list->Font()->Color()), captionInk);
     ExpectItemFrame(Item(0), 1);
-    m_list->SetEnabled(true);
-    Pump();
-    EXPECT_GT(ink(m_list->Font()->Color()), 0);
 }
 
 TEST_F(HeaderSkinnersTest, DraggingADividerSizesItsColumn)
