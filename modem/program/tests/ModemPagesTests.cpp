@@ -156,7 +156,8 @@ TEST_F(ModemPagesTest, CallsDialledFromThePadAndAnsweredAreLoggedWithTheirDurati
 
     const int dialled = m_form->QOUT->RecordCount();
     m_form->BHang->Click();
-    ASSERT_TRUE(PumpUntil([&] { return m_form->QOUT->Active() && m_form->QOUT->RecordCount() == dialled + 1; }));
+    ASSERT_TRUE(PumpUntil([&] { return m_form->QOUT->Active() && m_form->QOUT->RecordCount() == dialled + 1; }))
+        << m_form->ETitle->Text() << "\n" << Transcript();
     EXPECT_EQ(FirstRow(*m_form->QOUT, "DUR").substr(0, 21), "Carol|5551234|00:01:0");
     EXPECT_EQ(PortStatus(), Ready) << m_modem->GetTranscript().Text();
 
