@@ -142,7 +142,7 @@ TEST_F(ModemPagesTest, CallsDialledFromThePadAndAnsweredAreLoggedWithTheirDurati
     EXPECT_EQ(m_form->EDNum->Text(), "5551234");
 
     m_form->BCall->Click();
-    EXPECT_EQ(m_modem->ExpectCommand("AT+CDV"), "AT+CDV5551234");
+    EXPECT_EQ(AwaitModem([&] { return m_modem->ExpectCommand("AT+CDV"); }), "AT+CDV5551234");
     ASSERT_TRUE(PumpUntil([&] { return m_form->ETitle->Text().rfind("Time: ", 0) == 0; })) << m_form->ETitle->Text();
     Tick(*m_form->TCall, 65);
     EXPECT_EQ(m_form->ETitle->Text().substr(0, 13), "Time: 00:01:0") << m_form->ETitle->Text();
@@ -150,12 +150,14 @@ TEST_F(ModemPagesTest, CallsDialledFromThePadAndAnsweredAreLoggedWithTheirDurati
     ASSERT_TRUE(PumpUntil([&] { return m_form->BHang->Enabled(); }));
     SaveScreenshot("page-call");
     Click("BD7");
-    EXPECT_EQ(m_modem->ExpectCommand("AT+VTS"), "AT+VTS=7") << "a key sends its tone while connected";
+    EXPECT_EQ(AwaitModem([&] { return m_modem->ExpectCommand("AT+VTS"); }), "AT+VTS=7")
+        << "a key sends its tone while connected";
     EXPECT_EQ(m_form->EDNum->Text(), "5551234") << "and leaves the display alone";
 
     const int dialled = m_form->QOUT->RecordCount();
     m_form->BHang->Click();
-    ASSERT_TRUE(PumpUntil([&] { return m_form->QOUT->Active() && m_form->QOUT->RecordCount() == dialled + 1; }));
+    ASSERT_TRUE(PumpUntil([&] { return m_form->QOUT->Active() && m_form->QOUT->RecordCount() == dialled + 1; }))
+        << m_form->ETitle->Text() << "\n" << Transcript();
     EXPECT_EQ(FirstRow(*m_form->QOUT, "DUR").substr(0, 21), "Carol|5551234|00:01:0");
     EXPECT_EQ(PortStatus(), Ready) << m_modem->GetTranscript().Text();
 
@@ -185,7 +187,7 @@ TEST_F(ModemPagesTest, CallsDialledFromThePadAndAnsweredAreLoggedWithTheirDurati
     m_form->LBName->OnDblClick()(m_form->LBName);
     EXPECT_EQ(m_form->EDNum->Text(), "5559000");
     m_form->BCall->Click();
-    EXPECT_EQ(m_modem->ExpectCommand("AT+CDV"), "AT+CDV5559000");
+    EXPECT_EQ(AwaitModem([&] { return m_modem->ExpectCommand("AT+CDV"); }), "AT+CDV5559000");
     ASSERT_TRUE(PumpUntil([&] { return m_form->BHang->Enabled(); }));
     m_form->BHang->Click();
     ASSERT_TRUE(PumpUntil([&] { return m_form->QOUT->Active() && m_form->QOUT->RecordCount() == dialled + 2; }));
@@ -241,8 +243,8 @@ TEST_F(ModemPagesTest, AnSmsGoesToTypedAndPickedNumbersAndADraftIsSaved)
     EXPECT_EQ(m_form->CBNum->Items()->Count(), 2) << "the typed number became a recipient";
     ASSERT_TRUE(PumpUntil([&] { return m_form->QSB->Active() && m_form->QSB->RecordCount() == sent + 2; }))
         << m_modem->GetTranscript().Text();
-    EXPECT_EQ(m_modem->ExpectSmsText(), "Hello there");
-    EXPECT_EQ(m_modem->ExpectSmsText(), "Hello there");
+    EXPECT_EQ(AwaitModem([&] { return m_modem->ExpectSmsText(); }), "Hello there");
+    EXPECT_EQ(AwaitModem([&] { return m_modem->ExpectSmsText(); }), "Hello there");
     SaveScreenshot("page-sms");
 
     const int drafts = m_form->QOB->RecordCount();

@@ -6,6 +6,7 @@
 #include "platform/winapi/comm/Comm.h"
 #include "platform/winapi/devices/DeviceSources.h"
 #include "platform/winapi/display/headless/HeadlessDisplay.h"
+#include "platform/winapi/kernel/Threads.h"
 #include "platform/winapi/user/WinUser.h"
 #include "skin/SkinManage.h"
 #include "tests/support/ScopedEnvironment.h"
@@ -17,8 +18,11 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
+#include <thread>
+#include <type_traits>
 
 inline constexpr const char* Ready = "USB Modem ready.";
 
@@ -106,6 +110,24 @@ protected:
             Application->ProcessMessages();
         }
         return true;
+    }
+
+    // Runs `wait`, one of the simulated modem's blocking waits (ExpectCommand, ...), on a thread of
+    // its own while this thread handles the window's messages, and gives back what it returned or
+    // throws what it threw. The modem's answers reach the program's command worker through this
+    // thread: blocked here, it would hold back the answer the next command waits for, and the
+    // command would time out instead.
+    template <typename Wait>
+    std::invoke_result_t<Wait&> AwaitModem(Wait wait)
+    {
+        std::packaged_task<std::invoke_result_t<Wait&>()> task(std::move(wait));
+        auto result = task.get_future();
+        const std::jthread waiter([&task, gui = GetCurrentThreadId()] {
+            task();
+            (void)PostThreadMessageA(gui, WM_NULL, 0, 0);
+        });
+        (void)PumpUntil([&] { return result.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+        return result.get();
     }
 
     // The screen as it is now, into build/modem-<name>.png, for a person to look at.

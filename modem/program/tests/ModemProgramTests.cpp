@@ -74,7 +74,15 @@ protected:
         StartProgram();
         ASSERT_TRUE(PumpUntil([&] { return PortStatus() == Ready && m_form->ISignal->Tag() == 4; }))
             << PortStatus() << "\n" << m_errors << Transcript();
-        m_modem->WaitForStatus([](const ModemStatus& status) { return status.messageRouting; }, "messages routed");
+        AwaitMessageRouting();
+    }
+
+    // The modem told to hand new messages to the host.
+    void AwaitMessageRouting()
+    {
+        AwaitModem([&] {
+            m_modem->WaitForStatus([](const ModemStatus& status) { return status.messageRouting; }, "messages routed");
+        });
     }
 };
 
@@ -88,7 +96,7 @@ TEST_F(ModemProgramTest, TheModemComesUpShowsItsSignalStoresAMessageAndSurvivesA
 
     ASSERT_TRUE(PumpUntil([&] { return PortStatus() == Ready; })) << PortStatus() << "\n" << m_errors << Transcript();
     ASSERT_TRUE(PumpUntil([&] { return m_form->ISignal->Tag() == 4; })) << m_form->ISignal->Tag() << "\n" << Transcript();
-    m_modem->WaitForStatus([](const ModemStatus& status) { return status.messageRouting; }, "messages routed");
+    AwaitMessageRouting();
 
     const int before = m_form->QIB->RecordCount();
     m_modem->DeliverSms("5559876", "Hello from the network");
@@ -152,8 +160,9 @@ TEST_F(ModemProgramTest, AMessageToThreeRecipientsGoesOutOnceToEachAndIsKeptInTh
     ASSERT_TRUE(PumpUntil([&] { return NetworkStatus() == "Complete sending SMS."; })) << NetworkStatus();
 
     for (const char* number : {"5550001", "5550002", "5550003"}) {
-        EXPECT_EQ(m_modem->ExpectCommand("AT$QCMGS"), "AT$QCMGS=\"" + std::string(number) + "\"");
-        EXPECT_EQ(m_modem->ExpectSmsText(), "See you at eight");
+        EXPECT_EQ(AwaitModem([&] { return m_modem->ExpectCommand("AT$QCMGS"); }),
+                  "AT$QCMGS=\"" + std::string(number) + "\"");
+        EXPECT_EQ(AwaitModem([&] { return m_modem->ExpectSmsText(); }), "See you at eight");
     }
     EXPECT_EQ(CountCommands(Transcript(), "AT$QCMGS="), 3) << Transcript();
     const std::vector<std::string> numbers = Column(*m_form->QSB, "NUM");
@@ -185,7 +194,7 @@ TEST_F(ModemProgramTest, MessagesTheModemRefusesGoToTheOutboxAfterAFewTriesAndAr
     // The signal poll comes back after the batch; by then no message has been offered again.
     const int offered = CountCommands(Transcript(), "AT$QCMGS=");
     EXPECT_EQ(offered, 2 * 3) << Transcript();
-    m_modem->ExpectCommand("AT$QCMGS=\"5550002\"");
+    AwaitModem([&] { return m_modem->ExpectCommand("AT$QCMGS=\"5550002\""); });
     const auto polls = CountCommands(Transcript(), "AT+CSQ");
     ASSERT_TRUE(PumpUntil([&] { return CountCommands(Transcript(), "AT+CSQ") > polls; }, 30s)) << Transcript();
     EXPECT_EQ(CountCommands(Transcript(), "AT$QCMGS="), offered) << Transcript();
