@@ -82,7 +82,7 @@ protected:
         ASSERT_TRUE(m_window);
     }
 
-    [[nodiscard]] std::optional<XDesktop::Place> MainWindow() const
+    [[nodiscard]] std::optional<Xdotool::Place> MainWindow() const
     {
         const auto windows = m_input->ShownWindows("USB MODEM");
         return windows.size() == 1 ? std::optional(windows.front()) : std::nullopt;
@@ -161,7 +161,7 @@ protected:
         return false;
     }
 
-    [[nodiscard]] std::optional<XDesktop::Place> FindDialog() const
+    [[nodiscard]] std::optional<Xdotool::Place> FindDialog() const
     {
         const auto windows = m_input->ShownWindows("Find text");
         return windows.size() == 1 ? std::optional(windows.front()) : std::nullopt;
@@ -176,7 +176,7 @@ protected:
         Save(Still(), "find-dialog-" + DesktopName(GetParam()));
     }
 
-    std::optional<XDesktop::Place> m_window;
+    std::optional<Xdotool::Place> m_window;
 };
 
 TEST_P(ScreensOnXTest, TheSentBoxKeepsNothingOfTheComposePage)
@@ -209,7 +209,7 @@ TEST_P(ScreensOnXTest, AGridKeepsNothingOfItsClosedFindDialog)
     ExpectPaintedWhole(escaped, "find-escaped");
 
     OpenFindDialog();
-    const std::optional<XDesktop::Place> dialog = FindDialog();
+    const std::optional<Xdotool::Place> dialog = FindDialog();
     ASSERT_TRUE(dialog);
     const int border = (dialog->width - FindClientWidth) / 2;
     const Screenshot closed = Settled([&] {
