@@ -1,35 +1,22 @@
 #include "tests/support/XScreenshot.h"
 
-#include "tests/support/XImagePixels.h"
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
-#include <cstring>
+#include <bit>
 #include <thread>
 #include <utility>
 
 namespace {
 
-// Xvfb's 24-bit screen comes as 32-bit pixels 0x00RRGGBB: copied row by row, not pixel by pixel.
-bool HoldsRgbWords(const XImage& image)
+// The 8-bit channel a mask selects from a pixel value.
+std::uint32_t Channel(unsigned long pixel, unsigned long mask)
 {
-    return image.bits_per_pixel == 32 && image.byte_order == LSBFirst && image.red_mask == 0xFF0000 &&
-           image.green_mask == 0xFF00 && image.blue_mask == 0xFF;
-}
-
-void ReadPixels(XImage* image, Screenshot& shot)
-{
-    const auto width = static_cast<std::size_t>(shot.width);
-    shot.pixels.resize(width * static_cast<std::size_t>(shot.height));
-    for (int y = 0; y < shot.height; ++y) {
-        std::uint32_t* row = shot.pixels.data() + static_cast<std::size_t>(y) * width;
-        if (HoldsRgbWords(*image)) {
-            std::memcpy(row, image->data + static_cast<std::ptrdiff_t>(y) * image->bytes_per_line, width * 4);
-            for (std::size_t x = 0; x < width; ++x)
-                row[x] &= 0xFFFFFF;
-        } else {
-            for (int x = 0; x < shot.width; ++x)
-                row[x] = XImageColour(image, x, y);
-        }
-    }
+    if (mask == 0)
+        return 0;
+    const unsigned long value = (pixel & mask) >> std::countr_zero(mask);
+    const unsigned long top = mask >> std::countr_zero(mask);
+    return static_cast<std::uint32_t>(value * 255 / top);
 }
 
 } // namespace
@@ -56,7 +43,13 @@ std::optional<Screenshot> TakeXScreenshot(const std::string& displayName)
         shot.emplace();
         shot->width = attributes.width;
         shot->height = attributes.height;
-        ReadPixels(image, *shot);
+        shot->pixels.reserve(static_cast<std::size_t>(shot->width) * static_cast<std::size_t>(shot->height));
+        for (int y = 0; y < shot->height; ++y)
+            for (int x = 0; x < shot->width; ++x) {
+                const unsigned long pixel = XGetPixel(image, x, y);
+                shot->pixels.push_back(Channel(pixel, image->red_mask) << 16 | Channel(pixel, image->green_mask) << 8 |
+                                       Channel(pixel, image->blue_mask));
+            }
         XDestroyImage(image);
     }
     XCloseDisplay(display);

@@ -7,8 +7,8 @@
 #include "skin/SkinElements.h"
 #include "tests/support/ChildProgram.h"
 #include "tests/support/TempDir.h"
-#include "tests/support/XDesktop.h"
 #include "tests/support/XScreenshot.h"
+#include "tests/support/Xdotool.h"
 #include "tests/support/WindowManager.h"
 #include "tests/support/Xvfb.h"
 #include "tools/fakemodem/lib/FakeModem.h"
@@ -20,6 +20,7 @@
 #include <functional>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -47,7 +48,7 @@ inline TSkinFrame ReadSkinFrame()
 }
 
 // The manager as a user meets it: the program itself on a private X server beside the simulated
-// modem, driven with the pointer and the keys through the X server. It runs from a copy in a temporary
+// modem, driven with the pointer and the keys through xdotool. It runs from a copy in a temporary
 // folder ("app"), where it keeps its database and settings; the user's folders lie there too.
 // Every test runs on the bare server and under a window manager.
 class ManagerOnXFixture : public testing::TestWithParam<Desktop> {
@@ -64,8 +65,9 @@ protected:
             GTEST_SKIP() << "openbox is not installed (Debian package openbox)";
         m_server = std::make_unique<XvfbServer>(1024, 768);
         m_windowManager = StartDesktop(GetParam(), m_server->Name(), m_dir.Path());
-        m_input = XDesktop::Connect(m_server->Name());
-        ASSERT_TRUE(m_input) << "the server offers no XTEST";
+        m_input = Xdotool::Find(m_server->Name(), m_dir / "xdotool.txt");
+        if (!m_input)
+            GTEST_SKIP() << "xdotool is not installed";
         for (const char* folder : {"app", "home", "sys", "root"})
             fs::create_directories(m_dir / folder);
         std::error_code error;
@@ -149,7 +151,7 @@ protected:
     TempDir m_dir;
     std::unique_ptr<XvfbServer> m_server;
     std::unique_ptr<WindowManager> m_windowManager;
-    std::unique_ptr<XDesktop> m_input;
+    std::optional<Xdotool> m_input;
     std::unique_ptr<FakeModem> m_modem;
     std::unique_ptr<ChildProgram> m_manager;
     std::atomic<std::chrono::steady_clock::rep> m_lastSignalPoll{0};

@@ -23,19 +23,19 @@ constexpr TWindowPoint PhonebookPageButton{4 + 4 + 82 * 3 + 40, 26 + 24};
 
 class ManagerWindowOnXTest : public ManagerOnXFixture {
 protected:
-    [[nodiscard]] std::optional<XDesktop::Place> MainWindow() const
+    [[nodiscard]] std::optional<Xdotool::Place> MainWindow() const
     {
         const auto windows = m_input->ShownWindows("USB MODEM");
         return windows.size() == 1 ? std::optional(windows.front()) : std::nullopt;
     }
 
-    [[nodiscard]] bool Painted(const XDesktop::Place& window) const
+    [[nodiscard]] bool Painted(const Xdotool::Place& window) const
     {
         return m_input->ScreenPixel(window.left + window.width / 2, window.top + m_frame.titleHeight / 3) ==
                m_frame.titleColour;
     }
 
-    [[nodiscard]] bool ClickAt(const XDesktop::Place& window, TWindowPoint point) const
+    [[nodiscard]] bool ClickAt(const Xdotool::Place& window, TWindowPoint point) const
     {
         return m_input->Click(window.left + point.x, window.top + point.y);
     }
@@ -51,7 +51,7 @@ TEST_P(ManagerWindowOnXTest, MovedMinimisedRestoredAndClosedFromOutside)
         "the main window"));
 
     ASSERT_TRUE(m_input->MoveWindow("USB MODEM", 120, 90));
-    std::optional<XDesktop::Place> window;
+    std::optional<Xdotool::Place> window;
     ASSERT_TRUE(AwaitAnswering([&] { return (window = MainWindow()) && window->left == 120 && window->top == 90 && Painted(*window); },
                                "the window moved and painted"));
     // The window system knows where it is: a click on the phonebook's page button there opens it.

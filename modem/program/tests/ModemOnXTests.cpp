@@ -1,5 +1,5 @@
 // The manager as a user meets it: the program itself on a private X server beside the simulated
-// modem, driven with the pointer and the keys through the X server, its database checked on disk. It
+// modem, driven with the pointer and the keys through xdotool, its database checked on disk. It
 // runs from a copy in a temporary folder, where it keeps its database and settings. The
 // screenshots stay in the build tree for a person to look at.
 

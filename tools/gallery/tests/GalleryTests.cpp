@@ -2,7 +2,7 @@
 #include "platform/winapi/user/WinUser.h"
 #include "tests/support/ChildProgram.h"
 #include "tests/support/TempDir.h"
-#include "tests/support/XDesktop.h"
+#include "tests/support/Xdotool.h"
 #include "tests/support/XScreenshot.h"
 #include "tests/support/Xvfb.h"
 #include "tools/gallery/ControlsGalleryLayout.h"
@@ -332,7 +332,7 @@ TEST_F(GalleryOnXTest, ShowsTheGridToolsWithAnOpenDropDown)
 TEST_F(GalleryOnXTest, WearsTheSkinOnTheDataGridsScrollBars)
 {
     using namespace gallery::gridtools;
-    const auto desktop = XDesktop::Connect(m_server->Name());
+    const auto xdotool = Xdotool::Find(m_server->Name(), m_dir / "xdotool.txt");
     const RECT grid = SkinnedGeometry(WINDOW_RECT).OnScreen(RECT{}, GRID);
     // Inside the grid's two-pixel frame: the vertical bar down the right, the horizontal one along
     // the bottom, each as thick as a system bar.
@@ -356,11 +356,13 @@ TEST_F(GalleryOnXTest, WearsTheSkinOnTheDataGridsScrollBars)
     }
     const int before = thumbTop(shot);
     ASSERT_GE(before, 0) << "see " << GALLERY_SKIN_GRID_TOOLS_SCREENSHOT;
-    ASSERT_TRUE(desktop) << "the server offers no XTEST";
+    if (!xdotool)
+        GTEST_SKIP() << "xdotool is not installed (Debian package xdotool): the down arrow is not clicked";
     int after = before;
     const auto deadline = std::chrono::steady_clock::now() + PATIENCE;
     while (after <= before && std::chrono::steady_clock::now() < deadline) {
-        ASSERT_TRUE(desktop->Click((vertical.left + vertical.right) / 2, vertical.bottom - thickness / 2));
+        ASSERT_TRUE(xdotool->Click((vertical.left + vertical.right) / 2, vertical.bottom - thickness / 2))
+            << ReadWholeFile(m_dir / "xdotool.txt");
         std::this_thread::sleep_for(50ms);
         if (auto taken = TakeXScreenshot(m_server->Name()))
             after = thumbTop(*taken);
@@ -524,11 +526,13 @@ TEST_F(GalleryOnXTest, ShowsTheSkinnedMenuBarAndItsDropDown)
 // forms at exit (after the display's own teardown has begun) must not show as a crash.
 TEST_F(GalleryOnXTest, EndsCleanlyByItsCloseButton)
 {
-    const auto desktop = XDesktop::Connect(m_server->Name());
-    ASSERT_TRUE(desktop) << "the server offers no XTEST";
+    const auto xdotool = Xdotool::Find(m_server->Name(), m_dir / "xdotool.txt");
+    if (!xdotool)
+        GTEST_SKIP() << "xdotool is not installed (Debian package xdotool): the close button is not clicked";
     ASSERT_TRUE(Shown(AwaitGallery()));
-    ASSERT_TRUE(desktop->Click(gallery::WINDOW_RECT.right - GetSystemMetrics(SM_CXFRAME) - 2 - 8,
-                               gallery::WINDOW_RECT.top + GetSystemMetrics(SM_CYFRAME) + 8));
+    ASSERT_TRUE(xdotool->Click(gallery::WINDOW_RECT.right - GetSystemMetrics(SM_CXFRAME) - 2 - 8,
+                               gallery::WINDOW_RECT.top + GetSystemMetrics(SM_CYFRAME) + 8))
+        << ReadWholeFile(m_dir / "xdotool.txt");
     EXPECT_EQ(m_gallery->AwaitExit(), 0) << ReadWholeFile(m_dir / "stderr.txt");
 }
 

@@ -2,8 +2,8 @@
 #include "platform/winapi/user/WinUser.h"
 #include "tests/support/ChildProgram.h"
 #include "tests/support/TempDir.h"
-#include "tests/support/XDesktop.h"
 #include "tests/support/XScreenshot.h"
+#include "tests/support/Xdotool.h"
 #include "tests/support/Xvfb.h"
 #include "tools/griddemo/GridDemoLayout.h"
 
@@ -161,8 +161,9 @@ TEST_F(GridDemoOnXTest, ShowsTitlesRowsAndFooters)
 // calls of that name with that many minutes; both conditions stay on show in blue.
 TEST_F(GridDemoOnXTest, FilterRowTakesAChosenNameAndTypedMinutes)
 {
-    const auto desktop = XDesktop::Connect(m_server->Name());
-    ASSERT_TRUE(desktop) << "the server offers no XTEST";
+    const auto xdotool = Xdotool::Find(m_server->Name(), m_dir / "xdotool.txt");
+    if (!xdotool)
+        GTEST_SKIP() << "xdotool is not installed (Debian package xdotool): the filter row is not driven";
     StartDemo();
     Screenshot shot = WaitFor([this](const Screenshot& taken) { return Shown(taken); });
     ASSERT_TRUE(Shown(shot)) << ReadWholeFile(m_dir / "stderr.txt");
@@ -171,7 +172,7 @@ TEST_F(GridDemoOnXTest, FilterRowTakesAChosenNameAndTypedMinutes)
     ASSERT_GT(filterTop, grid.top);
     const auto keys = [&](std::initializer_list<const char*> names) {
         for (const char* name : names)
-            ASSERT_TRUE(desktop->Key(name));
+            ASSERT_TRUE(xdotool->Key(name)) << ReadWholeFile(m_dir / "xdotool.txt");
     };
     // The text parts of the two filter cells, and the area where the name's list drops.
     const RECT nameText{grid.left + griddemo::NAME_LEFT, filterTop, grid.left + griddemo::NAME_LEFT + 100, filterTop + 14};
@@ -186,7 +187,7 @@ TEST_F(GridDemoOnXTest, FilterRowTakesAChosenNameAndTypedMinutes)
         ASSERT_TRUE(done(shot)) << ReadWholeFile(m_dir / "stderr.txt");
     };
 
-    ASSERT_TRUE(desktop->Click(grid.left + griddemo::NAME_LEFT + 60, filterTop + 4));
+    ASSERT_TRUE(xdotool->Click(grid.left + griddemo::NAME_LEFT + 60, filterTop + 4));
     keys({"alt+Down"});
     // The list opens under the cell in the cell's colour.
     step([&](const Screenshot& taken) { return CountIn(taken, list, FilterRowColor()) > 3000; });
@@ -200,7 +201,7 @@ TEST_F(GridDemoOnXTest, FilterRowTakesAChosenNameAndTypedMinutes)
         return Count(taken, grid, filterTop + 110, 100, ink) == 0 && Count(taken, grid, filterTop + 20, 80, ink) > 200;
     });
 
-    ASSERT_TRUE(desktop->Click(grid.left + griddemo::MINUTES_LEFT + 30, filterTop + 4));
+    ASSERT_TRUE(xdotool->Click(grid.left + griddemo::MINUTES_LEFT + 30, filterTop + 4));
     // The chosen name stays in its cell, in blue, once the editor has moved on.
     step([&](const Screenshot& taken) { return CountIn(taken, nameText, BLUE) > 10; });
     keys({"greater", "equal", "space", "1", "0", "Return", "Escape"});
@@ -235,8 +236,9 @@ std::vector<bool> InkPattern(const Screenshot& shot, int left, int top, int widt
 // column by its title's edge, drags the number's title past the cost, and finds a name with Ctrl+F.
 TEST_F(GridDemoOnXTest, TitlesSortSizeAndMoveAndCtrlFFinds)
 {
-    const auto desktop = XDesktop::Connect(m_server->Name());
-    ASSERT_TRUE(desktop) << "the server offers no XTEST";
+    const auto xdotool = Xdotool::Find(m_server->Name(), m_dir / "xdotool.txt");
+    if (!xdotool)
+        GTEST_SKIP() << "xdotool is not installed (Debian package xdotool): the titles are not driven";
     StartDemo();
     Screenshot shot = WaitFor([this](const Screenshot& taken) { return Shown(taken); });
     ASSERT_TRUE(Shown(shot)) << ReadWholeFile(m_dir / "stderr.txt");
@@ -266,13 +268,13 @@ TEST_F(GridDemoOnXTest, TitlesSortSizeAndMoveAndCtrlFFinds)
     };
     ASSERT_FALSE(oneName(shot)) << "the calls come in the order they were made";
 
-    ASSERT_TRUE(desktop->Click(nameLeft + 60, titleY));
+    ASSERT_TRUE(xdotool->Click(nameLeft + 60, titleY));
     step(oneName);
     const std::vector<bool> first = name(shot, 1);
     save(GRIDDEMO_SORTED_SCREENSHOT);
-    ASSERT_TRUE(desktop->Click(nameLeft + 60, titleY));
+    ASSERT_TRUE(xdotool->Click(nameLeft + 60, titleY));
     step([&](const Screenshot& taken) { return oneName(taken) && name(taken, 1) != first; });
-    ASSERT_TRUE(desktop->Click(nameLeft + 60, titleY));
+    ASSERT_TRUE(xdotool->Click(nameLeft + 60, titleY));
     step([&](const Screenshot& taken) { return oneName(taken) && name(taken, 1) == first; });
 
     // The line after the name column moves with its title's edge.
@@ -280,14 +282,14 @@ TEST_F(GridDemoOnXTest, TitlesSortSizeAndMoveAndCtrlFFinds)
     const int lineY = filterTop + pitch * 3 + pitch / 2;
     const std::uint32_t line = shot.At(edge, lineY);
     ASSERT_NE(shot.At(edge + 60, lineY), line);
-    ASSERT_TRUE(desktop->Drag(edge, titleY, edge + 60, titleY));
+    ASSERT_TRUE(xdotool->Drag(edge, titleY, edge + 60, titleY));
     step([&](const Screenshot& taken) { return taken.At(edge + 60, lineY) == line && taken.At(edge, lineY) != line; });
 
     // The number's title, dragged past the cost's, comes after it with its caption.
     const int numberLeft = edge + 60 + 1;
     const std::vector<bool> numberCaption = InkPattern(shot, numberLeft + 2, grid.top + 3, 50, filterTop - grid.top - 6);
     const int movedLeft = numberLeft + 80 + 1 + 100 + 1;
-    ASSERT_TRUE(desktop->Drag(numberLeft + 40, titleY, movedLeft + 60, titleY));
+    ASSERT_TRUE(xdotool->Drag(numberLeft + 40, titleY, movedLeft + 60, titleY));
     step([&](const Screenshot& taken) {
         return InkPattern(taken, movedLeft + 2, grid.top + 3, 50, filterTop - grid.top - 6) == numberCaption;
     });
@@ -297,14 +299,14 @@ TEST_F(GridDemoOnXTest, TitlesSortSizeAndMoveAndCtrlFFinds)
     const std::uint32_t highlight = Rgb(GetSysColor(COLOR_HIGHLIGHT));
     const RECT firstRow{nameLeft + 2, filterTop + pitch + 2, nameLeft + 100, filterTop + 2 * pitch - 2};
     ASSERT_GT(CountIn(shot, firstRow, highlight), 100);
-    ASSERT_TRUE(desktop->Key("ctrl+f"));
+    ASSERT_TRUE(xdotool->Key("ctrl+f"));
     bool dialog = false;
     for (const auto deadline = std::chrono::steady_clock::now() + PATIENCE;
          !dialog && std::chrono::steady_clock::now() < deadline;)
-        dialog = desktop->WindowShown("Find text");
+        dialog = xdotool->WindowShown("Find text");
     ASSERT_TRUE(dialog) << ReadWholeFile(m_dir / "stderr.txt");
     for (const char* key : {"M", "a", "j", "a", "Return"})
-        ASSERT_TRUE(desktop->Key(key));
+        ASSERT_TRUE(xdotool->Key(key));
     step([&](const Screenshot& taken) { return CountIn(taken, firstRow, highlight) == 0; });
     save(GRIDDEMO_FIND_SCREENSHOT);
 }
@@ -312,13 +314,14 @@ TEST_F(GridDemoOnXTest, TitlesSortSizeAndMoveAndCtrlFFinds)
 // The window dragged larger by its corner: the grid's footer follows the bottom edge.
 TEST_F(GridDemoOnXTest, TheGridFollowsTheWindowsSize)
 {
-    const auto desktop = XDesktop::Connect(m_server->Name());
-    ASSERT_TRUE(desktop) << "the server offers no XTEST";
+    const auto xdotool = Xdotool::Find(m_server->Name(), m_dir / "xdotool.txt");
+    if (!xdotool)
+        GTEST_SKIP() << "xdotool is not installed (Debian package xdotool): the window is not sized";
     StartDemo();
     Screenshot shot = WaitFor([this](const Screenshot& taken) { return Shown(taken); });
     ASSERT_TRUE(Shown(shot)) << ReadWholeFile(m_dir / "stderr.txt");
     const RECT& window = griddemo::WINDOW_RECT;
-    ASSERT_TRUE(desktop->Drag(window.right - 2, window.bottom - 2, window.right + 98, window.bottom + 78));
+    ASSERT_TRUE(xdotool->Drag(window.right - 2, window.bottom - 2, window.right + 98, window.bottom + 78));
     RECT grown = Grid();
     grown.right += 100;
     grown.bottom += 80;

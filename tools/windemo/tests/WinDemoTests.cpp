@@ -1,7 +1,7 @@
 #include "platform/winapi/user/WinUser.h"
 #include "tests/support/ChildProgram.h"
 #include "tests/support/TempDir.h"
-#include "tests/support/XDesktop.h"
+#include "tests/support/Xdotool.h"
 #include "tests/support/WindowManager.h"
 #include "tests/support/Xvfb.h"
 #include "tests/support/XScreenshot.h"
@@ -162,16 +162,17 @@ TEST_P(WinDemoOnXTest, MessageBoxTakesTheActiveCaption)
 // nor maximise it, and it stays painted; once the box is answered the main window is active again.
 TEST_P(WinDemoOnXTest, TheOwnerOfTheMessageBoxIgnoresItsCaptionButtons)
 {
-    const auto desktop = XDesktop::Connect(m_server->Name());
-    ASSERT_TRUE(desktop) << "the server offers no XTEST";
+    const auto xdotool = Xdotool::Find(m_server->Name(), m_dir / "xdotool.txt");
+    if (!xdotool)
+        GTEST_SKIP() << "xdotool is not installed (Debian package xdotool): the caption buttons are not clicked";
     const auto boxShown = [&](const Screenshot& s) { return BoxShown(s); };
     ASSERT_TRUE(BoxShown(AwaitScreen({"--message-box"}, boxShown)));
 
     const RECT& window = windemo::WINDOW_RECT;
     const int buttonY = window.top + m_at.frame + 8;
     const int closeX = window.right - m_at.frame - 2 - 8;
-    ASSERT_TRUE(desktop->Click(closeX, buttonY));
-    ASSERT_TRUE(desktop->Click(closeX - 16 - 2, buttonY));
+    ASSERT_TRUE(xdotool->Click(closeX, buttonY)) << ReadWholeFile(m_dir / "xdotool.txt");
+    ASSERT_TRUE(xdotool->Click(closeX - 16 - 2, buttonY)) << ReadWholeFile(m_dir / "xdotool.txt");
     std::this_thread::sleep_for(500ms); // time for the clicks to have done whatever they do
     const auto shot = TakeXScreenshot(m_server->Name());
     ASSERT_TRUE(shot);
@@ -182,7 +183,7 @@ TEST_P(WinDemoOnXTest, TheOwnerOfTheMessageBoxIgnoresItsCaptionButtons)
         EXPECT_EQ(shot->At(corner.x, corner.y), m_face) << corner.x << "," << corner.y;
     EXPECT_NE(shot->At(window.right + 20, window.bottom + 20), m_face); // not maximised
 
-    ASSERT_TRUE(desktop->Key("Return"));
+    ASSERT_TRUE(xdotool->Key("Return")) << ReadWholeFile(m_dir / "xdotool.txt");
     const auto ownerActive = [&](const Screenshot& s) { return CaptionStart(s) == m_activeCaption && ClientShown(s); };
     Screenshot after;
     const auto deadline = std::chrono::steady_clock::now() + PATIENCE;
