@@ -37,14 +37,17 @@ function(modem_tests name)
   target_compile_definitions(test_${name} PRIVATE MODEM_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                                   MODEM_TEST_PICTURES="${CMAKE_BINARY_DIR}")
   set(cost 1)
+  set(timeout 300)
   if(ARG_END_TO_END)
+    # A whole program under the sanitizers, answered twenty rounds over, beside every other test.
     set(cost 1000)
+    set(timeout 900)
   endif()
   # A parameterised test's name is its row's name (tests/support/RowNames.h), never a printout of
   # its value, so that a name from one build's log selects the same test in another.
   gtest_discover_tests(test_${name}
     NO_PRETTY_VALUES
-    PROPERTIES COST ${cost}
+    PROPERTIES COST ${cost} TIMEOUT ${timeout}
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/tests
     DISCOVERY_TIMEOUT 60)
 endfunction()
