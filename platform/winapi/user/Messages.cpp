@@ -57,8 +57,10 @@ bool Retrieve(MSG& out, const detail::MessageFilter& filter, bool remove)
 {
     RunLoopHook();
     const auto queue = detail::CurrentQueue();
-    HandleSentMessages(*queue);
+    // The look at the queue starts here: what arrives from now on is news to the next wait, a
+    // message sent while the sent ones are being handled included.
     queue->ClearChangedBits();
+    HandleSentMessages(*queue);
     // The display's events may post (a close request) as well as queue input.
     detail::PumpDisplayEvents();
     bool found = queue->TakePosted(filter, remove, out);
