@@ -205,21 +205,45 @@ TEST_F(GalleryOnXTest, ShowsEveryControlEnabledAndDisabled)
 // The controls page, looked at the same way; its picture is kept beside the first one.
 class ControlsGalleryOnXTest : public GalleryOnXTest {
 protected:
-    // The enabled column's first edit on the window colour past its text, and the disabled
-    // column's full traditional bar in the highlight colour left of its figure: the disabled
-    // column paints last.
+    // The enabled column's first edit on the window colour past its text, its still LED display
+    // lit, and the disabled column's full traditional bar in the highlight colour left of its
+    // figure. The controls reach the screen in no fixed order on a busy machine.
     [[nodiscard]] bool ControlsShown(const Screenshot& shot) const
     {
         using namespace gallery::library;
         const RECT edit = m_controlsAt.OnScreen(ENABLED_COLUMN, EditCell(0));
         const RECT bar = m_controlsAt.OnScreen(DISABLED_COLUMN, BarCell(0, 2));
         return shot.At(edit.right - 6, (edit.top + edit.bottom) / 2) == m_window &&
-               shot.At(bar.left + 6, (bar.top + bar.bottom) / 2) == m_highlight;
+               shot.At(bar.left + 6, (bar.top + bar.bottom) / 2) == m_highlight &&
+               Shows(shot, m_controlsAt.OnScreen(ENABLED_COLUMN, LED_STILL), 2, LitLed);
     }
 
+    static constexpr std::uint32_t LitLed = 0x00FF00;
+
+    // Once shown, and then unchanged from one look to the next but for the scrolling LED
+    // displays: every control has painted.
     Screenshot AwaitControls()
     {
-        return AwaitGallery({"--controls"}, [this](const Screenshot& shot) { return ControlsShown(shot); });
+        std::vector<std::uint32_t> previous;
+        return AwaitGallery({"--controls"}, [&](const Screenshot& shot) {
+            std::vector<std::uint32_t> still = WithoutScrollingLeds(shot);
+            const bool unchanged = still == previous;
+            previous = std::move(still);
+            return ControlsShown(shot) && unchanged;
+        });
+    }
+
+    [[nodiscard]] std::vector<std::uint32_t> WithoutScrollingLeds(const Screenshot& shot) const
+    {
+        using namespace gallery::library;
+        std::vector<std::uint32_t> pixels = shot.pixels;
+        for (const RECT& column : {ENABLED_COLUMN, DISABLED_COLUMN}) {
+            const RECT led = m_controlsAt.OnScreen(column, LED_SCROLLING);
+            for (int y = std::max<int>(led.top, 0); y < std::min<int>(led.bottom, shot.height); ++y)
+                for (int x = std::max<int>(led.left, 0); x < std::min<int>(led.right, shot.width); ++x)
+                    pixels[static_cast<std::size_t>(y) * shot.width + x] = 0;
+        }
+        return pixels;
     }
 
     GalleryGeometry m_controlsAt{gallery::library::WINDOW_RECT};
@@ -244,9 +268,7 @@ TEST_F(ControlsGalleryOnXTest, ShowsTheControlLibraryEnabledAndDisabled)
     EXPECT_EQ(shot.At(disabledEdit.right - 6, (disabledEdit.top + disabledEdit.bottom) / 2), m_face);
 
     // The still LED display lights dots of its caption brightly only while enabled.
-    constexpr std::uint32_t lit = 0x00FF00;
-    EXPECT_TRUE(Shows(shot, m_controlsAt.OnScreen(ENABLED_COLUMN, LED_STILL), 2, lit));
-    EXPECT_FALSE(Shows(shot, m_controlsAt.OnScreen(DISABLED_COLUMN, LED_STILL), 2, lit));
+    EXPECT_FALSE(Shows(shot, m_controlsAt.OnScreen(DISABLED_COLUMN, LED_STILL), 2, LitLed));
 
     // A quarter bar has the highlight colour at its start and the back colour (white) at its end.
     const RECT quarter = m_controlsAt.OnScreen(ENABLED_COLUMN, BarCell(0, 0));
