@@ -3,6 +3,7 @@
 
 #include "platform/classlib/forms/ComCtrlsCalendar.h"
 #include "platform/classlib/forms/ComCtrlsProgressBar.h"
+#include "platform/classlib/forms/ComCtrlsRichEdit.h"
 #include "platform/classlib/forms/ComCtrlsTrackBar.h"
 #include "platform/classlib/forms/ExtCtrlsPanel.h"
 #include "platform/classlib/forms/ComCtrlsUpDown.h"
@@ -658,6 +659,36 @@ TEST_F(ComboSkinnerTest, ADisabledEditGreysAsADisabledComboDoes)
     edit->SetEnabled(true);
     Pump();
     EXPECT_EQ(Shown(At(*edit, {0, height / 2})), OnScreen(m_data->Elements().Colours().ButtonShadow));
+}
+
+// A disabled memo or rich edit (skinned for its scroll bars) greys as a disabled single-line edit
+// of its size does, and takes the enabled flat frame back once enabled again.
+TEST_F(ValueEditSkinnersTest, ADisabledMemoOrRichEditGreysAsADisabledEditDoes)
+{
+    auto* edit = Add<TEdit>(20, 20, 150, 60);
+    auto* memo = Add<TMemo>(20, 100, 150, 60);
+    auto* richEdit = Add<TRichEdit>(200, 100, 150, 60);
+    ShowWithFocusAside();
+    edit->SetHeight(memo->Height());
+    for (TControl* control : std::initializer_list<TControl*>{edit, memo, richEdit})
+        control->SetEnabled(false);
+    Pump();
+    const int width = edit->Width(), height = edit->Height();
+    for (TCustomMemo* box : std::initializer_list<TCustomMemo*>{memo, richEdit}) {
+        const std::string name = box->ClassName();
+        int wrong = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                if ((x < 2 || y < 2 || x >= width - 2 || y >= height - 2) &&
+                    Shown(At(*box, {x, y})) != Shown(At(*edit, {x, y})) && ++wrong <= 3)
+                    ADD_FAILURE() << name << " edge at " << x << "," << y;
+        EXPECT_EQ(wrong, 0) << name;
+
+        box->SetEnabled(true);
+        Pump();
+        EXPECT_EQ(Shown(At(*box, {0, height / 2})), OnScreen(m_data->Elements().Colours().ButtonShadow)) << name;
+        EXPECT_EQ(Shown(At(*box, {1, height / 2})), OnScreen(m_data->Elements().Colours().ButtonFace)) << name;
+    }
 }
 
 TEST(ComboListThumbTest, PositionsStayWithinTheListsRange)
