@@ -328,8 +328,8 @@ TEST_F(GalleryOnXTest, ShowsTheGridToolsWithAnOpenDropDown)
 }
 
 // The grid tools page in our skin: the data grid's scroll bars are the skin's, not the system's,
-// and its vertical bar scrolls by a click on its down arrow.
-TEST_F(GalleryOnXTest, WearsTheSkinOnTheDataGridsScrollBars)
+// and its vertical bar scrolls by a click on its down arrow; its title row is on the skin's face.
+TEST_F(GalleryOnXTest, WearsTheSkinOnTheDataGridsScrollBarsAndFixedCells)
 {
     using namespace gallery::gridtools;
     const auto xdotool = Xdotool::Find(m_server->Name(), m_dir / "xdotool.txt");
@@ -354,6 +354,9 @@ TEST_F(GalleryOnXTest, WearsTheSkinOnTheDataGridsScrollBars)
         EXPECT_TRUE(Shows(shot, bar, 0, skin::SCROLL_ARROW)) << "see " << GALLERY_SKIN_GRID_TOOLS_SCREENSHOT;
         EXPECT_FALSE(Shows(shot, bar, 0, m_face)) << "see " << GALLERY_SKIN_GRID_TOOLS_SCREENSHOT;
     }
+    const RECT titles{grid.left + 2, grid.top + 2, vertical.left, grid.top + 12};
+    EXPECT_TRUE(Shows(shot, titles, 0, skin::FACE)) << "see " << GALLERY_SKIN_GRID_TOOLS_SCREENSHOT;
+    EXPECT_FALSE(Shows(shot, titles, 0, m_face)) << "see " << GALLERY_SKIN_GRID_TOOLS_SCREENSHOT;
     const int before = thumbTop(shot);
     ASSERT_GE(before, 0) << "see " << GALLERY_SKIN_GRID_TOOLS_SCREENSHOT;
     if (!xdotool)
