@@ -3,7 +3,6 @@
 #include "platform/classlib/core/TypInfo.h"
 #include "platform/classlib/forms/Controls.h"
 #include "platform/classlib/forms/ControlsMessages.h"
-#include "platform/classlib/forms/StdCtrlsEdit.h"
 #include "platform/rtl/Strings.h"
 #include "skin/SkinComBox.h"
 #include "skin/SkinData.h"
@@ -34,7 +33,6 @@ void TSkinScrollbar::ControlAttached()
     const bool clientEdge = (GetWindowLongA(m_handle, GWL_EXSTYLE) & WS_EX_CLIENTEDGE) != 0;
     m_ownBorder = !m_singleBar && control.ClassName() != "TImageScrollBox" &&
                   (borderStyle.empty() ? clientEdge : borderStyle != "bsnone");
-    m_edit = dynamic_cast<TCustomEdit*>(&control) != nullptr;
     TakeFixedColour();
     m_horizontal = std::make_unique<TWScrollbar>(*m_data);
     m_vertical = std::make_unique<TWScrollbar>(*m_data);
@@ -120,8 +118,8 @@ void TSkinScrollbar::PaintBorder(HDC dc)
     if (!dc || !GetWindowRect(m_handle, &rect))
         return;
     OffsetRect(&rect, -rect.left, -rect.top);
-    // A disabled memo or rich edit greys as the single-line edits beside it do.
-    if (m_edit && !IsWindowEnabled(m_handle) && PaintDisabledBoxEdge(dc, rect, m_data->Elements()))
+    // A disabled box (a memo, a list) greys as the single-line edits beside it do.
+    if (!IsWindowEnabled(m_handle) && PaintDisabledBoxEdge(dc, rect, m_data->Elements()))
         return;
     FrameSkinBorder(dc, rect, m_data->Elements().Colours().ButtonShadow, m_data->Elements().Colours().ButtonFace);
 }

@@ -44,8 +44,6 @@ private:
     std::unique_ptr<TWScrollbar> m_vertical;
     bool m_singleBar = false;
     bool m_ownBorder = false;
-    // A memo or rich edit, whose border greys when it is disabled.
-    bool m_edit = false;
     bool m_fixedColourSaved = false;
     TColor m_fixedColour = 0;
 };

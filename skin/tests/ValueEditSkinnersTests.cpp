@@ -10,6 +10,7 @@
 #include "platform/classlib/forms/GraphicsCanvas.h"
 #include "platform/classlib/forms/StdCtrlsComboBox.h"
 #include "platform/classlib/forms/StdCtrlsEdit.h"
+#include "platform/classlib/forms/StdCtrlsListBox.h"
 #include "platform/winapi/controls/ComboBox.h"
 #include "platform/winapi/controls/DateTimePick.h"
 #include "platform/winapi/controls/ListBox.h"
@@ -661,20 +662,24 @@ TEST_F(ComboSkinnerTest, ADisabledEditGreysAsADisabledComboDoes)
     EXPECT_EQ(Shown(At(*edit, {0, height / 2})), OnScreen(m_data->Elements().Colours().ButtonShadow));
 }
 
-// A disabled memo or rich edit (skinned for its scroll bars) greys as a disabled single-line edit
-// of its size does, and takes the enabled flat frame back once enabled again.
-TEST_F(ValueEditSkinnersTest, ADisabledMemoOrRichEditGreysAsADisabledEditDoes)
+// A disabled memo, rich edit or list (skinned for their scroll bars) greys as a disabled
+// single-line edit of its size does, and takes the enabled flat frame back once enabled again.
+TEST_F(ValueEditSkinnersTest, ADisabledMemoOrListGreysAsADisabledEditDoes)
 {
     auto* edit = Add<TEdit>(20, 20, 150, 60);
     auto* memo = Add<TMemo>(20, 100, 150, 60);
     auto* richEdit = Add<TRichEdit>(200, 100, 150, 60);
+    auto* list = Add<TListBox>(200, 20, 150, 60);
     ShowWithFocusAside();
     edit->SetHeight(memo->Height());
-    for (TControl* control : std::initializer_list<TControl*>{edit, memo, richEdit})
-        control->SetEnabled(false);
+    list->SetHeight(memo->Height());
+    const std::initializer_list<TWinControl*> boxes{memo, richEdit, list};
+    edit->SetEnabled(false);
+    for (TWinControl* box : boxes)
+        box->SetEnabled(false);
     Pump();
     const int width = edit->Width(), height = edit->Height();
-    for (TCustomMemo* box : std::initializer_list<TCustomMemo*>{memo, richEdit}) {
+    for (TWinControl* box : boxes) {
         const std::string name = box->ClassName();
         int wrong = 0;
         for (int y = 0; y < height; ++y)
