@@ -1,6 +1,7 @@
 #include "controls/KvEdit.h"
 
 #include "platform/classlib/forms/Clipbrd.h"
+#include "platform/classlib/forms/ControlsMessages.h"
 #include "platform/classlib/core/FormReader.h"
 #include "platform/classlib/forms/Forms.h"
 #include "platform/classlib/forms/StdCtrlsLabel.h"
@@ -335,11 +336,20 @@ void TKvCustomEdit::PaintNonClient()
     m_frameCanvas->SetHandle(dc);
     if (m_frameVisible && !UsingXPThemes()) {
         const bool hot = FrameIsHot();
-        DrawStyleFrame(*m_frameCanvas, Width(), Height(), hot ? m_frameHotStyle : m_frameStyle, Color(),
+        DrawStyleFrame(*m_frameCanvas, Width(), Height(), hot ? m_frameHotStyle : m_frameStyle, ClientColor(dc),
                        hot ? m_frameHotColor : m_frameColor, m_frameSides, false);
     }
     if (m_dropButtonVisible)
         PaintDropButton(dc);
+}
+
+TColor TKvCustomEdit::ClientColor(HDC dc)
+{
+    const SavedDC saved(dc);
+    // Read-only and disabled edits are painted on the colours of static text.
+    (void)Perform(!Enabled() || IsReadOnly() ? CN_CTLCOLORSTATIC : CN_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc),
+                  reinterpret_cast<LPARAM>(Handle()));
+    return static_cast<TColor>(GetBkColor(dc));
 }
 
 // ---- Messages ------------------------------------------------------------------------------------

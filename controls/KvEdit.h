@@ -140,6 +140,9 @@ private:
     void TrackColor();
     [[nodiscard]] TRect WindowInClient();
     void PaintNonClient();
+    // The colour the client is painted on: the control's own unless whoever answers its colour
+    // message (a skin) puts another behind it. The frame's inner ring takes it, so the two meet.
+    [[nodiscard]] TColor ClientColor(HDC dc);
     // Repaints the non-client area.
     void RepaintFrame();
     // The colour the state gives: what UpdateColors shows.

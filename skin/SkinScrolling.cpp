@@ -4,6 +4,7 @@
 #include "platform/classlib/forms/Controls.h"
 #include "platform/classlib/forms/ControlsMessages.h"
 #include "platform/rtl/Strings.h"
+#include "skin/SkinComBox.h"
 #include "skin/SkinData.h"
 #include "skin/SkinPaint.h"
 #include "skin/SkinProps.h"
@@ -117,6 +118,9 @@ void TSkinScrollbar::PaintBorder(HDC dc)
     if (!dc || !GetWindowRect(m_handle, &rect))
         return;
     OffsetRect(&rect, -rect.left, -rect.top);
+    // A disabled box (a memo, a list) greys as the single-line edits beside it do.
+    if (!IsWindowEnabled(m_handle) && PaintDisabledBoxEdge(dc, rect, m_data->Elements()))
+        return;
     FrameSkinBorder(dc, rect, m_data->Elements().Colours().ButtonShadow, m_data->Elements().Colours().ButtonFace);
 }
 
@@ -163,6 +167,8 @@ void TSkinScrollbar::AfterMessage(TMessage& message)
         for (TWScrollbar* bar : {m_horizontal.get(), m_vertical.get()})
             if (bar && m_control)
                 bar->SetEnabled(m_control->Enabled());
+        if (m_ownBorder)
+            (void)RedrawWindow(m_handle, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
         TSkinHook::AfterMessage(message);
         break;
     case WM_SKIN_PAINTFRAMEQUERY:

@@ -4,7 +4,9 @@
 #include "platform/classlib/core/FormReader.h"
 #include "platform/classlib/core/FormWriter.h"
 #include "platform/classlib/forms/Clipbrd.h"
+#include "platform/classlib/forms/ControlsMessages.h"
 #include "platform/winapi/controls/Edit.h"
+#include "platform/winapi/gdi/GdiOwners.h"
 
 #include <string>
 
@@ -131,6 +133,29 @@ TEST_F(KvEditTest, FrameIsDrawnInItsStyleAndLightsUpWhileHot)
     Pump();
     EXPECT_EQ(ShownInWindow(*m_edit, POINT{0, 5}), Rgb(clRed));
     EXPECT_EQ(ShownInWindow(*m_edit, POINT{1, 5}), Rgb(clBtnFace));
+}
+
+// Whoever answers the edit's colour message (a skin) may paint its client on a colour of its own:
+// the ring under the frame takes that colour too, so the frame meets the client without a seam.
+TEST_F(KvEditTest, TheRingUnderTheFrameTakesTheColourTheClientIsPaintedOn)
+{
+    m_edit->SetFramingPreference(fpCustomFraming);
+    m_edit->SetFrameVisible(true);
+    const TWndMethod own = m_edit->WindowProc();
+    const GdiObject<HBRUSH> teal(CreateSolidBrush(ColorToRGB(clTeal)));
+    m_edit->SetWindowProc([&](TMessage& message) {
+        own(message);
+        if (message.Msg == CN_CTLCOLORSTATIC) {
+            (void)SetBkColor(reinterpret_cast<HDC>(message.WParam), ColorToRGB(clTeal));
+            message.Result = reinterpret_cast<LRESULT>(teal.Get());
+        }
+    });
+    ShowForm();
+    m_edit->SetEnabled(false);
+    Pump();
+    EXPECT_EQ(Shown(*m_edit, POINT{m_edit->ClientWidth() - 3, 3}), Rgb(clTeal));
+    EXPECT_EQ(ShownInWindow(*m_edit, POINT{1, 5}), Rgb(clTeal));
+    m_edit->SetWindowProc(own);
 }
 
 TEST_F(KvEditTest, AlignmentReachesTheWindow)

@@ -163,7 +163,18 @@ TColor TGridLineColorsGx::SlotOrData(int slot) const { return Slot(slot) != clDe
 
 // ---- TCustomGridGx: life and sizes ------------------------------------------------------------------
 
-CLASSLIB_IMPLEMENT_CLASS(TCustomGridGx, TCustomControl, nullptr, nullptr)
+namespace {
+
+// Published: a skin finds the fixed cells' colour by this name and gives them its face.
+void DescribeGrid(TClassBuilder& c)
+{
+    c.Ordinal("FixedColor", ColorTypeInfo(), &TCustomGridGx::FixedColor, &TCustomGridGx::SetFixedColor)
+        .Default(clBtnFace);
+}
+
+} // namespace
+
+CLASSLIB_IMPLEMENT_CLASS(TCustomGridGx, TCustomControl, nullptr, DescribeGrid)
 
 TCustomGridGx::TCustomGridGx(TComponent* owner) : TCustomControl(owner)
 {

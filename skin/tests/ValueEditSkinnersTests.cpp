@@ -3,12 +3,14 @@
 
 #include "platform/classlib/forms/ComCtrlsCalendar.h"
 #include "platform/classlib/forms/ComCtrlsProgressBar.h"
+#include "platform/classlib/forms/ComCtrlsRichEdit.h"
 #include "platform/classlib/forms/ComCtrlsTrackBar.h"
 #include "platform/classlib/forms/ExtCtrlsPanel.h"
 #include "platform/classlib/forms/ComCtrlsUpDown.h"
 #include "platform/classlib/forms/GraphicsCanvas.h"
 #include "platform/classlib/forms/StdCtrlsComboBox.h"
 #include "platform/classlib/forms/StdCtrlsEdit.h"
+#include "platform/classlib/forms/StdCtrlsListBox.h"
 #include "platform/winapi/controls/ComboBox.h"
 #include "platform/winapi/controls/DateTimePick.h"
 #include "platform/winapi/controls/ListBox.h"
@@ -658,6 +660,40 @@ TEST_F(ComboSkinnerTest, ADisabledEditGreysAsADisabledComboDoes)
     edit->SetEnabled(true);
     Pump();
     EXPECT_EQ(Shown(At(*edit, {0, height / 2})), OnScreen(m_data->Elements().Colours().ButtonShadow));
+}
+
+// A disabled memo, rich edit or list (skinned for their scroll bars) greys as a disabled
+// single-line edit of its size does, and takes the enabled flat frame back once enabled again.
+TEST_F(ValueEditSkinnersTest, ADisabledMemoOrListGreysAsADisabledEditDoes)
+{
+    auto* edit = Add<TEdit>(20, 20, 150, 60);
+    auto* memo = Add<TMemo>(20, 100, 150, 60);
+    auto* richEdit = Add<TRichEdit>(200, 100, 150, 60);
+    auto* list = Add<TListBox>(200, 20, 150, 60);
+    ShowWithFocusAside();
+    edit->SetHeight(memo->Height());
+    list->SetHeight(memo->Height());
+    const std::initializer_list<TWinControl*> boxes{memo, richEdit, list};
+    edit->SetEnabled(false);
+    for (TWinControl* box : boxes)
+        box->SetEnabled(false);
+    Pump();
+    const int width = edit->Width(), height = edit->Height();
+    for (TWinControl* box : boxes) {
+        const std::string name = box->ClassName();
+        int wrong = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                if ((x < 2 || y < 2 || x >= width - 2 || y >= height - 2) &&
+                    Shown(At(*box, {x, y})) != Shown(At(*edit, {x, y})) && ++wrong <= 3)
+                    ADD_FAILURE() << name << " edge at " << x << "," << y;
+        EXPECT_EQ(wrong, 0) << name;
+
+        box->SetEnabled(true);
+        Pump();
+        EXPECT_EQ(Shown(At(*box, {0, height / 2})), OnScreen(m_data->Elements().Colours().ButtonShadow)) << name;
+        EXPECT_EQ(Shown(At(*box, {1, height / 2})), OnScreen(m_data->Elements().Colours().ButtonFace)) << name;
+    }
 }
 
 TEST(ComboListThumbTest, PositionsStayWithinTheListsRange)

@@ -21,9 +21,12 @@ bool SkinGallery(TForm& form, const std::string& file)
         std::cerr << "gallery: " << file << " is not a skin package that loads\n";
         return false;
     }
-    // Progress bars and date-time pickers are skinned when the settings name their class.
+    // Progress bars, date-time pickers and the grid's combo box and calculator are skinned only when
+    // the settings name their class.
     (void)data->Skin3rd()->Add("TProgressBar=progress");
     (void)data->Skin3rd()->Add("TDateTimePicker=datetimepicker");
+    (void)data->Skin3rd()->Add("TDBComboBoxGx=edit");
+    (void)data->Skin3rd()->Add("TCalculatorGx=panel");
     data->SetActive(true);
     return true;
 }

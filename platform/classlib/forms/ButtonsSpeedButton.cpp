@@ -187,7 +187,9 @@ void TSpeedButton::Paint()
     const SavedDC saved(dc);
     const TButtonState state = !Enabled() ? bsDisabled : m_state;
     RECT face = ClientRect();
-    (void)FillRect(dc, &face, GetSysColorBrush(COLOR_BTNFACE));
+    // A flat button at rest has no face of its own: its parent shows through around the glyph.
+    if (!m_flat || Pressed(state))
+        (void)FillRect(dc, &face, GetSysColorBrush(COLOR_BTNFACE));
     // A button latched down shows the half-tone face; one held down by the mouse keeps the plain face.
     if (!m_flat)
         (void)DrawFrameControl(dc, &face, DFC_BUTTON,

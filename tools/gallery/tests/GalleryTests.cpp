@@ -350,8 +350,9 @@ TEST_F(GalleryOnXTest, ShowsTheGridToolsWithAnOpenDropDown)
 }
 
 // The grid tools page in our skin: the data grid's scroll bars are the skin's, not the system's,
-// and its vertical bar scrolls by a click on its down arrow.
-TEST_F(GalleryOnXTest, WearsTheSkinOnTheDataGridsScrollBars)
+// and its vertical bar scrolls by a click on its down arrow; its title row and the calculator are
+// on the skin's face, and the combo box is framed as the edits above it are.
+TEST_F(GalleryOnXTest, WearsTheSkinOnTheGridToolsPage)
 {
     using namespace gallery::gridtools;
     const auto xdotool = Xdotool::Find(m_server->Name(), m_dir / "xdotool.txt");
@@ -376,6 +377,16 @@ TEST_F(GalleryOnXTest, WearsTheSkinOnTheDataGridsScrollBars)
         EXPECT_TRUE(Shows(shot, bar, 0, skin::SCROLL_ARROW)) << "see " << GALLERY_SKIN_GRID_TOOLS_SCREENSHOT;
         EXPECT_FALSE(Shows(shot, bar, 0, m_face)) << "see " << GALLERY_SKIN_GRID_TOOLS_SCREENSHOT;
     }
+    const RECT titles{grid.left + 2, grid.top + 2, vertical.left, grid.top + 12};
+    EXPECT_TRUE(Shows(shot, titles, 0, skin::FACE)) << "see " << GALLERY_SKIN_GRID_TOOLS_SCREENSHOT;
+    EXPECT_FALSE(Shows(shot, titles, 0, m_face)) << "see " << GALLERY_SKIN_GRID_TOOLS_SCREENSHOT;
+    const RECT calculator = SkinnedGeometry(WINDOW_RECT).OnScreen(RECT{}, CALCULATOR);
+    EXPECT_FALSE(Shows(shot, calculator, 0, m_face)) << "see " << GALLERY_SKIN_GRID_TOOLS_SCREENSHOT;
+    const RECT edit = SkinnedGeometry(WINDOW_RECT).OnScreen(RECT{}, Row(EDIT_ROW));
+    const RECT combo = SkinnedGeometry(WINDOW_RECT).OnScreen(RECT{}, Row(COMBO_ROW));
+    for (const int inset : {0, 1})
+        EXPECT_EQ(shot.At(combo.left + inset, combo.top + 10), shot.At(edit.left + inset, edit.top + 10))
+            << "see " << GALLERY_SKIN_GRID_TOOLS_SCREENSHOT;
     const int before = thumbTop(shot);
     ASSERT_GE(before, 0) << "see " << GALLERY_SKIN_GRID_TOOLS_SCREENSHOT;
     if (!xdotool)

@@ -56,4 +56,15 @@ TEST_F(ButtonsSpeedButtonTest, ALatchedButtonHasTheHalfToneFace)
     EXPECT_EQ(Shown(speed, POINT{3, 3}), Shown(speed, POINT{4, 4}));
 }
 
+// Flat and at rest, a button shows its parent's colour; held down it has a face again.
+TEST_F(ButtonsSpeedButtonTest, AFlatButtonShowsItsParentThroughUntilItIsDown)
+{
+    TSpeedButton& speed = *m_form->Speed1;
+    m_form->SetColor(clTeal);
+    speed.SetFlat(true);
+    ASSERT_TRUE(PumpUntil([&] { return Shown(speed, POINT{2, 2}) == Rgb(clTeal); }));
+    speed.SetDown(true);
+    ASSERT_TRUE(PumpUntil([&] { return Shown(speed, POINT{2, 2}) != Rgb(clTeal); }));
+}
+
 } // namespace
