@@ -138,6 +138,12 @@ void KvFormFixture::Click(TWinControl& control, POINT client)
     Pump();
 }
 
+void KvFormFixture::DoubleClick(TWinControl& control, POINT client)
+{
+    m_display->InjectDoubleClick(FormId(), InForm(control, client));
+    Pump();
+}
+
 void KvFormFixture::Press(TWinControl& control, POINT client, bool down)
 {
     m_display->InjectMouseButton(FormId(), InForm(control, client), MouseButton::Left, down,

@@ -54,6 +54,7 @@ protected:
     void MoveMouse(TControl& control, POINT client);
     // A left click, press or release, or a move with the left button held, at a client point.
     void Click(TWinControl& control, POINT client);
+    void DoubleClick(TWinControl& control, POINT client);
     void Press(TWinControl& control, POINT client, bool down);
     void MoveHeld(TWinControl& control, POINT client);
     // A left click at a point of a windowed control's whole window, its frame included.

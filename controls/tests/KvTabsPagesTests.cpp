@@ -432,8 +432,7 @@ TEST_F(PageControlTest, ADockedControlGetsAPageThatFollowsItAndGoesWhenItLeaves)
     client->ManualDock(m_pages);
     Pump();
     const TPoint stood = client->ClientToScreen(TPoint{0, 0});
-    Click(*m_pages, TabCentre(3));
-    Click(*m_pages, TabCentre(3));
+    DoubleClick(*m_pages, TabCentre(3));
     Pump();
     auto* host = dynamic_cast<TKvFloatingDockHost*>(client->HostDockSite());
     ASSERT_NE(host, nullptr);

@@ -305,8 +305,7 @@ TEST_F(DBGridInput, DoubleClickOnATitlesEdgeSizesTheColumnToItsText)
     ASSERT_EQ(name->Width(), 150);
     const TRect title = m_db->CellRect(1, 0);
     const POINT edge{title.right, (title.top + title.bottom) / 2};
-    Click(edge);
-    Click(edge);
+    DoubleClick(edge);
     m_db->Canvas()->Font()->Assign(name->Font());
     int widest = 0;
     for (int i = 1; i <= 12; ++i)
@@ -321,8 +320,7 @@ TEST_F(DBGridInput, DoubleClickOnATitlesEdgeSizesTheColumnToItsText)
     name->Footer()->SetValueType(fvtStaticText);
     name->Footer()->SetValue(footer);
     Pump();
-    Click({m_db->CellRect(1, 0).right, edge.y});
-    Click({m_db->CellRect(1, 0).right, edge.y});
+    DoubleClick({m_db->CellRect(1, 0).right, edge.y});
     m_db->Canvas()->Font()->Assign(m_db->FooterFont());
     EXPECT_EQ(name->Width(), m_db->Canvas()->TextWidth(footer) + 5);
 }
@@ -338,8 +336,7 @@ TEST_F(DBGridInput, BestWidthMeasuresTitleImagesButtonsAndImageCells)
     const auto fitByDoubleClick = [&](int gridCol) {
         const TRect title = m_db->CellRect(gridCol, 0);
         const POINT edge{title.right, (title.top + title.bottom) / 2};
-        Click(edge);
-        Click(edge);
+        DoubleClick(edge);
     };
     const auto wideImages = [](int width) {
         auto images = std::make_unique<TCustomImageList>(nullptr, width, 8);

@@ -1,6 +1,5 @@
 #include "GridTestClasses.h"
 
-#include "platform/winapi/kernel/Clock.h"
 #include "tests/support/windows/HeadlessWindows.h"
 
 #include <utility>
@@ -57,26 +56,8 @@ void GridFixture::Click(POINT client)
 void GridFixture::DoubleClick(POINT client)
 {
     const HWND hwnd = TargetHandle();
-    const WindowId topLevel = TopLevelId(hwnd);
-    const POINT at = InTopLevel(hwnd, client);
-    m_display->InjectMouseMove(topLevel, at);
-    const RECT origin = m_display->Window(topLevel)->desc.screenRect;
-    const std::uint32_t start = GetTickCount();
-    for (std::uint32_t press = 0; press < 4; ++press) {
-        DisplayEvent event;
-        event.kind = DisplayEvent::Kind::MouseButton;
-        event.window = topLevel;
-        event.x = at.x;
-        event.y = at.y;
-        event.screenX = origin.left + at.x;
-        event.screenY = origin.top + at.y;
-        event.button = MouseButton::Left;
-        event.down = press % 2 == 0;
-        event.modifiers = event.down ? 0 : ModLeftButton; // a release reports the button as held
-        event.timeMs = start + press;
-        m_display->InjectEvent(std::move(event));
-        Pump();
-    }
+    m_display->InjectDoubleClick(TopLevelId(hwnd), InTopLevel(hwnd, client));
+    Pump();
 }
 
 void GridFixture::Press(POINT client, bool down)

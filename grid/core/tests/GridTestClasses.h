@@ -67,8 +67,6 @@ protected:
     void Key(unsigned virtualKey, unsigned modifiers = 0, std::string text = {});
     void Type(const std::string& text);
     void Click(POINT client);
-    // Two clicks at `client` that carry their own times, a millisecond apart: however long the
-    // machine stalls between them, the window system sees a double click.
     void DoubleClick(POINT client);
     void Press(POINT client, bool down);
     void MoveHeld(POINT client);

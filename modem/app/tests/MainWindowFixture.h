@@ -60,12 +60,23 @@ protected:
     // handled.
     void Click(TControl& control, POINT point, MouseButton button = MouseButton::Left)
     {
+        Screen().InjectClick(TopLevelId(m_form->Handle()), InForm(control, point), button);
+        Application->ProcessMessages();
+    }
+
+    void DoubleClick(TControl& control, POINT point)
+    {
+        Screen().InjectDoubleClick(TopLevelId(m_form->Handle()), InForm(control, point));
+        Application->ProcessMessages();
+    }
+
+    // A point of the control in the form's window, frame included (as the display reports it).
+    [[nodiscard]] POINT InForm(TControl& control, POINT point) const
+    {
         const TPoint screen = control.ClientToScreen(TPoint{point.x, point.y});
         RECT window{};
         (void)GetWindowRect(m_form->Handle(), &window);
-        Screen().InjectClick(TopLevelId(m_form->Handle()), POINT{screen.x - window.left, screen.y - window.top},
-                             button);
-        Application->ProcessMessages();
+        return POINT{screen.x - window.left, screen.y - window.top};
     }
 
     // The shown colour at a point of the control, as 0xRRGGBB.

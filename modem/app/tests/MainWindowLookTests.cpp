@@ -127,8 +127,7 @@ TEST_F(MainWindowLookTest, PickingANameFromTheSmsLookupLeavesTheMessageInView)
     Application->ProcessMessages();
     ASSERT_TRUE(IsWindowVisible(m_form->LBNameS->Handle())) << "the names starting so";
     const TRect first = m_form->LBNameS->ItemRect(0);
-    Click(*m_form->LBNameS, {first.left + 10, first.top + 4});
-    Click(*m_form->LBNameS, {first.left + 10, first.top + 4});
+    DoubleClick(*m_form->LBNameS, {first.left + 10, first.top + 4});
     ASSERT_EQ(m_form->CBNum->Items()->Count(), 1);
     EXPECT_FALSE(IsWindowVisible(m_form->LBNameS->Handle()));
     SaveScreenshot("sms-recipient-picked");

@@ -10,9 +10,10 @@ namespace detail = winapi_user::detail;
 
 // The display's events become input messages here, on the display's thread, the way Win32's
 // input thread makes them: the target window (capture, else the window under the pointer; the
-// focus for keys and the wheel), WM_MOUSEACTIVATE and activation for a click, WM_NCHITTEST and
+// focus for the wheel), WM_MOUSEACTIVATE and activation for a click, WM_NCHITTEST and
 // WM_SETCURSOR before a mouse message, double clicks for classes with CS_DBLCLKS, and
-// WM_MOUSELEAVE for TrackMouseEvent.
+// WM_MOUSELEAVE for TrackMouseEvent. Keys take the focus the thread has when it takes them out of
+// its queue (KeyboardRouter).
 
 namespace {
 
@@ -97,17 +98,26 @@ LPARAM PointParam(POINT pt)
     return MAKELPARAM(static_cast<WORD>(pt.x), static_cast<WORD>(pt.y));
 }
 
-void PostInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, const DisplayEvent& event,
-               std::string text = {})
+detail::InputMessage MakeInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, const DisplayEvent& event)
 {
-    const auto window = detail::FindWindowObject(hwnd);
-    if (!window)
-        return;
-    const auto queue = detail::QueueOfThread(window->threadId);
     POINT pt{};
     (void)GetCursorPos(&pt);
-    if (queue)
-        (void)queue->PostInput(detail::InputMessage{MSG{hwnd, message, wParam, lParam, event.timeMs, pt}, std::move(text)});
+    return detail::InputMessage{MSG{hwnd, message, wParam, lParam, event.timeMs, pt}, {}};
+}
+
+// Into the queue of the thread that owns the message's window.
+void PostInput(detail::InputMessage input)
+{
+    const auto window = detail::FindWindowObject(input.msg.hwnd);
+    if (!window)
+        return;
+    if (const auto queue = detail::QueueOfThread(window->threadId))
+        (void)queue->PostInput(std::move(input));
+}
+
+void PostInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, const DisplayEvent& event)
+{
+    PostInput(MakeInput(hwnd, message, wParam, lParam, event));
 }
 
 bool IsDoubleClick(HWND hwnd, UINT message, const DisplayEvent& event, POINT screen)
@@ -237,40 +247,69 @@ bool TakesKeyboard(HWND target)
     return target && IsWindowEnabled(GetAncestor(target, GA_ROOT));
 }
 
+constexpr DWORD KEY_RELEASED = 1u << 31;
+
+// Keys and typed characters go into the queue of the thread that has the keyboard now; which of
+// its windows gets them is settled when the thread takes them (KeyboardRouter).
 void KeyEvent(const DisplayEvent& event)
 {
     detail::NoteAsyncKey(event.virtualKey, event.down);
     const HWND focus = GetFocus();
     const HWND target = focus ? focus : GetActiveWindow();
-    if (!TakesKeyboard(target))
+    if (!target)
         return;
     const bool alt = (event.modifiers & ModAlt) || event.virtualKey == VK_MENU;
     const bool control = (event.modifiers & ModControl) != 0;
-    // Alt combinations (and keys while no window has the focus) are system keys, as in Win32.
-    const bool system = (alt && !control) || !focus || event.virtualKey == VK_F10;
-    const UINT message = event.down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
     DWORD flags = 1 | ((event.scanCode & 0xFF) << 16);
     if (alt)
         flags |= 1u << 29;
     if (event.repeat || !event.down)
         flags |= 1u << 30;
     if (!event.down)
-        flags |= 1u << 31;
-    PostInput(target, message, event.virtualKey, static_cast<LPARAM>(flags), event, event.down ? event.text : "");
+        flags |= KEY_RELEASED;
+    detail::InputMessage input =
+        MakeInput(target, event.down ? WM_KEYDOWN : WM_KEYUP, event.virtualKey, static_cast<LPARAM>(flags), event);
+    input.text = event.down ? event.text : "";
+    input.route = detail::InputRoute::FocusOrActive;
+    // Alt combinations (and keys while no window has the focus) are system keys, as in Win32.
+    input.systemKey = (alt && !control) || event.virtualKey == VK_F10;
+    PostInput(std::move(input));
 }
 
 void TextEvent(const DisplayEvent& event)
 {
     const HWND target = GetFocus();
-    if (!TakesKeyboard(target))
+    if (!target)
         return;
-    for (const char byte : event.text)
-        PostInput(target, WM_CHAR, static_cast<BYTE>(byte), 1, event);
+    for (const char byte : event.text) {
+        detail::InputMessage input = MakeInput(target, WM_CHAR, static_cast<BYTE>(byte), 1, event);
+        input.route = detail::InputRoute::Focus;
+        PostInput(std::move(input));
+    }
 }
 
 } // namespace
 
 namespace winapi_user::detail {
+
+InputRouter KeyboardRouter()
+{
+    const HWND focus = GetFocus();
+    const HWND keyTarget = focus ? focus : GetActiveWindow();
+    const bool focusTakesKeys = TakesKeyboard(focus);
+    const bool keyTargetTakesKeys = TakesKeyboard(keyTarget);
+    return [=](InputMessage& input) {
+        if (input.route == InputRoute::Focus) {
+            input.msg.hwnd = focus;
+            return focusTakesKeys;
+        }
+        input.msg.hwnd = keyTarget;
+        const bool down = (static_cast<DWORD>(input.msg.lParam) & KEY_RELEASED) == 0;
+        const bool system = input.systemKey || !focus;
+        input.msg.message = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
+        return keyTargetTakesKeys;
+    };
+}
 
 void TranslateDisplayEvent(const DisplayEvent& event)
 {

@@ -130,9 +130,10 @@ bool MessageQueue::TakePosted(const MessageFilter& filter, bool remove, MSG& out
     return true;
 }
 
-bool MessageQueue::TakeInput(const MessageFilter& filter, bool remove, InputMessage& out)
+bool MessageQueue::TakeInput(const MessageFilter& filter, bool remove, InputMessage& out, const InputRouter& route)
 {
     std::lock_guard lock(m_mutex);
+    std::erase_if(m_input, [&](InputMessage& input) { return input.route != InputRoute::Fixed && !route(input); });
     const auto found =
         std::find_if(m_input.begin(), m_input.end(), [&](const InputMessage& input) { return filter.Admits(input.msg); });
     if (found == m_input.end())
@@ -158,7 +159,8 @@ void MessageQueue::PurgeWindow(HWND hwnd)
 {
     std::lock_guard lock(m_mutex);
     std::erase_if(m_posted, [&](const MSG& msg) { return msg.hwnd == hwnd; });
-    std::erase_if(m_input, [&](const InputMessage& input) { return input.msg.hwnd == hwnd; });
+    std::erase_if(m_input,
+                  [&](const InputMessage& input) { return input.route == InputRoute::Fixed && input.msg.hwnd == hwnd; });
 }
 
 UINT MessageQueue::ChangedBits() const

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -35,11 +36,26 @@ struct MessageFilter {
     [[nodiscard]] bool Admits(const MSG& msg) const { return Admits(msg.message) && AdmitsWindow(msg.hwnd); }
 };
 
+// Which window a keyboard message goes to. As in Win32, a key goes to the window that has the
+// focus when the thread takes it out of its queue, not when it was pressed: keys typed right
+// after a click that moves the focus reach the control the click focused.
+enum class InputRoute {
+    Fixed,         // the window the message names
+    FocusOrActive, // a key: the focus, else the active window
+    Focus,         // a typed character: the focus only
+};
+
 // An input message and what the translation of its key needs to know.
 struct InputMessage {
     MSG msg{};
     std::string text; // what the key types (UTF-8), for TranslateMessage
+    InputRoute route = InputRoute::Fixed;
+    bool systemKey = false; // an Alt combination or F10: WM_SYS* wherever the focus is
 };
+
+// Gives a routed input message its window (and a key its message) as the taking thread's
+// keyboard stands; false when no window takes it.
+using InputRouter = std::function<bool(InputMessage&)>;
 
 // One thread's queue. It is a kernel Waitable so that MsgWaitForMultipleObjects waits on kernel
 // handles and the queue together: it is signalled (auto-reset) whenever something arrives, and the
@@ -63,9 +79,11 @@ public:
 
     [[nodiscard]] std::shared_ptr<SentMessage> PopSent();
     [[nodiscard]] bool TakePosted(const MessageFilter& filter, bool remove, MSG& out);
-    [[nodiscard]] bool TakeInput(const MessageFilter& filter, bool remove, InputMessage& out);
+    // Routed input is given its window by `route` first; what no window takes is dropped.
+    [[nodiscard]] bool TakeInput(const MessageFilter& filter, bool remove, InputMessage& out, const InputRouter& route);
     [[nodiscard]] bool TakeQuit(const MessageFilter& filter, bool remove, MSG& out);
-    // Drops the posted and input messages for a window that is being destroyed.
+    // Drops the posted and input messages for a window that is being destroyed (routed keys go
+    // to whichever window has the focus when they are taken).
     void PurgeWindow(HWND hwnd);
 
     // The kinds of messages that arrived since the thread last looked (Get/PeekMessage), and

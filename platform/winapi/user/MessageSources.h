@@ -29,6 +29,10 @@ void SetPaintSource(PaintSource source);
 void PumpDisplayEvents();
 // Before the display's thread blocks: makes sure new display events will wake it.
 void PrepareDisplayWait();
+// Routes the keys in the calling thread's queue by its keyboard as it stands now: to the focus
+// (else the active window, as system keys); typed characters to the focus only. Keys for a
+// window inside a disabled one (the owner of a modal box) are dropped.
+[[nodiscard]] InputRouter KeyboardRouter();
 // A thread took an input message out of its queue: its key state follows.
 void NoteInputRetrieved(const InputMessage& input);
 // Input as it arrives: the asynchronous key state and the cursor position (screen).

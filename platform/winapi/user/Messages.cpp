@@ -66,7 +66,7 @@ bool Retrieve(MSG& out, const detail::MessageFilter& filter, bool remove)
     bool found = queue->TakePosted(filter, remove, out);
     if (!found) {
         detail::InputMessage input;
-        found = queue->TakeInput(filter, remove, input);
+        found = queue->TakeInput(filter, remove, input, detail::KeyboardRouter());
         if (found) {
             out = input.msg;
             if (remove)

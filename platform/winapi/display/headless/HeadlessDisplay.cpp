@@ -389,6 +389,21 @@ void HeadlessDisplay::InjectClick(WindowId id, POINT windowPoint, MouseButton bu
     InjectMouseButton(id, windowPoint, button, false, held);
 }
 
+void HeadlessDisplay::InjectDoubleClick(WindowId id, POINT windowPoint)
+{
+    InjectMouseMove(id, windowPoint);
+    const std::uint32_t start = Now();
+    for (std::uint32_t press = 0; press < 4; ++press) {
+        const bool down = press % 2 == 0;
+        // A release reports the button as held, as X and Win32 do.
+        DisplayEvent event = PointerEvent(DisplayEvent::Kind::MouseButton, id, windowPoint, down ? 0 : ModLeftButton);
+        event.button = MouseButton::Left;
+        event.down = down;
+        event.timeMs = start + press;
+        InjectEvent(std::move(event));
+    }
+}
+
 void HeadlessDisplay::InjectWheel(WindowId id, POINT windowPoint, int delta)
 {
     DisplayEvent event = PointerEvent(DisplayEvent::Kind::Wheel, id, windowPoint, 0);

@@ -74,6 +74,9 @@ public:
                            unsigned modifiers = 0);
     // Move there, press and release.
     void InjectClick(WindowId id, POINT windowPoint, MouseButton button = MouseButton::Left);
+    // Two left clicks that carry their own times, a millisecond apart: however long the machine
+    // stalls between handling them, the window system sees a double click.
+    void InjectDoubleClick(WindowId id, POINT windowPoint);
     void InjectWheel(WindowId id, POINT windowPoint, int delta);
     // Another program takes the clipboard: our offer is replaced, and ClipboardLost is reported.
     void InjectForeignClipboard(const std::vector<ClipboardItem>& items);

@@ -242,6 +242,43 @@ TEST_F(InputTest, KeysGoToTheFocusAndTranslateIntoCharacters)
     EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(MessageLog::Instance().Entries()[0].wParam), -120);
 }
 
+// Keys typed in one burst after a key that moves the focus reach the window focused by then, as
+// they would had the user typed more slowly: a key goes where the focus is when the thread takes
+// it from its queue, not where it was when the key was pressed. A window disabled meanwhile gets
+// none of the keys still queued.
+TEST_F(InputTest, KeysTypedInABurstGoWhereTheFocusIsWhenTheyAreTaken)
+{
+    static WNDPROC s_logged = nullptr;
+    static HWND s_edit = nullptr;
+    s_edit = m_edit;
+    const auto tabFocusesTheEdit = +[](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+        const LRESULT result = CallWindowProcA(s_logged, hwnd, message, wParam, lParam);
+        if (message == WM_KEYDOWN && wParam == VK_TAB)
+            (void)SetFocus(s_edit);
+        if (message == WM_KEYDOWN && wParam == VK_ESCAPE)
+            (void)EnableWindow(hwnd, FALSE);
+        return result;
+    };
+    s_logged = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(m_main, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(tabFocusesTheEdit)));
+    ASSERT_EQ(GetFocus(), m_main);
+    m_display->InjectKeyPress(Id(m_main), VK_TAB);
+    m_display->InjectKeyPress(Id(m_main), 'Q', "q");
+    Pump();
+    EXPECT_SEQUENCE(MessageLog::Instance().Labelled({{m_main, "main"}, {m_edit, "edit"}}), "WM_KEYDOWN@main",
+                    "WM_KILLFOCUS@main", "WM_SETFOCUS@edit", "WM_KEYUP@edit", "WM_KEYDOWN@edit", "WM_CHAR@edit",
+                    "WM_KEYUP@edit");
+
+    (void)SetFocus(m_main);
+    MessageLog::Instance().Clear();
+    m_display->InjectKeyPress(Id(m_main), VK_ESCAPE);
+    m_display->InjectKeyPress(Id(m_main), 'Q', "q");
+    Pump();
+    EXPECT_SEQUENCE(MessageLog::Instance().Labelled({{m_main, "main"}, {m_edit, "edit"}}), "WM_KEYDOWN@main",
+                    "WM_CANCELMODE@main", "WM_KILLFOCUS@main", "WM_ENABLE@main");
+    (void)EnableWindow(m_main, TRUE);
+}
+
 TEST_F(InputTest, TrackMouseEventReportsTheLeaveOnce)
 {
     m_display->InjectMouseMove(Id(m_main), InTopLevel(m_edit, POINT{5, 5}));
