@@ -3,6 +3,7 @@
 // screenshots stay in the build tree for a person to look at.
 
 #include "platform/winapi/display/headless/PngWriter.h"
+#include "tests/support/BoxOpenings.h"
 #include "tests/support/ChildProgram.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/XScreenshot.h"
@@ -12,11 +13,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <memory>
 #include <sys/stat.h>
+#include <span>
 #include <thread>
 #include <vector>
 
@@ -56,12 +59,35 @@ protected:
         m_windowManager.reset();
     }
 
-    void StartInstaller()
+    void StartInstaller(const std::string& program = INSTALLER_PROGRAM, const ChildProgram::Environment& more = {})
     {
-        m_installer = std::make_unique<ChildProgram>(
-            INSTALLER_PROGRAM, std::vector<std::string>{},
-            PrivateDesktopEnvironment(m_server->Name(), m_dir.Path()),
-            m_dir / "stderr.txt");
+        ChildProgram::Environment environment = PrivateDesktopEnvironment(m_server->Name(), m_dir.Path());
+        environment.insert(environment.end(), more.begin(), more.end());
+        m_installer = std::make_unique<ChildProgram>(program, std::vector<std::string>{}, environment,
+                                                     m_dir / "stderr.txt");
+    }
+
+    // The installer started, its welcome answered and its payload written to InstallDir()
+    // through its keys; the screen on the last page.
+    Screenshot InstallWithTheKeys(const ChildProgram::Environment& more = {})
+    {
+        const Screenshot black = *TakeXScreenshot(m_server->Name());
+        StartInstaller(INSTALLER_PROGRAM, more);
+        Screenshot shot = AwaitChange(black);
+        Save(shot, "welcome");
+        shot = Press("Return", shot);
+        Save(shot, "folder-page");
+        shot = Press("alt+b", shot);
+        Save(shot, "folder-dialog");
+        shot = Press("Return", shot); // the dialog starts at the home folder
+        // Next writes the whole payload before the page changes; the install folder's record in
+        // Modem.ini is its last file step.
+        EXPECT_TRUE(m_keys->Key("alt+n"));
+        const auto deadline = std::chrono::steady_clock::now() + Patience;
+        while (ReadWholeFile(InstallDir() / "Modem.ini").find("Path=") == std::string::npos &&
+               std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(100ms);
+        return AwaitChange(shot, 0ms);
     }
 
     // The screen once it has changed from `before` and then stood still for a moment, shorter than
@@ -91,47 +117,53 @@ protected:
     struct ShownBox {
         Xdotool::Place place;
         std::uint32_t caption = 0; // the colour in the middle of its caption
+        std::string title;
     };
 
-    // The message box over the installer's window (which has the same title), once the server
-    // shows it painted: where its caption is, the screen no longer shows what `before` did.
-    [[nodiscard]] std::optional<ShownBox> PaintedBox(const Screenshot& before) const
+    // The message box titled `title` (the installer's own title by default, which its window has
+    // too), once the server shows it painted: where its caption is, the screen no longer shows
+    // what `before` did.
+    [[nodiscard]] std::optional<ShownBox> PaintedBox(const Screenshot& before, const std::string& title) const
     {
-        for (const Xdotool::Place& window : m_keys->ShownWindows("Norra Installer")) {
+        for (const Xdotool::Place& window : m_keys->ShownWindows(title)) {
             if (window.width == MainWindowWidth)
                 continue;
             const auto shot = TakeXScreenshot(m_server->Name());
             const int x = window.left + window.width / 2, y = window.top + CaptionMiddle;
             if (shot && shot->At(x, y) != before.At(x, y))
-                return ShownBox{window, shot->At(x, y)};
+                return ShownBox{window, shot->At(x, y), title};
         }
         return std::nullopt;
     }
 
-    // Waits on the box, failing when the installer has ended or the patience runs out.
-    [[nodiscard]] ShownBox AwaitBox(const Screenshot& before, const std::string& when)
+    // Waits on the box, failing when the program has ended or the patience runs out.
+    [[nodiscard]] ShownBox AwaitBox(const Screenshot& before, const std::string& when,
+                                    const std::string& title = "Norra Installer")
     {
         std::optional<ShownBox> box;
         const auto deadline = std::chrono::steady_clock::now() + Patience;
-        while (!(box = PaintedBox(before)) && m_installer->Running() && std::chrono::steady_clock::now() < deadline)
+        while (!(box = PaintedBox(before, title)) && m_installer->Running() && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(50ms);
         EXPECT_TRUE(box) << "no message box painted" << when << "\n" << ReadWholeFile(m_dir / "stderr.txt");
         return box.value_or(ShownBox{});
     }
 
-    // Waits until the box has gone and the installer's window has painted over where it was.
+    // Waits until the box has gone and what lies below has been painted where it was.
     void AwaitBoxGone(const ShownBox& box, const std::string& when)
     {
         const int x = box.place.left + box.place.width / 2, y = box.place.top + CaptionMiddle;
         const auto gone = [&] {
             const auto shot = TakeXScreenshot(m_server->Name());
-            return m_keys->ShownWindows("Norra Installer").size() == 1 && shot && shot->At(x, y) != box.caption;
+            const auto windows = m_keys->ShownWindows(box.title);
+            const bool boxShown = std::any_of(windows.begin(), windows.end(), [](const Xdotool::Place& window) {
+                return window.width != MainWindowWidth;
+            });
+            return !boxShown && shot && shot->At(x, y) != box.caption;
         };
         const auto deadline = std::chrono::steady_clock::now() + Patience;
         while (!gone() && m_installer->Running() && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(50ms);
         EXPECT_TRUE(gone()) << "the message box stays, or its place is not painted again" << when;
-        EXPECT_TRUE(m_installer->Running()) << when << "\n" << ReadWholeFile(m_dir / "stderr.txt");
     }
 
     static constexpr int MainWindowWidth = 535;
@@ -171,38 +203,19 @@ protected:
 
 TEST_P(InstallerOnXTest, BrowseNextTheDriverWatchAndFinishStartingTheManager)
 {
-    const Screenshot black = *TakeXScreenshot(m_server->Name());
-    StartInstaller();
-    Screenshot shot = AwaitChange(black);
-    Save(shot, "welcome");
-    shot = Press("Return", shot);
-    Save(shot, "folder-page");
-
-    shot = Press("alt+b", shot);
-    Save(shot, "folder-dialog");
-    shot = Press("Return", shot); // the dialog starts at the home folder
-
-    // Next writes the whole payload before the page changes; the install folder's record in
-    // Modem.ini is its last file step.
-    EXPECT_TRUE(m_keys->Key("alt+n"));
-    const auto deadline = std::chrono::steady_clock::now() + Patience;
-    while (ReadWholeFile(InstallDir() / "Modem.ini").find("Path=") == std::string::npos &&
-           std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(100ms);
-    shot = AwaitChange(shot, 0ms);
+    Screenshot shot = InstallWithTheKeys();
     ASSERT_TRUE(fs::exists(InstallDir() / "Modem")) << ReadWholeFile(m_dir / "stderr.txt");
     EXPECT_TRUE(fs::exists(InstallDir() / "USB MODEM.mdb"));
     EXPECT_TRUE(fs::exists(m_dir / "home/Desktop/Modem.desktop"));
     EXPECT_TRUE(fs::exists(m_dir / "root/usr/local/share/applications/Kestra/Norra/Uninstall.desktop"));
-    std::this_thread::sleep_for(1s); // a few steps of the scrolling notice
-    Save(*TakeXScreenshot(m_server->Name()), "progress-page");
+    Save(AwaitChange(shot, 0ms), "progress-page"); // the scrolling notice a step on
 
     // The window is centred on the screen: the check box and Finish at their places in it.
     const int left = (1024 - 535) / 2;
     const int top = (768 - 324) / 2;
+    const Screenshot unchecked = *TakeXScreenshot(m_server->Name());
     EXPECT_TRUE(m_keys->Click(left + 188, top + 209)); // Run client software immediately
-    std::this_thread::sleep_for(1s);
-    Save(*TakeXScreenshot(m_server->Name()), "run-checked");
+    Save(AwaitChange(unchecked, 0ms), "run-checked");
     EXPECT_TRUE(m_keys->Click(left + 138, top + 254)); // Finish
     const auto started = std::chrono::steady_clock::now() + Patience;
     while (!ManagerRunning() && std::chrono::steady_clock::now() < started)
@@ -211,8 +224,8 @@ TEST_P(InstallerOnXTest, BrowseNextTheDriverWatchAndFinishStartingTheManager)
     EXPECT_EQ(m_installer->AwaitExit(), 0) << ReadWholeFile(m_dir / "stderr.txt");
 }
 
-// The welcome box, and the question Cancel asks: each opened by the mouse and by the keyboard
-// and answered with each button, twenty times over; Yes ends the installer.
+// The welcome box, and the question Cancel asks: opened twenty times by the mouse and by the
+// keyboard and answered No each way; Yes, each way, ends the installer.
 TEST_P(InstallerOnXTest, TheWelcomeAndTheCancelQuestionOpenAndAnswerEveryWay)
 {
     const Screenshot black = *TakeXScreenshot(m_server->Name());
@@ -224,28 +237,30 @@ TEST_P(InstallerOnXTest, TheWelcomeAndTheCancelQuestionOpenAndAnswerEveryWay)
     ASSERT_FALSE(HasFailure());
 
     enum class Way { Mouse, Keyboard };
-    const struct {
+    struct Step {
         Way open, answer;
-    } steps[] = {{Way::Mouse, Way::Mouse}, {Way::Keyboard, Way::Keyboard}, {Way::Keyboard, Way::Mouse}, {Way::Mouse, Way::Keyboard}};
+    };
+    static constexpr Step steps[] = {
+        {Way::Mouse, Way::Mouse}, {Way::Keyboard, Way::Keyboard}, {Way::Keyboard, Way::Mouse}, {Way::Mouse, Way::Keyboard}};
     const int left = (1024 - MainWindowWidth) / 2;
     const int top = (768 - 324) / 2;
-    for (int round = 1; round <= 20; ++round)
-        for (const auto& step : steps) {
-            const std::string when = " (round " + std::to_string(round) + ")";
-            const Screenshot before = *TakeXScreenshot(m_server->Name());
-            if (step.open == Way::Mouse)
-                ASSERT_TRUE(m_keys->Click(left + 288 + 44, top + 59 + 111 + 45)); // Cancel
-            else
-                ASSERT_TRUE(m_keys->Key("alt+c"));
-            box = AwaitBox(before, when);
-            ASSERT_FALSE(HasFailure());
-            if (step.answer == Way::Mouse)
-                ASSERT_TRUE(m_keys->ClickMessageBoxButton(box.place, 1, 2, BoxBottomFrame)); // No
-            else
-                ASSERT_TRUE(m_keys->Key("Escape"));
-            AwaitBoxGone(box, when);
-            ASSERT_FALSE(HasFailure());
-        }
+    OpenEveryWay(std::span<const Step>(steps), [&](const Step& step, const std::string& when) {
+        const Screenshot before = *TakeXScreenshot(m_server->Name());
+        if (step.open == Way::Mouse)
+            ASSERT_TRUE(m_keys->Click(left + 288 + 44, top + 59 + 111 + 45)); // Cancel
+        else
+            ASSERT_TRUE(m_keys->Key("alt+c"));
+        box = AwaitBox(before, when);
+        if (HasFailure())
+            return;
+        if (step.answer == Way::Mouse)
+            ASSERT_TRUE(m_keys->ClickMessageBoxButton(box.place, 1, 2, BoxBottomFrame)); // No
+        else
+            ASSERT_TRUE(m_keys->Key("Escape"));
+        AwaitBoxGone(box, when);
+        EXPECT_TRUE(m_installer->Running()) << when << "\n" << ReadWholeFile(m_dir / "stderr.txt");
+    });
+    ASSERT_FALSE(HasFailure());
 
     for (const Way answer : {Way::Mouse, Way::Keyboard}) {
         const Screenshot before = *TakeXScreenshot(m_server->Name());
@@ -263,6 +278,39 @@ TEST_P(InstallerOnXTest, TheWelcomeAndTheCancelQuestionOpenAndAnswerEveryWay)
         ASSERT_TRUE(m_keys->Key("Return"));
         AwaitBoxGone(box, " (welcome again)");
     }
+}
+
+// With no program to open documents (xdg-open is not on the path), Help says so: opened by the
+// mouse and by Alt+H, answered each way, twenty times; the installer carries on.
+TEST_P(InstallerOnXTest, HelpWithoutAProgramToOpenDocuments)
+{
+    fs::create_directories(m_dir / "bin");
+    InstallWithTheKeys({{"PATH", (m_dir / "bin").string()}});
+    ASSERT_TRUE(fs::exists(InstallDir() / "Modem")) << ReadWholeFile(m_dir / "stderr.txt");
+    enum class Way { Mouse, Keyboard };
+    struct Step {
+        Way open, answer;
+    };
+    static constexpr Step steps[] = {
+        {Way::Mouse, Way::Mouse}, {Way::Keyboard, Way::Keyboard}, {Way::Keyboard, Way::Mouse}, {Way::Mouse, Way::Keyboard}};
+    const int left = (1024 - MainWindowWidth) / 2;
+    const int top = (768 - 324) / 2;
+    OpenEveryWay(std::span<const Step>(steps), [&](const Step& step, const std::string& when) {
+        const Screenshot before = *TakeXScreenshot(m_server->Name());
+        if (step.open == Way::Mouse)
+            ASSERT_TRUE(m_keys->Click(left + 271, top + 254)); // Help, beside Finish
+        else
+            ASSERT_TRUE(m_keys->Key("alt+h"));
+        const ShownBox box = AwaitBox(before, when, "Error");
+        if (HasFailure())
+            return;
+        if (step.answer == Way::Mouse)
+            ASSERT_TRUE(m_keys->ClickMessageBoxButton(box.place, 0, 1, BoxBottomFrame));
+        else
+            ASSERT_TRUE(m_keys->Key("Return"));
+        AwaitBoxGone(box, when);
+        EXPECT_TRUE(m_installer->Running()) << when << "\n" << ReadWholeFile(m_dir / "stderr.txt");
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, InstallerOnXTest, testing::Values(Desktop::Bare, Desktop::Managed),

@@ -25,3 +25,13 @@
     }
     return rows;
 }
+
+// Runs `sql`, a statement that returns no rows, through `connection`: how the end-to-end tests
+// change what the program stored behind its back.
+inline void ExecuteSql(const std::string& connection, const std::string& sql)
+{
+    TADOQuery query(nullptr);
+    query.SetConnectionString(connection);
+    query.SQL()->SetText(sql);
+    (void)query.ExecSQL();
+}

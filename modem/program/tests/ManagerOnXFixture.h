@@ -99,7 +99,6 @@ protected:
     // ended) rather than wait on, as it does when the patience runs out.
     [[nodiscard]] testing::AssertionResult AwaitAnswering(const std::function<bool()>& done, const std::string& what)
     {
-        constexpr auto Silence = std::chrono::seconds(30);
         const auto deadline = std::chrono::steady_clock::now() + Patience;
         m_lastSignalPoll = std::max(m_lastSignalPoll.load(), std::chrono::steady_clock::now().time_since_epoch().count());
         while (!done()) {
@@ -107,12 +106,12 @@ protected:
             const auto lastPoll = std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(m_lastSignalPoll));
             if (m_manager && !m_manager->Running())
                 return testing::AssertionFailure() << "the manager ended while waiting for " << what << "\n" << Errors();
-            if (m_modemPolled && now - lastPoll > Silence) {
+            if (m_modemPolled && now - lastPoll > m_allowedSilence) {
                 if (const auto shot = TakeXScreenshot(m_server->Name()))
                     Save(*shot, "not-answering-" + DesktopName(GetParam()));
                 m_manager.reset();
                 return testing::AssertionFailure() << "the manager stopped answering (no signal poll for "
-                                                   << Silence.count() << " s) while waiting for " << what;
+                                                   << m_allowedSilence.count() << " s) while waiting for " << what;
             }
             if (now > deadline)
                 return testing::AssertionFailure() << "no " << what << " in " << Patience.count() << " s\n" << Errors();
@@ -156,6 +155,9 @@ protected:
     std::unique_ptr<ChildProgram> m_manager;
     std::atomic<std::chrono::steady_clock::rep> m_lastSignalPoll{0};
     bool m_modemPolled = true; // false once a test unplugs the modem: nothing polls it then
+    // How long the polls may pause before the program counts as hung: the modem answers a poll at
+    // once, so only a test whose modem keeps a command unanswered needs longer.
+    std::chrono::seconds m_allowedSilence{30};
 };
 
 #define INSTANTIATE_ON_EVERY_DESKTOP(fixture)                                                            \

@@ -1,261 +1,345 @@
 // The manager's own message boxes on a private X server, with and without a window manager:
 // each opened by the mouse and by the keyboard and answered with each of its buttons, twenty
-// times over, while the program must keep answering (its main timer keeps polling the modem, and
-// every box is painted). The database shows that each answer did what it says.
+// times, while the program must keep answering (its main timer keeps polling the modem, and
+// every box is painted). The database, or the modem's transcript, shows that each answer did what
+// it says.
 
-#include "DatabaseRows.h"
-#include "ManagerOnXFixture.h"
+#include "MessageBoxesOnXFixture.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <optional>
-#include <span>
+#include <algorithm>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr int Rounds = 20;
-
 // Where the parts of the main window's client area lie (its form data).
-struct TClientPoint {
-    int x;
-    int y;
-};
+constexpr TClientPoint SmsPageButton{4 + 82 + 40, 24};
+constexpr TClientPoint CallPageButton{4 + 82 * 2 + 40, 24};
 constexpr TClientPoint PhonebookPageButton{4 + 82 * 3 + 40, 24};
+// The phonebook page.
 constexpr TClientPoint PhonebookGrid{200, 160};
 constexpr TClientPoint NameField{4 + 90 + 140, 48 + 26 + 12 + 10};
 constexpr TClientPoint NumberField{4 + 90 + 140, 48 + 26 + 40 + 10};
-constexpr TClientPoint AddButton{4 + 200 + 40, 48 + 26 + 242 + 14};
-constexpr TClientPoint CallPageButton{4 + 82 * 2 + 40, 24};
+constexpr TClientPoint PanelButton{4 + 200 + 40, 48 + 26 + 242 + 14}; // "Add" or "Edit"
+// Its menu in three columns of two.
+constexpr TMenuItem DetailsAndEdit{3, {170, MenuRow(0, 0)}};
+constexpr TMenuItem AddNewNumber{4, {170, MenuRow(1, 0)}};
+constexpr TMenuItem DeleteThisNumber{5, {320, MenuRow(0, 0)}};
+// The SMS page and its boxes.
+constexpr TClientPoint ViewBoxesButton{306 + 53, 48 + 266 + 15};
+constexpr TClientPoint InboxGrid{212, 198};
+constexpr TClientPoint TemplateTab{4 + 160, 48 + 10};
+constexpr TClientPoint FirstTemplate{212, 48 + 24 + 18 + 9};
+constexpr TClientPoint TemplateText{4 + 16 + 184, 48 + 26 + 30 + 95};
+constexpr TClientPoint TemplateEditButton{4 + 120 + 42, 48 + 26 + 232 + 15};
+constexpr TMenuItem DeleteThisMessage{2, {20, MenuRow(1, 1)}};
+// The call page, its history and its services (the history's hidden "Setting" tab).
 constexpr TClientPoint CallHistoryButton{12 + 50, 48 + 256 + 16};
+constexpr TClientPoint CallHistoryGrid{212, 198};
+constexpr TMenuItem DeleteThisRecord{2, {20, MenuRow(1, 1)}};
 constexpr TClientPoint SettingTab{174, 60};
+constexpr TClientPoint CallWaitingSetButton{361, 106};
+constexpr TClientPoint ForwardingOn{2 + 8 + 130 + 12 + 30, 72 + 62 + 14 + 24 + 8};
+constexpr TClientPoint ForwardingSetButton{2 + 8 + 130 + 150 + 35, 72 + 62 + 14 + 130 + 14};
+constexpr TClientPoint MinOkButton{4 + 100 + 40 + 32, 48 + 26 + 100 + 44 + 12};
+// The settings window.
 constexpr TClientPoint SettingsButton{170, 326};
 constexpr TClientPoint DialNumberField{232, 202};
 constexpr TClientPoint SaveButton{164, 276};
-constexpr TClientPoint CallWaitingSetButton{361, 106};
-constexpr TClientPoint MinOkButton{4 + 100 + 40 + 32, 48 + 26 + 100 + 44 + 12}; // on the Setting page
 
-// The main window, frame included (a box may share its title).
-constexpr int MainWidth = 432;
-constexpr int MainHeight = 404;
+// `count` rows of a table with names and numbers ("Name01", "5550001", ...), and the same
+// `values` for the `columns` after them (each list starting with its comma).
+std::vector<std::string> NamedRows(const std::string& table, int count, const std::string& columns = "",
+                                   const std::string& values = "")
+{
+    std::vector<std::string> rows;
+    for (int n = 1; n <= count; ++n) {
+        const std::string two = (n < 10 ? "0" : "") + std::to_string(n);
+        rows.push_back("INSERT INTO " + table + " (NAME, NUM" + columns + ") VALUES ('Name" + two + "', '55500" + two +
+                       "'" + values + ")");
+    }
+    return rows;
+}
 
-enum class TOpen { Mouse, Keyboard };
-enum class TAnswer { MouseOk, MouseCancel, KeyOk, KeyCancel };
+// A message or call logged at noon on the first of May, as the store writes dates.
+constexpr const char* LoggedAt = ", '2024-05-01 12:00:00'";
 
-struct TBoxStep {
-    TOpen open;
-    TAnswer answer;
-};
-
-// Every way of opening with every way of answering. The keyboard opens a box with Space on the
-// button that has the focus, which a click on it or the box's answer has left there; after OK
-// the page may need setting up again.
-constexpr TBoxStep QuestionSteps[] = {
-    {TOpen::Mouse, TAnswer::MouseCancel},  {TOpen::Keyboard, TAnswer::KeyCancel}, {TOpen::Keyboard, TAnswer::MouseCancel},
-    {TOpen::Mouse, TAnswer::KeyCancel},    {TOpen::Keyboard, TAnswer::MouseOk},   {TOpen::Mouse, TAnswer::KeyOk},
-    {TOpen::Mouse, TAnswer::MouseOk},      {TOpen::Mouse, TAnswer::MouseCancel},  {TOpen::Keyboard, TAnswer::KeyOk},
-};
-constexpr TBoxStep WarningSteps[] = {
-    {TOpen::Mouse, TAnswer::MouseOk},
-    {TOpen::Keyboard, TAnswer::KeyOk},
-    {TOpen::Keyboard, TAnswer::MouseOk},
-    {TOpen::Mouse, TAnswer::KeyOk},
-};
-
-// A box of the manager: its title, its buttons (OK, or OK and Cancel), the button that opens
-// it, and what an OK must find and set up again before the next opening.
-struct TBoxUnderTest {
-    std::string title;
-    int buttons;
-    TClientPoint opener;
-    std::function<void(const std::string& when)> afterOk = [](const std::string&) {};
-};
-
-class MessageBoxesOnXTest : public ManagerOnXFixture {
+class MessageBoxesOnXTest : public MessageBoxesOnXFixture {
 protected:
-    void SetUp() override
+    void OpenPhonebook()
     {
-        ManagerOnXFixture::SetUp();
-        if (IsSkipped())
-            return;
-        m_frame = ReadSkinFrame();
-        StartManager();
-        // Ready once its main timer polls the signal.
-        ASSERT_TRUE(AwaitAnswering(
-            [&] { return m_modem->GetTranscript().Text().find("AT+CSQ") != std::string::npos && MainWindow(); },
-            "the main window"));
+        AwaitScreenAfter([&] { Click(PhonebookPageButton); });
+        Click(PhonebookGrid); // the grid takes the focus: Shift+F10 opens its menu
     }
 
-    [[nodiscard]] std::optional<Xdotool::Place> MainWindow() const
+    // The detail panel of a new contact (or of the chosen one), from the grid's menu.
+    void OpenPanel(TMenuItem item)
     {
-        for (const Xdotool::Place& window : m_input->ShownWindows("USB MODEM"))
-            if (window.width == MainWidth && window.height == MainHeight)
-                return window;
-        return std::nullopt;
+        ChooseFromMenu(PhonebookGrid, item, TOpen::Mouse);
+        AwaitScreenAfter([] {});
     }
 
-    void Click(TClientPoint point, int button = 1) const
+    void TypeInto(TClientPoint field, const std::string& text)
     {
-        const auto window = MainWindow();
-        ASSERT_TRUE(window);
-        ASSERT_TRUE(m_input->Click(window->left + m_frame.leftWidth + point.x,
-                                   window->top + m_frame.titleHeight + point.y, button));
+        Click(field);
+        Key("End");
+        Type(text);
     }
 
-    void Key(const std::string& key) const { ASSERT_TRUE(m_input->Key(key)); }
+    [[nodiscard]] std::vector<std::string> Contacts() const { return Rows("SELECT * FROM PB", {"NAME", "NUM"}); }
 
-    // The screen once it has changed after `action` and then stood still for a moment.
-    void AwaitScreenAfter(const std::function<void()>& action) const
+    void OpenSmsBoxes()
     {
-        const Screenshot before = *TakeXScreenshot(m_server->Name());
-        action();
-        (void)AwaitStillScreen(m_server->Name(), [&](const Screenshot& shot) { return shot.pixels != before.pixels; },
-                               std::chrono::milliseconds(250), Patience);
+        AwaitScreenAfter([&] { Click(SmsPageButton); });
+        AwaitScreenAfter([&] { Click(ViewBoxesButton); });
     }
 
-    // Whether the screen shows the skin's caption bar where the caption of a window at `place` is.
-    [[nodiscard]] bool CaptionShown(const Xdotool::Place& place) const
+    void OpenCallHistory()
     {
-        return m_input->ScreenPixel(place.left + place.width / 2, place.top + m_frame.titleHeight / 3) ==
-               m_frame.titleColour;
+        AwaitScreenAfter([&] { Click(CallPageButton); });
+        AwaitScreenAfter([&] { Click(CallHistoryButton); });
     }
 
-    // The box titled `title` shown and painted: its caption bar wears the skin.
-    [[nodiscard]] std::optional<Xdotool::Place> PaintedBox(const std::string& title) const
+    void OpenCallServices()
     {
-        for (const Xdotool::Place& box : m_input->ShownWindows(title)) {
-            if (box.width == MainWidth && box.height == MainHeight)
-                continue;
-            if (CaptionShown(box))
-                return box;
-        }
-        return std::nullopt;
+        OpenCallHistory();
+        AwaitScreenAfter([&] { Click(SettingTab); });
     }
 
-    [[nodiscard]] Xdotool::Place AwaitBox(const std::string& title, const std::string& when)
+    [[nodiscard]] std::size_t Occurrences(const std::string& command) const
     {
-        std::optional<Xdotool::Place> box;
-        const testing::AssertionResult shown =
-            AwaitAnswering([&] { return (box = PaintedBox(title)).has_value(); }, "the box " + title + when);
-        EXPECT_TRUE(shown);
-        if (!shown)
-            SaveScreen("box-missing");
-        return box.value_or(Xdotool::Place{});
+        const std::string transcript = m_modem->GetTranscript().Text();
+        std::size_t found = 0;
+        for (auto at = transcript.find(command); at != std::string::npos; at = transcript.find(command, at + 1))
+            ++found;
+        return found;
     }
 
-    // The box gone, and the main window painted again where its caption was.
-    void AwaitBoxGone(const std::string& title, const Xdotool::Place& box, const std::string& when)
+    // A delete from a grid's menu that removes one row of `table` on each OK.
+    void ExerciseDelete(const std::string& title, const std::string& table, TClientPoint grid, TMenuItem item,
+                        std::size_t rows)
     {
-        const auto gone = [&] { return !PaintedBox(title) && !CaptionShown(box); };
-        const testing::AssertionResult closed = AwaitAnswering(gone, "the box " + title + " to close" + when);
-        EXPECT_TRUE(closed);
-        if (!closed)
-            SaveScreen("box-stays");
+        Click(grid); // the grid takes the focus: Shift+F10 opens its menu
+        ExerciseBox({title, 2, [&](TOpen way) { ChooseFromMenu(grid, item, way); },
+                     [&](TReply reply, const std::string& when) {
+                         if (reply == TReply::Ok)
+                             --rows;
+                         AwaitCount(table, rows, when);
+                     }});
     }
-
-    void SaveScreen(const std::string& name) const
-    {
-        if (const auto shot = TakeXScreenshot(m_server->Name()))
-            Save(*shot, name + "-" + DesktopName(GetParam()));
-    }
-
-    // Opens and answers the box every way, Rounds times over.
-    void ExerciseBox(const TBoxUnderTest& subject)
-    {
-        const auto steps = subject.buttons == 2 ? std::span<const TBoxStep>(QuestionSteps)
-                                                : std::span<const TBoxStep>(WarningSteps);
-        for (int round = 1; round <= Rounds; ++round)
-            for (const TBoxStep& step : steps) {
-                const std::string when = " (round " + std::to_string(round) + ")";
-                if (step.open == TOpen::Mouse)
-                    Click(subject.opener);
-                else
-                    Key("space");
-                const Xdotool::Place box = AwaitBox(subject.title, when);
-                ASSERT_FALSE(HasFailure()) << Errors();
-                switch (step.answer) {
-                case TAnswer::MouseOk: ASSERT_TRUE(m_input->ClickMessageBoxButton(box, 0, subject.buttons, m_frame.bottomHeight)); break;
-                case TAnswer::MouseCancel: ASSERT_TRUE(m_input->ClickMessageBoxButton(box, 1, subject.buttons, m_frame.bottomHeight)); break;
-                case TAnswer::KeyOk: Key("Return"); break;
-                case TAnswer::KeyCancel: Key("Escape"); break;
-                }
-                AwaitBoxGone(subject.title, box, when);
-                ASSERT_FALSE(HasFailure()) << Errors();
-                if (step.answer == TAnswer::MouseOk || step.answer == TAnswer::KeyOk)
-                    subject.afterOk(when);
-                ASSERT_FALSE(HasFailure()) << Errors();
-            }
-    }
-
-    [[nodiscard]] std::size_t Contacts() const
-    {
-        return DatabaseRows("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + (m_dir / "app").string() +
-                                "/USB MODEM.mdb;Persist Security Info=True",
-                            "SELECT * FROM PB", {"NAME"})
-            .size();
-    }
-
-    TSkinFrame m_frame;
 };
 
 TEST_P(MessageBoxesOnXTest, ThePhonebooksAddQuestion)
 {
-    Click(PhonebookPageButton);
-    // The panel of a new contact: from the grid's popup menu, then filled in.
-    const auto openPanel = [&] {
-        Click(PhonebookGrid, 3);
-        for (const char* key : {"Down", "Down", "Down", "Down"})
-            Key(key);
-        AwaitScreenAfter([&] { Key("Return"); });
-        Click(NameField);
-        ASSERT_TRUE(m_input->Type("Ann"));
-        Click(NumberField);
-        ASSERT_TRUE(m_input->Type("5550001"));
+    Start();
+    OpenPhonebook();
+    const auto fillPanel = [&] {
+        OpenPanel(AddNewNumber);
+        TypeInto(NameField, "Ann");
+        TypeInto(NumberField, "5550001");
     };
-    openPanel();
+    fillPanel();
     std::size_t added = 0;
-    ExerciseBox({"PhoneBook", 2, AddButton, [&](const std::string& when) {
-                     ++added;
-                     ASSERT_TRUE(AwaitAnswering([&] { return Contacts() == added; }, "the contact added" + when));
-                     openPanel();
+    ExerciseBox({"PhoneBook", 2, Press(PanelButton), [&](TReply reply, const std::string& when) {
+                     if (reply == TReply::Cancel) {
+                         EXPECT_EQ(Count("PB"), added) << when;
+                         return;
+                     }
+                     AwaitCount("PB", ++added, when);
+                     fillPanel();
                  }});
-    EXPECT_EQ(Contacts(), added);
+}
+
+TEST_P(MessageBoxesOnXTest, ThePhonebooksChangeQuestion)
+{
+    Start({"INSERT INTO PB (NAME, NUM) VALUES ('Ann', '5550001')"});
+    OpenPhonebook();
+    // Each change adds a letter to the name; a cancelled one leaves the stored name alone.
+    std::string stored = "Ann";
+    const auto editName = [&] {
+        OpenPanel(DetailsAndEdit);
+        TypeInto(NameField, "x");
+    };
+    editName();
+    ExerciseBox({"PhoneBook", 2, Press(PanelButton), [&](TReply reply, const std::string& when) {
+                     if (reply == TReply::Ok)
+                         stored += "x";
+                     const std::vector<std::string> expected{stored + "|5550001"};
+                     EXPECT_TRUE(AwaitAnswering([&] { return Contacts() == expected; }, stored + when));
+                     if (reply == TReply::Ok)
+                         editName();
+                 }});
+}
+
+TEST_P(MessageBoxesOnXTest, ThePhonebooksDeleteQuestionForOneContact)
+{
+    Start(NamedRows("PB", 10));
+    OpenPhonebook();
+    std::size_t left = 10;
+    ExerciseBox({"PhoneBook", 2,
+                 [&](TOpen way) { ChooseFromMenu(PhonebookGrid, DeleteThisNumber, way); },
+                 [&](TReply reply, const std::string& when) {
+                     if (reply == TReply::Ok)
+                         --left;
+                     AwaitCount("PB", left, when);
+                 }});
+}
+
+// A contact stored with a number no dial command takes is refused when it is changed, whatever
+// else the panel changed.
+TEST_P(MessageBoxesOnXTest, ThePhonebooksNumberRuleWarning)
+{
+    Start({"INSERT INTO PB (NAME, NUM) VALUES ('Bob', '555-0100')"});
+    OpenPhonebook();
+    OpenPanel(DetailsAndEdit);
+    TypeInto(NameField, "by");
+    ExerciseBox({"PhoneBook", 1, Press(PanelButton), [&](TReply, const std::string& when) {
+                     EXPECT_EQ(Contacts(), std::vector<std::string>{"Bob|555-0100"}) << when;
+                 }});
+}
+
+// The contact the panel shows is deleted (and another stored) behind the program's back; the
+// change then finds it gone. The notice opens on the answer to the change's question, given by
+// the mouse or by the keyboard.
+TEST_P(MessageBoxesOnXTest, ThePhonebooksNoticeOfAContactDeletedMeanwhile)
+{
+    Start({"INSERT INTO PB (NAME, NUM) VALUES ('Ann', '5550001')"});
+    OpenPhonebook();
+    const auto open = [&](TOpen way) {
+        OpenPanel(DetailsAndEdit);
+        TypeInto(NameField, "x");
+        Execute("DELETE FROM PB");
+        Execute("INSERT INTO PB (NAME, NUM) VALUES ('Ann', '5550001')");
+        Click(PanelButton);
+        const Xdotool::Place question = AwaitBox("PhoneBook", " (the change's question)");
+        ASSERT_FALSE(HasFailure());
+        Answer(question, way == TOpen::Mouse ? TAnswer::MouseOk : TAnswer::KeyOk, 2);
+        const auto sameAsQuestion = [&](const Xdotool::Place& box) {
+            return box.left == question.left && box.top == question.top && box.width == question.width &&
+                   box.height == question.height;
+        };
+        EXPECT_TRUE(AwaitAnswering(
+            [&] {
+                const auto box = PaintedBox("PhoneBook");
+                return !box || !sameAsQuestion(*box);
+            },
+            "the change's question to close"));
+    };
+    ExerciseBox({"PhoneBook", 1, open, [&](TReply, const std::string& when) {
+                     EXPECT_EQ(Contacts(), std::vector<std::string>{"Ann|5550001"}) << when;
+                 }});
+}
+
+// The SMS boxes, the call history and the call services.
+
+TEST_P(MessageBoxesOnXTest, TheSmsDeleteQuestion)
+{
+    Start(NamedRows("IB", 10, ", DT, TEXT", std::string(LoggedAt) + ", 'See you'"));
+    OpenSmsBoxes();
+    ExerciseDelete("SMS", "IB", InboxGrid, DeleteThisMessage, 10);
+}
+
+TEST_P(MessageBoxesOnXTest, TheTemplatesChangeQuestion)
+{
+    Start();
+    OpenSmsBoxes();
+    AwaitScreenAfter([&] { Click(TemplateTab); });
+    AwaitScreenAfter([&] { DoubleClick(FirstTemplate); });
+    // The template's whole text replaced.
+    Click(TemplateText);
+    Key("ctrl+End");
+    Key("shift+ctrl+Home");
+    Type("See you at eight.");
+    bool changed = false;
+    const auto templates = [&] { return Rows("SELECT TEXT FROM TP", {"TEXT"}); };
+    ExerciseBox({"Message Template", 2, Press(TemplateEditButton), [&](TReply reply, const std::string& when) {
+                     changed = changed || reply == TReply::Ok;
+                     const auto stored = [&] {
+                         const auto rows = templates();
+                         return std::count(rows.begin(), rows.end(), "See you at eight.") == (changed ? 1 : 0) &&
+                                rows.size() == 3;
+                     };
+                     EXPECT_TRUE(AwaitAnswering(stored, "the template stored" + when));
+                 }});
+}
+
+TEST_P(MessageBoxesOnXTest, TheCallHistorysDeleteQuestion)
+{
+    Start(NamedRows("CO", 10, ", DT, DUR", std::string(LoggedAt) + ", '00:01:00'"));
+    OpenCallHistory();
+    ExerciseDelete("Call History", "CO", CallHistoryGrid, DeleteThisRecord, 10);
+}
+
+// Forwarding switched on without a number to forward to: nothing is asked of the modem, and the
+// number field takes the focus (Tab leads from it back to Set).
+TEST_P(MessageBoxesOnXTest, TheCallServicesRequestForANumber)
+{
+    Start();
+    OpenCallServices();
+    AwaitScreenAfter([&] { Click(ForwardingOn); });
+    const auto open = [&](TOpen way) {
+        if (way == TOpen::Mouse)
+            return Click(ForwardingSetButton);
+        Key("Tab");
+        Key("space");
+    };
+    ExerciseBox({"USB MODEM", 1, open, [&](TReply, const std::string& when) {
+                     EXPECT_EQ(Occurrences("AT+CDV"), 0u) << when;
+                 }});
+}
+
+// The modem takes a call-waiting request and answers it without a final result. The box comes
+// only after the page's 35-second wait, so it is opened once each way (the Set button clicked,
+// and pressed with Space) rather than twenty times. A modem that stays wholly silent never gets
+// there: after 30 s the worker gives up on it and ends the wait as a lost port, without the box.
+// Meanwhile the worker waits those 30 s for the final result and sends no poll: the watchdog
+// allows that wait and a poll's period on top.
+TEST_P(MessageBoxesOnXTest, TheCallServicesNoticeOfAnUnansweredRequest)
+{
+    m_modem->OverrideReply("AT+CDV", "\r\nDIALING\r\n");
+    m_allowedSilence = std::chrono::seconds(45);
+    Start();
+    OpenCallServices();
+    static constexpr TBoxStep steps[] = {{TOpen::Mouse, TAnswer::MouseOk}, {TOpen::Keyboard, TAnswer::KeyOk}};
+    std::size_t requests = 0;
+    ExerciseBox({"USB MODEM", 1, Press(CallWaitingSetButton),
+                 [&](TReply, const std::string& when) { EXPECT_EQ(Occurrences("AT+CDV"), ++requests) << when; },
+                 steps, 2});
 }
 
 // The engineering panel (Ctrl+Shift+E on the call services' page) refuses an empty MIN.
 TEST_P(MessageBoxesOnXTest, TheEngineeringPanelsWarningOfAnEmptyMin)
 {
-    Click(CallPageButton);
-    AwaitScreenAfter([&] { Click(CallHistoryButton); });
-    AwaitScreenAfter([&] { Click(SettingTab); });
+    Start();
+    OpenCallServices();
     AwaitScreenAfter([&] { Key("ctrl+shift+e"); });
     SaveScreen("engineering-panel");
-    ExerciseBox({"USB MODEM", 1, MinOkButton});
+    ExerciseBox({"USB MODEM", 1, Press(MinOkButton)});
     EXPECT_EQ(m_modem->GetTranscript().Text().find("AT+WMIN"), std::string::npos);
 }
 
 // The connection settings warn of a dial-up number no modem could dial.
 TEST_P(MessageBoxesOnXTest, TheSettingsWarningOfARefusedNumber)
 {
+    Start();
     AwaitScreenAfter([&] { Click(SettingsButton); });
     Click(DialNumberField);
     Key("End");
     Key("a");
-    ExerciseBox({"Warning", 1, SaveButton});
+    ExerciseBox({"Warning", 1, Press(SaveButton)});
 }
 
 // With the modem gone, a call service is refused at once.
 TEST_P(MessageBoxesOnXTest, TheCallServicesRefusalWithoutAModem)
 {
-    Click(CallPageButton);
-    AwaitScreenAfter([&] { Click(CallHistoryButton); });
-    AwaitScreenAfter([&] { Click(SettingTab); });
+    Start();
+    OpenCallServices();
     m_modemPolled = false;
     AwaitScreenAfter([&] { m_modem->Unplug(); });
     SaveScreen("modem-unplugged");
-    ExerciseBox({"USB MODEM", 1, CallWaitingSetButton});
+    ExerciseBox({"USB MODEM", 1, Press(CallWaitingSetButton)});
 }
 
 INSTANTIATE_ON_EVERY_DESKTOP(MessageBoxesOnXTest);
