@@ -168,6 +168,26 @@ void DrawPlusMinusFace(HDC dc, RECT rect, bool plus, bool pressed, TButtonFaceSt
     });
 }
 
+// A spin half is too low for the frame control's arrow to read: the arrow keeps at least three
+// rows, standing on the raised edge where it must.
+void DrawSpinArrowFace(HDC dc, RECT rect, bool up, bool pressed, TButtonFaceState look)
+{
+    (void)DrawPlainBackground(dc, rect, pressed, look);
+    const int width = rect.right - rect.left;
+    const int height = rect.bottom - rect.top;
+    const int rows = std::clamp(height / 2, 1, std::max(1, (width - 2) / 2));
+    const int shift = pressed ? 1 : 0;
+    const int centre = rect.left + width / 2 + shift;
+    const int top = rect.top + (height - rows) / 2 + shift;
+    DrawMarks(look.Enabled, [&](int offset, COLORREF color) {
+        for (int row = 0; row < rows; ++row) {
+            const int half = up ? row : rows - 1 - row;
+            FillWith(dc, RECT{centre - half + offset, top + row + offset, centre + half + 1 + offset, top + row + 1 + offset},
+                     color);
+        }
+    });
+}
+
 void DrawCheckBoxFace(HDC dc, RECT rect, TCheckBoxFaceState state, bool pressed, TButtonFaceState look)
 {
     RECT box = SquareIn(rect);
@@ -198,7 +218,7 @@ void DrawFaceContent(HDC dc, TEditButtonFaceKind kind, RECT rect, int half, bool
         DrawScrollFrameFace(dc, rect, DFCS_SCROLLCOMBOBOX, pressed, look);
         break;
     case ebfUpDown:
-        DrawScrollFrameFace(dc, rect, half == 0 ? DFCS_SCROLLUP : DFCS_SCROLLDOWN, pressed, look);
+        DrawSpinArrowFace(dc, rect, half == 0, pressed, look);
         break;
     case ebfEllipsis:
         DrawEllipsisFace(dc, rect, pressed, look);

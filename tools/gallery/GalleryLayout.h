@@ -44,7 +44,8 @@ inline constexpr RECT PAGE_CONTROL{12, 212, 252, 380};
 inline constexpr RECT MONTH_CALENDAR{262, 212, 472, 380};
 
 // Positions and ranges.
-inline constexpr RECT TRACK_BAR{12, 392, 172, 422};
+// Tall enough for the tick marks under the thumb.
+inline constexpr RECT TRACK_BAR{12, 388, 172, 428};
 inline constexpr RECT PROGRESS_BAR{180, 398, 324, 416};
 inline constexpr RECT SCROLL_BAR{332, 399, 472, 416};
 

@@ -71,7 +71,9 @@ TGridToolsGalleryForm::TGridToolsGalleryForm(TComponent* owner) : TForm(owner)
     Place(*m_combo, *this, Row(COMBO_ROW));
     m_combo->SetComboValue(Variant("SENT"));
 
-    AddLabel(*this, CHECK_ROW, "Check box");
+    auto* checkLabel = new TLabel(this);
+    checkLabel->SetCaption("Check box");
+    Place(*checkLabel, *this, CheckLabel());
     constexpr const char* checkCaptions[CHECKS] = {"Checked", "Unchecked", "Grayed"};
     constexpr TCheckBoxStateGx states[CHECKS] = {cbCheckedGx, cbUncheckedGx, cbGrayedGx};
     for (int i = 0; i < CHECKS; ++i) {
@@ -120,7 +122,7 @@ void TGridToolsGalleryForm::AddGrid()
     auto* grid = new TDBGridGx(this);
     Place(*grid, *this, GRID);
     for (const auto& [field, caption, width] : {std::tuple{"SENDER", "Sender", 90}, std::tuple{"SIZE", "Size", 50},
-                                                std::tuple{"SUBJECT", "Subject", 140}}) {
+                                                std::tuple{"SUBJECT", "Subject", 140}, std::tuple{"ID", "Number", 60}}) {
         TColumnGx* column = grid->Columns().Add();
         column->SetFieldName(field);
         column->SetWidth(width);

@@ -4,12 +4,13 @@
 
 // Where the grid tools page (gallery --grid-tools) puts its controls, in the form's client
 // coordinates: a column of labelled data-aware editors, the combo box with its list dropped
-// down, three check boxes, the calculator, and under it a data grid with more rows and columns
-// than it shows, so that both its scroll bars stand.
+// down, three check boxes under the list, the calculator, and under it a data grid that shows its
+// first three columns whole, with a fourth past its edge and more rows than it shows, so that both
+// its scroll bars stand.
 namespace gallery::gridtools {
 
 inline constexpr char CAPTION[] = "Grid Tools Gallery";
-inline constexpr RECT WINDOW_RECT{12, 12, 532, 392};
+inline constexpr RECT WINDOW_RECT{12, 12, 652, 350};
 
 inline constexpr int LABELS_LEFT = 12;
 inline constexpr int CONTROLS_LEFT = 100;
@@ -34,24 +35,29 @@ inline constexpr int EDIT_ROW = 0;
 inline constexpr int SPIN_ROW = 1;
 inline constexpr int DISABLED_ROW = 2;
 inline constexpr int COMBO_ROW = 3;
-// The combo's list drops down over the rows below it; the check boxes stand below the list.
+// The combo's list drops down below it (five items and its border); the check boxes stand
+// just below the list, one to a step.
 inline constexpr int COMBO_ITEMS = 5;
 inline constexpr int COMBO_SELECTED = 2;
-inline constexpr int CHECK_ROW = 7;
+inline constexpr int DROPPED_LIST_HEIGHT = 70;
 inline constexpr int CHECKS = 3;
+inline constexpr int CHECK_TOP = Row(COMBO_ROW).bottom + DROPPED_LIST_HEIGHT + 8;
 
 constexpr RECT Check(int index)
 {
-    const RECT row = Row(CHECK_ROW + index);
-    return RECT{row.left, row.top, row.right, row.top + 17};
+    const int top = CHECK_TOP + index * ROW_STEP;
+    return RECT{CONTROLS_LEFT, top, CONTROLS_LEFT + CONTROL_WIDTH, top + 17};
 }
 
-inline constexpr RECT CALCULATOR{300, 16, 300 + 184, 16 + 127};
-inline constexpr RECT GRID{300, 160, 300 + 184, 160 + 170};
-inline constexpr int GRID_ROWS = 40;
+// On the line of the first check box's caption.
+constexpr RECT CheckLabel() { return RECT{LABELS_LEFT, CHECK_TOP + 2, CONTROLS_LEFT - 8, CHECK_TOP + 17}; }
 
-static_assert(Check(CHECKS - 1).bottom + 40 <= WINDOW_RECT.bottom - WINDOW_RECT.top, "the rows fit down");
+inline constexpr RECT CALCULATOR{300, 16, 300 + 184, 16 + 127};
+// The row indicator, the first three columns (90, 50 and 140 wide, with their lines) and the bar.
+inline constexpr RECT GRID{300, CALCULATOR.bottom + 12, 300 + 316, Check(CHECKS - 1).bottom};
+inline constexpr int GRID_ROWS = 16;
+
 static_assert(GRID.bottom + 12 <= WINDOW_RECT.bottom - WINDOW_RECT.top - 26, "the grid fits down");
-static_assert(CALCULATOR.right + 12 <= WINDOW_RECT.right - WINDOW_RECT.left, "the calculator fits across");
+static_assert(GRID.right + 12 <= WINDOW_RECT.right - WINDOW_RECT.left, "the grid fits across");
 
 } // namespace gallery::gridtools

@@ -8,6 +8,7 @@
 #include "platform/winapi/controls/Edit.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -120,6 +121,29 @@ TEST_F(DBEdit, AnEditorOfTwoFieldsSetsBothOrRaises)
     m_query->Cancel();
 
     EXPECT_THROW(m_edit->SetDataField("NAME;NOPE"), EDatabaseError);
+}
+
+// In a row of edits of one height the editor's text, which it places through its own text
+// rectangle, stands on the same line and margin as a plain edit's.
+TEST_F(DBEdit, TextSitsWhereAPlainEditsDoes)
+{
+    for (const bool withButton : {false, true}) {
+        m_edit->EditButton()->SetVisible(withButton);
+        m_edit->SetEditorText("Hg");
+        m_other->SetText("Hg");
+        Pump();
+        // The first text pixel, row by row from the client's top left.
+        const auto first = [&](TWinControl& edit) {
+            for (int y = 0; y < edit.ClientHeight(); ++y)
+                for (int x = 0; x < 40; ++x)
+                    if (Shown(edit, POINT{x, y}) == SysRgb(COLOR_WINDOWTEXT))
+                        return std::pair{x, y};
+            return std::pair{-1, -1};
+        };
+        const auto editor = first(*m_edit);
+        EXPECT_NE(editor.first, -1) << "button " << withButton;
+        EXPECT_EQ(editor, first(*m_other)) << "button " << withButton;
+    }
 }
 
 TEST_F(DBEdit, ButtonsSitAtTheRightEdgeAndAnswerTheirShortCut)

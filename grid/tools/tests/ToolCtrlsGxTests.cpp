@@ -171,6 +171,33 @@ TEST(ButtonFaces, PlusMinusAndCheckBoxFacesShowTheirMarks)
     EXPECT_NE(cell.At(2, 14), cell.At(2, 2));
 }
 
+// A spin in an edit of the usual height still shows arrows one can read: each half's arrow at
+// least three rows high and five pixels wide, pointing its way.
+TEST(ButtonFaces, SpinArrowsAreReadableInAnEditsHeight)
+{
+    SelectHeadlessDisplay();
+    PaintedFace face(17, 17);
+    PaintEditButtonFace(face.Dc(), RECT{0, 0, 17, 17}, RGB(10, 200, 30), ebfUpDown, ppNone, {false, false, true});
+    const auto arrowRows = [&](int top, int bottom) {
+        std::vector<int> widths;
+        for (int y = top; y < bottom; ++y) {
+            int width = 0;
+            for (int x = 0; x < 17; ++x)
+                width += face.At(x, y) == GetSysColor(COLOR_BTNTEXT) ? 1 : 0;
+            if (width > 0)
+                widths.push_back(width);
+        }
+        return widths;
+    };
+    const std::vector<int> up = arrowRows(0, 8);
+    const std::vector<int> down = arrowRows(9, 17);
+    ASSERT_GE(up.size(), 3u);
+    ASSERT_GE(down.size(), 3u);
+    EXPECT_GE(up.back(), 5);
+    EXPECT_LT(up.front(), up.back());
+    EXPECT_GT(down.front(), down.back());
+}
+
 TEST(CheckBoxPlace, TheBoxIsClampedToTheCellAndPlacedByAlignment)
 {
     SelectHeadlessDisplay();

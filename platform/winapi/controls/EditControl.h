@@ -80,6 +80,7 @@ private:
     [[nodiscard]] HFONT CurrentFont() const;
     void ResetFormatRect();
     void SetFormatRect(const RECT* rect, bool redraw);
+    [[nodiscard]] RECT InsideSunkenEdge(RECT rect) const;
     void Relayout();
     [[nodiscard]] std::vector<int> Measure(std::size_t from, std::size_t to) const;
     [[nodiscard]] int CharWidth(std::size_t from, std::size_t to) const;

@@ -80,7 +80,7 @@ void EditControl::ResetFormatRect()
 void EditControl::SetFormatRect(const RECT* rect, bool redraw)
 {
     if (rect)
-        m_format = *rect;
+        m_format = InsideSunkenEdge(*rect);
     else
         ResetFormatRect();
     Relayout();
@@ -88,6 +88,18 @@ void EditControl::SetFormatRect(const RECT* rect, bool redraw)
     UpdateCaret();
     if (redraw)
         Invalidate();
+}
+
+// A rectangle given to a sunken edit keeps off its edge as the default one does: a pixel at each
+// side, and one above when a line still fits, so its text shares a plain field's line.
+RECT EditControl::InsideSunkenEdge(RECT rect) const
+{
+    if (!(GetWindowLongA(Window(), GWL_EXSTYLE) & WS_EX_CLIENTEDGE))
+        return rect;
+    InflateRect(&rect, -1, 0);
+    if (rect.bottom - rect.top >= m_lineHeight + 2)
+        ++rect.top;
+    return rect;
 }
 
 bool EditControl::IsWrapping() const

@@ -319,7 +319,7 @@ TEST_F(GalleryOnXTest, ShowsTheGridToolsWithAnOpenDropDown)
     const std::uint32_t windowText = Rgb(GetSysColor(COLOR_WINDOWTEXT));
     const RECT combo = at.OnScreen(form, Row(COMBO_ROW));
     // Below the combo box, where its list drops down (the rows below it hold nothing else).
-    const RECT list{combo.left, combo.bottom, combo.right, combo.bottom + 110};
+    const RECT list{combo.left, combo.bottom, combo.right, combo.bottom + DROPPED_LIST_HEIGHT};
     const Screenshot shot = AwaitGallery({"--grid-tools"}, [&](const Screenshot& taken) {
         return Shows(taken, list, 3, highlight);
     });

@@ -289,11 +289,13 @@ TEST_F(EditTest, FormattingRectangleMovesTheText)
     RECT rect{};
     (void)SendMessageA(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&rect));
     EXPECT_EQ(rect.left, 1);
-    const RECT wanted{5, 3, 150, 60};
-    (void)SendMessageA(edit, EM_SETRECTNP, 0, reinterpret_cast<LPARAM>(&wanted));
+    // The sunken edit keeps the rectangle a pixel off its edge at the sides and above.
+    const RECT given{5, 3, 150, 60};
+    (void)SendMessageA(edit, EM_SETRECTNP, 0, reinterpret_cast<LPARAM>(&given));
     (void)SendMessageA(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&rect));
+    const RECT wanted{6, 4, 149, 60};
     EXPECT_TRUE(EqualRect(&rect, &wanted));
-    EXPECT_EQ(SendMessageA(edit, EM_POSFROMCHAR, 0, 0), MAKELONG(5, 3));
+    EXPECT_EQ(SendMessageA(edit, EM_POSFROMCHAR, 0, 0), MAKELONG(6, 4));
     (void)SendMessageA(edit, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELONG(4, 6));
     EXPECT_EQ(SendMessageA(edit, EM_GETMARGINS, 0, 0), MAKELONG(4, 6));
     (void)SendMessageA(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&rect));
