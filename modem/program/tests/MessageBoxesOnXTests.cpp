@@ -81,11 +81,14 @@ protected:
         AwaitScreenAfter([] {});
     }
 
+    // As a hand does it: the next click waits until the text shows. (A click that comes in one
+    // burst with the release of the field's own click would still find the field holding the
+    // mouse capture, and go to it.)
     void TypeInto(TClientPoint field, const std::string& text)
     {
         Click(field);
         Key("End");
-        Type(text);
+        AwaitScreenAfter([&] { Type(text); });
     }
 
     [[nodiscard]] std::vector<std::string> Contacts() const { return Rows("SELECT * FROM PB", {"NAME", "NUM"}); }
@@ -251,7 +254,7 @@ TEST_P(MessageBoxesOnXTest, TheTemplatesChangeQuestion)
     Click(TemplateText);
     Key("ctrl+End");
     Key("shift+ctrl+Home");
-    Type("See you at eight.");
+    AwaitScreenAfter([&] { Type("See you at eight."); });
     bool changed = false;
     const auto templates = [&] { return Rows("SELECT TEXT FROM TP", {"TEXT"}); };
     ExerciseBox({"Message Template", 2, Press(TemplateEditButton), [&](TReply reply, const std::string& when) {
