@@ -4,6 +4,7 @@
 #include <X11/Xutil.h>
 
 #include <bit>
+#include <cstddef>
 #include <thread>
 #include <utility>
 
@@ -17,6 +18,15 @@ std::uint32_t Channel(unsigned long pixel, unsigned long mask)
     const unsigned long value = (pixel & mask) >> std::countr_zero(mask);
     const unsigned long top = mask >> std::countr_zero(mask);
     return static_cast<std::uint32_t>(value * 255 / top);
+}
+
+// Whether the image's pixels are 32-bit words of this machine's byte order holding 0xRRGGBB in
+// their low bytes, as Xvfb's 24-bit screens give them.
+bool HoldsRgbWords(const XImage& image)
+{
+    const int hostOrder = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
+    return image.bits_per_pixel == 32 && image.byte_order == hostOrder && image.red_mask == 0xFF0000 &&
+           image.green_mask == 0xFF00 && image.blue_mask == 0xFF;
 }
 
 } // namespace
@@ -43,13 +53,25 @@ std::optional<Screenshot> TakeXScreenshot(const std::string& displayName)
         shot.emplace();
         shot->width = attributes.width;
         shot->height = attributes.height;
-        shot->pixels.reserve(static_cast<std::size_t>(shot->width) * static_cast<std::size_t>(shot->height));
-        for (int y = 0; y < shot->height; ++y)
-            for (int x = 0; x < shot->width; ++x) {
-                const unsigned long pixel = XGetPixel(image, x, y);
-                shot->pixels.push_back(Channel(pixel, image->red_mask) << 16 | Channel(pixel, image->green_mask) << 8 |
-                                       Channel(pixel, image->blue_mask));
+        const auto width = static_cast<std::size_t>(shot->width);
+        shot->pixels.reserve(width * static_cast<std::size_t>(shot->height));
+        if (HoldsRgbWords(*image)) {
+            // Row by row as they are: the tests poll the screen, and pixel by pixel a screenshot
+            // cost more than the program they watch.
+            for (int y = 0; y < shot->height; ++y) {
+                const auto* row = reinterpret_cast<const std::uint32_t*>(image->data + static_cast<std::ptrdiff_t>(y) * image->bytes_per_line);
+                shot->pixels.insert(shot->pixels.end(), row, row + width);
             }
+            for (std::uint32_t *pixel = shot->pixels.data(), *end = pixel + shot->pixels.size(); pixel != end; ++pixel)
+                *pixel &= 0xFFFFFF;
+        } else {
+            for (int y = 0; y < shot->height; ++y)
+                for (int x = 0; x < shot->width; ++x) {
+                    const unsigned long pixel = XGetPixel(image, x, y);
+                    shot->pixels.push_back(Channel(pixel, image->red_mask) << 16 | Channel(pixel, image->green_mask) << 8 |
+                                           Channel(pixel, image->blue_mask));
+                }
+        }
         XDestroyImage(image);
     }
     XCloseDisplay(display);

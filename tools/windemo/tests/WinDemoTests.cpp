@@ -167,21 +167,25 @@ TEST_P(WinDemoOnXTest, TheOwnerOfTheMessageBoxIgnoresItsCaptionButtons)
         GTEST_SKIP() << "xdotool is not installed (Debian package xdotool): the caption buttons are not clicked";
     const auto boxShown = [&](const Screenshot& s) { return BoxShown(s); };
     ASSERT_TRUE(BoxShown(AwaitScreen({"--message-box"}, boxShown)));
+    const Screenshot opened = AwaitStillScreen(m_server->Name(), boxShown, 200ms, PATIENCE);
 
     const RECT& window = windemo::WINDOW_RECT;
     const int buttonY = window.top + m_at.frame + 8;
     const int closeX = window.right - m_at.frame - 2 - 8;
     ASSERT_TRUE(xdotool->Click(closeX, buttonY)) << ReadWholeFile(m_dir / "xdotool.txt");
     ASSERT_TRUE(xdotool->Click(closeX - 16 - 2, buttonY)) << ReadWholeFile(m_dir / "xdotool.txt");
-    std::this_thread::sleep_for(500ms); // time for the clicks to have done whatever they do
-    const auto shot = TakeXScreenshot(m_server->Name());
-    ASSERT_TRUE(shot);
+    // Tab moves the box's focus to its other button. The demo reads its input in order, so once
+    // the screen shows that, the clicks before it have done whatever they do.
+    ASSERT_TRUE(xdotool->Key("Tab")) << ReadWholeFile(m_dir / "xdotool.txt");
+    const Screenshot shot = AwaitStillScreen(
+        m_server->Name(), [&](const Screenshot& s) { return s.pixels != opened.pixels; }, 0ms, PATIENCE);
     ASSERT_TRUE(m_demo->Running()) << ReadWholeFile(m_dir / "stderr.txt");
-    EXPECT_TRUE(BoxShown(*shot));
+    EXPECT_NE(shot.pixels, opened.pixels) << "the box never took the Tab";
+    EXPECT_TRUE(BoxShown(shot));
     // The client area's corners, beside the box, in the face colour.
     for (const POINT corner : {m_at.Client(10, 10), m_at.Client(380, 10), m_at.Client(10, 250), m_at.Client(380, 250)})
-        EXPECT_EQ(shot->At(corner.x, corner.y), m_face) << corner.x << "," << corner.y;
-    EXPECT_NE(shot->At(window.right + 20, window.bottom + 20), m_face); // not maximised
+        EXPECT_EQ(shot.At(corner.x, corner.y), m_face) << corner.x << "," << corner.y;
+    EXPECT_NE(shot.At(window.right + 20, window.bottom + 20), m_face); // not maximised
 
     ASSERT_TRUE(xdotool->Key("Return")) << ReadWholeFile(m_dir / "xdotool.txt");
     const auto ownerActive = [&](const Screenshot& s) { return CaptionStart(s) == m_activeCaption && ClientShown(s); };
