@@ -148,6 +148,49 @@ protected:
         return box.value_or(ShownBox{});
     }
 
+    // How a box of the installer is opened and answered: a click at a point of the main window or
+    // a key opens it; the answer is button `button` of its `buttons`, clicked, or `answerKey`.
+    struct BoxWays {
+        struct {
+            int x, y;
+        } click; // in the main window
+        std::string openKey;
+        std::string title;
+        int button;
+        int buttons;
+        std::string answerKey;
+    };
+
+    // Opens the box BoxOpenings times, by the mouse and by the keys in every combination, and
+    // answers it so that the installer carries on.
+    void OpenAndAnswerEveryWay(const BoxWays& ways)
+    {
+        enum class Way { Mouse, Keyboard };
+        struct Step {
+            Way open, answer;
+        };
+        static constexpr Step steps[] = {
+            {Way::Mouse, Way::Mouse}, {Way::Keyboard, Way::Keyboard}, {Way::Keyboard, Way::Mouse}, {Way::Mouse, Way::Keyboard}};
+        const int left = (1024 - MainWindowWidth) / 2;
+        const int top = (768 - 324) / 2;
+        OpenEveryWay(std::span<const Step>(steps), [&](const Step& step, const std::string& when) {
+            const Screenshot before = *TakeXScreenshot(m_server->Name());
+            if (step.open == Way::Mouse)
+                ASSERT_TRUE(m_keys->Click(left + ways.click.x, top + ways.click.y));
+            else
+                ASSERT_TRUE(m_keys->Key(ways.openKey));
+            const ShownBox box = AwaitBox(before, when, ways.title);
+            if (HasFailure())
+                return;
+            if (step.answer == Way::Mouse)
+                ASSERT_TRUE(m_keys->ClickMessageBoxButton(box.place, ways.button, ways.buttons, BoxBottomFrame));
+            else
+                ASSERT_TRUE(m_keys->Key(ways.answerKey));
+            AwaitBoxGone(box, when);
+            EXPECT_TRUE(m_installer->Running()) << when << "\n" << ReadWholeFile(m_dir / "stderr.txt");
+        });
+    }
+
     // Waits until the box has gone and what lies below has been painted where it was.
     void AwaitBoxGone(const ShownBox& box, const std::string& when)
     {
@@ -236,32 +279,11 @@ TEST_P(InstallerOnXTest, TheWelcomeAndTheCancelQuestionOpenAndAnswerEveryWay)
     AwaitBoxGone(box, " (welcome)");
     ASSERT_FALSE(HasFailure());
 
-    enum class Way { Mouse, Keyboard };
-    struct Step {
-        Way open, answer;
-    };
-    static constexpr Step steps[] = {
-        {Way::Mouse, Way::Mouse}, {Way::Keyboard, Way::Keyboard}, {Way::Keyboard, Way::Mouse}, {Way::Mouse, Way::Keyboard}};
-    const int left = (1024 - MainWindowWidth) / 2;
-    const int top = (768 - 324) / 2;
-    OpenEveryWay(std::span<const Step>(steps), [&](const Step& step, const std::string& when) {
-        const Screenshot before = *TakeXScreenshot(m_server->Name());
-        if (step.open == Way::Mouse)
-            ASSERT_TRUE(m_keys->Click(left + 288 + 44, top + 59 + 111 + 45)); // Cancel
-        else
-            ASSERT_TRUE(m_keys->Key("alt+c"));
-        box = AwaitBox(before, when);
-        if (HasFailure())
-            return;
-        if (step.answer == Way::Mouse)
-            ASSERT_TRUE(m_keys->ClickMessageBoxButton(box.place, 1, 2, BoxBottomFrame)); // No
-        else
-            ASSERT_TRUE(m_keys->Key("Escape"));
-        AwaitBoxGone(box, when);
-        EXPECT_TRUE(m_installer->Running()) << when << "\n" << ReadWholeFile(m_dir / "stderr.txt");
-    });
+    // Cancel beside Next, answered No (Escape).
+    OpenAndAnswerEveryWay({{288 + 44, 59 + 111 + 45}, "alt+c", "Norra Installer", 1, 2, "Escape"});
     ASSERT_FALSE(HasFailure());
 
+    enum class Way { Mouse, Keyboard };
     for (const Way answer : {Way::Mouse, Way::Keyboard}) {
         const Screenshot before = *TakeXScreenshot(m_server->Name());
         ASSERT_TRUE(m_keys->Key("alt+c"));
@@ -287,30 +309,8 @@ TEST_P(InstallerOnXTest, HelpWithoutAProgramToOpenDocuments)
     fs::create_directories(m_dir / "bin");
     InstallWithTheKeys({{"PATH", (m_dir / "bin").string()}});
     ASSERT_TRUE(fs::exists(InstallDir() / "Modem")) << ReadWholeFile(m_dir / "stderr.txt");
-    enum class Way { Mouse, Keyboard };
-    struct Step {
-        Way open, answer;
-    };
-    static constexpr Step steps[] = {
-        {Way::Mouse, Way::Mouse}, {Way::Keyboard, Way::Keyboard}, {Way::Keyboard, Way::Mouse}, {Way::Mouse, Way::Keyboard}};
-    const int left = (1024 - MainWindowWidth) / 2;
-    const int top = (768 - 324) / 2;
-    OpenEveryWay(std::span<const Step>(steps), [&](const Step& step, const std::string& when) {
-        const Screenshot before = *TakeXScreenshot(m_server->Name());
-        if (step.open == Way::Mouse)
-            ASSERT_TRUE(m_keys->Click(left + 271, top + 254)); // Help, beside Finish
-        else
-            ASSERT_TRUE(m_keys->Key("alt+h"));
-        const ShownBox box = AwaitBox(before, when, "Error");
-        if (HasFailure())
-            return;
-        if (step.answer == Way::Mouse)
-            ASSERT_TRUE(m_keys->ClickMessageBoxButton(box.place, 0, 1, BoxBottomFrame));
-        else
-            ASSERT_TRUE(m_keys->Key("Return"));
-        AwaitBoxGone(box, when);
-        EXPECT_TRUE(m_installer->Running()) << when << "\n" << ReadWholeFile(m_dir / "stderr.txt");
-    });
+    // Help beside Finish; the box has OK alone.
+    OpenAndAnswerEveryWay({{271, 254}, "alt+h", "Error", 0, 1, "Return"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, InstallerOnXTest, testing::Values(Desktop::Bare, Desktop::Managed),

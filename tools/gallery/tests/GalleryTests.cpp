@@ -290,8 +290,17 @@ TEST_F(GalleryOnXTest, ShowsTabsInEveryShapeAndOrientation)
         const RECT cell = at.OnScreen(page, Cell(shape, side));
         return Shows(shot, cell, 1, text) && Shows(shot, cell, 1, frame);
     };
+    // Every cell drawn and the picture standing still: on a busy machine the strips are laid out
+    // and painted one after another, in no fixed order.
+    std::vector<std::uint32_t> previous;
     const Screenshot shot = AwaitGallery({"--tabs"}, [&](const Screenshot& taken) {
-        return drawn(taken, SHAPES - 1, SIDES - 1);
+        bool all = true;
+        for (int shape = 0; shape < SHAPES; ++shape)
+            for (int side = 0; side < SIDES; ++side)
+                all = all && drawn(taken, shape, side);
+        const bool still = taken.pixels == previous;
+        previous = taken.pixels;
+        return all && still;
     });
     ASSERT_TRUE(WritePngFile(GALLERY_TABS_SCREENSHOT, shot.width, shot.height, shot.pixels.data(),
                              static_cast<std::ptrdiff_t>(shot.width) * 4));
