@@ -32,19 +32,26 @@ std::optional<Xdotool::Place> MessageBoxesOnXFixture::MainWindow() const
     return std::nullopt;
 }
 
-void MessageBoxesOnXFixture::Click(TClientPoint point, int button) const
+std::optional<POINT> MessageBoxesOnXFixture::OnScreen(TClientPoint point) const
 {
     const auto window = MainWindow();
-    ASSERT_TRUE(window);
-    ASSERT_TRUE(m_input->Click(window->left + m_frame.leftWidth + point.x, window->top + m_frame.titleHeight + point.y,
-                               button));
+    if (!window)
+        return std::nullopt;
+    return POINT{window->left + m_frame.leftWidth + point.x, window->top + m_frame.titleHeight + point.y};
+}
+
+void MessageBoxesOnXFixture::Click(TClientPoint point, int button) const
+{
+    const auto at = OnScreen(point);
+    ASSERT_TRUE(at);
+    ASSERT_TRUE(m_input->Click(at->x, at->y, button));
 }
 
 void MessageBoxesOnXFixture::DoubleClick(TClientPoint point) const
 {
-    const auto window = MainWindow();
-    ASSERT_TRUE(window);
-    ASSERT_TRUE(m_input->DoubleClick(window->left + m_frame.leftWidth + point.x, window->top + m_frame.titleHeight + point.y));
+    const auto at = OnScreen(point);
+    ASSERT_TRUE(at);
+    ASSERT_TRUE(m_input->DoubleClick(at->x, at->y));
 }
 
 void MessageBoxesOnXFixture::AwaitScreenAfter(const std::function<void()>& action) const

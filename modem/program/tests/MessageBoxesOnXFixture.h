@@ -131,4 +131,6 @@ protected:
 
 private:
     [[nodiscard]] bool CaptionShown(const Xdotool::Place& place) const;
+    // Where a point of the main window's client area is on the screen; nullopt while it is not shown.
+    [[nodiscard]] std::optional<POINT> OnScreen(TClientPoint point) const;
 };
