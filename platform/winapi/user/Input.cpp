@@ -5,15 +5,19 @@
 
 #include <cstdlib>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 namespace detail = winapi_user::detail;
 
 // The display's events become input messages here, on the display's thread, the way Win32's
-// input thread makes them: the target window (capture, else the window under the pointer; the
-// focus for the wheel), WM_MOUSEACTIVATE and activation for a click, WM_NCHITTEST and
-// WM_SETCURSOR before a mouse message, double clicks for classes with CS_DBLCLKS, and
-// WM_MOUSELEAVE for TrackMouseEvent. Keys take the focus the thread has when it takes them out of
-// its queue (KeyboardRouter).
+// input thread makes them. Mouse input goes into the queue of the thread whose window has the
+// capture or the pointer; where it lands is settled when it comes to the head of that queue
+// (ResolveMouseInput): the target window (capture, else the window under the pointer),
+// WM_MOUSEACTIVATE and activation for a click, WM_NCHITTEST and WM_SETCURSOR before a mouse
+// message, double clicks for classes with CS_DBLCLKS, and WM_MOUSELEAVE for TrackMouseEvent. Keys
+// take the focus the thread has when it takes them out of its queue (KeyboardRouter). The wheel
+// goes to the focus.
 
 namespace {
 
@@ -120,32 +124,25 @@ void PostInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, const Disp
     PostInput(MakeInput(hwnd, message, wParam, lParam, event));
 }
 
-bool IsDoubleClick(HWND hwnd, UINT message, const DisplayEvent& event, POINT screen)
+bool IsDoubleClick(HWND hwnd, UINT message, DWORD time, POINT screen)
 {
     std::lock_guard lock(g_mutex);
     LastClick& last = g_mouse.lastClick;
-    const bool isDouble = last.hwnd == hwnd && last.message == message &&
-                          event.timeMs - last.time <= GetDoubleClickTime() &&
+    const bool isDouble = last.hwnd == hwnd && last.message == message && time - last.time <= GetDoubleClickTime() &&
                           std::abs(screen.x - last.screen.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
                           std::abs(screen.y - last.screen.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
     // A third click starts over, as in Win32.
-    last = isDouble ? LastClick{} : LastClick{hwnd, message, event.timeMs, screen};
+    last = isDouble ? LastClick{} : LastClick{hwnd, message, time, screen};
     return isDouble;
 }
 
-// The leave goes into the input queue behind the moves made inside the window, so that it comes
-// after them.
-void EndMouseTrackingUnless(HWND target, const DisplayEvent& event)
+// The window whose TrackMouseEvent ends because the pointer is now over `target`, if any.
+HWND EndMouseTrackingUnless(HWND target)
 {
-    HWND tracked = nullptr;
-    {
-        std::lock_guard lock(g_mutex);
-        if (!g_mouse.tracked || g_mouse.tracked == target)
-            return;
-        tracked = g_mouse.tracked;
-        g_mouse.tracked = nullptr;
-    }
-    PostInput(tracked, WM_MOUSELEAVE, 0, 0, event);
+    std::lock_guard lock(g_mutex);
+    if (!g_mouse.tracked || g_mouse.tracked == target)
+        return nullptr;
+    return std::exchange(g_mouse.tracked, nullptr);
 }
 
 // A click on an inactive window asks it (WM_MOUSEACTIVATE) whether to activate; MA_NOACTIVATE
@@ -184,38 +181,66 @@ LRESULT HitTest(HWND target, HWND capture, POINT screen)
     return SendMessageA(target, WM_NCHITTEST, 0, PointParam(screen));
 }
 
-void MouseEvent(const DisplayEvent& event, UINT clientMessage, WPARAM keys)
+bool IsButtonDown(UINT clientMessage)
 {
-    const POINT screen{event.screenX, event.screenY};
+    return clientMessage == WM_LBUTTONDOWN || clientMessage == WM_RBUTTONDOWN || clientMessage == WM_MBUTTONDOWN;
+}
+
+detail::InputMessage MouseMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, const MSG& raw)
+{
+    return detail::InputMessage{MSG{hwnd, message, wParam, lParam, raw.time, raw.pt}, {}};
+}
+
+// What a mouse input becomes as the window system stands now, in order: the leave of the window
+// the pointer left, then the mouse message; nothing when the click is eaten or lands nowhere.
+std::vector<detail::InputMessage> ResolveMouse(const MSG& raw)
+{
+    std::vector<detail::InputMessage> messages;
+    const POINT screen = raw.pt;
     const HWND capture = GetCapture();
     const HWND target = capture ? capture : WindowFromPoint(screen);
     if (!target)
-        return;
-    if (clientMessage == WM_MOUSEMOVE)
-        EndMouseTrackingUnless(target, event);
+        return messages;
+    if (raw.message == WM_MOUSEMOVE)
+        if (const HWND left = EndMouseTrackingUnless(target))
+            messages.push_back(MouseMessage(left, WM_MOUSELEAVE, 0, 0, raw));
     const LRESULT hit = HitTest(target, capture, screen);
-    const bool buttonDown = clientMessage != WM_MOUSEMOVE && ButtonKey(event.button) && event.down;
+    const bool buttonDown = IsButtonDown(raw.message);
     if (hit == HTERROR && buttonDown)
         ActivateEnabledPopup(target);
-    else if (!capture && buttonDown && MouseActivate(target, hit, clientMessage))
-        return;
+    else if (!capture && buttonDown && MouseActivate(target, hit, raw.message))
+        return messages;
     if (!capture && IsWindow(target))
         (void)SendMessageA(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target),
-                           MAKELPARAM(static_cast<WORD>(hit), static_cast<WORD>(clientMessage)));
+                           MAKELPARAM(static_cast<WORD>(hit), static_cast<WORD>(raw.message)));
     if (!IsWindow(target) || hit == HTNOWHERE || hit == HTERROR || hit == HTTRANSPARENT)
-        return;
+        return messages;
     const bool client = hit == HTCLIENT;
-    UINT message = client ? clientMessage : clientMessage - CLIENT_TO_NC;
+    UINT message = client ? raw.message : raw.message - CLIENT_TO_NC;
     if (buttonDown) {
         const auto window = detail::FindWindowObject(target);
         const bool wantsDouble = !client || (window && (window->windowClass->style & CS_DBLCLKS));
-        if (IsDoubleClick(target, message, event, screen) && wantsDouble)
+        if (IsDoubleClick(target, message, raw.time, screen) && wantsDouble)
             message += WM_LBUTTONDBLCLK - WM_LBUTTONDOWN;
     }
     POINT point = screen;
     if (client)
         (void)ScreenToClient(target, &point);
-    PostInput(target, message, client ? keys : static_cast<WPARAM>(hit), PointParam(point), event);
+    messages.push_back(MouseMessage(target, message, client ? raw.wParam : static_cast<WPARAM>(hit), PointParam(point), raw));
+    return messages;
+}
+
+// Mouse input goes to the thread whose window has the capture or the pointer now.
+void MouseEvent(const DisplayEvent& event, UINT clientMessage, WPARAM keys)
+{
+    const POINT screen{event.screenX, event.screenY};
+    const HWND capture = GetCapture();
+    const HWND owner = capture ? capture : WindowFromPoint(screen);
+    if (!owner)
+        return;
+    detail::InputMessage input{MSG{owner, clientMessage, keys, 0, event.timeMs, screen}, {}};
+    input.route = detail::InputRoute::Mouse;
+    PostInput(std::move(input));
 }
 
 void ButtonEvent(const DisplayEvent& event)
@@ -311,6 +336,32 @@ InputRouter KeyboardRouter()
     };
 }
 
+void ResolveMouseInput(MessageQueue& queue, const MessageFilter& filter)
+{
+    // A window procedure that looks at its queue while a mouse input is being resolved leaves
+    // the inputs behind it where they are.
+    thread_local bool resolving = false;
+    if (resolving)
+        return;
+    resolving = true;
+    const DWORD thread = GetCurrentThreadId();
+    while (const auto raw = queue.TakeUnresolvedMouse(filter)) {
+        std::vector<InputMessage> own;
+        for (InputMessage& message : ResolveMouse(raw->msg)) {
+            const auto window = FindWindowObject(message.msg.hwnd);
+            if (window && window->threadId == thread)
+                own.push_back(std::move(message));
+            else
+                PostInput(std::move(message));
+        }
+        if (!own.empty()) {
+            queue.PutFirst(std::move(own));
+            break;
+        }
+    }
+    resolving = false;
+}
+
 void TranslateDisplayEvent(const DisplayEvent& event)
 {
     const HWND window = WindowOfId(event.window);
@@ -333,7 +384,8 @@ void TranslateDisplayEvent(const DisplayEvent& event)
         WheelEvent(event);
         break;
     case DisplayEvent::Kind::MouseLeave:
-        EndMouseTrackingUnless(nullptr, event);
+        if (const HWND left = EndMouseTrackingUnless(nullptr))
+            PostInput(left, WM_MOUSELEAVE, 0, 0, event);
         break;
     case DisplayEvent::Kind::FocusGained:
         // A disabled window (the owner of a modal box) passes the activation on to its enabled

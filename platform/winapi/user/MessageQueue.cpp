@@ -26,6 +26,13 @@ bool MessageFilter::AdmitsWindow(HWND target) const
     return target == hwnd || (target && IsChild(hwnd, target));
 }
 
+bool MessageFilter::AdmitsMouse(UINT clientMessage) const
+{
+    constexpr UINT clientToNonClient = WM_LBUTTONDOWN - WM_NCLBUTTONDOWN;
+    return Admits(clientMessage) || Admits(clientMessage - clientToNonClient) ||
+           (clientMessage == WM_MOUSEMOVE && Admits(WM_MOUSELEAVE));
+}
+
 UINT QueueStatusBitOf(UINT message)
 {
     if (message >= WM_KEYFIRST && message <= WM_KEYLAST)
@@ -133,15 +140,34 @@ bool MessageQueue::TakePosted(const MessageFilter& filter, bool remove, MSG& out
 bool MessageQueue::TakeInput(const MessageFilter& filter, bool remove, InputMessage& out, const InputRouter& route)
 {
     std::lock_guard lock(m_mutex);
-    std::erase_if(m_input, [&](InputMessage& input) { return input.route != InputRoute::Fixed && !route(input); });
-    const auto found =
-        std::find_if(m_input.begin(), m_input.end(), [&](const InputMessage& input) { return filter.Admits(input.msg); });
+    std::erase_if(m_input, [&](InputMessage& input) {
+        return (input.route == InputRoute::Focus || input.route == InputRoute::FocusOrActive) && !route(input);
+    });
+    const auto found = std::find_if(m_input.begin(), m_input.end(), [&](const InputMessage& input) {
+        return input.route != InputRoute::Mouse && filter.Admits(input.msg);
+    });
     if (found == m_input.end())
         return false;
     out = *found;
     if (remove)
         m_input.erase(found);
     return true;
+}
+
+std::optional<InputMessage> MessageQueue::TakeUnresolvedMouse(const MessageFilter& filter)
+{
+    std::lock_guard lock(m_mutex);
+    if (m_input.empty() || m_input.front().route != InputRoute::Mouse || !filter.AdmitsMouse(m_input.front().msg.message))
+        return std::nullopt;
+    InputMessage head = std::move(m_input.front());
+    m_input.pop_front();
+    return head;
+}
+
+void MessageQueue::PutFirst(std::vector<InputMessage> inputs)
+{
+    std::lock_guard lock(m_mutex);
+    m_input.insert(m_input.begin(), std::make_move_iterator(inputs.begin()), std::make_move_iterator(inputs.end()));
 }
 
 bool MessageQueue::TakeQuit(const MessageFilter& filter, bool remove, MSG& out)

@@ -8,7 +8,9 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace winapi_user::detail {
 
@@ -34,15 +36,22 @@ struct MessageFilter {
     [[nodiscard]] bool Admits(UINT message) const;
     [[nodiscard]] bool AdmitsWindow(HWND target) const;
     [[nodiscard]] bool Admits(const MSG& msg) const { return Admits(msg.message) && AdmitsWindow(msg.hwnd); }
+    // Whether mouse input of this client message may become a message the filter lets through
+    // (the client or non-client message, or the leave a move can bring).
+    [[nodiscard]] bool AdmitsMouse(UINT clientMessage) const;
 };
 
-// Which window a keyboard message goes to. As in Win32, a key goes to the window that has the
-// focus when the thread takes it out of its queue, not when it was pressed: keys typed right
-// after a click that moves the focus reach the control the click focused.
+// Which window an input message goes to. As in Win32, input goes to the window that has the
+// focus, the capture or the pointer when the thread takes it out of its queue, not when it
+// happened: keys typed right after a click that moves the focus reach the control the click
+// focused, and a click that comes right after the release of another is not taken by the
+// window that held the capture until that release was handled.
 enum class InputRoute {
     Fixed,         // the window the message names
     FocusOrActive, // a key: the focus, else the active window
     Focus,         // a typed character: the focus only
+    Mouse,         // mouse input not yet given its window: the message is the client one, `pt`
+                   // the screen point; it is resolved when it comes to the head of the queue
 };
 
 // An input message and what the translation of its key needs to know.
@@ -79,11 +88,17 @@ public:
 
     [[nodiscard]] std::shared_ptr<SentMessage> PopSent();
     [[nodiscard]] bool TakePosted(const MessageFilter& filter, bool remove, MSG& out);
-    // Routed input is given its window by `route` first; what no window takes is dropped.
+    // Routed input is given its window by `route` first; what no window takes is dropped. Mouse
+    // input not yet resolved is never taken.
     [[nodiscard]] bool TakeInput(const MessageFilter& filter, bool remove, InputMessage& out, const InputRouter& route);
+    // The first input message, taken out, when it is mouse input not yet resolved that may
+    // become a message the filter lets through.
+    [[nodiscard]] std::optional<InputMessage> TakeUnresolvedMouse(const MessageFilter& filter);
+    // Puts resolved input back at the head of the queue, in the given order.
+    void PutFirst(std::vector<InputMessage> inputs);
     [[nodiscard]] bool TakeQuit(const MessageFilter& filter, bool remove, MSG& out);
-    // Drops the posted and input messages for a window that is being destroyed (routed keys go
-    // to whichever window has the focus when they are taken).
+    // Drops the posted and input messages for a window that is being destroyed (routed input
+    // goes to whichever window takes it when it is taken).
     void PurgeWindow(HWND hwnd);
 
     // The kinds of messages that arrived since the thread last looked (Get/PeekMessage), and

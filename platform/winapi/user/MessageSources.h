@@ -33,6 +33,11 @@ void PrepareDisplayWait();
 // (else the active window, as system keys); typed characters to the focus only. Keys for a
 // window inside a disabled one (the owner of a modal box) are dropped.
 [[nodiscard]] InputRouter KeyboardRouter();
+// Gives the mouse input at the head of the calling thread's queue its window as the window system
+// stands now (the capture, else the window under the pointer; its hit test, activation by a click,
+// double clicks), when the filter may admit what it becomes. Input is resolved in its order, one
+// message at a time, so a click is resolved only once the messages before it were taken.
+void ResolveMouseInput(MessageQueue& queue, const MessageFilter& filter);
 // A thread took an input message out of its queue: its key state follows.
 void NoteInputRetrieved(const InputMessage& input);
 // Input as it arrives: the asynchronous key state and the cursor position (screen).

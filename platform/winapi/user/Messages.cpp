@@ -65,6 +65,7 @@ bool Retrieve(MSG& out, const detail::MessageFilter& filter, bool remove)
     detail::PumpDisplayEvents();
     bool found = queue->TakePosted(filter, remove, out);
     if (!found) {
+        detail::ResolveMouseInput(*queue, filter);
         detail::InputMessage input;
         found = queue->TakeInput(filter, remove, input, detail::KeyboardRouter());
         if (found) {

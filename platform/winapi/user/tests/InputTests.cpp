@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -141,7 +142,7 @@ TEST_F(InputTest, AClickActivatesButAnMaNoActivatePopupNeverStealsActivation)
     Pump();
     MessageLog::Instance().Clear();
     Click(popup, POINT{5, 5});
-    EXPECT_SEQUENCE(Log(popup), "WM_MOUSEACTIVATE", "WM_MOUSEMOVE", "WM_LBUTTONDOWN", "WM_LBUTTONUP");
+    EXPECT_SEQUENCE(Log(popup), "WM_MOUSEMOVE", "WM_MOUSEACTIVATE", "WM_LBUTTONDOWN", "WM_LBUTTONUP");
     EXPECT_EQ(GetActiveWindow(), m_main);
     EXPECT_EQ(GetFocus(), m_edit);
 
@@ -277,6 +278,38 @@ TEST_F(InputTest, KeysTypedInABurstGoWhereTheFocusIsWhenTheyAreTaken)
     EXPECT_SEQUENCE(MessageLog::Instance().Labelled({{m_main, "main"}, {m_edit, "edit"}}), "WM_KEYDOWN@main",
                     "WM_CANCELMODE@main", "WM_KILLFOCUS@main", "WM_ENABLE@main");
     (void)EnableWindow(m_main, TRUE);
+}
+
+TEST_F(InputTest, AClickInTheBurstOfTheLastReleaseGoesWhereThePointerIsWhenItIsTaken)
+{
+    // The edit holds the capture from its press to its release, as a button does.
+    static WNDPROC s_logged = nullptr;
+    const auto capturesWhilePressed = +[](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+        const LRESULT result = CallWindowProcA(s_logged, hwnd, message, wParam, lParam);
+        if (message == WM_LBUTTONDOWN)
+            (void)SetCapture(hwnd);
+        if (message == WM_LBUTTONUP)
+            (void)ReleaseCapture();
+        return result;
+    };
+    s_logged = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(m_edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(capturesWhilePressed)));
+    const POINT inEdit = InTopLevel(m_edit, POINT{5, 5});
+    m_display->InjectMouseButton(Id(m_edit), inEdit, MouseButton::Left, true);
+    Pump();
+    ASSERT_EQ(GetCapture(), m_edit);
+    // The release and the next click, elsewhere, come in one burst.
+    m_display->InjectMouseButton(Id(m_edit), inEdit, MouseButton::Left, false);
+    m_display->InjectClick(Id(m_main), InTopLevel(m_main, POINT{250, 150}));
+    Pump();
+    const auto buttons = [](const std::vector<std::string>& log) {
+        std::vector<std::string> kept;
+        std::copy_if(log.begin(), log.end(), std::back_inserter(kept),
+                     [](const std::string& name) { return name.find("BUTTON") != std::string::npos; });
+        return kept;
+    };
+    EXPECT_EQ(buttons(Log(m_edit)), (std::vector<std::string>{"WM_LBUTTONDOWN", "WM_LBUTTONUP"}));
+    EXPECT_EQ(buttons(Log(m_main)), (std::vector<std::string>{"WM_LBUTTONDOWN", "WM_LBUTTONUP"}));
 }
 
 TEST_F(InputTest, TrackMouseEventReportsTheLeaveOnce)
