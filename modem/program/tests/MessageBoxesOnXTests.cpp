@@ -27,6 +27,7 @@ constexpr TClientPoint PanelButton{4 + 200 + 40, 48 + 26 + 242 + 14}; // "Add" o
 constexpr TMenuItem DetailsAndEdit{3, {170, MenuRow(0, 0)}};
 constexpr TMenuItem AddNewNumber{4, {170, MenuRow(1, 0)}};
 constexpr TMenuItem DeleteThisNumber{5, {320, MenuRow(0, 0)}};
+constexpr TMenuItem DeleteAllNumbers{6, {320, MenuRow(1, 0)}};
 // The SMS page and its boxes.
 constexpr TClientPoint ViewBoxesButton{306 + 53, 48 + 266 + 15};
 constexpr TClientPoint InboxGrid{212, 198};
@@ -79,6 +80,14 @@ protected:
     {
         ChooseFromMenu(PhonebookGrid, item, TOpen::Mouse);
         AwaitScreenAfter([] {});
+    }
+
+    // The panel of a new contact, filled in.
+    void FillNewContact(const std::string& name, const std::string& number)
+    {
+        OpenPanel(AddNewNumber);
+        TypeInto(NameField, name);
+        TypeInto(NumberField, number);
     }
 
     // As a hand does it: the next click waits until the text shows. (A click that comes in one
@@ -138,11 +147,7 @@ TEST_P(MessageBoxesOnXTest, ThePhonebooksAddQuestion)
 {
     Start();
     OpenPhonebook();
-    const auto fillPanel = [&] {
-        OpenPanel(AddNewNumber);
-        TypeInto(NameField, "Ann");
-        TypeInto(NumberField, "5550001");
-    };
+    const auto fillPanel = [&] { FillNewContact("Ann", "5550001"); };
     fillPanel();
     std::size_t added = 0;
     ExerciseBox({"PhoneBook", 2, Press(PanelButton), [&](TReply reply, const std::string& when) {
@@ -187,6 +192,38 @@ TEST_P(MessageBoxesOnXTest, ThePhonebooksDeleteQuestionForOneContact)
                      if (reply == TReply::Ok)
                          --left;
                      AwaitCount("PB", left, when);
+                 }});
+}
+
+// Delete All Numbers under the All tab. After an OK has emptied the phonebook, contacts stored
+// behind the program's back come into its grid with one added through the panel (whose question
+// is answered OK by the keys), and the grid takes the focus again for the next opening.
+TEST_P(MessageBoxesOnXTest, ThePhonebooksDeleteQuestionForAllContacts)
+{
+    constexpr std::size_t contacts = 10;
+    Start(NamedRows("PB", contacts));
+    OpenPhonebook();
+    const auto refill = [&](const std::string& when) {
+        for (const std::string& row : NamedRows("PB", contacts - 1))
+            Execute(row);
+        FillNewContact("Ann", "5550100");
+        Click(PanelButton);
+        const Xdotool::Place question = AwaitBox("PhoneBook", " (adding)" + when);
+        ASSERT_FALSE(HasFailure());
+        Answer(question, TAnswer::KeyOk, 2);
+        AwaitBoxGone("PhoneBook", question, " (adding)" + when);
+        AwaitCount("PB", contacts, " (refilled)" + when);
+        AwaitSettledScreen();
+        Click(PhonebookGrid);
+    };
+    ExerciseBox({"PhoneBook", 2, [&](TOpen way) { ChooseFromMenu(PhonebookGrid, DeleteAllNumbers, way); },
+                 [&](TReply reply, const std::string& when) {
+                     if (reply == TReply::Cancel) {
+                         EXPECT_EQ(Count("PB"), contacts) << when;
+                         return;
+                     }
+                     AwaitCount("PB", 0, when);
+                     refill(when);
                  }});
 }
 
