@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,7 @@ constexpr TClientPoint FirstTemplate{212, 48 + 24 + 18 + 9};
 constexpr TClientPoint TemplateText{4 + 16 + 184, 48 + 26 + 30 + 95};
 constexpr TClientPoint TemplateEditButton{4 + 120 + 42, 48 + 26 + 232 + 15};
 constexpr TMenuItem DeleteThisMessage{2, {20, MenuRow(1, 1)}};
+constexpr TMenuItem DeleteAllMessages{3, {20, MenuRow(2, 1)}};
 // The call page, its history and its services (the history's hidden "Setting" tab).
 constexpr TClientPoint CallHistoryButton{12 + 50, 48 + 256 + 16};
 constexpr TClientPoint CallHistoryGrid{212, 198};
@@ -72,7 +74,16 @@ protected:
     void OpenPhonebook()
     {
         AwaitScreenAfter([&] { Click(PhonebookPageButton); });
-        Click(PhonebookGrid); // the grid takes the focus: Shift+F10 opens its menu
+        FocusGrid(PhonebookGrid);
+    }
+
+    // The grid takes the focus (Shift+F10 opens its menu) and shows the row clicked as chosen.
+    // The next opening waits for that paint: a right click whose menu is awaited by a change of
+    // the screen would otherwise take the paint for the menu, and click its item on the grid.
+    void FocusGrid(TClientPoint grid)
+    {
+        Click(grid);
+        AwaitSettledScreen();
     }
 
     // The detail panel of a new contact (or of the chosen one), from the grid's menu.
@@ -133,12 +144,33 @@ protected:
     void ExerciseDelete(const std::string& title, const std::string& table, TClientPoint grid, TMenuItem item,
                         std::size_t rows)
     {
-        Click(grid); // the grid takes the focus: Shift+F10 opens its menu
+        FocusGrid(grid);
         ExerciseBox({title, 2, [&](TOpen way) { ChooseFromMenu(grid, item, way); },
                      [&](TReply reply, const std::string& when) {
                          if (reply == TReply::Ok)
                              --rows;
                          AwaitCount(table, rows, when);
+                     }});
+    }
+
+    // A delete of every row of `table` from a grid's menu, `rows` rows shown: OK empties the
+    // table, and `refill` stores `rows` rows again and has the program show them for the next
+    // opening (once the grid has taken the focus again).
+    void ExerciseDeleteAll(const std::string& title, const std::string& table, TClientPoint grid, TMenuItem item,
+                           std::size_t rows, const std::function<void(const std::string& when)>& refill)
+    {
+        FocusGrid(grid);
+        ExerciseBox({title, 2, [&](TOpen way) { ChooseFromMenu(grid, item, way); },
+                     [&](TReply reply, const std::string& when) {
+                         if (reply == TReply::Cancel) {
+                             EXPECT_EQ(Count(table), rows) << when;
+                             return;
+                         }
+                         AwaitCount(table, 0, when);
+                         refill(when);
+                         AwaitCount(table, rows, " (refilled)" + when);
+                         AwaitSettledScreen();
+                         FocusGrid(grid);
                      }});
     }
 };
@@ -195,15 +227,14 @@ TEST_P(MessageBoxesOnXTest, ThePhonebooksDeleteQuestionForOneContact)
                  }});
 }
 
-// Delete All Numbers under the All tab. After an OK has emptied the phonebook, contacts stored
-// behind the program's back come into its grid with one added through the panel (whose question
-// is answered OK by the keys), and the grid takes the focus again for the next opening.
+// Delete All Numbers under the All tab. The grid shows contacts stored behind the program's back
+// once one added through the panel (its question answered OK by the keys) refreshes it.
 TEST_P(MessageBoxesOnXTest, ThePhonebooksDeleteQuestionForAllContacts)
 {
     constexpr std::size_t contacts = 10;
     Start(NamedRows("PB", contacts));
     OpenPhonebook();
-    const auto refill = [&](const std::string& when) {
+    ExerciseDeleteAll("PhoneBook", "PB", PhonebookGrid, DeleteAllNumbers, contacts, [&](const std::string& when) {
         for (const std::string& row : NamedRows("PB", contacts - 1))
             Execute(row);
         FillNewContact("Ann", "5550100");
@@ -212,19 +243,7 @@ TEST_P(MessageBoxesOnXTest, ThePhonebooksDeleteQuestionForAllContacts)
         ASSERT_FALSE(HasFailure());
         Answer(question, TAnswer::KeyOk, 2);
         AwaitBoxGone("PhoneBook", question, " (adding)" + when);
-        AwaitCount("PB", contacts, " (refilled)" + when);
-        AwaitSettledScreen();
-        Click(PhonebookGrid);
-    };
-    ExerciseBox({"PhoneBook", 2, [&](TOpen way) { ChooseFromMenu(PhonebookGrid, DeleteAllNumbers, way); },
-                 [&](TReply reply, const std::string& when) {
-                     if (reply == TReply::Cancel) {
-                         EXPECT_EQ(Count("PB"), contacts) << when;
-                         return;
-                     }
-                     AwaitCount("PB", 0, when);
-                     refill(when);
-                 }});
+    });
 }
 
 // A contact stored with a number no dial command takes is refused when it is changed, whatever
@@ -279,6 +298,23 @@ TEST_P(MessageBoxesOnXTest, TheSmsDeleteQuestion)
     Start(NamedRows("IB", 10, ", DT, TEXT", std::string(LoggedAt) + ", 'See you'"));
     OpenSmsBoxes();
     ExerciseDelete("SMS", "IB", InboxGrid, DeleteThisMessage, 10);
+}
+
+// Delete All Messages in the inbox. The grid shows messages stored behind the program's back once
+// one arriving from the modem refreshes it.
+TEST_P(MessageBoxesOnXTest, TheSmsDeleteQuestionForAllMessages)
+{
+    constexpr std::size_t messages = 10;
+    const auto stored = [](std::size_t count) {
+        return NamedRows("IB", static_cast<int>(count), ", DT, TEXT", std::string(LoggedAt) + ", 'See you'");
+    };
+    Start(stored(messages));
+    OpenSmsBoxes();
+    ExerciseDeleteAll("SMS", "IB", InboxGrid, DeleteAllMessages, messages, [&](const std::string&) {
+        for (const std::string& row : stored(messages - 1))
+            Execute(row);
+        m_modem->DeliverSms("5550100", "Lunch at noon?");
+    });
 }
 
 TEST_P(MessageBoxesOnXTest, TheTemplatesChangeQuestion)
