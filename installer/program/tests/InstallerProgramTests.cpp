@@ -1,10 +1,13 @@
 // Installer as a user meets it: on a private X server, driven through its keys with xdotool,
-// installing into a temporary home over a device view that shows the modem with its driver. The
-// screenshots stay in the build tree for a person to look at.
+// installing into a temporary home over a device view that shows the modem with its driver; and
+// the uninstaller it leaves there. The screenshots stay in the build tree for a person to look at.
 
+#include "installer/core/Payload.h"
+#include "installer/core/Shortcuts.h"
 #include "platform/winapi/display/headless/PngWriter.h"
 #include "tests/support/BoxOpenings.h"
 #include "tests/support/ChildProgram.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/XScreenshot.h"
 #include "tests/support/WindowManager.h"
@@ -17,6 +20,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <sys/stat.h>
 #include <span>
@@ -55,15 +59,15 @@ protected:
     void TearDown() override
     {
         StopInstalledManager();
-        m_installer.reset();
+        m_program.reset();
         m_windowManager.reset();
     }
 
-    void StartInstaller(const std::string& program = INSTALLER_PROGRAM, const ChildProgram::Environment& more = {})
+    void StartProgram(const std::string& program = INSTALLER_PROGRAM, const ChildProgram::Environment& more = {})
     {
         ChildProgram::Environment environment = PrivateDesktopEnvironment(m_server->Name(), m_dir.Path());
         environment.insert(environment.end(), more.begin(), more.end());
-        m_installer = std::make_unique<ChildProgram>(program, std::vector<std::string>{}, environment,
+        m_program = std::make_unique<ChildProgram>(program, std::vector<std::string>{}, environment,
                                                      m_dir / "stderr.txt");
     }
 
@@ -72,7 +76,7 @@ protected:
     Screenshot InstallWithTheKeys(const ChildProgram::Environment& more = {})
     {
         const Screenshot black = *TakeXScreenshot(m_server->Name());
-        StartInstaller(INSTALLER_PROGRAM, more);
+        StartProgram(INSTALLER_PROGRAM, more);
         Screenshot shot = AwaitChange(black);
         Save(shot, "welcome");
         shot = Press("Return", shot);
@@ -142,7 +146,7 @@ protected:
     {
         std::optional<ShownBox> box;
         const auto deadline = std::chrono::steady_clock::now() + Patience;
-        while (!(box = PaintedBox(before, title)) && m_installer->Running() && std::chrono::steady_clock::now() < deadline)
+        while (!(box = PaintedBox(before, title)) && m_program->Running() && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(50ms);
         EXPECT_TRUE(box) << "no message box painted" << when << "\n" << ReadWholeFile(m_dir / "stderr.txt");
         return box.value_or(ShownBox{});
@@ -187,7 +191,7 @@ protected:
             else
                 ASSERT_TRUE(m_keys->Key(ways.answerKey));
             AwaitBoxGone(box, when);
-            EXPECT_TRUE(m_installer->Running()) << when << "\n" << ReadWholeFile(m_dir / "stderr.txt");
+            EXPECT_TRUE(m_program->Running()) << when << "\n" << ReadWholeFile(m_dir / "stderr.txt");
         });
     }
 
@@ -204,7 +208,7 @@ protected:
             return !boxShown && shot && shot->At(x, y) != box.caption;
         };
         const auto deadline = std::chrono::steady_clock::now() + Patience;
-        while (!gone() && m_installer->Running() && std::chrono::steady_clock::now() < deadline)
+        while (!gone() && m_program->Running() && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(50ms);
         EXPECT_TRUE(gone()) << "the message box stays, or its place is not painted again" << when;
     }
@@ -241,7 +245,7 @@ protected:
     std::unique_ptr<XvfbServer> m_server;
     std::unique_ptr<WindowManager> m_windowManager;
     std::optional<Xdotool> m_keys;
-    std::unique_ptr<ChildProgram> m_installer;
+    std::unique_ptr<ChildProgram> m_program;
 };
 
 TEST_P(InstallerOnXTest, BrowseNextTheDriverWatchAndFinishStartingTheManager)
@@ -264,7 +268,7 @@ TEST_P(InstallerOnXTest, BrowseNextTheDriverWatchAndFinishStartingTheManager)
     while (!ManagerRunning() && std::chrono::steady_clock::now() < started)
         std::this_thread::sleep_for(100ms);
     EXPECT_TRUE(ManagerRunning());
-    EXPECT_EQ(m_installer->AwaitExit(), 0) << ReadWholeFile(m_dir / "stderr.txt");
+    EXPECT_EQ(m_program->AwaitExit(), 0) << ReadWholeFile(m_dir / "stderr.txt");
 }
 
 // The welcome box, and the question Cancel asks: opened twenty times by the mouse and by the
@@ -272,7 +276,7 @@ TEST_P(InstallerOnXTest, BrowseNextTheDriverWatchAndFinishStartingTheManager)
 TEST_P(InstallerOnXTest, TheWelcomeAndTheCancelQuestionOpenAndAnswerEveryWay)
 {
     const Screenshot black = *TakeXScreenshot(m_server->Name());
-    StartInstaller();
+    StartProgram();
     ShownBox box = AwaitBox(black, " (welcome)");
     ASSERT_FALSE(HasFailure());
     ASSERT_TRUE(m_keys->ClickMessageBoxButton(box.place, 0, 1, BoxBottomFrame));
@@ -293,8 +297,8 @@ TEST_P(InstallerOnXTest, TheWelcomeAndTheCancelQuestionOpenAndAnswerEveryWay)
             ASSERT_TRUE(m_keys->ClickMessageBoxButton(box.place, 0, 2, BoxBottomFrame)); // Yes
         else
             ASSERT_TRUE(m_keys->Key("Return"));
-        EXPECT_EQ(m_installer->AwaitExit(), 0) << ReadWholeFile(m_dir / "stderr.txt");
-        StartInstaller();
+        EXPECT_EQ(m_program->AwaitExit(), 0) << ReadWholeFile(m_dir / "stderr.txt");
+        StartProgram();
         box = AwaitBox(black, " (welcome again)");
         ASSERT_FALSE(HasFailure());
         ASSERT_TRUE(m_keys->Key("Return"));
@@ -312,6 +316,156 @@ TEST_P(InstallerOnXTest, HelpWithoutAProgramToOpenDocuments)
     // Help beside Finish; the box has OK alone.
     OpenAndAnswerEveryWay({{271, 254}, "alt+h", "Error", 0, 1, "Return"});
 }
+
+// The uninstaller, run from an installation laid out in the temporary home. Its question opens as
+// it starts, so each opening is one run of the program.
+class UninstallOnXTest : public InstallerOnXTest {
+protected:
+    enum class Layout {
+        Whole,
+        ManualBlocked, // a folder with a file in it where the manual belongs
+    };
+
+    // Every payload file (the uninstaller being the program under test), the shortcuts, and
+    // Modem.ini naming the folder. A blocked manual cannot be removed as a file, whoever runs the
+    // test (read-only folders do not stop root).
+    void LayOut(Layout layout)
+    {
+        fs::remove_all(InstallDir());
+        for (const TPayloadFile& file : InstallerPayload()) {
+            const fs::path path = InstallDir() / file.target;
+            fs::create_directories(path.parent_path());
+            std::ofstream(path) << file.name;
+        }
+        const fs::path program = InstallDir() / UninstallProgramFile;
+        fs::remove(program);
+        std::error_code error;
+        fs::create_hard_link(UNINSTALL_PROGRAM, program, error);
+        if (error)
+            fs::copy_file(UNINSTALL_PROGRAM, program);
+        std::ofstream(InstallDir() / ManagerSettingsFile) << "[Install]\nPath=" << InstallDir().string() << "\n";
+        if (layout == Layout::ManualBlocked) {
+            fs::remove(Manual());
+            fs::create_directory(Manual());
+            std::ofstream(Manual() / "notes.txt") << "the user's own";
+        }
+        WriteShortcuts(InstallDir().string(), ShortcutFolders());
+        ASSERT_EQ(Remaining(), InstalledFiles());
+    }
+
+    // The shortcut folders as the uninstaller finds them on the private desktop.
+    [[nodiscard]] TShortcutFolders ShortcutFolders() const
+    {
+        ScopedEnvironment environment;
+        for (const auto& [name, value] : PrivateDesktopEnvironment(m_server->Name(), m_dir.Path())) {
+            if (value.empty())
+                environment.Unset(name);
+            else
+                environment.Set(name, value);
+        }
+        return DefaultShortcutFolders();
+    }
+
+    // The payload files and the shortcuts.
+    [[nodiscard]] std::vector<fs::path> InstalledFiles() const
+    {
+        std::vector<fs::path> files;
+        for (const TPayloadFile& file : InstallerPayload())
+            files.push_back(InstallDir() / file.target);
+        for (const TShortcut& shortcut : InstallShortcuts(InstallDir().string(), ShortcutFolders()))
+            files.emplace_back(shortcut.file);
+        return files;
+    }
+
+    [[nodiscard]] std::vector<fs::path> Remaining() const
+    {
+        std::vector<fs::path> remaining;
+        for (const fs::path& file : InstalledFiles())
+            if (fs::exists(file))
+                remaining.push_back(file);
+        return remaining;
+    }
+
+    [[nodiscard]] fs::path Manual() const { return InstallDir() / UserManualFile; }
+
+    // The result opens where the question was, in the same colours: waiting for it starts once
+    // the question's window has gone.
+    void AwaitNoWindow(const std::string& title, const std::string& when)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + Patience;
+        while (!m_keys->ShownWindows(title).empty() && m_program->Running() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(50ms);
+        EXPECT_TRUE(m_keys->ShownWindows(title).empty()) << title << " stays" << when;
+    }
+
+    // Waits until the screen shows nothing but `empty` again: the last run's windows are gone,
+    // the window manager's frames too.
+    void AwaitEmptyScreen(const Screenshot& empty, const std::string& when) const
+    {
+        const auto isEmpty = [&](const Screenshot& shot) { return shot.pixels == empty.pixels; };
+        EXPECT_TRUE(isEmpty(AwaitStillScreen(m_server->Name(), isEmpty, 0ms, Patience))) << when;
+    }
+};
+
+// The question answered Yes and No, by the mouse and by the keys, twenty runs; Yes tells that the
+// software has been removed, or lists what could not be, and that box is answered each way too.
+// The disk and the exit code show what each answer did.
+TEST_P(UninstallOnXTest, TheQuestionAndItsResultOpenAndAnswerEveryWay)
+{
+    enum class Way { Mouse, Keyboard };
+    enum class Reply { Yes, No };
+    struct Step {
+        Layout layout;
+        Way ask;
+        Reply reply;
+        Way tell; // the result's answer, after a Yes
+    };
+    static constexpr Step steps[] = {
+        {Layout::Whole, Way::Mouse, Reply::No, Way::Mouse},
+        {Layout::ManualBlocked, Way::Keyboard, Reply::No, Way::Mouse},
+        {Layout::Whole, Way::Mouse, Reply::Yes, Way::Mouse},
+        {Layout::Whole, Way::Keyboard, Reply::Yes, Way::Keyboard},
+        {Layout::ManualBlocked, Way::Keyboard, Reply::Yes, Way::Mouse},
+        {Layout::ManualBlocked, Way::Mouse, Reply::Yes, Way::Keyboard},
+    };
+    const Screenshot empty = *TakeXScreenshot(m_server->Name());
+    const std::string program = (InstallDir() / UninstallProgramFile).string();
+    OpenEveryWay(std::span<const Step>(steps), [&](const Step& step, const std::string& when) {
+        ASSERT_NO_FATAL_FAILURE(LayOut(step.layout));
+        StartProgram(program);
+        const ShownBox question = AwaitBox(empty, " (question)" + when, "Confirm");
+        if (HasFailure())
+            return;
+        const bool yes = step.reply == Reply::Yes;
+        if (step.ask == Way::Mouse)
+            ASSERT_TRUE(m_keys->ClickMessageBoxButton(question.place, yes ? 0 : 1, 2, BoxBottomFrame));
+        else
+            ASSERT_TRUE(m_keys->Key(yes ? "Return" : "Escape"));
+        if (yes) {
+            AwaitNoWindow(question.title, when);
+            const ShownBox result = AwaitBox(empty, " (result)" + when, "Norra Uninstall");
+            if (HasFailure())
+                return;
+            if (step.tell == Way::Mouse)
+                ASSERT_TRUE(m_keys->ClickMessageBoxButton(result.place, 0, 1, BoxBottomFrame));
+            else
+                ASSERT_TRUE(m_keys->Key("Return"));
+        }
+        const bool blocked = step.layout == Layout::ManualBlocked;
+        EXPECT_EQ(m_program->AwaitExit(), yes && blocked ? 1 : 0) << when << "\n" << ReadWholeFile(m_dir / "stderr.txt");
+        if (!yes)
+            EXPECT_EQ(Remaining(), InstalledFiles()) << when;
+        else if (blocked)
+            EXPECT_EQ(Remaining(), std::vector<fs::path>{Manual()}) << when;
+        else
+            EXPECT_FALSE(fs::exists(InstallDir())) << when;
+        EXPECT_EQ(blocked, fs::exists(Manual() / "notes.txt")) << when;
+        AwaitEmptyScreen(empty, when);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, UninstallOnXTest, testing::Values(Desktop::Bare, Desktop::Managed),
+                         [](const testing::TestParamInfo<Desktop>& row) { return DesktopName(row.param); });
 
 INSTANTIATE_TEST_SUITE_P(Desktops, InstallerOnXTest, testing::Values(Desktop::Bare, Desktop::Managed),
                          [](const testing::TestParamInfo<Desktop>& row) { return DesktopName(row.param); });

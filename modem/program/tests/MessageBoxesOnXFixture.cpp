@@ -62,6 +62,12 @@ void MessageBoxesOnXFixture::AwaitScreenAfter(const std::function<void()>& actio
                            std::chrono::milliseconds(250), Patience);
 }
 
+void MessageBoxesOnXFixture::AwaitSettledScreen() const
+{
+    (void)AwaitStillScreen(m_server->Name(), [](const Screenshot&) { return true; }, std::chrono::milliseconds(300),
+                           Patience);
+}
+
 void MessageBoxesOnXFixture::ChooseFromMenu(TClientPoint at, TMenuItem item, TOpen way) const
 {
     if (way == TOpen::Mouse) {
@@ -156,12 +162,8 @@ void MessageBoxesOnXFixture::ExerciseBox(const TBoxUnderTest& subject)
         if (HasFailure())
             return;
         const bool ok = step.answer == TAnswer::MouseOk || step.answer == TAnswer::KeyOk;
-        // An answer that changes rows refreshes the grid showing them: closed, a short pause that
-        // keeps handling messages, opened again. A menu opened in that pause finds no rows, so the
-        // next opening waits until the screen has settled.
         if (ok)
-            (void)AwaitStillScreen(m_server->Name(), [](const Screenshot&) { return true; },
-                                   std::chrono::milliseconds(300), Patience);
+            AwaitSettledScreen();
         subject.answered(ok ? TReply::Ok : TReply::Cancel, when);
     }, subject.openings);
     EXPECT_FALSE(HasFailure()) << Errors();

@@ -96,6 +96,10 @@ protected:
 
     // The screen once it has changed after `action` and then stood still for a moment.
     void AwaitScreenAfter(const std::function<void()>& action) const;
+    // The screen once it has stood still for a moment: a grid refreshed after an answer that
+    // changed its rows is open again (it closes, pauses while handling messages and opens again,
+    // and a menu opened in that pause finds no rows).
+    void AwaitSettledScreen() const;
 
     // Opens the pop-up menu of the control at `at` and chooses `item`: by a right click and a
     // click on the item, or by Shift+F10 on the focused control and the arrow keys.

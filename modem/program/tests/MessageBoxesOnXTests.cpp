@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@ constexpr TClientPoint PanelButton{4 + 200 + 40, 48 + 26 + 242 + 14}; // "Add" o
 constexpr TMenuItem DetailsAndEdit{3, {170, MenuRow(0, 0)}};
 constexpr TMenuItem AddNewNumber{4, {170, MenuRow(1, 0)}};
 constexpr TMenuItem DeleteThisNumber{5, {320, MenuRow(0, 0)}};
+constexpr TMenuItem DeleteAllNumbers{6, {320, MenuRow(1, 0)}};
 // The SMS page and its boxes.
 constexpr TClientPoint ViewBoxesButton{306 + 53, 48 + 266 + 15};
 constexpr TClientPoint InboxGrid{212, 198};
@@ -35,6 +37,7 @@ constexpr TClientPoint FirstTemplate{212, 48 + 24 + 18 + 9};
 constexpr TClientPoint TemplateText{4 + 16 + 184, 48 + 26 + 30 + 95};
 constexpr TClientPoint TemplateEditButton{4 + 120 + 42, 48 + 26 + 232 + 15};
 constexpr TMenuItem DeleteThisMessage{2, {20, MenuRow(1, 1)}};
+constexpr TMenuItem DeleteAllMessages{3, {20, MenuRow(2, 1)}};
 // The call page, its history and its services (the history's hidden "Setting" tab).
 constexpr TClientPoint CallHistoryButton{12 + 50, 48 + 256 + 16};
 constexpr TClientPoint CallHistoryGrid{212, 198};
@@ -71,7 +74,16 @@ protected:
     void OpenPhonebook()
     {
         AwaitScreenAfter([&] { Click(PhonebookPageButton); });
-        Click(PhonebookGrid); // the grid takes the focus: Shift+F10 opens its menu
+        FocusGrid(PhonebookGrid);
+    }
+
+    // The grid takes the focus (Shift+F10 opens its menu) and shows the row clicked as chosen.
+    // The next opening waits for that paint: a right click whose menu is awaited by a change of
+    // the screen would otherwise take the paint for the menu, and click its item on the grid.
+    void FocusGrid(TClientPoint grid)
+    {
+        Click(grid);
+        AwaitSettledScreen();
     }
 
     // The detail panel of a new contact (or of the chosen one), from the grid's menu.
@@ -79,6 +91,14 @@ protected:
     {
         ChooseFromMenu(PhonebookGrid, item, TOpen::Mouse);
         AwaitScreenAfter([] {});
+    }
+
+    // The panel of a new contact, filled in.
+    void FillNewContact(const std::string& name, const std::string& number)
+    {
+        OpenPanel(AddNewNumber);
+        TypeInto(NameField, name);
+        TypeInto(NumberField, number);
     }
 
     // As a hand does it: the next click waits until the text shows. (A click that comes in one
@@ -124,12 +144,33 @@ protected:
     void ExerciseDelete(const std::string& title, const std::string& table, TClientPoint grid, TMenuItem item,
                         std::size_t rows)
     {
-        Click(grid); // the grid takes the focus: Shift+F10 opens its menu
+        FocusGrid(grid);
         ExerciseBox({title, 2, [&](TOpen way) { ChooseFromMenu(grid, item, way); },
                      [&](TReply reply, const std::string& when) {
                          if (reply == TReply::Ok)
                              --rows;
                          AwaitCount(table, rows, when);
+                     }});
+    }
+
+    // A delete of every row of `table` from a grid's menu, `rows` rows shown: OK empties the
+    // table, and `refill` stores `rows` rows again and has the program show them for the next
+    // opening (once the grid has taken the focus again).
+    void ExerciseDeleteAll(const std::string& title, const std::string& table, TClientPoint grid, TMenuItem item,
+                           std::size_t rows, const std::function<void(const std::string& when)>& refill)
+    {
+        FocusGrid(grid);
+        ExerciseBox({title, 2, [&](TOpen way) { ChooseFromMenu(grid, item, way); },
+                     [&](TReply reply, const std::string& when) {
+                         if (reply == TReply::Cancel) {
+                             EXPECT_EQ(Count(table), rows) << when;
+                             return;
+                         }
+                         AwaitCount(table, 0, when);
+                         refill(when);
+                         AwaitCount(table, rows, " (refilled)" + when);
+                         AwaitSettledScreen();
+                         FocusGrid(grid);
                      }});
     }
 };
@@ -138,11 +179,7 @@ TEST_P(MessageBoxesOnXTest, ThePhonebooksAddQuestion)
 {
     Start();
     OpenPhonebook();
-    const auto fillPanel = [&] {
-        OpenPanel(AddNewNumber);
-        TypeInto(NameField, "Ann");
-        TypeInto(NumberField, "5550001");
-    };
+    const auto fillPanel = [&] { FillNewContact("Ann", "5550001"); };
     fillPanel();
     std::size_t added = 0;
     ExerciseBox({"PhoneBook", 2, Press(PanelButton), [&](TReply reply, const std::string& when) {
@@ -188,6 +225,25 @@ TEST_P(MessageBoxesOnXTest, ThePhonebooksDeleteQuestionForOneContact)
                          --left;
                      AwaitCount("PB", left, when);
                  }});
+}
+
+// Delete All Numbers under the All tab. The grid shows contacts stored behind the program's back
+// once one added through the panel (its question answered OK by the keys) refreshes it.
+TEST_P(MessageBoxesOnXTest, ThePhonebooksDeleteQuestionForAllContacts)
+{
+    constexpr std::size_t contacts = 10;
+    Start(NamedRows("PB", contacts));
+    OpenPhonebook();
+    ExerciseDeleteAll("PhoneBook", "PB", PhonebookGrid, DeleteAllNumbers, contacts, [&](const std::string& when) {
+        for (const std::string& row : NamedRows("PB", contacts - 1))
+            Execute(row);
+        FillNewContact("Ann", "5550100");
+        Click(PanelButton);
+        const Xdotool::Place question = AwaitBox("PhoneBook", " (adding)" + when);
+        ASSERT_FALSE(HasFailure());
+        Answer(question, TAnswer::KeyOk, 2);
+        AwaitBoxGone("PhoneBook", question, " (adding)" + when);
+    });
 }
 
 // A contact stored with a number no dial command takes is refused when it is changed, whatever
@@ -242,6 +298,23 @@ TEST_P(MessageBoxesOnXTest, TheSmsDeleteQuestion)
     Start(NamedRows("IB", 10, ", DT, TEXT", std::string(LoggedAt) + ", 'See you'"));
     OpenSmsBoxes();
     ExerciseDelete("SMS", "IB", InboxGrid, DeleteThisMessage, 10);
+}
+
+// Delete All Messages in the inbox. The grid shows messages stored behind the program's back once
+// one arriving from the modem refreshes it.
+TEST_P(MessageBoxesOnXTest, TheSmsDeleteQuestionForAllMessages)
+{
+    constexpr std::size_t messages = 10;
+    const auto stored = [](std::size_t count) {
+        return NamedRows("IB", static_cast<int>(count), ", DT, TEXT", std::string(LoggedAt) + ", 'See you'");
+    };
+    Start(stored(messages));
+    OpenSmsBoxes();
+    ExerciseDeleteAll("SMS", "IB", InboxGrid, DeleteAllMessages, messages, [&](const std::string&) {
+        for (const std::string& row : stored(messages - 1))
+            Execute(row);
+        m_modem->DeliverSms("5550100", "Lunch at noon?");
+    });
 }
 
 TEST_P(MessageBoxesOnXTest, TheTemplatesChangeQuestion)
