@@ -93,13 +93,16 @@ void TCallServicesPage::Request(TFeatureCode code, const std::string& number)
     m_answerWait->SetEnabled(true);
 }
 
-void TCallServicesPage::ServiceWaitTimeout()
+void TCallServicesPage::ServiceWaitTimeout() { m_session.AbandonServiceRequest(); }
+
+void TCallServicesPage::EndWait(TServiceEnd how)
 {
     m_answerWait->SetEnabled(false);
-    if (!m_session.AbandonServiceRequest())
-        return;
-    m_form.EndServiceWait();
-    Tell("The modem did not answer the request. Please try later.");
+    m_form.Pwait->SetVisible(false);
+    m_form.PCH->SetEnabled(true);
+    // A window closing takes the request with it; nobody is left waiting for its answer.
+    if (how == TServiceEnd::Unanswered && m_form.Visible())
+        Tell("The modem did not answer the request. Please try later.");
 }
 
 void TCallServicesPage::BSetCWClick()

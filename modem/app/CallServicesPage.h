@@ -9,14 +9,16 @@ class TMainForm;
 class TTimer;
 class TModemSession;
 enum class TFeatureCode : std::uint8_t;
+enum class TServiceEnd;
 
 // The "Setting" tab of the call-history panel: call waiting on or off, the four kinds of call
 // forwarding on (to a number) or off, and cancelling every forwarding, each a feature code the
 // modem dials. While a request waits for the modem's answer the wait panel shows and the
-// call-history panel is disabled; the engine ends that on the answer. A request the modem cannot
-// take now (not ready, or the command queue full) is refused with a message instead, and a request
-// the modem leaves unanswered is given up after ServiceAnswerTimeout, so the panel never stays
-// disabled for good. Also the engineering panel's new MIN; the panel lies on the Setting tab
+// call-history panel is disabled, until the engine ends the request (EndWait). A request the modem
+// cannot take now (not ready, or the command queue full) is refused with a message instead. A
+// request left unanswered is given up after ServiceAnswerTimeout, so the panel never stays
+// disabled for good; however it ends unanswered (given up, the modem no longer answering, or gone)
+// the user is told, once. Also the engineering panel's new MIN; the panel lies on the Setting tab
 // (it goes with the tab), shows on Ctrl+Shift+E while the tab is in view with its MIN field
 // focused, and nothing in the window points to it.
 inline constexpr unsigned ServiceAnswerTimeout = 35000; // milliseconds
@@ -36,6 +38,8 @@ public:
     void FormKeyDown(WORD key, TShiftState shift);
     // The wait for the modem's answer has lasted too long.
     void ServiceWaitTimeout();
+    // The engine has ended the request.
+    void EndWait(TServiceEnd how);
 
 private:
     void WireControls();

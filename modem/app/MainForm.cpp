@@ -516,11 +516,7 @@ void TMainForm::ShowIncomingCaller(const std::string& number, const std::string&
         LBName->Items()->Add(name);
 }
 
-void TMainForm::EndServiceWait()
-{
-    Pwait->SetVisible(false);
-    PCH->SetEnabled(true);
-}
+void TMainForm::EndServiceWait(TServiceEnd how) { m_callServicesPage->EndWait(how); }
 
 void TMainForm::ShowSignal(int image) { ShowSignalBars(image); }
 

@@ -198,7 +198,7 @@ class TMainForm : public TForm,
     [[nodiscard]] std::string DialDisplay() const override;
     [[nodiscard]] bool CallButtonsInView() const override;
     void ShowIncomingCaller(const std::string& number, const std::string& name) override;
-    void EndServiceWait() override;
+    void EndServiceWait(TServiceEnd how) override;
     void ShowSignal(int image) override;
     void ShowNewMessage() override;
     // The unread mark of the icon row, shown while a received message is unread.

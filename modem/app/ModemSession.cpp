@@ -5,8 +5,6 @@
 #include "modem/core/ModemEngine.h"
 #include "modem/core/ModemRecords.h"
 
-#include <utility>
-
 namespace {
 
 TCallRecord RecordOf(TCallLog log)
@@ -102,10 +100,7 @@ bool TModemSession::RequestService(TFeatureCode code, const std::string& number)
     return true;
 }
 
-bool TModemSession::AbandonServiceRequest()
-{
-    return std::exchange(m_impl->engine.State().ServiceRequestPending, false);
-}
+void TModemSession::AbandonServiceRequest() { m_impl->engine.AbandonServiceRequest(); }
 
 bool TModemSession::SendNewMin(const std::string& value)
 {

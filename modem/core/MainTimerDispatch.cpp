@@ -126,7 +126,7 @@ void TMainTimer::DialResult(const std::string& response)
             // The network took the feature code: end the service call it made.
             m_state.ServiceRequestPending = false;
             SendATH(m_link.CommandQueue);
-            m_view.EndServiceWait();
+            m_view.EndServiceWait(TServiceEnd::Answered);
         } else {
             StartCall();
         }
@@ -134,7 +134,7 @@ void TMainTimer::DialResult(const std::string& response)
     if (TextAt(response, 2, 2) == "ER" || IsNoCarrier(response)) {
         if (m_state.ServiceRequestPending) {
             m_state.ServiceRequestPending = false;
-            m_view.EndServiceWait();
+            m_view.EndServiceWait(TServiceEnd::Answered);
         } else {
             m_state.CallOutgoing = false;
             m_view.SetCallTimerEnabled(false);

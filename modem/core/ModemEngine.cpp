@@ -3,6 +3,7 @@
 #include "modem/core/ATCommands.h"
 
 #include <string_view>
+#include <utility>
 
 TModemEngine::TModemEngine(TModemPort& port, TModemView& view, TModemRecords& records)
     : m_port(port), m_view(view), m_mainTimer(m_state, m_link, view, records)
@@ -52,6 +53,18 @@ void TModemEngine::InitialModem()
 
 void TModemEngine::PortLost()
 {
+    StopSession();
+    AbandonServiceRequest();
+}
+
+void TModemEngine::AbandonServiceRequest()
+{
+    if (std::exchange(m_state.ServiceRequestPending, false))
+        m_view.EndServiceWait(TServiceEnd::Unanswered);
+}
+
+void TModemEngine::StopSession()
+{
     m_view.SetMainTimerEnabled(false);
     StopWorker();
     m_link.Clear();
@@ -63,16 +76,15 @@ void TModemEngine::PortLost()
     m_state.SmsAttempts = 0;
     if (m_state.CallActive() || m_state.CallConnected)
         m_mainTimer.EndCallByNoCarrier();
-    if (m_state.ServiceRequestPending) {
-        m_state.ServiceRequestPending = false;
-        m_view.EndServiceWait();
-    }
 }
 
+// The request is ended last: telling the user waits for an answer of theirs, and by then the
+// port is closed and the port watch free to start the modem again.
 void TModemEngine::CommandTimedOut()
 {
-    PortLost();
+    StopSession();
     m_port.StopComm();
     m_state.ModemState = msNoPort;
     m_view.SetStatusText(0, NotRespondingText);
+    AbandonServiceRequest();
 }

@@ -28,9 +28,13 @@ inline constexpr const char* NotRespondingText = "Modem not responding.";
 // closes the port. At most one worker exists: CreateWorker ends the old one first.
 //
 // A command that times out ends the worker; the engine then turns the main timer off, empties
-// both queues, closes the port, ends a call in progress and any service request, shows
-// NotRespondingText and sets ModemState back to "no port", so that the port watch opens and
-// initialises the modem again within its next tick.
+// both queues, closes the port, ends a call in progress, shows NotRespondingText, sets ModemState
+// back to "no port" (so that the port watch opens and initialises the modem again within its next
+// tick) and ends a pending service request as unanswered.
+//
+// A service request ends exactly once, through the view's EndServiceWait: answered when the
+// dispatcher sees the modem's answer, unanswered when the wait is given up, the modem stops
+// answering or the port goes.
 class TModemEngine {
 public:
     TModemEngine(TModemPort& port, TModemView& view, TModemRecords& records);
@@ -62,13 +66,19 @@ public:
     void InitialModem();
     // The port has gone (or is about to be closed): the worker ends, the queues and the codes
     // not yet read are dropped, the main timer stops, a call in progress ends, and the SMS batch
-    // waits (its items kept) until the network is registered again.
+    // waits (its items kept) until the network is registered again; a pending service request ends
+    // unanswered.
     void PortLost();
+    // Gives up waiting for the answer to a service request: it ends unanswered. Nothing when none
+    // is pending.
+    void AbandonServiceRequest();
 
     // The main timer's OnTimer.
     void MainTimerTick() { m_mainTimer.Tick(); }
 
 private:
+    // Everything that ran on the open port stops; the state goes back to idle.
+    void StopSession();
     void CommandTimedOut();
 
     TModemPort& m_port;

@@ -8,6 +8,10 @@ enum class TCallButton { Call, Hang, Recall, Clear };
 // The two ring tones.
 enum class TTone { Sms, Ring };
 
+// How a call-waiting or call-forwarding request ended: the modem answered it (taken or refused),
+// or no answer will come (the wait was given up, the modem stopped answering, or it went away).
+enum class TServiceEnd { Answered, Unanswered };
+
 // The window as the main timer and the dispatcher see it: the few controls they read and set.
 // The main window implements it; every method does nothing by default, so that a test's view
 // records only what it looks at.
@@ -39,9 +43,9 @@ public:
     // A caller's number arrived: the call page is opened and cleared, the number shown on the dial
     // display (an empty number shows "Anonymous"), and the caller's name listed when known.
     virtual void ShowIncomingCaller(const std::string& /*number*/, const std::string& /*name*/) {}
-    // A call-waiting or call-forwarding request has been answered (or given up): the wait panel
-    // goes and the call history panel is usable again.
-    virtual void EndServiceWait() {}
+    // A call-waiting or call-forwarding request has ended, once for each request: the wait panel
+    // goes and the call history panel is usable again; the user learns of an unanswered one.
+    virtual void EndServiceWait(TServiceEnd /*how*/) {}
 
     // The signal bars: images 0-5.
     virtual void ShowSignal(int /*image*/) {}

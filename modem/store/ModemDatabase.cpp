@@ -36,7 +36,9 @@ void OpenModemQuery(TADOQuery& query, const std::string& programFolder)
 
 void RefreshQuery(TADOQuery& query, const TDelayFunction& delay)
 {
-    query.Close();
+    if (query.Active())
+        query.Refresh();
+    else
+        query.Open();
     delay(RefreshDelayMs);
-    query.Open();
 }

@@ -53,6 +53,7 @@ void OpenModemQuery(TADOQuery& query, const std::string& programFolder);
 // Waits while window messages are handled (the manager's Delay).
 using TDelayFunction = std::function<void(unsigned milliseconds)>;
 
-// After a write the query is run again so that its grid shows the new row: close, let the
-// window messages run for a moment, reopen.
+// After a write the query is run again so that its grid shows the new row, then the window
+// messages run for a moment. An open query reads again in place: a popup menu opened meanwhile
+// finds it open, on the row that was current (or the one that took its place); a closed one opens.
 void RefreshQuery(TADOQuery& query, const TDelayFunction& delay);

@@ -6,6 +6,7 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -34,7 +35,12 @@ public:
         display = number.empty() ? "Anonymous" : number;
         callerName = name;
     }
-    void EndServiceWait() override { ++serviceWaitsEnded; }
+    void EndServiceWait(TServiceEnd how) override
+    {
+        serviceEnds.push_back(how);
+        if (onServiceEnd)
+            onServiceEnd();
+    }
     void ShowSignal(int image) override { signalImages.push_back(image); }
     void ShowNewMessage() override { ++newMessageMarks; }
     void PlayTone(TTone tone, bool looping) override
@@ -56,7 +62,8 @@ public:
     std::string display;
     std::string callerName;
     bool buttonsInView = true;
-    int serviceWaitsEnded = 0;
+    std::vector<TServiceEnd> serviceEnds;
+    std::function<void()> onServiceEnd;
     std::vector<int> signalImages;
     int newMessageMarks = 0;
     std::vector<TTone> tones;

@@ -226,13 +226,13 @@ TEST_F(MainTimerTest, FeatureCodeResultsEndTheServiceRequest)
     Dispatch("AT+CDV*74\r", Ok);
     EXPECT_FALSE(m_state.ServiceRequestPending);
     EXPECT_EQ(QueuedCommands(), (std::vector<std::string>{HangUp}));
-    EXPECT_EQ(m_view.serviceWaitsEnded, 1);
+    EXPECT_EQ(m_view.serviceEnds, std::vector<TServiceEnd>{TServiceEnd::Answered});
     EXPECT_FALSE(m_state.CallConnected);
 
     m_state.ServiceRequestPending = true;
     Dispatch("AT+CDV*730\r", Error);
     EXPECT_FALSE(m_state.ServiceRequestPending);
-    EXPECT_EQ(m_view.serviceWaitsEnded, 2);
+    EXPECT_EQ(m_view.serviceEnds, std::vector<TServiceEnd>(2, TServiceEnd::Answered));
     EXPECT_TRUE(m_view.titles.empty());
 }
 

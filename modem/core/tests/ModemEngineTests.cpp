@@ -9,8 +9,11 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -64,6 +67,9 @@ TEST_F(ModemEngineTest, ATimeOutClosesThePortEndsTheCallAndLetsThePortWatchStart
     state.ServiceRequestPending = true;
     state.SmsQueue = {"5550001*Ann*Hi"};
     m_view.callTimer = true;
+    // The user is told of the request last, with the engine already at rest.
+    bool portClosedWhenTold = false;
+    m_view.onServiceEnd = [&] { portClosedWhenTold = !m_port.Open() && state.ModemState == msNoPort; };
     ASSERT_TRUE(SendATD(m_engine.CommandQueue(), "5551234"));
     ASSERT_TRUE(m_port.AwaitWritten("AT+CDV5551234\r"));
     for (int i = 0; i < 10; ++i)
@@ -87,7 +93,8 @@ TEST_F(ModemEngineTest, ATimeOutClosesThePortEndsTheCallAndLetsThePortWatchStart
     EXPECT_FALSE(m_view.callTimer);
     EXPECT_EQ(m_view.Title(), "Call Fail");
     EXPECT_FALSE(state.ServiceRequestPending);
-    EXPECT_EQ(m_view.serviceWaitsEnded, 1);
+    EXPECT_EQ(m_view.serviceEnds, std::vector<TServiceEnd>{TServiceEnd::Unanswered});
+    EXPECT_TRUE(portClosedWhenTold);
     EXPECT_EQ(state.SmsQueue.size(), 1u) << "the SMS waits for the modem to come back";
 }
 
@@ -115,6 +122,24 @@ TEST_F(ModemEngineTest, LosingThePortEndsTheWaitingWorkerAndDropsWhatWasPending)
     EXPECT_FALSE(state.SmsSending);
     EXPECT_FALSE(state.SignalPollAllowed);
     EXPECT_TRUE(m_port.Open()) << "closing the port is the port watch's";
+}
+
+TEST_F(ModemEngineTest, AServiceRequestEndsUnansweredOnceHoweverTheWaitIsGivenUp)
+{
+    const std::vector<std::pair<const char*, std::function<void()>>> endings = {
+        {"the wait given up", [&] { m_engine.AbandonServiceRequest(); }},
+        {"the port gone", [&] { m_engine.PortLost(); }},
+    };
+    for (const auto& [what, end] : endings) {
+        m_view.serviceEnds.clear();
+        m_engine.State().ServiceRequestPending = true;
+        end();
+        end();
+        m_engine.AbandonServiceRequest();
+        m_engine.PortLost();
+        EXPECT_EQ(m_view.serviceEnds, std::vector<TServiceEnd>{TServiceEnd::Unanswered}) << what;
+        EXPECT_FALSE(m_engine.State().ServiceRequestPending) << what;
+    }
 }
 
 TEST_F(ModemEngineTest, ANewWorkerReplacesTheOldOneSoOnlyOneTakesCommands)

@@ -157,6 +157,17 @@ void TDataSet::SetActive(bool active)
 
 void TDataSet::OpenCursor()
 {
+    LoadRecords();
+    m_cursor = m_view.empty() ? -1 : 0;
+    m_windowTop = 0;
+    UpdateBufferCount();
+    m_bof = true;
+    m_eof = m_view.empty();
+    m_modified = false;
+}
+
+void TDataSet::LoadRecords()
+{
     m_fieldDefs.clear();
     InternalOpen();
     BindFields();
@@ -170,12 +181,32 @@ void TDataSet::OpenCursor()
             CalculateFields(*record);
     }
     ApplyFilter();
-    m_cursor = m_view.empty() ? -1 : 0;
-    m_windowTop = 0;
-    UpdateBufferCount();
-    m_bof = true;
-    m_eof = m_view.empty();
-    m_modified = false;
+}
+
+void TDataSet::Refresh()
+{
+    CheckBrowseMode();
+    const std::optional<std::int64_t> key = RecordKey();
+    const int position = m_cursor;
+    const int top = m_windowTop;
+    ClearRecords();
+    try {
+        LoadRecords();
+    } catch (...) {
+        Close();
+        throw;
+    }
+    const auto same = std::find_if(m_view.begin(), m_view.end(),
+                                   [&](const TRecordData* record) { return key && record->HasKey && record->Key == *key; });
+    if (same != m_view.end())
+        m_cursor = static_cast<int>(same - m_view.begin());
+    else
+        m_cursor = m_view.empty() ? -1 : std::clamp(position, 0, static_cast<int>(m_view.size()) - 1);
+    m_windowTop = top;
+    m_bof = m_eof = m_view.empty();
+    Resync();
+    if (!IsEmpty())
+        FireAfter(dnAfterScroll, m_AfterScroll);
 }
 
 void TDataSet::CloseCursor()

@@ -58,6 +58,12 @@ class TDataSet : public TComponent {
     void SetActive(bool active);
     void Open() { SetActive(true); }
     void Close() { SetActive(false); }
+    // Reads the records again while the data set stays open, so that no one looking at it in the
+    // meantime finds it closed or empty. The fields stay; the cursor stays on the record with the
+    // same key, or, when that one has gone, on the one that took its place (the new last when it
+    // was last), and the rows shown stay where they were. The links hear one data-set change. A
+    // source that can no longer be read closes the data set and raises.
+    void Refresh();
     [[nodiscard]] TDataSetState State() const { return m_state; }
     [[nodiscard]] bool Modified() const { return m_modified; }
     [[nodiscard]] virtual bool CanModify() const { return true; }
@@ -184,7 +190,8 @@ class TDataSet : public TComponent {
     [[nodiscard]] TDataSetSubscription Subscribe(TDataSetNotifyKind kind, TDataSetNotifyEvent handler);
 
 protected:
-    // Fills the column definitions (SetFieldDefs) and the records (AddLoadedRecord).
+    // Fills the column definitions (SetFieldDefs) and the records (AddLoadedRecord); on Open, and
+    // on Refresh with the data set open and its records cleared.
     virtual void InternalOpen() = 0;
     virtual void InternalClose() {}
     // Stores a new or changed record; may set its key and refresh its values.
@@ -220,6 +227,8 @@ private:
     [[nodiscard]] bool HasCalculatedFields() const;
 
     // Records and window
+    // Fills the records from the source, binds the fields to its columns and applies the filter.
+    void LoadRecords();
     void ClearRecords();
     void RebuildView();
     [[nodiscard]] bool Accepts(TRecordData& record);

@@ -287,8 +287,10 @@ class RecordingLink : public TDataLink {
 public:
     std::vector<int> Scrolls;
     int Changes = 0;
+    int Deactivations = 0;
 
 protected:
+    void ActiveChanged() override { Deactivations += Active() ? 0 : 1; }
     void DataSetScrolled(int distance) override { Scrolls.push_back(distance); }
     void DataSetChanged() override { ++Changes; }
 };
@@ -338,6 +340,50 @@ TEST_F(ModemDatabase, BufferWindowFollowsTheLinkAndRecNoTheActiveRecord)
     EXPECT_TRUE(link.Active());
     EXPECT_EQ(link.DataSet(), tp.get());
     EXPECT_EQ(link.RecordCount(), 0);
+}
+
+TEST_F(ModemDatabase, RefreshReadsAgainInPlaceKeepingTheRowAndTheRowsShown)
+{
+    for (const char* name : {"b", "c", "d", "e", "f", "g"})
+        AddContact(name, "1", 0);
+    auto pb = Query("SELECT * FROM PB ORDER BY NAME ASC");
+    TDataSource source(nullptr);
+    source.SetDataSet(pb.get());
+    RecordingLink link;
+    link.SetDataSource(&source);
+    link.SetBufferCount(3);
+    pb->Open();
+    pb->SetRecNo(5);  // "f", shown in the last of the rows "d" to "f"
+    const auto name = [&] { return pb->FieldByName("NAME")->AsString(); };
+    const auto deleteContact = [&](const char* contact) {
+        auto writer = Query("SELECT * FROM PB");
+        writer->Open();
+        ASSERT_TRUE(writer->Locate("NAME", Variant(contact), 0)) << contact;
+        writer->Delete();
+    };
+    link.Changes = 0;
+
+    AddContact("a", "1", 0);  // by another query, before the current row
+    pb->Refresh();
+    EXPECT_EQ(name(), "f");
+    EXPECT_EQ(pb->RecNo(), 6);
+    EXPECT_EQ(link.ActiveRecord(), 2) << "the current row keeps its line among the rows shown";
+    EXPECT_EQ(link.Changes, 1);
+
+    deleteContact("f");
+    pb->Refresh();
+    EXPECT_EQ(name(), "g") << "the row that took its place";
+    deleteContact("g");
+    pb->Refresh();
+    EXPECT_EQ(name(), "e") << "the new last";
+
+    pb->SetFilter("NAME > 'c'");
+    pb->SetFiltered(true);
+    AddContact("z", "1", 0);
+    pb->Refresh();
+    EXPECT_EQ(Column(*pb, "NAME"), (Names{"d", "e", "z"})) << "the filter stays";
+    EXPECT_TRUE(pb->Active());
+    EXPECT_EQ(link.Deactivations, 0) << "no one looking meanwhile found it closed";
 }
 
 TEST_F(ModemDatabase, FilterValueWithQuotesAndWildcardsIsData)

@@ -1,0 +1,137 @@
+// The call services of the call-history panel's Setting tab: how a request ends for the user,
+// however the modem leaves it, on a clock the test moves.
+
+#include "MainWindowFixture.h"
+
+#include "modem/app/CallServicesPage.h"
+#include "modem/app/ModemSession.h"
+#include "modem/core/TTComm.h"
+
+#include "platform/classlib/core/Timers.h"
+#include "platform/classlib/forms/ButtonsSpeedButton.h"
+#include "platform/classlib/forms/ExtCtrlsPanel.h"
+#include "platform/winapi/kernel/Clock.h"
+#include "platform/winapi/user/MessageBox.h"
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr const char* NotAnswered = "The modem did not answer the request. Please try later.";
+// What the status bar shows once the engine has given the modem up.
+constexpr const char* NotResponding = "Modem not responding.";
+
+// The window without a modem: what the port watch would do once the modem is ready is done by hand,
+// and the port's writes go nowhere, so the "modem" answers nothing unless the test hands the engine
+// an answer. Every box the window shows is recorded instead of shown.
+class CallServicesPageTest : public MainWindowFixture {
+protected:
+    CallServicesPageTest()
+    {
+        SetMessageBoxHandler([this](HWND, const std::string& text, const std::string&, UINT) {
+            m_told.push_back(text);
+            return IDOK;
+        });
+        // The port watch's ticks are the test's to give.
+        m_form->TAuto->SetEnabled(false);
+    }
+
+    ~CallServicesPageTest() override { SetMessageBoxHandler(nullptr); }
+
+    // A fresh worker on a modem taken for initialised, then a request to cancel every forwarding.
+    void Request(bool workerRuns)
+    {
+        m_form->CreateWorker();
+        if (workerRuns)
+            m_form->ResumeWorker();
+        m_form->SetModemState(TModemState::Initialised);
+        dynamic_cast<TSpeedButton&>(*m_form->FindComponent("BFwdcancel")).Click();
+        ASSERT_TRUE(m_form->Pwait->Visible());
+    }
+
+    // Handles the window's messages, with a main timer tick each turn, until `done` holds; false
+    // after a minute. The worker answers on its own thread, so this waits on it, not on the clock.
+    [[nodiscard]] bool TickUntil(const std::function<bool()>& done)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + 60s;
+        while (!done()) {
+            Application->ProcessMessages();
+            m_form->TMainTimer(m_form->TMain);
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            std::this_thread::sleep_for(1ms);
+        }
+        return true;
+    }
+
+    // Moves the clock past every wait of the page, a second at a time, handling the window's
+    // messages after each step.
+    void OutwaitThePage(FakeClock& clock)
+    {
+        for (unsigned waited = 0; waited <= ServiceAnswerTimeout; waited += 1000) {
+            clock.Advance(1000);
+            Application->ProcessMessages();
+        }
+    }
+
+    void ExpectWaitEnded(const std::string& what)
+    {
+        EXPECT_FALSE(m_form->Pwait->Visible()) << what;
+        EXPECT_TRUE(m_form->PCH->Enabled()) << what;
+        EXPECT_FALSE(dynamic_cast<TTimer&>(*m_form->FindComponent("TServiceWait")).Enabled()) << what;
+    }
+
+    std::vector<std::string> m_told;
+};
+
+TEST_F(CallServicesPageTest, ARequestThatEndsWithoutAnAnswerIsToldOnceHoweverItEnds)
+{
+    struct Case {
+        const char* what;
+        bool workerRuns;
+        // Ends the request; the clock is the test's.
+        std::function<void(FakeClock&)> end;
+    };
+    const std::vector<Case> table = {
+        {"the page's wait runs out", false, [&](FakeClock& clock) { OutwaitThePage(clock); }},
+        {"the worker gives the silent modem up", true,
+         [&](FakeClock& clock) {
+             clock.AwaitTimedWaiters(1);
+             clock.Advance(AnswerTimeout("AT+CDV*730\r"));
+             ASSERT_TRUE(TickUntil([&] { return m_form->StatusText(0) == NotResponding; }));
+         }},
+        {"the modem goes away", true, [&](FakeClock&) { m_form->TAutoTimer(m_form->TAuto); }},
+    };
+    FakeClock clock(GetTickCount64());
+    for (const Case& test : table) {
+        m_told.clear();
+        Request(test.workerRuns);
+        test.end(clock);
+        EXPECT_EQ(m_told, std::vector<std::string>{NotAnswered}) << test.what;
+        ExpectWaitEnded(test.what);
+
+        OutwaitThePage(clock);
+        EXPECT_EQ(m_told.size(), 1u) << test.what << ": told once";
+    }
+}
+
+TEST_F(CallServicesPageTest, AnAnsweredRequestEndsTheWaitWithoutANotice)
+{
+    FakeClock clock(GetTickCount64());
+    Request(true);
+    clock.AwaitTimedWaiters(1);
+    m_form->Session().ComReceiveData(nullptr, "\r\nOK\r\n", 6);
+    ASSERT_TRUE(TickUntil([&] { return !m_form->Pwait->Visible(); }));
+    ExpectWaitEnded("answered");
+
+    OutwaitThePage(clock);
+    EXPECT_EQ(m_told, std::vector<std::string>{});
+}
+
+} // namespace
