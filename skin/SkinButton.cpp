@@ -153,26 +153,25 @@ void TSkinButton::AfterMessage(TMessage& message)
     }
 }
 
-TColor TSkinButton::CaptionColour(TButtonFrame frame) const
+TColor ButtonCaptionColour(const TDataSkinButton& buttons, TButtonFrame frame, TColor text)
 {
-    const TDataSkinButton& buttons = m_data->Elements().Buttons();
     switch (frame) {
     case bfDisabled:
         return clBtnShadow;
     case bfPressed:
-        if (buttons.HasPressedColour2)
-            return buttons.PressedColour2;
-        break;
+        return buttons.HasPressedColour2 ? buttons.PressedColour2 : text;
     case bfHot:
-        if (buttons.HasMouseOverColour2)
-            return buttons.MouseOverColour2;
-        break;
+        return buttons.HasMouseOverColour2 ? buttons.MouseOverColour2 : text;
     default:
-        if (buttons.HasNormalColour2)
-            return buttons.NormalColour2;
-        break;
+        return buttons.HasNormalColour2 ? buttons.NormalColour2 : text;
     }
-    return m_control && m_control->Font() ? m_control->Font()->Color() : m_data->Elements().Colours().ButtonText;
+}
+
+TColor TSkinButton::CaptionColour(TButtonFrame frame) const
+{
+    const TColor text =
+        m_control && m_control->Font() ? m_control->Font()->Color() : m_data->Elements().Colours().ButtonText;
+    return ButtonCaptionColour(m_data->Elements().Buttons(), frame, text);
 }
 
 // Over the button itself: a window that has come up over it (a message box its click opened)

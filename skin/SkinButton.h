@@ -10,6 +10,11 @@ enum TButtonFrame : int { bfNormal = 1, bfPressed = 2, bfDisabled = 3, bfHot = 4
 // Disabled overrides; then pressed, hot, focused, normal.
 [[nodiscard]] TButtonFrame ButtonFrameOf(bool enabled, int mouseState, bool focused);
 
+class TDataSkinButton;
+// The colour of what is written or drawn on a button face of `frame`: the skin's own colour for
+// the state where it gives one, the shadow colour when disabled, else `text`.
+[[nodiscard]] TColor ButtonCaptionColour(const TDataSkinButton& buttons, TButtonFrame frame, TColor text);
+
 // Paints a push button entirely from the skin's Buttons element, through an off-screen buffer
 // so that the native button never shows through. It keeps its own hot and pressed state from the
 // mouse and the space bar, and clicks the button on a release that follows its own press.

@@ -4,6 +4,7 @@
 #include "platform/classlib/forms/Forms.h"
 #include "platform/winapi/kernel/Threads.h"
 #include "platform/winapi/user/ScrollBarControl.h"
+#include "skin/SkinControlFaces.h"
 #include "skin/SkinData.h"
 #include "skin/SkinDraw.h"
 #include "skin/SkinMessageBox.h"
@@ -102,11 +103,13 @@ TSkinManage::TSkinManage() : m_timer(std::make_unique<TTimer>(nullptr))
     m_timer->SetInterval(100);
     m_timer->SetOnTimer(TNotifyEvent::FromFunction([this](TObject*) { RunAction(); }));
     SetMessageBoxButtonPainter(PaintSkinnedBoxButton);
+    SetControlFacePainter(PaintSkinnedControlFace);
 }
 
 TSkinManage::~TSkinManage()
 {
     SetMessageBoxButtonPainter(nullptr);
+    SetControlFacePainter(nullptr);
     m_startCount = Ending;
     m_on = false;
     m_timer.reset();

@@ -18,15 +18,6 @@ TSkinData* SkinOfBox(HWND box)
     return data && !data->Pending() && !data->Elements().Buttons().Image.Empty() ? data : nullptr;
 }
 
-TColor LabelColour(const TDataSkinButton& buttons, TButtonFrame frame, TColor text)
-{
-    if (frame == bfPressed && buttons.HasPressedColour2)
-        return buttons.PressedColour2;
-    if (frame != bfPressed && buttons.HasNormalColour2)
-        return buttons.NormalColour2;
-    return text;
-}
-
 } // namespace
 
 bool PaintSkinnedBoxButton(HDC dc, const MessageBoxButtonLook& button)
@@ -40,7 +31,7 @@ bool PaintSkinnedBoxButton(HDC dc, const MessageBoxButtonLook& button)
     DrawSkinElement(dc, button.Rect, 5, frame, skin.Buttons());
     RECT label = button.Rect;
     (void)SetBkMode(dc, TRANSPARENT);
-    (void)SetTextColor(dc, ColorToRGB(LabelColour(skin.Buttons(), frame, skin.Colours().ButtonText)));
+    (void)SetTextColor(dc, ColorToRGB(ButtonCaptionColour(skin.Buttons(), frame, skin.Colours().ButtonText)));
     (void)DrawTextA(dc, button.Label.c_str(), static_cast<int>(button.Label.size()), &label,
                     DT_SINGLELINE | DT_CENTER | DT_VCENTER);
     if (button.Focused && !data->Options().Contains(xoNoFocusRect)) {

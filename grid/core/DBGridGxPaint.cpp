@@ -17,12 +17,12 @@ namespace {
 
 // The buttons a column shows in every row, right of its text: the built-in one at the right edge,
 // the visible EditButtons leftwards from it, each as high as the cell. Answers where the text ends.
-int PaintCellButtons(HDC dc, const TRect& area, const TColumnGx& column)
+int PaintCellButtons(HWND grid, HDC dc, const TRect& area, const TColumnGx& column)
 {
     int right = area.right;
     const auto paint = [&](const TEditButtonGx* button, TEditButtonStyleGx style) {
         const int left = std::max<int>(area.left, right - CellButtonWidth(button));
-        PaintCellButtonFace(dc, TRect{left, area.top, right, area.bottom}, button, style, false);
+        PaintCellButtonFace(grid, dc, TRect{left, area.top, right, area.bottom}, button, style, false);
         right = left;
     };
     if (const TBuiltInButtonKindGx kind = column.BuiltInButtonKind(); kind != bbkNone)
@@ -309,7 +309,7 @@ void TCustomDBGridGx::DrawColumnCellDefault(const TRect& rect, int /*dataCol*/, 
         return;
     }
     if (column->AlwaysShowEditButton())
-        area.right = PaintCellButtons(Canvas()->Handle(), area, *column);
+        area.right = PaintCellButtons(Handle(), Canvas()->Handle(), area, *column);
     const int verticalMargin = Flat() ? margin - 1 : margin;
     DrawCellText(*Canvas(), area, true, margin, verticalMargin, column->DisplayText(), column->Alignment(),
                  column->Layout(), column->WordWrap() && m_wordWrapFits, column->EndEllipsis(), 0, 0, false);

@@ -889,6 +889,12 @@ void TDBGridInplaceEdit::Dispatch(TMessage& message)
             TextEditedByUser();
         return;
     }
+    case WM_MOUSEMOVE:
+        TrackHotButton(message.LParam);
+        break;
+    case CM_MOUSELEAVE:
+        SetHotButton(NoButton, ppNone);
+        break;
     case WM_MOUSEWHEEL:
         if (m_listVisible) {
             message.Result = 1;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "grid/core/DBGridGxCellDropDown.h"
+#include "grid/core/EditButtonLookGx.h"
 #include "grid/core/EditButtonsGx.h"
 #include "grid/core/GridsGx.h"
 #include "platform/classlib/core/Alignment.h"
@@ -18,11 +19,12 @@ class TDBGridInplaceEdit;
 // How the cell editor offers values: the kind of its built-in button and list.
 enum TEditStyleGx { esSimpleGx, esEllipsisGx, esPickListGx, esDataListGx, esDateGx, esUpDownGx, esDropDownGx };
 
-// The face of a button of the cell editor (or of a cell that always shows them): a combo arrow,
-// an up-down pair, or a push button with dots, a plus, a minus or the button's own glyph. The
-// built-in button passes no button and its style.
-void PaintCellButtonFace(HDC dc, const TRect& rect, const TEditButtonGx* button, TEditButtonStyleGx style,
-                         bool pressed);
+// The face of a button of the cell editor (or of a cell that always shows them) in `window`: a
+// combo arrow, an up-down pair, or a push button with dots, a plus, a minus or the button's own
+// glyph, as the window's look gives it, else the system's. The built-in button passes no button
+// and its style; `hot` is the part under the mouse.
+void PaintCellButtonFace(HWND window, HDC dc, const TRect& rect, const TEditButtonGx* button, TEditButtonStyleGx style,
+                         bool pressed, TPressedPart hot = ppNone);
 [[nodiscard]] TEditButtonStyleGx BuiltInButtonStyle(TEditStyleGx style);
 // A button's own width, or the default (a scroll bar's width) when it has none.
 [[nodiscard]] int CellButtonWidth(const TEditButtonGx* button);
@@ -142,6 +144,10 @@ private:
     void TextEditedByUser();
     bool ForwardToMRUList(WORD key, TShiftState shift);
     void PaintButton();
+    // The button under a client point (its part: a spin button's half) becomes the hot one.
+    void TrackHotButton(LPARAM point);
+    void SetHotButton(int index, TPressedPart part);
+    [[nodiscard]] TPressedPart HotPartOf(int index) const { return index == m_hotButton ? m_hotPart : ppNone; }
     void DrawRequiredState();
     void DrawCellImage();
     [[nodiscard]] int ImageWidth() const;
@@ -170,6 +176,11 @@ private:
     int m_imageIndex = -1; // the key's Enter or Esc character has nothing left to do
     int m_buttonWidth = 0;
     int m_pressedExtra = -1; // the extra button held down
+    // The button under the mouse: an extra button's index, the built-in one, or none.
+    static constexpr int BuiltInButton = -1;
+    static constexpr int NoButton = -2;
+    int m_hotButton = NoButton;
+    TPressedPart m_hotPart = ppNone;
     std::string m_textBeforeDropDown;
     std::string m_pendingChar; // the bytes of a UTF-8 character typed so far
 };

@@ -1,6 +1,7 @@
 #include "grid/core/DBGridInplaceEdit.h"
 
 #include "grid/core/DBGridGx.h"
+#include "grid/core/EditButtonLookGx.h"
 #include "platform/classlib/forms/GraphicsBitmap.h"
 #include "platform/classlib/forms/GraphicsCanvas.h"
 #include "platform/winapi/gdi/DrawHelpers.h"
@@ -11,21 +12,39 @@
 
 namespace {
 
-void DrawMark(HDC dc, const TRect& rect, TEditButtonStyleGx style, bool pressed, bool enabled)
+void DrawGlyph(HDC dc, const TRect& rect, TBitmap& glyph, bool pressed)
 {
+    TCanvas canvas;
+    canvas.SetHandle(dc);
     const int shift = pressed ? 1 : 0;
-    const int x = (rect.left + rect.right) / 2 + shift;
-    const int y = (rect.top + rect.bottom) / 2 + shift;
-    const HBRUSH ink = GetSysColorBrush(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT);
-    const auto fill = [&](RECT part) { (void)FillRect(dc, &part, ink); };
-    if (style == ebsEllipsisGx) {
-        for (const int dx : {-4, 0, 4})
-            fill(RECT{x + dx - 1, y - 1, x + dx + 1, y + 1});
+    canvas.Draw((rect.left + rect.right - glyph.Width()) / 2 + shift,
+                (rect.top + rect.bottom - glyph.Height()) / 2 + shift, &glyph);
+    canvas.SetHandle(nullptr);
+}
+
+// The system's face: frame-control arrows, or a push button with its mark or glyph.
+void PaintSystemButtonFace(HDC dc, const TRect& rect, TBitmap* glyph, TEditButtonStyleGx style, bool pressed,
+                           bool enabled)
+{
+    const UINT state = (pressed ? DFCS_PUSHED : 0) | (enabled ? 0 : DFCS_INACTIVE);
+    RECT face{rect.left, rect.top, rect.right, rect.bottom};
+    if (style == ebsUpDownGx) {
+        const int middle = (rect.top + rect.bottom) / 2;
+        RECT upper{rect.left, rect.top, rect.right, middle};
+        RECT lower{rect.left, middle, rect.right, rect.bottom};
+        (void)DrawFrameControl(dc, &upper, DFC_SCROLL, DFCS_SCROLLUP | state);
+        (void)DrawFrameControl(dc, &lower, DFC_SCROLL, DFCS_SCROLLDOWN | state);
         return;
     }
-    fill(RECT{x - 4, y - 1, x + 4, y + 1});
-    if (style == ebsPlusGx)
-        fill(RECT{x - 1, y - 4, x + 1, y + 4});
+    if (style == ebsDropDownGx) {
+        (void)DrawFrameControl(dc, &face, DFC_SCROLL, DFCS_SCROLLCOMBOBOX | state);
+        return;
+    }
+    (void)DrawFrameControl(dc, &face, DFC_BUTTON, DFCS_BUTTONPUSH | state);
+    if (glyph)
+        DrawGlyph(dc, rect, *glyph, pressed);
+    else
+        DrawEditButtonMark(dc, face, style, pressed, GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
 }
 
 } // namespace
@@ -58,35 +77,19 @@ int CellButtonsWidth(const TColumnGx& column)
     return width;
 }
 
-void PaintCellButtonFace(HDC dc, const TRect& rect, const TEditButtonGx* button, TEditButtonStyleGx style, bool pressed)
+void PaintCellButtonFace(HWND window, HDC dc, const TRect& rect, const TEditButtonGx* button, TEditButtonStyleGx style,
+                         bool pressed, TPressedPart hot)
 {
     const bool enabled = !button || button->Enabled();
-    const UINT state = (pressed ? DFCS_PUSHED : 0) | (enabled ? 0 : DFCS_INACTIVE);
-    RECT face{rect.left, rect.top, rect.right, rect.bottom};
-    if (style == ebsUpDownGx) {
-        const int middle = (rect.top + rect.bottom) / 2;
-        RECT upper{rect.left, rect.top, rect.right, middle};
-        RECT lower{rect.left, middle, rect.right, rect.bottom};
-        (void)DrawFrameControl(dc, &upper, DFC_SCROLL, DFCS_SCROLLUP | state);
-        (void)DrawFrameControl(dc, &lower, DFC_SCROLL, DFCS_SCROLLDOWN | state);
+    TBitmap* glyph = style == ebsGlyphGx && button ? button->Glyph() : nullptr;
+    if (glyph && glyph->Empty())
+        glyph = nullptr;
+    if (!PaintLookEditButton(window, dc, rect, style, {enabled, pressed ? ppUpperOrWhole : ppNone, hot})) {
+        PaintSystemButtonFace(dc, rect, glyph, style, pressed, enabled);
         return;
     }
-    if (style == ebsDropDownGx) {
-        (void)DrawFrameControl(dc, &face, DFC_SCROLL, DFCS_SCROLLCOMBOBOX | state);
-        return;
-    }
-    (void)DrawFrameControl(dc, &face, DFC_BUTTON, DFCS_BUTTONPUSH | state);
-    TBitmap* glyph = button ? button->Glyph() : nullptr;
-    if (style != ebsGlyphGx || !glyph || glyph->Empty()) {
-        DrawMark(dc, rect, style, pressed, enabled);
-        return;
-    }
-    TCanvas canvas;
-    canvas.SetHandle(dc);
-    const int shift = pressed ? 1 : 0;
-    canvas.Draw((rect.left + rect.right - glyph->Width()) / 2 + shift,
-                (rect.top + rect.bottom - glyph->Height()) / 2 + shift, glyph);
-    canvas.SetHandle(nullptr);
+    if (glyph)
+        DrawGlyph(dc, rect, *glyph, pressed);
 }
 
 std::vector<TEditButtonGx*> TDBGridInplaceEdit::ExtraButtons() const
@@ -158,11 +161,38 @@ void TDBGridInplaceEdit::PaintButton()
         return;
     const HDC dc = GetDC(Handle());
     if (m_buttonWidth > 0)
-        PaintCellButtonFace(dc, ButtonRect(), nullptr, BuiltInButtonStyle(m_editStyle), m_buttonPressed);
+        PaintCellButtonFace(Handle(), dc, ButtonRect(), nullptr, BuiltInButtonStyle(m_editStyle), m_buttonPressed,
+                            HotPartOf(BuiltInButton));
     const std::vector<TEditButtonGx*> buttons = ExtraButtons();
     for (int i = 0; i < static_cast<int>(buttons.size()); ++i)
-        PaintCellButtonFace(dc, ExtraButtonRect(i), buttons[i], buttons[i]->Style(), i == m_pressedExtra);
+        PaintCellButtonFace(Handle(), dc, ExtraButtonRect(i), buttons[i], buttons[i]->Style(), i == m_pressedExtra,
+                            HotPartOf(i));
     (void)ReleaseDC(Handle(), dc);
+}
+
+void TDBGridInplaceEdit::TrackHotButton(LPARAM point)
+{
+    const int extra = ExtraButtonAt(point);
+    const int index = InButton(point) ? BuiltInButton : extra >= 0 ? extra : NoButton;
+    if (index == NoButton) {
+        SetHotButton(NoButton, ppNone);
+        return;
+    }
+    const bool builtIn = index == BuiltInButton;
+    const TRect rect = builtIn ? ButtonRect() : ExtraButtonRect(index);
+    const TEditButtonStyleGx style =
+        builtIn ? BuiltInButtonStyle(m_editStyle) : ExtraButtons()[static_cast<std::size_t>(index)]->Style();
+    const bool lower = style == ebsUpDownGx && GET_Y_LPARAM(point) >= (rect.top + rect.bottom) / 2;
+    SetHotButton(index, lower ? ppLower : ppUpperOrWhole);
+}
+
+void TDBGridInplaceEdit::SetHotButton(int index, TPressedPart part)
+{
+    if (index == m_hotButton && part == m_hotPart)
+        return;
+    m_hotButton = index;
+    m_hotPart = part;
+    PaintButton();
 }
 
 void TDBGridInplaceEdit::ButtonPress(int y)

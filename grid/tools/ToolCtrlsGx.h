@@ -1,6 +1,7 @@
 #pragma once
 
 #include "grid/core/DropDownAlignGx.h"
+#include "grid/core/EditButtonLookGx.h"
 #include "platform/classlib/forms/Controls.h"
 #include "platform/rtl/Variant.h"
 #include "platform/winapi/gdi/WinGdi.h"
@@ -22,9 +23,6 @@ enum TEditButtonFaceKind : std::uint8_t {
 };
 
 enum TCheckBoxFaceState : std::uint8_t { cfsUnchecked = 0, cfsChecked = 1, cfsGrayed = 2 };
-
-// Which part of a button the mouse holds: none, the upper half (or the whole button), the lower half.
-enum TPressedPart : int { ppNone = 0, ppUpperOrWhole = 1, ppLower = 2 };
 
 struct TButtonFaceState {
     bool Flat = false;

@@ -1,5 +1,6 @@
 #include "grid/tools/ToolCtrlsGxButtons.h"
 
+#include "platform/classlib/forms/ControlsMessages.h"
 #include "platform/winapi/gdi/DrawHelpers.h"
 #include "platform/winapi/gdi/Gdi.h"
 #include "platform/winapi/gdi/GdiOwners.h"
@@ -117,9 +118,33 @@ void TEditButtonControlGx::MouseDown(TMouseButton button, TShiftState shift, int
         StartTimer(FirstRepeatDelay);
 }
 
+void TEditButtonControlGx::UpdateHotPart(int y)
+{
+    if (m_style != ebsUpDownGx)
+        SetHotPart(ppUpperOrWhole);
+    else
+        SetHotPart(y < Height() / 2 ? ppUpperOrWhole : ppLower);
+}
+
+void TEditButtonControlGx::SetHotPart(TPressedPart part)
+{
+    if (part == m_hotPart)
+        return;
+    m_hotPart = part;
+    Invalidate();
+}
+
+void TEditButtonControlGx::Dispatch(TMessage& message)
+{
+    if (message.Msg == CM_MOUSELEAVE)
+        SetHotPart(ppNone);
+    TSpeedButton::Dispatch(message);
+}
+
 void TEditButtonControlGx::MouseMove(TShiftState shift, int x, int y)
 {
     TSpeedButton::MouseMove(shift, x, y);
+    UpdateHotPart(y);
     if (!m_tracking || m_style != ebsUpDownGx || !IsDown())
         return;
     const bool leftUpper = m_pressedPart == ppUpperOrWhole && y > Height() - Height() / 2;
@@ -177,9 +202,14 @@ void TEditButtonControlGx::Paint()
         PaintGlyphButton();
         return;
     }
+    const TPressedPart pressed = IsDown() ? m_pressedPart : ppNone;
+    const HWND window = Parent() && Parent()->HandleAllocated() ? Parent()->Handle() : nullptr;
+    if (PaintLookEditButton(window, Canvas()->Handle(), RECT{0, 0, Width(), Height()}, m_style,
+                            {Enabled(), pressed, m_hotPart}))
+        return;
     const COLORREF parentColor = ColorToRGB(Parent() ? Parent()->Color() : clBtnFace);
     PaintEditButtonFace(Canvas()->Handle(), RECT{0, 0, Width(), Height()}, parentColor, FaceKindOfStyle(m_style),
-                        IsDown() ? m_pressedPart : ppNone, {Flat(), m_active, Enabled()});
+                        pressed, {Flat(), m_active, Enabled()});
 }
 
 // A flat glyph button keeps a thin edge while active, and a frame in the parent's colour otherwise.

@@ -36,12 +36,16 @@ protected:
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
     void MouseMove(TShiftState shift, int x, int y) override;
     void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+    void Dispatch(TMessage& message) override;
     void Paint() override;
 
 private:
     [[nodiscard]] bool IsDown() const { return State() == bsDown || State() == bsExclusive; }
     void PaintGlyphButton();
     void UpdatePressedPart(int y);
+    // The part under the mouse at `y` (or none) becomes the hot one.
+    void UpdateHotPart(int y);
+    void SetHotPart(TPressedPart part);
     void FireDown(bool& autoRepeat);
     void StartTimer(unsigned interval);
     void StopTimer();
@@ -52,6 +56,7 @@ private:
     bool m_suppressClick = false;
     bool m_tracking = false; // the left button went down here and is held
     TPressedPart m_pressedPart = ppNone;
+    TPressedPart m_hotPart = ppNone;
     TEditButtonStyleGx m_style = ebsDropDownGx;
     TButtonDownEventGx m_onDown;
     TTimer* m_timer = nullptr;

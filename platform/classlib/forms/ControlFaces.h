@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/winapi/gdi/WinGdi.h"
+#include "platform/winapi/user/WinUser.h"
+
+#include <functional>
+#include <optional>
+
+// Faces that controls draw themselves (an editor's own buttons, which are no button windows)
+// and that a look worn by the program may draw instead: a skin engine puts its own button and
+// arrow faces on the windows it skins this way, as the standard controls it subclasses show them.
+
+enum class TControlFacePart { PushButton, DropDownArrow, SpinUp, SpinDown };
+enum class TControlFaceState { Normal, Hot, Pressed, Disabled };
+
+// Draws the part's face into `rect` of `dc` for a control in `window` and answers the colour for
+// what the control draws on a push button (its dots or glyph mark), or answers nothing, drawing
+// nothing, to leave the face to the control. Arrows come with the face.
+using TControlFacePainter = std::function<std::optional<COLORREF>(HWND window, HDC dc, const RECT& rect,
+                                                                   TControlFacePart part, TControlFaceState state)>;
+// Empty (the default) leaves every face to its control. GUI thread only.
+void SetControlFacePainter(TControlFacePainter painter);
+// The installed painter's answer; nothing without one.
+[[nodiscard]] std::optional<COLORREF> PaintControlFace(HWND window, HDC dc, const RECT& rect, TControlFacePart part,
+                                                       TControlFaceState state);

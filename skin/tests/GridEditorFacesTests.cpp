@@ -1,0 +1,204 @@
+#include "SkinTestImages.h"
+#include "SkinnedFormFixture.h"
+
+#include "grid/core/DBGridGx.h"
+#include "grid/core/DBGridInplaceEdit.h"
+#include "grid/tools/DBCtrlsGx.h"
+#include "grid/tools/ToolCtrlsGxButtons.h"
+#include "platform/classlib/core/StringLists.h"
+#include "platform/classlib/data/ADODB.h"
+#include "platform/classlib/data/DBDataSource.h"
+
+#include <string>
+#include <utility>
+
+// The grid's editors draw their buttons themselves; in a skinned window they wear the skin's
+// push-button, combo-button and up-down faces, state by state, and elsewhere the system's.
+
+namespace {
+
+// Solid frames, so that a face's pixel tells which picture and which frame it came from.
+// Push buttons: normal, pressed, disabled, hot, focused.
+const std::vector<TColor> PushFrames{0x302010, 0x403020, 0x504030, 0x605040, 0x706050};
+// Combo buttons: normal, pressed, disabled, hot.
+const std::vector<TColor> ComboFrames{0x103020, 0x204030, 0x305040, 0x406050};
+// Up-down halves: the up half's normal, pressed, disabled and hot, then the down half's.
+const std::vector<TColor> SpinFrames{0x801010, 0x802020, 0x803030, 0x804040, 0x108010, 0x208020, 0x308030, 0x408040};
+
+enum TFrame : std::size_t { Normal = 0, Pressed = 1, Disabled = 2, Hot = 3 };
+constexpr std::size_t DownHalf = 4;
+
+std::function<void(TSkinEntries&)> WithPicture(const std::string& name, int frameWidth,
+                                               const std::vector<TColor>& frames)
+{
+    return [=](TSkinEntries& entries) {
+        Without(name)(entries);
+        entries.push_back({name, BmpBytes(*StripBitmap(frameWidth, 20, frames))});
+    };
+}
+
+} // namespace
+
+class GridEditorFacesTest : public SkinnedFormFixture {
+protected:
+    void SetUp() override
+    {
+        SkinnedFormFixture::SetUp();
+        m_edit = new TDBEditGx(m_form.get());
+        m_edit->SetParent(m_form.get());
+        m_edit->SetBounds(20, 20, 200, 21);
+        m_edit->EditButton()->SetVisible(true);
+        m_edit->EditButton()->SetStyle(ebsEllipsisGx);
+        for (const TEditButtonStyleGx style : {ebsDropDownGx, ebsUpDownGx})
+            static_cast<TEditButtonGx*>(m_edit->EditButtons()->Add())->SetStyle(style);
+        m_aside = new TDBEditGx(m_form.get());
+        m_aside->SetParent(m_form.get());
+        m_aside->SetBounds(20, 300, 100, 21);
+    }
+
+    // Our skin with solid push-button, combo-button and up-down pictures, on the shown form.
+    void ShowInSolidSkin()
+    {
+        ShowSkinned();
+        ASSERT_TRUE(LoadPackage(OurSkinPackage([](TSkinEntries& entries) {
+            WithPicture("Buttons.bmp", 20, PushFrames)(entries);
+            WithPicture("ComboButton.bmp", 17, ComboFrames)(entries);
+            WithPicture("UpDownVert.bmp", 17, SpinFrames)(entries);
+        })));
+        m_aside->SetFocus();
+        Pump();
+    }
+
+    [[nodiscard]] TEditButtonControlGx& Ellipsis() const { return *m_edit->ButtonControl(0); }
+    [[nodiscard]] TEditButtonControlGx& DropDown() const { return *m_edit->ButtonControl(1); }
+    [[nodiscard]] TEditButtonControlGx& Spin() const { return *m_edit->ButtonControl(2); }
+
+    // A point of a control in the form's whole window.
+    [[nodiscard]] POINT At(const TControl& control, POINT local) const
+    {
+        const TPoint screen = control.ClientToScreen(TPoint{local.x, local.y});
+        RECT window{};
+        (void)GetWindowRect(Window(), &window);
+        return POINT{screen.x - window.left, screen.y - window.top};
+    }
+
+    // The colour shown at a point of the control, as a TColor.
+    [[nodiscard]] TColor ShownAt(const TControl& control, POINT local) const
+    {
+        const std::uint32_t rgb = Shown(At(control, local));
+        return static_cast<TColor>(((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF));
+    }
+
+    // The face's colour beside its left edge, clear of its mark.
+    [[nodiscard]] TColor FaceOf(const TControl& control, int y) const { return ShownAt(control, {1, y}); }
+
+    void ExpectFaces(TFrame push, TFrame combo, TFrame up, TFrame down) const
+    {
+        EXPECT_EQ(FaceOf(Ellipsis(), Ellipsis().Height() / 2), PushFrames[push]);
+        EXPECT_EQ(FaceOf(DropDown(), 2), ComboFrames[combo]);
+        EXPECT_EQ(FaceOf(Spin(), 1), SpinFrames[up]);
+        EXPECT_EQ(FaceOf(Spin(), Spin().Height() - 2), SpinFrames[DownHalf + down]);
+    }
+
+    // How many pixels of the button control, `inset` pixels in, differ from the system's face of its
+    // kind. (A skinned edit draws its inner frame line over its client area's edge, buttons and all.)
+    [[nodiscard]] int DifferencesFromSystemFace(const TEditButtonControlGx& button, TEditButtonFaceKind kind,
+                                                int inset = 0) const
+    {
+        TBitmap face;
+        face.SetPixelFormat(pf24bit);
+        face.SetSize(button.Width(), button.Height());
+        PaintEditButtonFace(face.Canvas()->Handle(), RECT{0, 0, button.Width(), button.Height()},
+                            ColorToRGB(button.Parent()->Color()), kind, ppNone, {false, false, true});
+        int differing = 0;
+        for (int y = inset; y < button.Height() - inset; ++y)
+            for (int x = inset; x < button.Width() - inset; ++x)
+                differing += ShownAt(button, {x, y}) != (PixelAt(face, x, y) & 0xFFFFFF) ? 1 : 0;
+        return differing;
+    }
+
+    TDBEditGx* m_edit = nullptr;
+    TDBEditGx* m_aside = nullptr;
+};
+
+TEST_F(GridEditorFacesTest, EditButtonsWearTheSkinsFacesInEveryState)
+{
+    ShowInSolidSkin();
+    ExpectFaces(Normal, Normal, Normal, Normal);
+    EXPECT_NE(ShownAt(Ellipsis(), {Ellipsis().Width() / 2, Ellipsis().Height() / 2}), PushFrames[Normal])
+        << "the dots stand on the skin's face";
+
+    MoveMouse(At(Ellipsis(), {4, 4}));
+    ExpectFaces(Hot, Normal, Normal, Normal);
+    MoveMouse(At(Spin(), {4, Spin().Height() - 3}));
+    ExpectFaces(Normal, Normal, Normal, Hot);
+
+    MoveMouse(At(DropDown(), {4, 4}));
+    Button(At(DropDown(), {4, 4}), true);
+    ExpectFaces(Normal, Pressed, Normal, Normal);
+    Button(At(DropDown(), {4, 4}), false);
+
+    m_edit->SetEnabled(false);
+    Pump();
+    ExpectFaces(Disabled, Disabled, Disabled, Disabled);
+}
+
+TEST_F(GridEditorFacesTest, WithoutASkinOrItsPictureTheButtonsKeepTheSystemsFace)
+{
+    // Our own skin without its up-down pictures.
+    ShowSkinned();
+    ASSERT_TRUE(LoadPackage(OurSkinPackage(Without("UpDownVert.bmp"))));
+    m_aside->SetFocus();
+    Pump();
+    EXPECT_EQ(DifferencesFromSystemFace(Spin(), ebfUpDown, 1), 0);
+    EXPECT_GT(DifferencesFromSystemFace(Ellipsis(), ebfEllipsis, 1), 0);
+    EXPECT_GT(DifferencesFromSystemFace(DropDown(), ebfDropDown, 1), 0);
+
+    FreeSkinManager();
+    Pump();
+    (void)RedrawWindow(Window(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    Pump();
+    for (const auto& [button, kind] : {std::pair{&Ellipsis(), ebfEllipsis}, std::pair{&DropDown(), ebfDropDown},
+                                       std::pair{&Spin(), ebfUpDown}})
+        EXPECT_EQ(DifferencesFromSystemFace(*button, kind), 0) << "kind " << int(kind);
+}
+
+// The data grid's own cell editor: its built-in button wears the skin too, hot under the mouse.
+TEST_F(GridEditorFacesTest, TheCellEditorsButtonWearsTheSkinsFace)
+{
+    TADOQuery query(nullptr);
+    query.SetConnectionString("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=:memory:");
+    query.SQL()->SetText("CREATE TABLE T (NAME TEXT(20))");
+    (void)query.ExecSQL();
+    query.SQL()->SetText("INSERT INTO T VALUES ('Ann')");
+    (void)query.ExecSQL();
+    query.SQL()->SetText("SELECT NAME FROM T");
+    query.Open();
+    TDataSource source(nullptr);
+    source.SetDataSet(&query);
+    auto* grid = new TDBGridGx(m_form.get());
+    grid->SetParent(m_form.get());
+    grid->SetBounds(20, 100, 300, 120);
+    TColumnGx* column = grid->Columns().Add();
+    column->SetFieldName("NAME");
+    column->SetWidth(150);
+    column->SetButtonStyle(cbsEllipsis);
+    grid->SetDataSource(&source);
+
+    ShowInSolidSkin();
+    grid->SetFocus();
+    grid->SetEditorMode(true);
+    Pump();
+    auto* editor = dynamic_cast<TDBGridInplaceEdit*>(grid->InplaceEditor());
+    ASSERT_NE(editor, nullptr);
+    const TRect button = editor->ButtonRect();
+    const int middle = (button.top + button.bottom) / 2;
+    EXPECT_EQ(ShownAt(*editor, {button.left + 1, middle}), PushFrames[Normal]);
+    MoveMouse(At(*editor, {button.left + 3, middle}));
+    EXPECT_EQ(ShownAt(*editor, {button.left + 1, middle}), PushFrames[Hot]);
+    MoveMouse(At(*editor, {2, middle}));
+    EXPECT_EQ(ShownAt(*editor, {button.left + 1, middle}), PushFrames[Normal]);
+
+    grid->SetEditorMode(false);
+    grid->SetDataSource(nullptr);
+}
