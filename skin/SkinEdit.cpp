@@ -45,6 +45,27 @@ bool FramesItself(const TControl* control)
     return control && IsPublishedProp(*control, "FrameVisible") && GetOrdProp(*control, "FrameVisible") != 0;
 }
 
+// The inner frame lines lie on the edge of the client area: controls that stand there (an editor's
+// own buttons, drawn into the edit) keep their pixels.
+void ExcludeGraphicChildren(HDC dc, HWND window, const TControl* control)
+{
+    const auto* edit = dynamic_cast<const TWinControl*>(control);
+    if (!edit)
+        return;
+    RECT frame{};
+    POINT client{0, 0};
+    (void)GetWindowRect(window, &frame);
+    (void)ClientToScreen(window, &client);
+    const int dx = client.x - frame.left;
+    const int dy = client.y - frame.top;
+    for (int i = 0; i < edit->ControlCount(); ++i) {
+        const TControl& child = *edit->Controls(i);
+        if (child.Visible() && !dynamic_cast<const TWinControl*>(&child))
+            (void)ExcludeClipRect(dc, dx + child.Left(), dy + child.Top(), dx + child.Left() + child.Width(),
+                                  dy + child.Top() + child.Height());
+    }
+}
+
 } // namespace
 
 TSkinEdit::TSkinEdit() = default;
@@ -92,6 +113,8 @@ void TSkinEdit::PaintSkin(HDC dc, const RECT& rect)
         return;
     const TSkinColours& colours = m_data->Elements().Colours();
     FrameColour(dc, rect, colours.ButtonShadow);
+    const SavedDC saved(dc);
+    ExcludeGraphicChildren(dc, m_handle, m_control);
     for (int inset = 1; inset <= 2; ++inset) {
         RECT inner = rect;
         InflateRect(&inner, -inset, -inset);

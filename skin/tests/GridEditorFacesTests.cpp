@@ -100,10 +100,8 @@ protected:
         EXPECT_EQ(FaceOf(Spin(), Spin().Height() - 2), SpinFrames[DownHalf + down]);
     }
 
-    // How many pixels of the button control, `inset` pixels in, differ from the system's face of its
-    // kind. (A skinned edit draws its inner frame line over its client area's edge, buttons and all.)
-    [[nodiscard]] int DifferencesFromSystemFace(const TEditButtonControlGx& button, TEditButtonFaceKind kind,
-                                                int inset = 0) const
+    // How many pixels of the button control differ from the system's face of its kind.
+    [[nodiscard]] int DifferencesFromSystemFace(const TEditButtonControlGx& button, TEditButtonFaceKind kind) const
     {
         TBitmap face;
         face.SetPixelFormat(pf24bit);
@@ -111,8 +109,8 @@ protected:
         PaintEditButtonFace(face.Canvas()->Handle(), RECT{0, 0, button.Width(), button.Height()},
                             ColorToRGB(button.Parent()->Color()), kind, ppNone, {false, false, true});
         int differing = 0;
-        for (int y = inset; y < button.Height() - inset; ++y)
-            for (int x = inset; x < button.Width() - inset; ++x)
+        for (int y = 0; y < button.Height(); ++y)
+            for (int x = 0; x < button.Width(); ++x)
                 differing += ShownAt(button, {x, y}) != (PixelAt(face, x, y) & 0xFFFFFF) ? 1 : 0;
         return differing;
     }
@@ -125,6 +123,10 @@ TEST_F(GridEditorFacesTest, EditButtonsWearTheSkinsFacesInEveryState)
 {
     ShowInSolidSkin();
     ExpectFaces(Normal, Normal, Normal, Normal);
+    // Whole, up to their edges: the skinned edit's inner frame line passes round them.
+    const TEditButtonControlGx& push = Ellipsis();
+    for (const POINT edge : {POINT{2, 0}, POINT{push.Width() - 1, push.Height() / 2}, POINT{2, push.Height() - 1}})
+        EXPECT_EQ(ShownAt(push, edge), PushFrames[Normal]) << edge.x << "," << edge.y;
     EXPECT_NE(ShownAt(Ellipsis(), {Ellipsis().Width() / 2, Ellipsis().Height() / 2}), PushFrames[Normal])
         << "the dots stand on the skin's face";
 
@@ -150,9 +152,10 @@ TEST_F(GridEditorFacesTest, WithoutASkinOrItsPictureTheButtonsKeepTheSystemsFace
     ASSERT_TRUE(LoadPackage(OurSkinPackage(Without("UpDownVert.bmp"))));
     m_aside->SetFocus();
     Pump();
-    EXPECT_EQ(DifferencesFromSystemFace(Spin(), ebfUpDown, 1), 0);
-    EXPECT_GT(DifferencesFromSystemFace(Ellipsis(), ebfEllipsis, 1), 0);
-    EXPECT_GT(DifferencesFromSystemFace(DropDown(), ebfDropDown, 1), 0);
+    // The skinned edit's frame stays off the buttons on its client area's edge.
+    EXPECT_EQ(DifferencesFromSystemFace(Spin(), ebfUpDown), 0);
+    EXPECT_GT(DifferencesFromSystemFace(Ellipsis(), ebfEllipsis), 0);
+    EXPECT_GT(DifferencesFromSystemFace(DropDown(), ebfDropDown), 0);
 
     FreeSkinManager();
     Pump();
