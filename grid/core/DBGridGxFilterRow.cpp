@@ -7,6 +7,7 @@
 #include "grid/core/DBGridGxColumnTitle.h"
 #include "grid/core/DBGridGxStyle.h"
 #include "grid/core/DBGridGxTextDrawing.h"
+#include "grid/core/EditButtonLookGx.h"
 #include "platform/classlib/data/DBFields.h"
 #include "platform/classlib/forms/GraphicsObjects.h"
 #include "platform/winapi/controls/Edit.h"
@@ -434,6 +435,9 @@ void TDBGridGxFilterRow::PaintCell(TColumnGx& column, TRect rect)
     DrawCellText(*canvas, textRect, true, 2, 0, column.STFilter()->ExpressionStr(), taLeftJustify, column.Layout(),
                  false, false, 0, 0, false);
     RECT button{rect.right - buttonWidth, rect.top, rect.right, rect.bottom};
-    if (buttonWidth > 0)
+    if (buttonWidth == 0)
+        return;
+    const HWND window = m_grid.HandleAllocated() ? m_grid.Handle() : nullptr;
+    if (!PaintLookEditButton(window, canvas->Handle(), button, ebsDropDownGx, {}))
         (void)DrawFrameControl(canvas->Handle(), &button, DFC_SCROLL, DFCS_SCROLLCOMBOBOX | DFCS_FLAT);
 }

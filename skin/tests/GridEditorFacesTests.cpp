@@ -166,33 +166,50 @@ TEST_F(GridEditorFacesTest, WithoutASkinOrItsPictureTheButtonsKeepTheSystemsFace
         EXPECT_EQ(DifferencesFromSystemFace(*button, kind), 0) << "kind " << int(kind);
 }
 
-// The data grid's own cell editor: its built-in button wears the skin too, hot under the mouse.
-TEST_F(GridEditorFacesTest, TheCellEditorsButtonWearsTheSkinsFace)
-{
-    TADOQuery query(nullptr);
-    query.SetConnectionString("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=:memory:");
-    query.SQL()->SetText("CREATE TABLE T (NAME TEXT(20))");
-    (void)query.ExecSQL();
-    query.SQL()->SetText("INSERT INTO T VALUES ('Ann')");
-    (void)query.ExecSQL();
-    query.SQL()->SetText("SELECT NAME FROM T");
-    query.Open();
-    TDataSource source(nullptr);
-    source.SetDataSet(&query);
-    auto* grid = new TDBGridGx(m_form.get());
-    grid->SetParent(m_form.get());
-    grid->SetBounds(20, 100, 300, 120);
-    TColumnGx* column = grid->Columns().Add();
-    column->SetFieldName("NAME");
-    column->SetWidth(150);
-    column->SetButtonStyle(cbsEllipsis);
-    grid->SetDataSource(&source);
+// A grid over one row of a table in memory, with one column whose cells show an ellipsis button.
+class GridFacesTest : public GridEditorFacesTest {
+protected:
+    void SetUp() override
+    {
+        GridEditorFacesTest::SetUp();
+        m_query.SetConnectionString("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=:memory:");
+        for (const char* sql : {"CREATE TABLE T (NAME TEXT(20))", "INSERT INTO T VALUES ('Ann')"}) {
+            m_query.SQL()->SetText(sql);
+            (void)m_query.ExecSQL();
+        }
+        m_query.SQL()->SetText("SELECT NAME FROM T");
+        m_query.Open();
+        m_source.SetDataSet(&m_query);
+        m_grid = new TDBGridGx(m_form.get());
+        m_grid->SetParent(m_form.get());
+        m_grid->SetBounds(20, 100, 300, 120);
+        TColumnGx* column = m_grid->Columns().Add();
+        column->SetFieldName("NAME");
+        column->SetWidth(150);
+        column->SetButtonStyle(cbsEllipsis);
+        m_grid->SetDataSource(&m_source);
+    }
 
+    void TearDown() override
+    {
+        m_grid->SetEditorMode(false);
+        m_grid->SetDataSource(nullptr);
+        GridEditorFacesTest::TearDown();
+    }
+
+    TADOQuery m_query{nullptr};
+    TDataSource m_source{nullptr};
+    TDBGridGx* m_grid = nullptr;
+};
+
+// The data grid's own cell editor: its built-in button wears the skin too, hot under the mouse.
+TEST_F(GridFacesTest, TheCellEditorsButtonWearsTheSkinsFace)
+{
     ShowInSolidSkin();
-    grid->SetFocus();
-    grid->SetEditorMode(true);
+    m_grid->SetFocus();
+    m_grid->SetEditorMode(true);
     Pump();
-    auto* editor = dynamic_cast<TDBGridInplaceEdit*>(grid->InplaceEditor());
+    auto* editor = dynamic_cast<TDBGridInplaceEdit*>(m_grid->InplaceEditor());
     ASSERT_NE(editor, nullptr);
     const TRect button = editor->ButtonRect();
     const int middle = (button.top + button.bottom) / 2;
@@ -201,7 +218,14 @@ TEST_F(GridEditorFacesTest, TheCellEditorsButtonWearsTheSkinsFace)
     EXPECT_EQ(ShownAt(*editor, {button.left + 1, middle}), PushFrames[Hot]);
     MoveMouse(At(*editor, {2, middle}));
     EXPECT_EQ(ShownAt(*editor, {button.left + 1, middle}), PushFrames[Normal]);
+}
 
-    grid->SetEditorMode(false);
-    grid->SetDataSource(nullptr);
+// The filter row's cells show the sign of their list as the skin's combo button.
+TEST_F(GridFacesTest, TheFilterRowsListButtonWearsTheSkinsComboFace)
+{
+    m_grid->STFilter()->SetVisible(true);
+    ShowInSolidSkin();
+    const TRect cell = m_grid->CellRect(1, m_grid->TitleOffset() - 1);
+    EXPECT_EQ(ShownAt(*m_grid, {cell.right - GetSystemMetrics(SM_CXVSCROLL) + 1, cell.top + 2}),
+              ComboFrames[Normal]);
 }
