@@ -203,8 +203,7 @@ void TEditButtonControlGx::Paint()
         return;
     }
     const TPressedPart pressed = IsDown() ? m_pressedPart : ppNone;
-    const HWND window = Parent() && Parent()->HandleAllocated() ? Parent()->Handle() : nullptr;
-    if (PaintLookEditButton(window, Canvas()->Handle(), RECT{0, 0, Width(), Height()}, m_style,
+    if (PaintLookEditButton(LookWindow(), Canvas()->Handle(), RECT{0, 0, Width(), Height()}, m_style,
                             {Enabled(), pressed, m_hotPart}))
         return;
     const COLORREF parentColor = ColorToRGB(Parent() ? Parent()->Color() : clBtnFace);
@@ -212,9 +211,16 @@ void TEditButtonControlGx::Paint()
                         pressed, {Flat(), m_active, Enabled()});
 }
 
+HWND TEditButtonControlGx::LookWindow() const
+{
+    return Parent() && Parent()->HandleAllocated() ? Parent()->Handle() : nullptr;
+}
+
 // A flat glyph button keeps a thin edge while active, and a frame in the parent's colour otherwise.
 void TEditButtonControlGx::PaintGlyphButton()
 {
+    if (PaintGlyphOnLookFace())
+        return;
     if (!Flat()) {
         TSpeedButton::Paint();
         return;
@@ -232,6 +238,28 @@ void TEditButtonControlGx::PaintGlyphButton()
     }
     const GdiObject<HBRUSH> frame(CreateSolidBrush(ColorToRGB(Parent() ? Parent()->Color() : clBtnFace)));
     (void)FrameRect(dc, &edge, frame.Get());
+}
+
+// The look's push face, with the glyph and caption laid out on it as the speed button lays them,
+// in the button's own font colour (the calculator tells its digits from its operators by it).
+bool TEditButtonControlGx::PaintGlyphOnLookFace()
+{
+    const HDC dc = Canvas()->Handle();
+    const RECT face{0, 0, Width(), Height()};
+    if (!PaintLookEditButton(LookWindow(), dc, face, ebsGlyphGx, {Enabled(), IsDown() ? ppUpperOrWhole : ppNone, m_hotPart}))
+        return false;
+    TButtonGlyph glyph{TNotifyEvent{}};
+    glyph.SetGlyph(Glyph());
+    glyph.SetNumGlyphs(NumGlyphs());
+    RECT content = face;
+    (void)InflateRect(&content, -2, -2);
+    if (IsDown())
+        (void)OffsetRect(&content, 1, 1);
+    const SavedDC saved(dc);
+    (void)SelectObject(dc, Font()->Handle());
+    (void)SetTextColor(dc, ColorToRGB(Font()->Color()));
+    glyph.Draw(dc, content, Caption(), {Layout(), Margin(), Spacing()}, !Enabled() ? bsDisabled : State());
+    return true;
 }
 
 TEditButtonControlGx* NewEditButtonControl(const TEditButtonGx& button)

@@ -42,6 +42,10 @@ protected:
 private:
     [[nodiscard]] bool IsDown() const { return State() == bsDown || State() == bsExclusive; }
     void PaintGlyphButton();
+    // False, having painted nothing, when the look the program wears leaves the face to the button.
+    [[nodiscard]] bool PaintGlyphOnLookFace();
+    // The window whose look the button wears: its editor's.
+    [[nodiscard]] HWND LookWindow() const;
     void UpdatePressedPart(int y);
     // The part under the mouse at `y` (or none) becomes the hot one.
     void UpdateHotPart(int y);

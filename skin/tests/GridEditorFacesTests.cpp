@@ -3,6 +3,7 @@
 
 #include "grid/core/DBGridGx.h"
 #include "grid/core/DBGridInplaceEdit.h"
+#include "grid/tools/CalculatorGx.h"
 #include "grid/tools/DBCtrlsGx.h"
 #include "grid/tools/ToolCtrlsGxButtons.h"
 #include "platform/classlib/core/StringLists.h"
@@ -164,6 +165,24 @@ TEST_F(GridEditorFacesTest, WithoutASkinOrItsPictureTheButtonsKeepTheSystemsFace
     for (const auto& [button, kind] : {std::pair{&Ellipsis(), ebfEllipsis}, std::pair{&DropDown(), ebfDropDown},
                                        std::pair{&Spin(), ebfUpDown}})
         EXPECT_EQ(DifferencesFromSystemFace(*button, kind), 0) << "kind " << int(kind);
+}
+
+// The calculator's keys are glyph buttons: the skin's push face, their captions on it.
+TEST_F(GridEditorFacesTest, TheCalculatorsKeysWearTheSkinsPushFace)
+{
+    auto* calculator = new TCalculatorGx(m_form.get());
+    calculator->SetParent(m_form.get());
+    calculator->SetLeft(260);
+    ShowInSolidSkin();
+    const TControl& key = *calculator->KeyButton(1);
+    EXPECT_EQ(ShownAt(key, {1, 1}), PushFrames[Normal]);
+    int caption = 0;
+    for (int y = 2; y < key.Height() - 2; ++y)
+        for (int x = 2; x < key.Width() - 2; ++x)
+            caption += ShownAt(key, {x, y}) != PushFrames[Normal] ? 1 : 0;
+    EXPECT_GT(caption, 4) << "the caption stands on the face";
+    MoveMouse(At(key, {4, 4}));
+    EXPECT_EQ(ShownAt(key, {1, 1}), PushFrames[Hot]);
 }
 
 // A grid over one row of a table in memory, with one column whose cells show an ellipsis button.
