@@ -195,7 +195,9 @@ protected:
         });
     }
 
-    // Waits until the box has gone and what lies below has been painted where it was.
+    // Waits until the box has gone and what lies below has been painted where it was: its place
+    // shows neither the box's caption nor the bare screen (the corner, where no window is), so
+    // that the next box is not told from a screen that still has the hole.
     void AwaitBoxGone(const ShownBox& box, const std::string& when)
     {
         const int x = box.place.left + box.place.width / 2, y = box.place.top + CaptionMiddle;
@@ -205,7 +207,7 @@ protected:
             const bool boxShown = std::any_of(windows.begin(), windows.end(), [](const Xdotool::Place& window) {
                 return window.width != MainWindowWidth;
             });
-            return !boxShown && shot && shot->At(x, y) != box.caption;
+            return !boxShown && shot && shot->At(x, y) != box.caption && shot->At(x, y) != shot->At(0, 0);
         };
         const auto deadline = std::chrono::steady_clock::now() + Patience;
         while (!gone() && m_program->Running() && std::chrono::steady_clock::now() < deadline)
