@@ -34,8 +34,34 @@ function(modem_tests name)
   # Tests that read files of the repository find them from here (never through __FILE__, which a
   # compiler cache may rewrite to a relative path).
   # Pictures a test leaves for a person to look at go to the build folder.
-  target_compile_definitions(test_${name} PRIVATE MODEM_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-                                                  MODEM_TEST_PICTURES="${CMAKE_BINARY_DIR}")
+  modem_test_paths(test_${name} MODEM_SOURCE_DIR "${PROJECT_SOURCE_DIR}" MODEM_TEST_PICTURES "${CMAKE_BINARY_DIR}")
+  set(paths_source ${CMAKE_CURRENT_BINARY_DIR}/test_${name}_paths.cpp)
+  file(GENERATE OUTPUT ${paths_source} CONTENT [[
+#include "tests/support/BuildPaths.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+const char* BuildPath(const char* name)
+{
+    struct Path {
+        const char* name;
+        const char* value;
+    };
+    static constexpr Path paths[] = {
+$<GENEX_EVAL:$<JOIN:$<TARGET_PROPERTY:MODEM_TEST_PATHS>,
+>>
+    };
+    for (const Path& path : paths)
+        if (std::strcmp(path.name, name) == 0)
+            return path.value;
+    std::fprintf(stderr, "no build path named %s\n", name);
+    std::abort();
+}
+]] TARGET test_${name})
+  target_sources(test_${name} PRIVATE ${paths_source})
+  target_compile_options(test_${name} PRIVATE -include tests/support/BuildPaths.h)
   set(cost 1)
   set(timeout 300)
   if(ARG_END_TO_END)
@@ -50,6 +76,19 @@ function(modem_tests name)
     PROPERTIES COST ${cost} TIMEOUT ${timeout}
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/tests
     DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# modem_test_paths(<test program> <name> <path> [<name> <path>]...): paths the test program's
+# sources use as the macros <name> (tests/support/BuildPaths.h). A path may be a generator
+# expression, such as $<TARGET_FILE:program>.
+function(modem_test_paths target)
+  set(entries "")
+  while(ARGN)
+    list(POP_FRONT ARGN name path)
+    target_compile_definitions(${target} PRIVATE "${name}=BuildPath(\"${name}\")")
+    list(APPEND entries "        {\"${name}\", \"${path}\"},")
+  endwhile()
+  set_property(TARGET ${target} APPEND PROPERTY MODEM_TEST_PATHS ${entries})
 endfunction()
 
 # modem_fuzzers(<target>): the calling folder's fuzz/*.cpp files, each a libFuzzer target whose
