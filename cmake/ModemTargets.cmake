@@ -30,7 +30,8 @@ function(modem_tests name)
   target_link_libraries(test_${name} PRIVATE ${ARG_UNPARSED_ARGUMENTS} test_support GTest::gtest GTest::gmock
                                               GTest::gtest_main)
   # GoogleTest's headers are the heaviest part of every test file: parsed once per test program.
-  target_precompile_headers(test_${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+  # BuildPaths.h declares what the macros below stand for, in every test file.
+  target_precompile_headers(test_${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h> <tests/support/BuildPaths.h>)
   # Tests that read files of the repository find them from here (never through __FILE__, which a
   # compiler cache may rewrite to a relative path).
   # Pictures a test leaves for a person to look at go to the build folder.
@@ -61,7 +62,6 @@ $<GENEX_EVAL:$<JOIN:$<TARGET_PROPERTY:MODEM_TEST_PATHS>,
 }
 ]] TARGET test_${name})
   target_sources(test_${name} PRIVATE ${paths_source})
-  target_compile_options(test_${name} PRIVATE -include tests/support/BuildPaths.h)
   set(cost 1)
   set(timeout 300)
   if(ARG_END_TO_END)
