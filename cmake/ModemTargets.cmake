@@ -29,9 +29,8 @@ function(modem_tests name)
   add_executable(test_${name} ${test_sources})
   target_link_libraries(test_${name} PRIVATE ${ARG_UNPARSED_ARGUMENTS} test_support GTest::gtest GTest::gmock
                                               GTest::gtest_main)
-  # GoogleTest's headers are the heaviest part of every test file: parsed once per test program.
-  # BuildPaths.h declares what the macros below stand for, in every test file.
-  target_precompile_headers(test_${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h> <tests/support/BuildPaths.h>)
+  # The kit's precompiled header (tests/support/CMakeLists.txt).
+  target_precompile_headers(test_${name} REUSE_FROM test_support)
   # Tests that read files of the repository find them from here (never through __FILE__, which a
   # compiler cache may rewrite to a relative path).
   # Pictures a test leaves for a person to look at go to the build folder.
