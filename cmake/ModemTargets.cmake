@@ -29,13 +29,38 @@ function(modem_tests name)
   add_executable(test_${name} ${test_sources})
   target_link_libraries(test_${name} PRIVATE ${ARG_UNPARSED_ARGUMENTS} test_support GTest::gtest GTest::gmock
                                               GTest::gtest_main)
-  # GoogleTest's headers are the heaviest part of every test file: parsed once per test program.
-  target_precompile_headers(test_${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+  # The kit's precompiled header (tests/support/CMakeLists.txt).
+  target_precompile_headers(test_${name} REUSE_FROM test_support)
   # Tests that read files of the repository find them from here (never through __FILE__, which a
   # compiler cache may rewrite to a relative path).
   # Pictures a test leaves for a person to look at go to the build folder.
-  target_compile_definitions(test_${name} PRIVATE MODEM_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-                                                  MODEM_TEST_PICTURES="${CMAKE_BINARY_DIR}")
+  modem_test_paths(test_${name} MODEM_SOURCE_DIR "${PROJECT_SOURCE_DIR}" MODEM_TEST_PICTURES "${CMAKE_BINARY_DIR}")
+  set(paths_source ${CMAKE_CURRENT_BINARY_DIR}/test_${name}_paths.cpp)
+  file(GENERATE OUTPUT ${paths_source} CONTENT [[
+#include "tests/support/BuildPaths.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+const char* BuildPath(const char* name)
+{
+    struct Path {
+        const char* name;
+        const char* value;
+    };
+    static constexpr Path paths[] = {
+$<GENEX_EVAL:$<JOIN:$<TARGET_PROPERTY:MODEM_TEST_PATHS>,
+>>
+    };
+    for (const Path& path : paths)
+        if (std::strcmp(path.name, name) == 0)
+            return path.value;
+    std::fprintf(stderr, "no build path named %s\n", name);
+    std::abort();
+}
+]] TARGET test_${name})
+  target_sources(test_${name} PRIVATE ${paths_source})
   set(cost 1)
   set(timeout 300)
   if(ARG_END_TO_END)
@@ -50,6 +75,19 @@ function(modem_tests name)
     PROPERTIES COST ${cost} TIMEOUT ${timeout}
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/tests
     DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# modem_test_paths(<test program> <name> <path> [<name> <path>]...): paths the test program's
+# sources use as the macros <name> (tests/support/BuildPaths.h). A path may be a generator
+# expression, such as $<TARGET_FILE:program>.
+function(modem_test_paths target)
+  set(entries "")
+  while(ARGN)
+    list(POP_FRONT ARGN name path)
+    target_compile_definitions(${target} PRIVATE "${name}=BuildPath(\"${name}\")")
+    list(APPEND entries "        {\"${name}\", \"${path}\"},")
+  endwhile()
+  set_property(TARGET ${target} APPEND PROPERTY MODEM_TEST_PATHS ${entries})
 endfunction()
 
 # modem_fuzzers(<target>): the calling folder's fuzz/*.cpp files, each a libFuzzer target whose

@@ -1,10 +1,9 @@
 #include "platform/winapi/mci/MidiSequencer.h"
 
 #include "platform/rtl/Trace.h"
+#include "platform/winapi/mci/FluidSynthLibrary.h"
 #include "platform/winapi/mci/MMSystem.h"
 #include "platform/winapi/user/WinUser.h"
-
-#include <fluidsynth.h>
 
 #include <array>
 #include <cstddef>
@@ -42,12 +41,12 @@ void TraceFluid(int level, const char* message, void*)
         TraceLine(TraceChannel::Mci, std::string("fluidsynth: ") + message);
 }
 
-void RouteFluidMessages()
+void RouteFluidMessages(const FluidSynthLibrary& library)
 {
     static std::once_flag once;
-    std::call_once(once, [] {
+    std::call_once(once, [&library] {
         for (const int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
-            fluid_set_log_function(level, TraceFluid, nullptr);
+            library.fluid_set_log_function(level, TraceFluid, nullptr);
     });
 }
 
@@ -102,7 +101,12 @@ std::string FindSoundFont()
 
 // The FluidSynth objects of a device, freed in the order they depend on each other.
 struct MidiSequencer::Fluid {
-    fluid_settings_t* settings = new_fluid_settings();
+    explicit Fluid(const FluidSynthLibrary& library) : api(library) {}
+    Fluid(const Fluid&) = delete;
+    Fluid& operator=(const Fluid&) = delete;
+
+    const FluidSynthLibrary& api;
+    fluid_settings_t* settings = api.new_fluid_settings();
     fluid_synth_t* synth = nullptr;
     fluid_audio_driver_t* driver = nullptr;
     fluid_file_renderer_t* renderer = nullptr;
@@ -111,19 +115,19 @@ struct MidiSequencer::Fluid {
     ~Fluid()
     {
         if (player)
-            delete_fluid_player(player);
+            api.delete_fluid_player(player);
         if (driver)
-            delete_fluid_audio_driver(driver);
+            api.delete_fluid_audio_driver(driver);
         if (renderer)
-            delete_fluid_file_renderer(renderer);
+            api.delete_fluid_file_renderer(renderer);
         if (synth)
-            delete_fluid_synth(synth);
+            api.delete_fluid_synth(synth);
         if (settings)
-            delete_fluid_settings(settings);
+            api.delete_fluid_settings(settings);
     }
 };
 
-MidiSequencer::MidiSequencer() : m_fluid(std::make_unique<Fluid>()) {}
+MidiSequencer::MidiSequencer() = default;
 
 MidiSequencer::~MidiSequencer()
 {
@@ -135,22 +139,26 @@ MidiSequencer::~MidiSequencer()
 
 DWORD MidiSequencer::Open(const std::string& file)
 {
-    RouteFluidMessages();
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error))
         return MCIERR_FILE_NOT_FOUND;
     if (!IsMidiFile(file))
         return MCIERR_INVALID_FILE;
     const std::string font = FindSoundFont();
-    if (font.empty() || !m_fluid->settings)
+    const FluidSynthLibrary* library = FluidSynthLibrary::Get();
+    if (font.empty() || !library)
+        return MCIERR_SEQ_NOMIDIPRESENT;
+    RouteFluidMessages(*library);
+    m_fluid = std::make_unique<Fluid>(*library);
+    if (!m_fluid->settings)
         return MCIERR_SEQ_NOMIDIPRESENT;
     // The player keeps time by the samples the synthesiser renders, whoever renders them.
-    fluid_settings_setstr(m_fluid->settings, "player.timing-source", "sample");
+    m_fluid->api.fluid_settings_setstr(m_fluid->settings, "player.timing-source", "sample");
     const AudioOutput output = AudioOutputFromEnvironment();
     if (output.kind == AudioOutput::Kind::File)
-        fluid_settings_setstr(m_fluid->settings, "audio.file.name", output.name.c_str());
-    m_fluid->synth = new_fluid_synth(m_fluid->settings);
-    if (!m_fluid->synth || fluid_synth_sfload(m_fluid->synth, font.c_str(), 1) == FLUID_FAILED)
+        m_fluid->api.fluid_settings_setstr(m_fluid->settings, "audio.file.name", output.name.c_str());
+    m_fluid->synth = m_fluid->api.new_fluid_synth(m_fluid->settings);
+    if (!m_fluid->synth || m_fluid->api.fluid_synth_sfload(m_fluid->synth, font.c_str(), 1) == FLUID_FAILED)
         return MCIERR_SEQ_NOMIDIPRESENT;
     if (const DWORD failed = OpenOutput(output))
         return failed;
@@ -166,15 +174,15 @@ DWORD MidiSequencer::OpenOutput(const AudioOutput& output)
     case AudioOutput::Kind::Null:
         return 0;
     case AudioOutput::Kind::File:
-        m_fluid->renderer = new_fluid_file_renderer(m_fluid->synth);
+        m_fluid->renderer = m_fluid->api.new_fluid_file_renderer(m_fluid->synth);
         return m_fluid->renderer ? 0 : MCIERR_HARDWARE;
     case AudioOutput::Kind::Driver:
         break;
     }
     const std::initializer_list<const char*> named = {output.name.c_str()};
     for (const char* driver : output.name.empty() ? DesktopDrivers : named) {
-        fluid_settings_setstr(m_fluid->settings, "audio.driver", driver);
-        m_fluid->driver = new_fluid_audio_driver(m_fluid->settings, m_fluid->synth);
+        m_fluid->api.fluid_settings_setstr(m_fluid->settings, "audio.driver", driver);
+        m_fluid->driver = m_fluid->api.new_fluid_audio_driver(m_fluid->settings, m_fluid->synth);
         if (m_fluid->driver) {
             Trace(std::string("audio through ") + driver);
             return 0;
@@ -201,14 +209,14 @@ DWORD MidiSequencer::Play(HWND notifyWindow, UINT deviceId)
         NotifyLocked(MCI_NOTIFY_SUCCESSFUL);
         return 0;
     }
-    m_fluid->player = new_fluid_player(m_fluid->synth);
-    if (!m_fluid->player || fluid_player_add(m_fluid->player, m_file.c_str()) != FLUID_OK
-        || fluid_player_play(m_fluid->player) != FLUID_OK) {
+    m_fluid->player = m_fluid->api.new_fluid_player(m_fluid->synth);
+    if (!m_fluid->player || m_fluid->api.fluid_player_add(m_fluid->player, m_file.c_str()) != FLUID_OK
+        || m_fluid->api.fluid_player_play(m_fluid->player) != FLUID_OK) {
         m_notifyWindow = nullptr;
         return MCIERR_INVALID_FILE;
     }
     if (m_position > 0)
-        (void)fluid_player_seek(m_fluid->player, m_position);
+        (void)m_fluid->api.fluid_player_seek(m_fluid->player, m_position);
     m_playing = true;
     m_stopRequested = false;
     m_thread = std::thread([this] { PlayThread(); });
@@ -219,16 +227,17 @@ void MidiSequencer::PlayThread()
 {
     std::array<float, RenderFrames> left{}, right{};
     std::unique_lock lock(m_mutex);
-    while (!m_stopRequested && fluid_player_get_status(m_fluid->player) == FLUID_PLAYER_PLAYING) {
+    while (!m_stopRequested && m_fluid->api.fluid_player_get_status(m_fluid->player) == FLUID_PLAYER_PLAYING) {
         if (m_output == AudioOutput::Kind::Driver) {
             m_wake.wait_for(lock, EndCheckInterval);
             continue;
         }
         lock.unlock();
         if (m_output == AudioOutput::Kind::File)
-            (void)fluid_file_renderer_process_block(m_fluid->renderer);
+            (void)m_fluid->api.fluid_file_renderer_process_block(m_fluid->renderer);
         else
-            (void)fluid_synth_write_float(m_fluid->synth, RenderFrames, left.data(), 0, 1, right.data(), 0, 1);
+            (void)m_fluid->api.fluid_synth_write_float(m_fluid->synth, RenderFrames, left.data(), 0, 1, right.data(),
+                                                       0, 1);
         lock.lock();
     }
     m_playing = false;
@@ -251,10 +260,10 @@ DWORD MidiSequencer::Stop()
     }
     m_wake.notify_all();
     m_thread.join();
-    m_position = fluid_player_get_current_tick(m_fluid->player);
-    (void)fluid_player_stop(m_fluid->player);
-    delete_fluid_player(std::exchange(m_fluid->player, nullptr));
-    (void)fluid_synth_all_sounds_off(m_fluid->synth, -1);
+    m_position = m_fluid->api.fluid_player_get_current_tick(m_fluid->player);
+    (void)m_fluid->api.fluid_player_stop(m_fluid->player);
+    m_fluid->api.delete_fluid_player(std::exchange(m_fluid->player, nullptr));
+    (void)m_fluid->api.fluid_synth_all_sounds_off(m_fluid->synth, -1);
     m_stopRequested = false;
     return 0;
 }
@@ -263,8 +272,8 @@ void MidiSequencer::ReleasePlayer()
 {
     if (m_thread.joinable())
         m_thread.join();
-    if (m_fluid->player)
-        delete_fluid_player(std::exchange(m_fluid->player, nullptr));
+    if (m_fluid && m_fluid->player)
+        m_fluid->api.delete_fluid_player(std::exchange(m_fluid->player, nullptr));
 }
 
 DWORD MidiSequencer::SeekToStart()
