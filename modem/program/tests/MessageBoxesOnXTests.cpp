@@ -42,6 +42,8 @@ constexpr TMenuItem DeleteAllMessages{3, {20, MenuRow(2, 1)}};
 constexpr TClientPoint CallHistoryButton{12 + 50, 48 + 256 + 16};
 constexpr TClientPoint CallHistoryGrid{212, 198};
 constexpr TMenuItem DeleteThisRecord{2, {20, MenuRow(1, 1)}};
+constexpr TMenuItem DeleteAllRecords{3, {20, MenuRow(2, 1)}};
+constexpr TClientPoint MissedTab{130, 60};
 constexpr TClientPoint SettingTab{174, 60};
 constexpr TClientPoint CallWaitingSetButton{361, 106};
 constexpr TClientPoint ForwardingOn{2 + 8 + 130 + 12 + 30, 72 + 62 + 14 + 24 + 8};
@@ -129,6 +131,15 @@ protected:
     {
         OpenCallHistory();
         AwaitScreenAfter([&] { Click(SettingTab); });
+    }
+
+    // A call that rings and is given up by the caller, which the program logs as missed. The
+    // caller gives up once the call page shows him: the program asks for his number when the
+    // call rings, and a hang-up seen before that answer would leave the call shown as coming in.
+    void MissCall(const std::string& number)
+    {
+        AwaitScreenAfter([&] { m_modem->Ring(number); });
+        m_modem->NoCarrier();
     }
 
     [[nodiscard]] std::size_t Occurrences(const std::string& command) const
@@ -346,6 +357,24 @@ TEST_P(MessageBoxesOnXTest, TheCallHistorysDeleteQuestion)
     Start(NamedRows("CO", 10, ", DT, DUR", std::string(LoggedAt) + ", '00:01:00'"));
     OpenCallHistory();
     ExerciseDelete("Call History", "CO", CallHistoryGrid, DeleteThisRecord, 10);
+}
+
+// Delete All Records among the missed calls. The grid shows calls stored behind the program's back
+// once a call missed through the modem refreshes it; that call shows the call page, from which
+// the history opens again.
+TEST_P(MessageBoxesOnXTest, TheCallHistorysDeleteQuestionForAllRecords)
+{
+    constexpr std::size_t calls = 10;
+    const auto stored = [](std::size_t count) { return NamedRows("CM", static_cast<int>(count), ", DT", LoggedAt); };
+    Start(stored(calls));
+    OpenCallHistory();
+    AwaitScreenAfter([&] { Click(MissedTab); });
+    ExerciseDeleteAll("Call History", "CM", CallHistoryGrid, DeleteAllRecords, calls, [&](const std::string&) {
+        for (const std::string& row : stored(calls - 1))
+            Execute(row);
+        MissCall("5550100");
+        AwaitScreenAfter([&] { Click(CallHistoryButton); });
+    });
 }
 
 // Forwarding switched on without a number to forward to: nothing is asked of the modem, and the
