@@ -48,6 +48,10 @@ constexpr TClientPoint SettingTab{174, 60};
 constexpr TClientPoint CallWaitingSetButton{361, 106};
 constexpr TClientPoint ForwardingOn{2 + 8 + 130 + 12 + 30, 72 + 62 + 14 + 24 + 8};
 constexpr TClientPoint ForwardingSetButton{2 + 8 + 130 + 150 + 35, 72 + 62 + 14 + 130 + 14};
+// The call page's dial.
+constexpr TClientPoint DialKey5{80 + 32, 48 + 112 + 14};
+constexpr TClientPoint CallButton{12 + 32, 48 + 214 + 16};
+constexpr TClientPoint FirstSmartDialName{226 + 40, 48 + 96 + 8};
 constexpr TClientPoint MinOkButton{4 + 100 + 40 + 32, 48 + 26 + 100 + 44 + 12};
 // The settings window.
 constexpr TClientPoint SettingsButton{170, 326};
@@ -375,6 +379,21 @@ TEST_P(MessageBoxesOnXTest, TheCallHistorysDeleteQuestionForAllRecords)
         MissCall("5550100");
         AwaitScreenAfter([&] { Click(CallHistoryButton); });
     });
+}
+
+// The dial refuses a number no dial command takes, here one that the smart-dial list took from
+// a contact stored with a dash; nothing is dialled.
+TEST_P(MessageBoxesOnXTest, TheCallPagesWarningOfARefusedNumber)
+{
+    Start({"INSERT INTO PB (NAME, NUM) VALUES ('Bob', '555-0100')"});
+    AwaitScreenAfter([&] { Click(CallPageButton); });
+    for (int key = 0; key < 3; ++key)
+        AwaitScreenAfter([&] { Click(DialKey5); });
+    AwaitScreenAfter([&] { DoubleClick(FirstSmartDialName); });
+    SaveScreen("call-page-refused-number");
+    ExerciseBox({"Warning", 1, Press(CallButton), [&](TReply, const std::string& when) {
+                     EXPECT_EQ(Occurrences("AT+CDV"), 0u) << when;
+                 }});
 }
 
 // Forwarding switched on without a number to forward to: nothing is asked of the modem, and the
