@@ -42,10 +42,16 @@ constexpr TMenuItem DeleteAllMessages{3, {20, MenuRow(2, 1)}};
 constexpr TClientPoint CallHistoryButton{12 + 50, 48 + 256 + 16};
 constexpr TClientPoint CallHistoryGrid{212, 198};
 constexpr TMenuItem DeleteThisRecord{2, {20, MenuRow(1, 1)}};
+constexpr TMenuItem DeleteAllRecords{3, {20, MenuRow(2, 1)}};
+constexpr TClientPoint MissedTab{130, 60};
 constexpr TClientPoint SettingTab{174, 60};
 constexpr TClientPoint CallWaitingSetButton{361, 106};
 constexpr TClientPoint ForwardingOn{2 + 8 + 130 + 12 + 30, 72 + 62 + 14 + 24 + 8};
 constexpr TClientPoint ForwardingSetButton{2 + 8 + 130 + 150 + 35, 72 + 62 + 14 + 130 + 14};
+// The call page's dial.
+constexpr TClientPoint DialKey5{80 + 32, 48 + 112 + 14};
+constexpr TClientPoint CallButton{12 + 32, 48 + 214 + 16};
+constexpr TClientPoint FirstSmartDialName{226 + 40, 48 + 96 + 8};
 constexpr TClientPoint MinOkButton{4 + 100 + 40 + 32, 48 + 26 + 100 + 44 + 12};
 // The settings window.
 constexpr TClientPoint SettingsButton{170, 326};
@@ -129,6 +135,15 @@ protected:
     {
         OpenCallHistory();
         AwaitScreenAfter([&] { Click(SettingTab); });
+    }
+
+    // A call that rings and is given up by the caller, which the program logs as missed. The
+    // caller gives up once the call page shows him: the program asks for his number when the
+    // call rings, and a hang-up seen before that answer would leave the call shown as coming in.
+    void MissCall(const std::string& number)
+    {
+        AwaitScreenAfter([&] { m_modem->Ring(number); });
+        m_modem->NoCarrier();
     }
 
     [[nodiscard]] std::size_t Occurrences(const std::string& command) const
@@ -346,6 +361,39 @@ TEST_P(MessageBoxesOnXTest, TheCallHistorysDeleteQuestion)
     Start(NamedRows("CO", 10, ", DT, DUR", std::string(LoggedAt) + ", '00:01:00'"));
     OpenCallHistory();
     ExerciseDelete("Call History", "CO", CallHistoryGrid, DeleteThisRecord, 10);
+}
+
+// Delete All Records among the missed calls. The grid shows calls stored behind the program's back
+// once a call missed through the modem refreshes it; that call shows the call page, from which
+// the history opens again.
+TEST_P(MessageBoxesOnXTest, TheCallHistorysDeleteQuestionForAllRecords)
+{
+    constexpr std::size_t calls = 10;
+    const auto stored = [](std::size_t count) { return NamedRows("CM", static_cast<int>(count), ", DT", LoggedAt); };
+    Start(stored(calls));
+    OpenCallHistory();
+    AwaitScreenAfter([&] { Click(MissedTab); });
+    ExerciseDeleteAll("Call History", "CM", CallHistoryGrid, DeleteAllRecords, calls, [&](const std::string&) {
+        for (const std::string& row : stored(calls - 1))
+            Execute(row);
+        MissCall("5550100");
+        AwaitScreenAfter([&] { Click(CallHistoryButton); });
+    });
+}
+
+// The dial refuses a number no dial command takes, here one that the smart-dial list took from
+// a contact stored with a dash; nothing is dialled.
+TEST_P(MessageBoxesOnXTest, TheCallPagesWarningOfARefusedNumber)
+{
+    Start({"INSERT INTO PB (NAME, NUM) VALUES ('Bob', '555-0100')"});
+    AwaitScreenAfter([&] { Click(CallPageButton); });
+    for (int key = 0; key < 3; ++key)
+        AwaitScreenAfter([&] { Click(DialKey5); });
+    AwaitScreenAfter([&] { DoubleClick(FirstSmartDialName); });
+    SaveScreen("call-page-refused-number");
+    ExerciseBox({"Warning", 1, Press(CallButton), [&](TReply, const std::string& when) {
+                     EXPECT_EQ(Occurrences("AT+CDV"), 0u) << when;
+                 }});
 }
 
 // Forwarding switched on without a number to forward to: nothing is asked of the modem, and the
