@@ -9,3 +9,8 @@
 // kind of control alone or has no picture for the part.
 [[nodiscard]] std::optional<COLORREF> PaintSkinnedControlFace(HWND window, HDC dc, const RECT& rect,
                                                               TControlFacePart part, TControlFaceState state);
+
+// The edges of a skinned window's self-drawn 3-D cells (a grid's titles and row indicators): the
+// skin's button highlight for the light ring, its button shadow for the shadow ring and the lines.
+// Nothing when the window is not skinned.
+[[nodiscard]] std::optional<TControlEdgeColors> SkinnedControlEdgeColors(HWND window);

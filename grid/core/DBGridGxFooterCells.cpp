@@ -213,10 +213,8 @@ void TCustomDBGridGx::PaintFooterCell(int dataCol, int footerRow, TRect rect, TG
     const bool wrap = footer && footer->WordWrap();
     const bool ellipsis = footer && footer->EndEllipsis();
     DrawCellText(*canvas, area, true, 2, 2, text, alignment, tlCenter, wrap, ellipsis, 0, 0, false);
-    if (m_optionsGx.Contains(dghFooter3D)) {
-        RECT edge = rect;
-        (void)DrawEdge(canvas->Handle(), &edge, BDR_RAISEDINNER, BF_RECT);
-    }
+    if (m_optionsGx.Contains(dghFooter3D))
+        DrawEdgeRing(canvas->Handle(), rect, EdgeColors().Raised, BF_RECT);
     if (m_onDrawFooterCell)
         m_onDrawFooterCell(this, dataCol, footerRow, column, rect, state);
 }

@@ -99,8 +99,7 @@ void TCustomDBGridGx::DrawRaisedEdge(const TRect& rect)
 {
     if (!m_optionsGx.Contains(dghFixed3D))
         return;
-    RECT edge = rect;
-    (void)DrawEdge(Canvas()->Handle(), &edge, BDR_RAISEDINNER, BF_RECT);
+    DrawEdgeRing(Canvas()->Handle(), rect, EdgeColors().Raised, BF_RECT);
 }
 
 // The current record's row shows its mark: an arrow while browsing, a bar while it is edited and

@@ -120,7 +120,11 @@ TColor TGridLineColorsGx::FixedLineColor() const
 {
     if (Slot(2) != clDefault)
         return Slot(2);
-    return m_grid && m_grid->Flat() ? clGray : clBlack;
+    if (!m_grid)
+        return clBlack;
+    if (const std::optional<TColor> line = m_grid->EdgeColors().Line)
+        return *line;
+    return m_grid->Flat() ? clGray : clBlack;
 }
 
 TColor TGridLineColorsGx::DataLineColor() const

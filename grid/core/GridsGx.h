@@ -2,6 +2,7 @@
 
 #include "platform/classlib/forms/Controls.h"
 #include "platform/classlib/forms/Mask.h"
+#include "grid/core/CellEdgesGx.h"
 #include "grid/core/InvalidGridOperationGx.h"
 
 #include <cstdint>
@@ -261,6 +262,8 @@ class TCustomGridGx : public TCustomControl {
     void SetFixedColor(TColor value);
     [[nodiscard]] bool Flat() const { return m_flat; }
     void SetFlat(bool value);
+    // The fixed cells' edge colours, as the look worn in the grid's window gives them.
+    [[nodiscard]] TCellEdgeColorsGx EdgeColors();
     [[nodiscard]] bool DefaultDrawing() const { return m_defaultDrawing; }
     void SetDefaultDrawing(bool value) { m_defaultDrawing = value; }
     [[nodiscard]] bool InvalidateAllOnSizeChange() const { return m_invalidateAllOnSizeChange; }

@@ -313,15 +313,18 @@ void TCustomGridGx::DrawOneCell(const TGridDrawInfoGx& info, int col, int row, c
         Canvas()->DrawFocusRect(rect);
 }
 
+TCellEdgeColorsGx TCustomGridGx::EdgeColors() { return CellEdgeColors(HandleAllocated() ? Handle() : nullptr); }
+
 void TCustomGridGx::DrawCellEdge(TRect rect, bool pressed)
 {
     HDC dc = Canvas()->Handle();
+    const TCellEdgeColorsGx colors = EdgeColors();
     if (pressed) {
-        (void)DrawEdge(dc, &rect, BDR_SUNKENINNER, BF_RECT);
+        DrawEdgeRing(dc, rect, colors.Sunken, BF_RECT);
         return;
     }
     if (!m_flat) {
-        (void)DrawEdge(dc, &rect, BDR_RAISEDINNER, BF_RECT);
+        DrawEdgeRing(dc, rect, colors.Raised, BF_RECT);
         return;
     }
     // A flat fixed cell keeps only its light edges; the dark ones take the cell's own colour.
@@ -330,7 +333,7 @@ void TCustomGridGx::DrawCellEdge(TRect rect, bool pressed)
     Canvas()->Pen()->SetColor(Canvas()->Brush()->Color());
     const POINT border[3] = {{rect.left, rect.bottom - 1}, {rect.right - 1, rect.bottom - 1}, {rect.right - 1, rect.top - 1}};
     Canvas()->Polyline(border);
-    (void)DrawEdge(dc, &rect, BDR_RAISEDINNER, BF_LEFT | BF_TOP);
+    DrawEdgeRing(dc, rect, colors.Raised, BF_LEFT | BF_TOP);
 }
 
 void TCustomGridGx::PaintContraCells(const TGridDrawInfoGx& info)

@@ -248,3 +248,39 @@ TEST_F(GridFacesTest, TheFilterRowsListButtonWearsTheSkinsComboFace)
     EXPECT_EQ(ShownAt(*m_grid, {cell.right - GetSystemMetrics(SM_CXVSCROLL) + 1, cell.top + 2}),
               ComboFrames[Normal]);
 }
+
+// The title and indicator cells are raised in the skin's button highlight and shadow and parted
+// by lines of its shadow; without a skin they keep the system's edges and black lines.
+TEST_F(GridFacesTest, TheFixedCellsTakeTheSkinsEdgeColours)
+{
+    const TColor light = 0x20F0D0;
+    const TColor shadow = 0xA04010;
+    ShowSkinned();
+    ASSERT_TRUE(LoadPackage(OurSkinPackage([](TSkinEntries& entries) {
+        Setting("ButtonHilight", "208 240 32")(entries);
+        Setting("ButtonShadow", "16 64 160")(entries);
+    })));
+    m_aside->SetFocus();
+    Pump();
+    const TRect title = m_grid->CellRect(1, 0);
+    const TRect indicator = m_grid->CellRect(0, m_grid->TitleOffset());
+    const auto expectEdges = [&](TColor topLeft, TColor bottomRight, TColor line) {
+        for (const TRect& cell : {title, indicator}) {
+            const int x = (cell.left + cell.right) / 2;
+            const int y = (cell.top + cell.bottom) / 2;
+            EXPECT_EQ(ShownAt(*m_grid, {cell.left, y}), topLeft) << "left of " << cell.left << "," << cell.top;
+            EXPECT_EQ(ShownAt(*m_grid, {x, cell.top}), topLeft) << "top of " << cell.left << "," << cell.top;
+            EXPECT_EQ(ShownAt(*m_grid, {cell.right - 1, y}), bottomRight) << "right of " << cell.left << "," << cell.top;
+            EXPECT_EQ(ShownAt(*m_grid, {x, cell.bottom - 1}), bottomRight) << "bottom of " << cell.left << "," << cell.top;
+        }
+        EXPECT_EQ(ShownAt(*m_grid, {indicator.right, (indicator.top + indicator.bottom) / 2}), line);
+    };
+    expectEdges(light, shadow, shadow);
+
+    FreeSkinManager();
+    Pump();
+    (void)RedrawWindow(Window(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    Pump();
+    expectEdges(static_cast<TColor>(GetSysColor(COLOR_BTNHIGHLIGHT)), static_cast<TColor>(GetSysColor(COLOR_BTNSHADOW)),
+                clBlack);
+}

@@ -8,6 +8,12 @@ TControlFacePainter& Painter()
     return painter;
 }
 
+TControlEdgeColorsSource& EdgeColorsSource()
+{
+    static TControlEdgeColorsSource source;
+    return source;
+}
+
 } // namespace
 
 void SetControlFacePainter(TControlFacePainter painter) { Painter() = std::move(painter); }
@@ -18,4 +24,13 @@ std::optional<COLORREF> PaintControlFace(HWND window, HDC dc, const RECT& rect, 
     if (!Painter())
         return std::nullopt;
     return Painter()(window, dc, rect, part, state);
+}
+
+void SetControlEdgeColorsSource(TControlEdgeColorsSource source) { EdgeColorsSource() = std::move(source); }
+
+std::optional<TControlEdgeColors> ControlEdgeColors(HWND window)
+{
+    if (!EdgeColorsSource())
+        return std::nullopt;
+    return EdgeColorsSource()(window);
 }

@@ -23,3 +23,18 @@ void SetControlFacePainter(TControlFacePainter painter);
 // The installed painter's answer; nothing without one.
 [[nodiscard]] std::optional<COLORREF> PaintControlFace(HWND window, HDC dc, const RECT& rect, TControlFacePart part,
                                                        TControlFaceState state);
+
+// The colours a look gives a window's 3-D edges (the light and the shadow ring) and the dark lines
+// between its fixed cells, as its own headers and buttons show them.
+struct TControlEdgeColors {
+    COLORREF Light = 0;
+    COLORREF Shadow = 0;
+    COLORREF Line = 0;
+};
+
+// Answers the edge colours of the look worn in `window`, or nothing to leave the system's.
+using TControlEdgeColorsSource = std::function<std::optional<TControlEdgeColors>(HWND window)>;
+// Empty (the default) leaves every window the system's edges. GUI thread only.
+void SetControlEdgeColorsSource(TControlEdgeColorsSource source);
+// The installed source's answer; nothing without one.
+[[nodiscard]] std::optional<TControlEdgeColors> ControlEdgeColors(HWND window);

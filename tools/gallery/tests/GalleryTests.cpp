@@ -2,6 +2,7 @@
 #include "platform/winapi/user/WinUser.h"
 #include "tests/support/ChildProgram.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WindowManager.h"
 #include "tests/support/Xdotool.h"
 #include "tests/support/XScreenshot.h"
 #include "tests/support/Xvfb.h"
@@ -91,15 +92,26 @@ protected:
     TempDir m_dir;
 };
 
-// The gallery on a private X server, looked at from outside. The picture stays in the build tree
-// for a developer to look at.
-class GalleryOnXTest : public GalleryTest {
+// The gallery on a private X server, looked at from outside, on one desktop. The pictures stay in
+// the build tree for a developer to look at, named after the desktop.
+class GalleryOnXFixture : public GalleryTest {
 protected:
+    explicit GalleryOnXFixture(Desktop desktop = Desktop::Bare) : m_desktop(desktop) {}
+
     void SetUp() override
     {
         if (!XvfbServer::Installed())
             GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb): the gallery is not looked at on X";
+        if (!DesktopAvailable(m_desktop))
+            GTEST_SKIP() << "openbox is not installed (Debian package openbox)";
         m_server = std::make_unique<XvfbServer>(1024, 768);
+        m_windowManager = StartDesktop(m_desktop, m_server->Name(), m_dir.Path());
+    }
+
+    // The build tree's picture `png` for this desktop: "gallery.png" becomes "gallery-Openbox.png".
+    [[nodiscard]] std::string Picture(const std::string& png) const
+    {
+        return png.substr(0, png.size() - 4) + "-" + DesktopName(m_desktop) + ".png";
     }
 
     // The right end of the enabled edit, past its text, on the window colour: the last of the
@@ -160,16 +172,27 @@ protected:
     GalleryGeometry m_skinnedAt = SkinnedGeometry(gallery::WINDOW_RECT);
     std::uint32_t m_face = Rgb(GetSysColor(COLOR_BTNFACE));
     std::uint32_t m_window = Rgb(GetSysColor(COLOR_WINDOW));
+    Desktop m_desktop;
     std::unique_ptr<XvfbServer> m_server;
+    std::unique_ptr<WindowManager> m_windowManager;
     std::unique_ptr<ChildProgram> m_gallery;
 };
 
-TEST_F(GalleryOnXTest, ShowsEveryControlEnabledAndDisabled)
+// Every page, plain and skinned, on the bare server and under a window manager.
+class GalleryOnXTest : public GalleryOnXFixture, public testing::WithParamInterface<Desktop> {
+protected:
+    GalleryOnXTest() : GalleryOnXFixture(GetParam()) {}
+};
+
+// The ways the gallery ends on X; the desktop makes no difference to them.
+using GalleryEndsOnXTest = GalleryOnXFixture;
+
+TEST_P(GalleryOnXTest, ShowsEveryControlEnabledAndDisabled)
 {
     const Screenshot shot = AwaitGallery();
-    ASSERT_TRUE(WritePngFile(GALLERY_SCREENSHOT, shot.width, shot.height, shot.pixels.data(),
+    ASSERT_TRUE(WritePngFile(Picture(GALLERY_SCREENSHOT), shot.width, shot.height, shot.pixels.data(),
                              static_cast<std::ptrdiff_t>(shot.width) * 4));
-    ASSERT_TRUE(Shown(shot)) << "see " << GALLERY_SCREENSHOT;
+    ASSERT_TRUE(Shown(shot)) << "see " << Picture(GALLERY_SCREENSHOT);
 
     // The enabled button's caption is button text on the face; the disabled one's is grey.
     const std::uint32_t text = Rgb(GetSysColor(COLOR_BTNTEXT));
@@ -250,13 +273,13 @@ protected:
     std::uint32_t m_highlight = Rgb(GetSysColor(COLOR_HIGHLIGHT));
 };
 
-TEST_F(ControlsGalleryOnXTest, ShowsTheControlLibraryEnabledAndDisabled)
+TEST_P(ControlsGalleryOnXTest, ShowsTheControlLibraryEnabledAndDisabled)
 {
     using namespace gallery::library;
     const Screenshot shot = AwaitControls();
-    ASSERT_TRUE(WritePngFile(GALLERY_CONTROLS_SCREENSHOT, shot.width, shot.height, shot.pixels.data(),
+    ASSERT_TRUE(WritePngFile(Picture(GALLERY_CONTROLS_SCREENSHOT), shot.width, shot.height, shot.pixels.data(),
                              static_cast<std::ptrdiff_t>(shot.width) * 4));
-    ASSERT_TRUE(ControlsShown(shot)) << "see " << GALLERY_CONTROLS_SCREENSHOT;
+    ASSERT_TRUE(ControlsShown(shot)) << "see " << Picture(GALLERY_CONTROLS_SCREENSHOT);
 
     // The push button's caption is button text while enabled and never once disabled.
     const std::uint32_t text = Rgb(GetSysColor(COLOR_BTNTEXT));
@@ -279,7 +302,7 @@ TEST_F(ControlsGalleryOnXTest, ShowsTheControlLibraryEnabledAndDisabled)
 
 // The tabs page: every cell's chosen tab opens into its card, so the card's face shows in the tab
 // strip, beside the frame colour and the captions' text.
-TEST_F(GalleryOnXTest, ShowsTabsInEveryShapeAndOrientation)
+TEST_P(GalleryOnXTest, ShowsTabsInEveryShapeAndOrientation)
 {
     using namespace gallery::tabs;
     const GalleryGeometry at{WINDOW_RECT};
@@ -302,12 +325,12 @@ TEST_F(GalleryOnXTest, ShowsTabsInEveryShapeAndOrientation)
         previous = taken.pixels;
         return all && still;
     });
-    ASSERT_TRUE(WritePngFile(GALLERY_TABS_SCREENSHOT, shot.width, shot.height, shot.pixels.data(),
+    ASSERT_TRUE(WritePngFile(Picture(GALLERY_TABS_SCREENSHOT), shot.width, shot.height, shot.pixels.data(),
                              static_cast<std::ptrdiff_t>(shot.width) * 4));
     for (int shape = 0; shape < SHAPES; ++shape)
         for (int side = 0; side < SIDES; ++side)
             EXPECT_TRUE(drawn(shot, shape, side)) << "shape " << shape << ", side " << side << "; see "
-                                                  << GALLERY_TABS_SCREENSHOT;
+                                                  << Picture(GALLERY_TABS_SCREENSHOT);
     // The side strips hold all three double-slant tabs: no scroll arrows (black glyphs) at the
     // strip's start, where they would stand.
     constexpr int doubleSlant = 1, left = 1, right = 3;
@@ -319,7 +342,7 @@ TEST_F(GalleryOnXTest, ShowsTabsInEveryShapeAndOrientation)
 
 // The grid tools page: the combo box's list dropped down over the form with its chosen item
 // highlighted, check marks in the checked and grayed boxes only, and the calculator's result.
-TEST_F(GalleryOnXTest, ShowsTheGridToolsWithAnOpenDropDown)
+TEST_P(GalleryOnXTest, ShowsTheGridToolsWithAnOpenDropDown)
 {
     using namespace gallery::gridtools;
     const GalleryGeometry at{WINDOW_RECT};
@@ -332,15 +355,15 @@ TEST_F(GalleryOnXTest, ShowsTheGridToolsWithAnOpenDropDown)
     const Screenshot shot = AwaitGallery({"--grid-tools"}, [&](const Screenshot& taken) {
         return Shows(taken, list, 3, highlight);
     });
-    ASSERT_TRUE(WritePngFile(GALLERY_GRID_TOOLS_SCREENSHOT, shot.width, shot.height, shot.pixels.data(),
+    ASSERT_TRUE(WritePngFile(Picture(GALLERY_GRID_TOOLS_SCREENSHOT), shot.width, shot.height, shot.pixels.data(),
                              static_cast<std::ptrdiff_t>(shot.width) * 4));
-    ASSERT_TRUE(Shows(shot, list, 3, highlight)) << "see " << GALLERY_GRID_TOOLS_SCREENSHOT;
+    ASSERT_TRUE(Shows(shot, list, 3, highlight)) << "see " << Picture(GALLERY_GRID_TOOLS_SCREENSHOT);
     // The highlighted row is the third: two white rows above it.
     int firstHighlighted = -1;
     for (int y = list.top; y < list.bottom && firstHighlighted < 0; ++y)
         if (shot.At(list.left + 40, y) == highlight)
             firstHighlighted = y;
-    EXPECT_GT(firstHighlighted - list.top, 2 * 11) << "see " << GALLERY_GRID_TOOLS_SCREENSHOT;
+    EXPECT_GT(firstHighlighted - list.top, 2 * 11) << "see " << Picture(GALLERY_GRID_TOOLS_SCREENSHOT);
     EXPECT_EQ(shot.At(list.left + 40, list.top + 6), m_window);
 
     // The box itself: the check box square on the left of each row.
@@ -361,7 +384,7 @@ TEST_F(GalleryOnXTest, ShowsTheGridToolsWithAnOpenDropDown)
 // The grid tools page in our skin: the data grid's scroll bars are the skin's, not the system's,
 // and its vertical bar scrolls by a click on its down arrow; its title row and the calculator are
 // on the skin's face, and the combo box is framed as the edits above it are.
-TEST_F(GalleryOnXTest, WearsTheSkinOnTheGridToolsPage)
+TEST_P(GalleryOnXTest, WearsTheSkinOnTheGridToolsPage)
 {
     using namespace gallery::gridtools;
     const auto xdotool = Xdotool::Find(m_server->Name(), m_dir / "xdotool.txt");
@@ -377,27 +400,31 @@ TEST_F(GalleryOnXTest, WearsTheSkinOnTheGridToolsPage)
                 return y;
         return -1;
     };
+    // The combo box's list drops down last; the picture waits for it, so that it shows the whole page.
+    const RECT combo = SkinnedGeometry(WINDOW_RECT).OnScreen(RECT{}, Row(COMBO_ROW));
+    const RECT list{combo.left, combo.bottom, combo.right, combo.bottom + DROPPED_LIST_HEIGHT};
+    const std::uint32_t highlight = Rgb(GetSysColor(COLOR_HIGHLIGHT));
     const Screenshot shot = AwaitGallery({"--grid-tools", "--skin", SkinFile()}, [&](const Screenshot& taken) {
-        return Shows(taken, vertical, 0, skin::SCROLL_ARROW) && Shows(taken, horizontal, 0, skin::SCROLL_ARROW);
+        return Shows(taken, vertical, 0, skin::SCROLL_ARROW) && Shows(taken, horizontal, 0, skin::SCROLL_ARROW) &&
+               Shows(taken, list, 3, highlight);
     });
-    ASSERT_TRUE(WritePngFile(GALLERY_SKIN_GRID_TOOLS_SCREENSHOT, shot.width, shot.height, shot.pixels.data(),
+    ASSERT_TRUE(WritePngFile(Picture(GALLERY_SKIN_GRID_TOOLS_SCREENSHOT), shot.width, shot.height, shot.pixels.data(),
                              static_cast<std::ptrdiff_t>(shot.width) * 4));
     for (const RECT& bar : {vertical, horizontal}) {
-        EXPECT_TRUE(Shows(shot, bar, 0, skin::SCROLL_ARROW)) << "see " << GALLERY_SKIN_GRID_TOOLS_SCREENSHOT;
-        EXPECT_FALSE(Shows(shot, bar, 0, m_face)) << "see " << GALLERY_SKIN_GRID_TOOLS_SCREENSHOT;
+        EXPECT_TRUE(Shows(shot, bar, 0, skin::SCROLL_ARROW)) << "see " << Picture(GALLERY_SKIN_GRID_TOOLS_SCREENSHOT);
+        EXPECT_FALSE(Shows(shot, bar, 0, m_face)) << "see " << Picture(GALLERY_SKIN_GRID_TOOLS_SCREENSHOT);
     }
     const RECT titles{grid.left + 2, grid.top + 2, vertical.left, grid.top + 12};
-    EXPECT_TRUE(Shows(shot, titles, 0, skin::FACE)) << "see " << GALLERY_SKIN_GRID_TOOLS_SCREENSHOT;
-    EXPECT_FALSE(Shows(shot, titles, 0, m_face)) << "see " << GALLERY_SKIN_GRID_TOOLS_SCREENSHOT;
+    EXPECT_TRUE(Shows(shot, titles, 0, skin::FACE)) << "see " << Picture(GALLERY_SKIN_GRID_TOOLS_SCREENSHOT);
+    EXPECT_FALSE(Shows(shot, titles, 0, m_face)) << "see " << Picture(GALLERY_SKIN_GRID_TOOLS_SCREENSHOT);
     const RECT calculator = SkinnedGeometry(WINDOW_RECT).OnScreen(RECT{}, CALCULATOR);
-    EXPECT_FALSE(Shows(shot, calculator, 0, m_face)) << "see " << GALLERY_SKIN_GRID_TOOLS_SCREENSHOT;
+    EXPECT_FALSE(Shows(shot, calculator, 0, m_face)) << "see " << Picture(GALLERY_SKIN_GRID_TOOLS_SCREENSHOT);
     const RECT edit = SkinnedGeometry(WINDOW_RECT).OnScreen(RECT{}, Row(EDIT_ROW));
-    const RECT combo = SkinnedGeometry(WINDOW_RECT).OnScreen(RECT{}, Row(COMBO_ROW));
     for (const int inset : {0, 1})
         EXPECT_EQ(shot.At(combo.left + inset, combo.top + 10), shot.At(edit.left + inset, edit.top + 10))
-            << "see " << GALLERY_SKIN_GRID_TOOLS_SCREENSHOT;
+            << "see " << Picture(GALLERY_SKIN_GRID_TOOLS_SCREENSHOT);
     const int before = thumbTop(shot);
-    ASSERT_GE(before, 0) << "see " << GALLERY_SKIN_GRID_TOOLS_SCREENSHOT;
+    ASSERT_GE(before, 0) << "see " << Picture(GALLERY_SKIN_GRID_TOOLS_SCREENSHOT);
     if (!xdotool)
         GTEST_SKIP() << "xdotool is not installed (Debian package xdotool): the down arrow is not clicked";
     int after = before;
@@ -414,7 +441,7 @@ TEST_F(GalleryOnXTest, WearsTheSkinOnTheGridToolsPage)
 
 // With --skin the gallery wears our own skin: the skin's caption, borders and buttons, and on X
 // the window's shape follows the skinned window's region, so its rounded corners show the root.
-TEST_F(GalleryOnXTest, WearsTheSkinWithARoundedShape)
+TEST_P(GalleryOnXTest, WearsTheSkinWithARoundedShape)
 {
     const RECT& standard = gallery::WINDOW_RECT;
     const int clientWidth = standard.right - standard.left - 2 * GetSystemMetrics(SM_CXFRAME);
@@ -425,9 +452,9 @@ TEST_F(GalleryOnXTest, WearsTheSkinWithARoundedShape)
     constexpr std::uint32_t closeCross = 0x601C18;
     constexpr std::uint32_t outline = 0x1A3050;
     const Screenshot shot = AwaitSkinnedGallery();
-    ASSERT_TRUE(WritePngFile(GALLERY_SKIN_SCREENSHOT, shot.width, shot.height, shot.pixels.data(),
+    ASSERT_TRUE(WritePngFile(Picture(GALLERY_SKIN_SCREENSHOT), shot.width, shot.height, shot.pixels.data(),
                              static_cast<std::ptrdiff_t>(shot.width) * 4));
-    ASSERT_EQ(shot.At(origin.x + width / 2, origin.y + 12), caption) << "see " << GALLERY_SKIN_SCREENSHOT;
+    ASSERT_EQ(shot.At(origin.x + width / 2, origin.y + 12), caption) << "see " << Picture(GALLERY_SKIN_SCREENSHOT);
     EXPECT_EQ(shot.At(origin.x + width - 27, origin.y + 4 + 8), closeCross);
     EXPECT_EQ(shot.At(origin.x, origin.y + 100), outline);
     // The corners are cut out of the window: the root window (black) shows there.
@@ -460,18 +487,18 @@ TEST_F(GalleryOnXTest, WearsTheSkinWithARoundedShape)
 
 // In our skin every control a skinner serves wears it in both columns: the columns' group boxes,
 // buttons, the page control's and tab control's tabs and pane, the panel and the status bar.
-TEST_F(GalleryOnXTest, WearsTheSkinOnEveryServedControlEnabledAndDisabled)
+TEST_P(GalleryOnXTest, WearsTheSkinOnEveryServedControlEnabledAndDisabled)
 {
     using namespace gallery;
     const Screenshot shot = AwaitSkinnedGallery();
-    ASSERT_TRUE(WritePngFile(GALLERY_SKIN_SCREENSHOT, shot.width, shot.height, shot.pixels.data(),
+    ASSERT_TRUE(WritePngFile(Picture(GALLERY_SKIN_SCREENSHOT), shot.width, shot.height, shot.pixels.data(),
                              static_cast<std::ptrdiff_t>(shot.width) * 4));
     for (const RECT& column : {ENABLED_COLUMN, DISABLED_COLUMN}) {
         const bool enabled = column.left == ENABLED_COLUMN.left;
         const auto on = [&](const RECT& control) { return m_skinnedAt.OnScreen(column, control); };
         const RECT box = m_skinnedAt.OnScreen(RECT{}, column);
         EXPECT_EQ(shot.At(box.left + 1, (box.top + box.bottom) / 2), skin::SHADOW) << "group box; see "
-                                                                                   << GALLERY_SKIN_SCREENSHOT;
+                                                                                   << Picture(GALLERY_SKIN_SCREENSHOT);
         const RECT button = on(BUTTON);
         EXPECT_EQ(shot.At(button.left + 2, (button.top + button.bottom) / 2),
                   enabled ? skin::BUTTON_EDGE : skin::DISABLED_BUTTON_EDGE);
@@ -501,7 +528,7 @@ TEST_F(GalleryOnXTest, WearsTheSkinOnEveryServedControlEnabledAndDisabled)
 
 // The control library's page in our skin: its push buttons are skinned buttons, its group boxes and
 // panels take the skin's colours, in both columns.
-TEST_F(ControlsGalleryOnXTest, WearsTheSkinOnTheControlLibrary)
+TEST_P(ControlsGalleryOnXTest, WearsTheSkinOnTheControlLibrary)
 {
     using namespace gallery::library;
     const GalleryGeometry at = SkinnedGeometry(WINDOW_RECT);
@@ -531,7 +558,7 @@ TEST_F(ControlsGalleryOnXTest, WearsTheSkinOnTheControlLibrary)
 // With --skin and --menu the gallery has a skinned menu bar whose File drop-down opens: the window
 // grows by the bar, the bar's open button is highlighted, and the drop-down shows the skin's frame, its glyph column, the
 // separator's picture and the check mark, on X as the drop-down's own override-redirect window.
-TEST_F(GalleryOnXTest, ShowsTheSkinnedMenuBarAndItsDropDown)
+TEST_P(GalleryOnXTest, ShowsTheSkinnedMenuBarAndItsDropDown)
 {
     const POINT origin{gallery::WINDOW_RECT.left, gallery::WINDOW_RECT.top};
     const auto at = [&](int x, int y) { return POINT{origin.x + x, origin.y + y}; };
@@ -543,9 +570,9 @@ TEST_F(GalleryOnXTest, ShowsTheSkinnedMenuBarAndItsDropDown)
     const Screenshot shot = AwaitGallery({"--skin", SkinFile(), "--menu"}, [&](const Screenshot& taken) {
         return taken.At(frameLeft.x, frameLeft.y) == menuFrame && taken.At(glyphColumn.x, glyphColumn.y) == columnGround;
     });
-    ASSERT_TRUE(WritePngFile(GALLERY_SKIN_MENU_SCREENSHOT, shot.width, shot.height, shot.pixels.data(),
+    ASSERT_TRUE(WritePngFile(Picture(GALLERY_SKIN_MENU_SCREENSHOT), shot.width, shot.height, shot.pixels.data(),
                              static_cast<std::ptrdiff_t>(shot.width) * 4));
-    ASSERT_EQ(shot.At(frameLeft.x, frameLeft.y), menuFrame) << "see " << GALLERY_SKIN_MENU_SCREENSHOT;
+    ASSERT_EQ(shot.At(frameLeft.x, frameLeft.y), menuFrame) << "see " << Picture(GALLERY_SKIN_MENU_SCREENSHOT);
     EXPECT_EQ(shot.At(frameTop.x, frameTop.y), menuFrame);
     EXPECT_EQ(shot.At(glyphColumn.x, glyphColumn.y), columnGround);
     EXPECT_EQ(shot.At(origin.x + 12, origin.y + 26), skin::SHADOW) << "the open File button's frame";
@@ -566,7 +593,7 @@ TEST_F(GalleryOnXTest, ShowsTheSkinnedMenuBarAndItsDropDown)
 
 // Every way of closing the gallery ends it with status 0: a fault while Application frees the
 // forms at exit (after the display's own teardown has begun) must not show as a crash.
-TEST_F(GalleryOnXTest, EndsCleanlyByItsCloseButton)
+TEST_F(GalleryEndsOnXTest, EndsCleanlyByItsCloseButton)
 {
     const auto xdotool = Xdotool::Find(m_server->Name(), m_dir / "xdotool.txt");
     if (!xdotool)
@@ -578,12 +605,18 @@ TEST_F(GalleryOnXTest, EndsCleanlyByItsCloseButton)
     EXPECT_EQ(m_gallery->AwaitExit(), 0) << ReadWholeFile(m_dir / "stderr.txt");
 }
 
-TEST_F(GalleryOnXTest, EndsCleanlyByItsTimer)
+TEST_F(GalleryEndsOnXTest, EndsCleanlyByItsTimer)
 {
     ChildProgram gallery(GALLERY_PROGRAM, {"--quit-after", "300"}, {{"DISPLAY", m_server->Name()}, {"MODEM_DISPLAY", ""}},
                          m_dir / "stderr.txt");
     EXPECT_EQ(gallery.AwaitExit(), 0) << ReadWholeFile(m_dir / "stderr.txt");
 }
+
+std::string DesktopRowName(const testing::TestParamInfo<Desktop>& row) { return DesktopName(row.param); }
+
+INSTANTIATE_TEST_SUITE_P(Desktops, GalleryOnXTest, testing::Values(Desktop::Bare, Desktop::Managed), DesktopRowName);
+INSTANTIATE_TEST_SUITE_P(Desktops, ControlsGalleryOnXTest, testing::Values(Desktop::Bare, Desktop::Managed),
+                         DesktopRowName);
 
 TEST_F(GalleryTest, HeadlessRunEndsCleanlyByItsTimer)
 {
