@@ -398,6 +398,9 @@ bool TWinSkinForm::OpenMenuButton(TMenuBtn* button)
         m_trackingMenu = true;
         // A right-to-left drop-down hangs from the button's right end.
         const UINT align = m_rightToLeft ? TPM_RIGHTALIGN : 0;
+        // The loop shows the drop-down painted and hands the hook only what it reads: a message
+        // waiting at once lets the hook highlight the first item now, not whenever input comes.
+        (void)PostMessageA(m_window, WM_NULL, 0, 0);
         (void)TrackPopupMenu(button->DropDown, TPM_RIGHTBUTTON | TPM_NONOTIFY | align,
                              window.left + (m_rightToLeft ? button->Rect.right : button->Rect.left),
                              window.top + button->Rect.bottom, 0, m_window, nullptr);

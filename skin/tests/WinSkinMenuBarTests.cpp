@@ -11,6 +11,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -21,10 +22,14 @@ constexpr int Caption = 26;
 // Run one after another, each when a new drop-down has opened and reads its first message.
 std::deque<std::function<void()>> g_inMenu;
 HWND g_lastPopup = nullptr;
+// Run once a drop-down's loop reads a timer's message: nothing else waits then.
+std::function<void()> g_onTimer;
 
 LRESULT InMenuFilter(int code, WPARAM wParam, LPARAM lParam)
 {
     const HWND popup = FindWindowA("#32768", nullptr);
+    if (code == MSGF_MENU && popup && g_onTimer && reinterpret_cast<const MSG*>(lParam)->message == WM_TIMER)
+        std::exchange(g_onTimer, nullptr)();
     if (code == MSGF_MENU && popup && popup != g_lastPopup && !g_inMenu.empty()) {
         g_lastPopup = popup;
         const auto action = std::move(g_inMenu.front());
@@ -55,6 +60,7 @@ protected:
     void TearDown() override
     {
         g_inMenu.clear();
+        g_onTimer = nullptr;
         (void)UnhookWindowsHookEx(m_hook);
         SkinnedFormFixture::TearDown();
     }
@@ -195,6 +201,39 @@ TEST_F(WinSkinMenuBarTest, KeysOpenTheBarAndWalkAlongIt)
         EXPECT_EQ(FindWindowA("#32768", nullptr), nullptr) << c.name;
         g_inMenu.clear();
     }
+}
+
+// A drop-down opened by the program from the keyboard's menu command, with no input behind it,
+// shows its first item highlighted before its loop waits: nothing else need come first. The
+// timer's message is read only once nothing else waits.
+TEST_F(WinSkinMenuBarTest, TheDropDownOpenedByTheKeyMenuCommandHighlightsItsFirstItemAtOnce)
+{
+    constexpr UINT_PTR idle = 7;
+    ShowSkinned();
+    std::uint32_t first = 0;
+    g_onTimer = [&] {
+        const HWND popup = FindWindowA("#32768", nullptr);
+        RECT item{};
+        (void)GetMenuItemRect(nullptr, m_file->Handle(), 0, &item);
+        RECT window{};
+        (void)GetWindowRect(popup, &window);
+        (void)UpdateWindow(popup);
+        first = m_display->WindowPixel(reinterpret_cast<WindowId>(popup), item.right - 8 - window.left,
+                                       (item.top + item.bottom) / 2 - window.top)
+                    .value_or(0) &
+                0xFFFFFF;
+        (void)KillTimer(Window(), idle);
+        (void)EndMenu();
+    };
+    (void)SetTimer(Window(), idle, USER_TIMER_MINIMUM, nullptr);
+    m_clock->Advance(USER_TIMER_MINIMUM);
+    (void)PostMessageA(Window(), WM_SYSCOMMAND, SC_KEYMENU, 0);
+    Pump();
+    const TDataSkinObject& picture = *m_data->Elements().Element("MenuItem");
+    const int frameWidth = picture.Image.Width() / 5;
+    const COLORREF selection = GetPixel(const_cast<TBitmap&>(picture.Image).Canvas()->Handle(),
+                                        3 * frameWidth + frameWidth / 2, picture.Image.Height() / 2);
+    EXPECT_EQ(first, GetRValue(selection) << 16 | GetGValue(selection) << 8 | GetBValue(selection));
 }
 
 TEST_F(WinSkinMenuBarTest, TheMouseMovesFromOneDropDownToAnother)

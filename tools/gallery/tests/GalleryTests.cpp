@@ -564,17 +564,22 @@ TEST_P(GalleryOnXTest, ShowsTheSkinnedMenuBarAndItsDropDown)
     const auto at = [&](int x, int y) { return POINT{origin.x + x, origin.y + y}; };
     // The drop-down lies under the File button: its left edge at the button's, its top at the
     // bar's bottom.
-    const POINT frameLeft = at(10, 88), frameTop = at(88, 44), glyphColumn = at(18, 88);
+    const POINT frameLeft = at(10, 88), frameTop = at(88, 44), glyphColumn = at(18, 88), firstItem = at(88, 55);
     constexpr std::uint32_t menuFrame = 0x7A8EAA, columnGround = 0xEBF1F7, hilight = 0xC8DDF7;
     constexpr std::uint32_t separatorShadow = 0x96A4B8, checkMark = 0x161E2C;
+    // The middle of the skin's chosen-item picture.
+    constexpr std::uint32_t chosenItem = 0xC0D8F6;
+    // Opened from the keyboard, the drop-down has its first item chosen on either desktop.
     const Screenshot shot = AwaitGallery({"--skin", SkinFile(), "--menu"}, [&](const Screenshot& taken) {
-        return taken.At(frameLeft.x, frameLeft.y) == menuFrame && taken.At(glyphColumn.x, glyphColumn.y) == columnGround;
+        return taken.At(frameLeft.x, frameLeft.y) == menuFrame && taken.At(glyphColumn.x, glyphColumn.y) == columnGround &&
+               taken.At(firstItem.x, firstItem.y) == chosenItem;
     });
     ASSERT_TRUE(WritePngFile(Picture(GALLERY_SKIN_MENU_SCREENSHOT), shot.width, shot.height, shot.pixels.data(),
                              static_cast<std::ptrdiff_t>(shot.width) * 4));
     ASSERT_EQ(shot.At(frameLeft.x, frameLeft.y), menuFrame) << "see " << Picture(GALLERY_SKIN_MENU_SCREENSHOT);
     EXPECT_EQ(shot.At(frameTop.x, frameTop.y), menuFrame);
     EXPECT_EQ(shot.At(glyphColumn.x, glyphColumn.y), columnGround);
+    EXPECT_EQ(shot.At(firstItem.x, firstItem.y), chosenItem) << "Open... is chosen";
     EXPECT_EQ(shot.At(origin.x + 12, origin.y + 26), skin::SHADOW) << "the open File button's frame";
     EXPECT_EQ(shot.At(origin.x + 14, origin.y + 28), hilight) << "the open File button is highlighted";
     // The window has grown by the bar: the status bars sit the bar's height lower, whole, over
