@@ -121,12 +121,13 @@ std::optional<COLORREF> PaintSkinnedControlFace(HWND window, HDC dc, const RECT&
     return std::nullopt;
 }
 
-std::optional<TControlEdgeColors> SkinnedControlEdgeColors(HWND window)
+std::optional<TControlLookColors> SkinnedControlLookColors(HWND window)
 {
     TSkinData* data = SkinOfWindow(window);
     if (!data)
         return std::nullopt;
     const TSkinColours& colours = data->Elements().Colours();
     const COLORREF shadow = ColorToRGB(colours.ButtonShadow);
-    return TControlEdgeColors{ColorToRGB(colours.ButtonHilight), shadow, shadow};
+    return TControlLookColors{ColorToRGB(colours.ButtonHilight), shadow, shadow, ColorToRGB(colours.Hilight),
+                              ColorToRGB(colours.HilightText)};
 }

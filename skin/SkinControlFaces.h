@@ -10,7 +10,8 @@
 [[nodiscard]] std::optional<COLORREF> PaintSkinnedControlFace(HWND window, HDC dc, const RECT& rect,
                                                               TControlFacePart part, TControlFaceState state);
 
-// The edges of a skinned window's self-drawn 3-D cells (a grid's titles and row indicators): the
-// skin's button highlight for the light ring, its button shadow for the shadow ring and the lines.
+// The colours of what a skinned window's controls draw themselves (a grid's titles and row
+// indicators, panels, bevels, a calendar's title): the skin's button highlight for the light ring,
+// its button shadow for the shadow ring and the lines, its highlight colours for what is chosen.
 // Nothing when the window is not skinned.
-[[nodiscard]] std::optional<TControlEdgeColors> SkinnedControlEdgeColors(HWND window);
+[[nodiscard]] std::optional<TControlLookColors> SkinnedControlLookColors(HWND window);

@@ -104,14 +104,14 @@ TSkinManage::TSkinManage() : m_timer(std::make_unique<TTimer>(nullptr))
     m_timer->SetOnTimer(TNotifyEvent::FromFunction([this](TObject*) { RunAction(); }));
     SetMessageBoxButtonPainter(PaintSkinnedBoxButton);
     SetControlFacePainter(PaintSkinnedControlFace);
-    SetControlEdgeColorsSource(SkinnedControlEdgeColors);
+    SetControlLookColorsSource(SkinnedControlLookColors);
 }
 
 TSkinManage::~TSkinManage()
 {
     SetMessageBoxButtonPainter(nullptr);
     SetControlFacePainter(nullptr);
-    SetControlEdgeColorsSource(nullptr);
+    SetControlLookColorsSource(nullptr);
     m_startCount = Ending;
     m_on = false;
     m_timer.reset();

@@ -18,7 +18,7 @@ void FillSide(HDC dc, RECT side, TColor color)
 
 TCellEdgeColorsGx CellEdgeColors(HWND window)
 {
-    const std::optional<TControlEdgeColors> look = window ? ControlEdgeColors(window) : std::nullopt;
+    const std::optional<TControlLookColors> look = window ? ControlLookColors(window) : std::nullopt;
     if (!look)
         return {};
     const auto light = static_cast<TColor>(look->Light);

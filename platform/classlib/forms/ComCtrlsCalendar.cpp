@@ -1,8 +1,10 @@
 #include "platform/classlib/forms/ComCtrlsCalendar.h"
 
+#include "platform/classlib/forms/ControlFaces.h"
 #include "platform/winapi/controls/MonthCal.h"
 
 #include <cmath>
+#include <optional>
 
 namespace detail = classlib_forms::detail;
 
@@ -38,6 +40,18 @@ void detail::SendDateRange(HWND window, UINT message, TDateTime minDate, TDateTi
     SYSTEMTIME limits[2] = {DateTimeToSystemTime(minDate), DateTimeToSystemTime(maxDate)};
     const DWORD flags = (minDate != 0 ? GDTR_MIN : 0U) | (maxDate != 0 ? GDTR_MAX : 0U);
     (void)SendMessageA(window, message, flags, reinterpret_cast<LPARAM>(limits));
+}
+
+detail::TCalendarTitleColors detail::CalendarTitleColors(HWND window)
+{
+    const std::optional<TControlLookColors> look = ControlLookColors(window);
+    return look ? TCalendarTitleColors{look->Selection, look->SelectionText} : TCalendarTitleColors{};
+}
+
+void detail::SendCalendarTitleColors(HWND calendar, const TCalendarTitleColors& colors)
+{
+    (void)SendMessageA(calendar, MCM_SETCOLOR, MCSC_TITLEBK, static_cast<LPARAM>(colors.Back));
+    (void)SendMessageA(calendar, MCM_SETCOLOR, MCSC_TITLETEXT, static_cast<LPARAM>(colors.Text));
 }
 
 TMonthCalendar::TMonthCalendar(TComponent* owner) : TWinControl(owner), m_date(WholeDays(::Date()))
@@ -110,14 +124,27 @@ void TMonthCalendar::CreateParams(TCreateParams& params)
 void TMonthCalendar::CreateWnd()
 {
     TWinControl::CreateWnd();
+    m_titleColors = {};
     SendRange();
     SetFirstDayOfWeek(m_firstDayOfWeek);
     SetDate(m_date);
     AdjustSize();
 }
 
+// The look worn may change while the calendar shows: its colours are looked at as it paints.
+void TMonthCalendar::WearLookColors()
+{
+    const detail::TCalendarTitleColors colors = detail::CalendarTitleColors(Handle());
+    if (colors == m_titleColors)
+        return;
+    m_titleColors = colors;
+    detail::SendCalendarTitleColors(Handle(), colors);
+}
+
 void TMonthCalendar::Dispatch(TMessage& message)
 {
+    if (message.Msg == WM_PAINT)
+        WearLookColors();
     if (message.Msg == CN_NOTIFY) {
         const auto* change = reinterpret_cast<NMSELCHANGE*>(message.LParam);
         if (change->nmhdr.code == MCN_SELCHANGE || change->nmhdr.code == MCN_SELECT)

@@ -2,11 +2,28 @@
 
 #include "platform/classlib/forms/Controls.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/winapi/gdi/ImageLists.h"
 
 enum TCalDayOfWeek { dowMonday, dowTuesday, dowWednesday, dowThursday, dowFriday, dowSaturday, dowSunday,
                      dowLocaleDefault };
 
 [[nodiscard]] const TTypeInfo& CalDayOfWeekTypeInfo();
+
+namespace classlib_forms::detail {
+
+// A calendar's title and chosen day: back and text colour, CLR_DEFAULT for the system's.
+struct TCalendarTitleColors {
+    COLORREF Back = CLR_DEFAULT;
+    COLORREF Text = CLR_DEFAULT;
+    bool operator==(const TCalendarTitleColors&) const = default;
+};
+
+// Those of a calendar shown in `window`: the selection colours of the look worn there, else the
+// system's.
+[[nodiscard]] TCalendarTitleColors CalendarTitleColors(HWND window);
+void SendCalendarTitleColors(HWND calendar, const TCalendarTitleColors& colors);
+
+} // namespace classlib_forms::detail
 
 // The class library's month calendar over a "SysMonthCal32" window. Date follows the user's
 // choice; MinDate / MaxDate of 0 leave that end open.
@@ -34,12 +51,14 @@ protected:
 private:
     void SendRange();
     void AdjustSize();
+    void WearLookColors();
 
     TDateTime m_date;
     TDateTime m_minDate = 0;
     TDateTime m_maxDate = 0;
     TCalDayOfWeek m_firstDayOfWeek = dowLocaleDefault;
     bool m_autoSize = false;
+    classlib_forms::detail::TCalendarTitleColors m_titleColors;
 };
 
 enum TDateTimeKind { dtkDate, dtkTime };

@@ -165,6 +165,8 @@ void TDateTimePicker::Notified(const NMHDR& header)
         m_dateTime = SystemTimeToDateTime(reinterpret_cast<const NMDATETIMECHANGE&>(header).st);
         Change();
     } else if (header.code == DTN_DROPDOWN) {
+        const auto calendar = reinterpret_cast<HWND>(SendMessageA(Handle(), DTM_GETMONTHCAL, 0, 0));
+        detail::SendCalendarTitleColors(calendar, detail::CalendarTitleColors(Handle()));
         m_onDropDown(this);
     } else if (header.code == DTN_CLOSEUP) {
         m_onCloseUp(this);

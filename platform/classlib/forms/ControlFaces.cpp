@@ -8,9 +8,9 @@ TControlFacePainter& Painter()
     return painter;
 }
 
-TControlEdgeColorsSource& EdgeColorsSource()
+TControlLookColorsSource& LookColorsSource()
 {
-    static TControlEdgeColorsSource source;
+    static TControlLookColorsSource source;
     return source;
 }
 
@@ -26,11 +26,18 @@ std::optional<COLORREF> PaintControlFace(HWND window, HDC dc, const RECT& rect, 
     return Painter()(window, dc, rect, part, state);
 }
 
-void SetControlEdgeColorsSource(TControlEdgeColorsSource source) { EdgeColorsSource() = std::move(source); }
+void SetControlLookColorsSource(TControlLookColorsSource source) { LookColorsSource() = std::move(source); }
 
-std::optional<TControlEdgeColors> ControlEdgeColors(HWND window)
+std::optional<TControlLookColors> ControlLookColors(HWND window)
 {
-    if (!EdgeColorsSource())
+    if (!LookColorsSource())
         return std::nullopt;
-    return EdgeColorsSource()(window);
+    return LookColorsSource()(window);
+}
+
+TControlEdgeInks ControlEdgeInks(HWND window)
+{
+    if (const std::optional<TControlLookColors> look = window ? ControlLookColors(window) : std::nullopt)
+        return TControlEdgeInks{look->Light, look->Shadow};
+    return TControlEdgeInks{GetSysColor(COLOR_BTNHIGHLIGHT), GetSysColor(COLOR_BTNSHADOW)};
 }

@@ -24,17 +24,28 @@ void SetControlFacePainter(TControlFacePainter painter);
 [[nodiscard]] std::optional<COLORREF> PaintControlFace(HWND window, HDC dc, const RECT& rect, TControlFacePart part,
                                                        TControlFaceState state);
 
-// The colours a look gives a window's 3-D edges (the light and the shadow ring) and the dark lines
-// between its fixed cells, as its own headers and buttons show them.
-struct TControlEdgeColors {
+// The colours a look gives what controls draw themselves: 3-D edges (the light and the shadow
+// ring, as its own headers and buttons show them), the dark lines between fixed cells, and what
+// is chosen (a calendar's title and chosen day, as its menus show their chosen item).
+struct TControlLookColors {
     COLORREF Light = 0;
     COLORREF Shadow = 0;
     COLORREF Line = 0;
+    COLORREF Selection = 0;
+    COLORREF SelectionText = 0;
 };
 
-// Answers the edge colours of the look worn in `window`, or nothing to leave the system's.
-using TControlEdgeColorsSource = std::function<std::optional<TControlEdgeColors>(HWND window)>;
-// Empty (the default) leaves every window the system's edges. GUI thread only.
-void SetControlEdgeColorsSource(TControlEdgeColorsSource source);
+// Answers the colours of the look worn in `window`, or nothing to leave the system's.
+using TControlLookColorsSource = std::function<std::optional<TControlLookColors>(HWND window)>;
+// Empty (the default) leaves every window the system's colours. GUI thread only.
+void SetControlLookColorsSource(TControlLookColorsSource source);
 // The installed source's answer; nothing without one.
-[[nodiscard]] std::optional<TControlEdgeColors> ControlEdgeColors(HWND window);
+[[nodiscard]] std::optional<TControlLookColors> ControlLookColors(HWND window);
+
+// The light and the shadow of a 3-D edge drawn in `window`: the look's, or the system's button
+// highlight and shadow.
+struct TControlEdgeInks {
+    COLORREF Light = 0;
+    COLORREF Shadow = 0;
+};
+[[nodiscard]] TControlEdgeInks ControlEdgeInks(HWND window);

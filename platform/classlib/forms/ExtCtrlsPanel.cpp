@@ -1,5 +1,7 @@
 #include "platform/classlib/forms/ExtCtrlsPanel.h"
 
+#include "platform/classlib/forms/ControlFaces.h"
+
 #include "platform/winapi/gdi/Gdi.h"
 #include "platform/winapi/gdi/GdiOwners.h"
 #include "platform/winapi/gdi/Text.h"
@@ -48,12 +50,14 @@ void Frame3D(TCanvas& canvas, TRect& rect, TColor topColor, TColor bottomColor, 
     }
 }
 
-void Bevel(TCanvas& canvas, TRect& rect, TBevelCut cut, int width)
+void Bevel(TCanvas& canvas, TRect& rect, TBevelCut cut, int width, const TControlEdgeInks& inks)
 {
     if (cut == bvNone)
         return;
+    const auto light = static_cast<TColor>(inks.Light);
+    const auto shadow = static_cast<TColor>(inks.Shadow);
     const bool lowered = cut == bvLowered;
-    Frame3D(canvas, rect, lowered ? clBtnShadow : clBtnHighlight, lowered ? clBtnHighlight : clBtnShadow, width);
+    Frame3D(canvas, rect, lowered ? shadow : light, lowered ? light : shadow, width);
 }
 
 } // namespace
@@ -158,9 +162,10 @@ void TCustomPanel::Paint()
 {
     TCanvas& canvas = *Canvas();
     TRect rect = ClientRect();
-    Bevel(canvas, rect, m_bevelOuter, m_bevelWidth);
+    const TControlEdgeInks inks = ControlEdgeInks(Handle());
+    Bevel(canvas, rect, m_bevelOuter, m_bevelWidth, inks);
     Frame3D(canvas, rect, Color(), Color(), m_borderWidth);
-    Bevel(canvas, rect, m_bevelInner, m_bevelWidth);
+    Bevel(canvas, rect, m_bevelInner, m_bevelWidth, inks);
     if (ParentBackground()) {
         const SavedDC saved(canvas.Handle());
         (void)IntersectClipRect(canvas.Handle(), rect.left, rect.top, rect.right, rect.bottom);

@@ -1,5 +1,7 @@
 #include "platform/classlib/forms/ExtCtrlsShapes.h"
 
+#include "platform/classlib/forms/ControlFaces.h"
+
 #include <algorithm>
 #include <array>
 
@@ -134,8 +136,11 @@ void TBevel::Paint()
     TCanvas* canvas = Canvas();
     canvas->Pen()->SetWidth(1);
     canvas->Pen()->SetStyle(psSolid);
-    TColor first = m_style == bsLowered ? clBtnShadow : clBtnHighlight;
-    TColor second = m_style == bsLowered ? clBtnHighlight : clBtnShadow;
+    const TControlEdgeInks inks = ControlEdgeInks(Parent() ? Parent()->Handle() : nullptr);
+    const auto light = static_cast<TColor>(inks.Light);
+    const auto shadow = static_cast<TColor>(inks.Shadow);
+    TColor first = m_style == bsLowered ? shadow : light;
+    TColor second = m_style == bsLowered ? light : shadow;
     // The top-left sides in the first colour, the bottom-right sides in the second.
     const auto bevelRect = [&](const TRect& r) {
         canvas->Pen()->SetColor(first);

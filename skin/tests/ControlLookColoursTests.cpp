@@ -1,0 +1,100 @@
+#include "SkinnedFormFixture.h"
+
+#include "platform/classlib/forms/ComCtrlsCalendar.h"
+#include "platform/classlib/forms/ExtCtrlsPanel.h"
+#include "platform/classlib/forms/ExtCtrlsShapes.h"
+
+#include <algorithm>
+
+// Panels, bevels and calendars draw their edges and chosen parts themselves; in a skinned window
+// they take the skin's button highlight and shadow and its highlight colours.
+
+namespace {
+
+constexpr TColor Light = 0x20F0D0;
+constexpr TColor Shadow = 0xA04010;
+constexpr TColor Selection = 0x30C0F0;
+constexpr TColor SelectionText = 0x102030;
+
+class ControlLookColoursTest : public SkinnedFormFixture {
+protected:
+    void SetUp() override
+    {
+        SkinnedFormFixture::SetUp();
+        m_panel = Place<TPanel>(10, 10, 120, 40);
+        m_bevel = Place<TBevel>(140, 10, 60, 40);
+        m_calendar = Place<TMonthCalendar>(10, 60, 200, 160);
+        m_calendar->SetDate(EncodeDate(2024, 5, 17));
+    }
+
+    template <class C>
+    C* Place(int left, int top, int width, int height)
+    {
+        auto* control = new C(m_form.get());
+        control->SetParent(m_form.get());
+        control->SetBounds(left, top, width, height);
+        return control;
+    }
+
+    // Our skin with its edge and highlight colours set apart from any other of its colours.
+    void ShowInMarkedSkin()
+    {
+        ShowSkinned();
+        ASSERT_TRUE(LoadPackage(OurSkinPackage([](TSkinEntries& entries) {
+            Setting("ButtonHilight", "208 240 32")(entries);
+            Setting("ButtonShadow", "16 64 160")(entries);
+            Setting("Hilight", "240 192 48")(entries);
+            Setting("HilightText", "48 32 16")(entries);
+        })));
+        Pump();
+    }
+
+    // The colour shown at a point of the control, as a TColor.
+    [[nodiscard]] TColor ShownAt(const TControl& control, int x, int y) const
+    {
+        const TPoint screen = control.ClientToScreen(TPoint{x, y});
+        RECT window{};
+        (void)GetWindowRect(Window(), &window);
+        const std::uint32_t rgb = Shown(POINT{screen.x - window.left, screen.y - window.top});
+        return static_cast<TColor>(((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF));
+    }
+
+    // The longest run of `colour` along any row of the control below `top`.
+    [[nodiscard]] int LongestRun(const TControl& control, int top, TColor colour) const
+    {
+        int longest = 0;
+        for (int y = top; y < control.Height(); ++y)
+            for (int x = 0, run = 0; x < control.Width(); ++x) {
+                run = ShownAt(control, x, y) == colour ? run + 1 : 0;
+                longest = std::max(longest, run);
+            }
+        return longest;
+    }
+
+    TPanel* m_panel = nullptr;
+    TBevel* m_bevel = nullptr;
+    TMonthCalendar* m_calendar = nullptr;
+};
+
+} // namespace
+
+TEST_F(ControlLookColoursTest, PanelsAndBevelsAreRaisedAndLoweredInTheSkinsEdgeColours)
+{
+    ShowInMarkedSkin();
+    const int panelMiddle = m_panel->Height() / 2;
+    EXPECT_EQ(ShownAt(*m_panel, 0, panelMiddle), Light) << "a raised panel's light left edge";
+    EXPECT_EQ(ShownAt(*m_panel, m_panel->Width() - 1, panelMiddle), Shadow) << "and its shadowed right edge";
+    const int bevelMiddle = m_bevel->Height() / 2;
+    EXPECT_EQ(ShownAt(*m_bevel, 0, bevelMiddle), Shadow) << "a lowered bevel's shadowed left edge";
+    EXPECT_EQ(ShownAt(*m_bevel, m_bevel->Width() - 1, bevelMiddle), Light) << "and its light right edge";
+}
+
+TEST_F(ControlLookColoursTest, ACalendarsTitleAndChosenDayTakeTheSkinsHighlight)
+{
+    ShowInMarkedSkin();
+    EXPECT_EQ(ShownAt(*m_calendar, 3, 3), Selection) << "the title's ground";
+    EXPECT_GT(LongestRun(*m_calendar, 0, SelectionText), 0) << "the title's text";
+    // Below the title only the chosen day's cell is filled; the day names are mere strokes.
+    constexpr int titleHeight = 30;
+    EXPECT_GE(LongestRun(*m_calendar, titleHeight, Selection), 14) << "the chosen day's cell";
+}
