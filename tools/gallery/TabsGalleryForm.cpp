@@ -58,8 +58,10 @@ TTabsGalleryForm::TTabsGalleryForm(TComponent* owner) : TForm(owner)
 {
     RegisterKvPageControlClasses();
     SetCaption(CAPTION);
-    SetBounds(WINDOW_RECT.left, WINDOW_RECT.top, WINDOW_RECT.right - WINDOW_RECT.left,
-              WINDOW_RECT.bottom - WINDOW_RECT.top);
+    SetLeft(WINDOW_ORIGIN.x);
+    SetTop(WINDOW_ORIGIN.y);
+    SetClientWidth(CLIENT_SIZE.cx);
+    SetClientHeight(CLIENT_SIZE.cy);
     for (int shape = 0; shape < SHAPES; ++shape)
         AddHeading(*this, ShapeHeading(shape), Shapes[shape].Name);
     for (int side = 0; side < SIDES; ++side) {

@@ -32,9 +32,11 @@ std::uint32_t Rgb(COLORREF color) { return GetRValue(color) << 16 | GetGValue(co
 
 // Screen points of the gallery's controls: the same control in either column.
 struct GalleryGeometry {
-    explicit GalleryGeometry(const RECT& window = gallery::WINDOW_RECT)
-        : clientOrigin{window.left + GetSystemMetrics(SM_CXFRAME),
-                       window.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION)}
+    explicit GalleryGeometry(const RECT& window = gallery::WINDOW_RECT) : GalleryGeometry(POINT{window.left, window.top}) {}
+
+    explicit GalleryGeometry(POINT window)
+        : clientOrigin{window.x + GetSystemMetrics(SM_CXFRAME),
+                       window.y + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION)}
     {
     }
 
@@ -49,12 +51,14 @@ struct GalleryGeometry {
 };
 
 // Our skin's frame: a 4-pixel left border and a 26-pixel caption bar above the client area.
-GalleryGeometry SkinnedGeometry(const RECT& window)
+GalleryGeometry SkinnedGeometry(POINT window)
 {
     GalleryGeometry geometry(window);
-    geometry.clientOrigin = POINT{window.left + 4, window.top + 26};
+    geometry.clientOrigin = POINT{window.x + 4, window.y + 26};
     return geometry;
 }
+
+GalleryGeometry SkinnedGeometry(const RECT& window) { return SkinnedGeometry(POINT{window.left, window.top}); }
 
 // Colours of our skin's pictures (assets/skin/modem) where the tests look at skinned controls.
 namespace skin {
@@ -149,21 +153,35 @@ protected:
         return shot;
     }
 
+    // The gallery started with `options`, once `shown` says it has painted and the picture has
+    // stopped changing: on a busy machine the controls paint one after another, in no fixed order.
+    Screenshot AwaitStillGallery(std::vector<std::string> options, const ShownTest& shown)
+    {
+        std::vector<std::uint32_t> previous;
+        return AwaitGallery(std::move(options), [&](const Screenshot& taken) {
+            const bool still = taken.pixels == previous;
+            previous = taken.pixels;
+            return shown(taken) && still;
+        });
+    }
+
     // The standard page in our skin, once both status bars show the skin and the picture has
-    // stopped changing (the skinned controls paint one after another; nothing blinks here).
+    // stopped changing (nothing blinks here).
     Screenshot AwaitSkinnedGallery()
     {
         const RECT columns[] = {gallery::ENABLED_COLUMN, gallery::DISABLED_COLUMN};
-        std::vector<std::uint32_t> previous;
-        return AwaitGallery({"--skin", SkinFile()}, [&](const Screenshot& taken) {
-            const bool skinned = std::all_of(std::begin(columns), std::end(columns), [&](const RECT& column) {
+        return AwaitStillGallery({"--skin", SkinFile()}, [&](const Screenshot& taken) {
+            return std::all_of(std::begin(columns), std::end(columns), [&](const RECT& column) {
                 const RECT status = m_skinnedAt.OnScreen(column, gallery::STATUS_BAR);
                 return taken.At(status.right - 6, (status.top + status.bottom) / 2) == skin::STATUS_PANEL;
             });
-            const bool still = taken.pixels == previous;
-            previous = taken.pixels;
-            return skinned && still;
         });
+    }
+
+    void Keep(const Screenshot& shot, const std::string& png) const
+    {
+        ASSERT_TRUE(WritePngFile(Picture(png), shot.width, shot.height, shot.pixels.data(),
+                                 static_cast<std::ptrdiff_t>(shot.width) * 4));
     }
 
     static std::string SkinFile() { return std::string(MODEM_SOURCE_DIR) + "/assets/skin/modem.skn"; }
@@ -300,44 +318,67 @@ TEST_P(ControlsGalleryOnXTest, ShowsTheControlLibraryEnabledAndDisabled)
     EXPECT_EQ(shot.At(quarter.right - 6, middle), 0xFFFFFFu);
 }
 
+// Whether every cell of the tabs page shows both colours, the captions' and the frame's.
+bool EveryTabCellShows(const Screenshot& shot, const GalleryGeometry& at, std::uint32_t text, std::uint32_t frame)
+{
+    using namespace gallery::tabs;
+    for (int shape = 0; shape < SHAPES; ++shape)
+        for (int side = 0; side < SIDES; ++side) {
+            const RECT cell = at.OnScreen(RECT{}, Cell(shape, side));
+            if (!Shows(shot, cell, 1, text) || !Shows(shot, cell, 1, frame))
+                return false;
+        }
+    return true;
+}
+
 // The tabs page: every cell's chosen tab opens into its card, so the card's face shows in the tab
 // strip, beside the frame colour and the captions' text.
 TEST_P(GalleryOnXTest, ShowsTabsInEveryShapeAndOrientation)
 {
     using namespace gallery::tabs;
-    const GalleryGeometry at{WINDOW_RECT};
-    const RECT page{0, 0, 0, 0};
+    const GalleryGeometry at{WINDOW_ORIGIN};
     const std::uint32_t text = Rgb(GetSysColor(COLOR_BTNTEXT));
     const std::uint32_t frame = Rgb(GetSysColor(COLOR_BTNSHADOW));
-    const auto drawn = [&](const Screenshot& shot, int shape, int side) {
-        const RECT cell = at.OnScreen(page, Cell(shape, side));
-        return Shows(shot, cell, 1, text) && Shows(shot, cell, 1, frame);
-    };
-    // Every cell drawn and the picture standing still: on a busy machine the strips are laid out
-    // and painted one after another, in no fixed order.
-    std::vector<std::uint32_t> previous;
-    const Screenshot shot = AwaitGallery({"--tabs"}, [&](const Screenshot& taken) {
-        bool all = true;
-        for (int shape = 0; shape < SHAPES; ++shape)
-            for (int side = 0; side < SIDES; ++side)
-                all = all && drawn(taken, shape, side);
-        const bool still = taken.pixels == previous;
-        previous = taken.pixels;
-        return all && still;
+    const Screenshot shot = AwaitStillGallery({"--tabs"}, [&](const Screenshot& taken) {
+        return EveryTabCellShows(taken, at, text, frame);
     });
-    ASSERT_TRUE(WritePngFile(Picture(GALLERY_TABS_SCREENSHOT), shot.width, shot.height, shot.pixels.data(),
-                             static_cast<std::ptrdiff_t>(shot.width) * 4));
-    for (int shape = 0; shape < SHAPES; ++shape)
-        for (int side = 0; side < SIDES; ++side)
-            EXPECT_TRUE(drawn(shot, shape, side)) << "shape " << shape << ", side " << side << "; see "
-                                                  << Picture(GALLERY_TABS_SCREENSHOT);
-    // The side strips hold all three double-slant tabs: no scroll arrows (black glyphs) at the
-    // strip's start, where they would stand.
-    constexpr int doubleSlant = 1, left = 1, right = 3;
-    const RECT leftCell = at.OnScreen(page, Cell(doubleSlant, left));
-    EXPECT_FALSE(Shows(shot, RECT{leftCell.left, leftCell.top, leftCell.left + 20, leftCell.top + 30}, 0, text));
-    const RECT rightCell = at.OnScreen(page, Cell(doubleSlant, right));
-    EXPECT_FALSE(Shows(shot, RECT{rightCell.right - 20, rightCell.bottom - 30, rightCell.right, rightCell.bottom}, 0, text));
+    Keep(shot, GALLERY_TABS_SCREENSHOT);
+    EXPECT_TRUE(EveryTabCellShows(shot, at, text, frame)) << "see " << Picture(GALLERY_TABS_SCREENSHOT);
+    // The strips hold all three double-slant tabs: no scroll arrow (a black glyph) stands at the
+    // top strip's end or at the side strips' start, where the tabs leave room.
+    constexpr int doubleSlant = 1, top = 0, left = 1, right = 3;
+    const RECT topCell = at.OnScreen(RECT{}, Cell(doubleSlant, top));
+    EXPECT_FALSE(Shows(shot, RECT{topCell.right - 16, topCell.top, topCell.right, topCell.top + 16}, 0, text));
+    const RECT leftCell = at.OnScreen(RECT{}, Cell(doubleSlant, left));
+    EXPECT_FALSE(Shows(shot, RECT{leftCell.left, leftCell.top, leftCell.left + 20, leftCell.top + 12}, 0, text));
+    const RECT rightCell = at.OnScreen(RECT{}, Cell(doubleSlant, right));
+    EXPECT_FALSE(Shows(shot, RECT{rightCell.right - 20, rightCell.bottom - 12, rightCell.right, rightCell.bottom}, 0, text));
+    // The window holds the cells and a margin, no more: the root (black) shows just past it.
+    const RECT last = at.OnScreen(RECT{}, Cell(SHAPES - 1, SIDES - 1));
+    const int windowRight = at.clientOrigin.x + CLIENT_SIZE.cx + GetSystemMetrics(SM_CXFRAME);
+    const int windowBottom = at.clientOrigin.y + CLIENT_SIZE.cy + GetSystemMetrics(SM_CYFRAME);
+    EXPECT_EQ(shot.At(windowRight + 2, (last.top + last.bottom) / 2), 0x000000u);
+    EXPECT_EQ(shot.At((last.left + last.right) / 2, windowBottom + 2), 0x000000u);
+}
+
+// The tabs page in our skin: the window wears the skin's frame, the form its face, and every
+// cell is drawn on it.
+TEST_P(GalleryOnXTest, WearsTheSkinOnTheTabsPage)
+{
+    using namespace gallery::tabs;
+    const GalleryGeometry at = SkinnedGeometry(WINDOW_ORIGIN);
+    const std::uint32_t text = Rgb(GetSysColor(COLOR_BTNTEXT));
+    const std::uint32_t frame = Rgb(GetSysColor(COLOR_BTNSHADOW));
+    const Screenshot shot = AwaitStillGallery({"--tabs", "--skin", SkinFile()}, [&](const Screenshot& taken) {
+        return taken.At(WINDOW_ORIGIN.x + 400, WINDOW_ORIGIN.y + 12) == skin::CAPTION &&
+               EveryTabCellShows(taken, at, text, frame);
+    });
+    Keep(shot, GALLERY_SKIN_TABS_SCREENSHOT);
+    EXPECT_EQ(shot.At(WINDOW_ORIGIN.x + 400, WINDOW_ORIGIN.y + 12), skin::CAPTION)
+        << "see " << Picture(GALLERY_SKIN_TABS_SCREENSHOT);
+    const RECT gap = at.OnScreen(RECT{}, Cell(0, 0));
+    EXPECT_EQ(shot.At(gap.right + CELL_GAP / 2, (gap.top + gap.bottom) / 2), skin::FACE);
+    EXPECT_TRUE(EveryTabCellShows(shot, at, text, frame));
 }
 
 // The grid tools page: the combo box's list dropped down over the form with its chosen item
@@ -542,6 +583,7 @@ TEST_P(ControlsGalleryOnXTest, WearsTheSkinOnTheControlLibrary)
         return taken.At(bar.left + 6, (bar.top + bar.bottom) / 2) == m_highlight &&
                panelFace(taken, ENABLED_COLUMN) == skin::FACE && panelFace(taken, DISABLED_COLUMN) == skin::FACE;
     });
+    Keep(shot, GALLERY_SKIN_CONTROLS_SCREENSHOT);
     for (const RECT& column : {ENABLED_COLUMN, DISABLED_COLUMN}) {
         const bool enabled = column.left == ENABLED_COLUMN.left;
         const RECT box = at.OnScreen(RECT{}, column);
