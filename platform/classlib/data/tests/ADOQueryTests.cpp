@@ -295,6 +295,19 @@ protected:
     void DataSetChanged() override { ++Changes; }
 };
 
+// A data set shown through a source and a link three rows high, as a grid shows it.
+struct ShownInThreeRows {
+    explicit ShownInThreeRows(TDataSet* dataSet)
+    {
+        source.SetDataSet(dataSet);
+        link.SetDataSource(&source);
+        link.SetBufferCount(3);
+    }
+
+    TDataSource source{nullptr};
+    RecordingLink link;
+};
+
 }  // namespace
 
 TEST_F(ModemDatabase, BufferWindowFollowsTheLinkAndRecNoTheActiveRecord)
@@ -302,11 +315,8 @@ TEST_F(ModemDatabase, BufferWindowFollowsTheLinkAndRecNoTheActiveRecord)
     for (int i = 0; i < 10; ++i)
         AddContact("n" + std::to_string(i), std::to_string(i), 0);
     auto pb = Query("SELECT * FROM PB ORDER BY NAME ASC");
-    TDataSource source(nullptr);
-    source.SetDataSet(pb.get());
-    RecordingLink link;
-    link.SetDataSource(&source);
-    link.SetBufferCount(3);
+    ShownInThreeRows shown(pb.get());
+    auto& link = shown.link;
     pb->Open();
     EXPECT_TRUE(link.Active());
     EXPECT_EQ(link.RecordCount(), 3);
@@ -336,7 +346,7 @@ TEST_F(ModemDatabase, BufferWindowFollowsTheLinkAndRecNoTheActiveRecord)
     // Switching the source to another data set re-binds the link.
     auto tp = Query("SELECT * FROM TP");
     tp->Open();
-    source.SetDataSet(tp.get());
+    shown.source.SetDataSet(tp.get());
     EXPECT_TRUE(link.Active());
     EXPECT_EQ(link.DataSet(), tp.get());
     EXPECT_EQ(link.RecordCount(), 0);
@@ -347,11 +357,8 @@ TEST_F(ModemDatabase, RefreshReadsAgainInPlaceKeepingTheRowAndTheRowsShown)
     for (const char* name : {"b", "c", "d", "e", "f", "g"})
         AddContact(name, "1", 0);
     auto pb = Query("SELECT * FROM PB ORDER BY NAME ASC");
-    TDataSource source(nullptr);
-    source.SetDataSet(pb.get());
-    RecordingLink link;
-    link.SetDataSource(&source);
-    link.SetBufferCount(3);
+    ShownInThreeRows shown(pb.get());
+    auto& link = shown.link;
     pb->Open();
     pb->SetRecNo(5);  // "f", shown in the last of the rows "d" to "f"
     const auto name = [&] { return pb->FieldByName("NAME")->AsString(); };
