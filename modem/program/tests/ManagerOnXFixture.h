@@ -96,17 +96,17 @@ protected:
     // Waits until `done` holds, looking now and then. The manager must keep answering meanwhile:
     // while the modem is plugged in, its main timer polls the signal every few seconds, so a
     // program that stops polling for far longer has hung. Then the test fails (and the program is
-    // ended) rather than wait on, as it does when the patience runs out.
+    // ended) rather than wait on, as it does when the patience runs out. The watch starts with the
+    // first poll: how long the program takes to start depends on how loaded the machine is.
     [[nodiscard]] testing::AssertionResult AwaitAnswering(const std::function<bool()>& done, const std::string& what)
     {
-        const auto deadline = std::chrono::steady_clock::now() + Patience;
-        m_lastSignalPoll = std::max(m_lastSignalPoll.load(), std::chrono::steady_clock::now().time_since_epoch().count());
+        const auto start = std::chrono::steady_clock::now();
+        const auto deadline = start + Patience;
         while (!done()) {
             const auto now = std::chrono::steady_clock::now();
-            const auto lastPoll = std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(m_lastSignalPoll));
             if (m_manager && !m_manager->Running())
                 return testing::AssertionFailure() << "the manager ended while waiting for " << what << "\n" << Errors();
-            if (m_modemPolled && now - lastPoll > m_allowedSilence) {
+            if (SilentSince(start, now)) {
                 if (const auto shot = TakeXScreenshot(m_server->Name()))
                     Save(*shot, "not-answering-" + DesktopName(GetParam()));
                 m_manager.reset();
@@ -120,8 +120,20 @@ protected:
         return testing::AssertionSuccess();
     }
 
+    // Whether the main timer, polling before, has now been silent for longer than allowed; silence
+    // before `start` (the wait began) does not count.
+    [[nodiscard]] bool SilentSince(std::chrono::steady_clock::time_point start, std::chrono::steady_clock::time_point now) const
+    {
+        const auto polled = m_lastSignalPoll.load();
+        if (!m_modemPolled || polled == 0)
+            return false;
+        const auto lastPoll = std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(polled));
+        return now - std::max(lastPoll, start) > m_allowedSilence;
+    }
+
     void StartManager()
     {
+        m_lastSignalPoll = 0;
         m_manager = std::make_unique<ChildProgram>(
             (m_dir / "app/Modem").string(), std::vector<std::string>{},
             ManagerEnvironment(),
