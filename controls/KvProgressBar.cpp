@@ -223,8 +223,6 @@ TRect TKvCustomProgressBar::DrawFrame(TCanvas& canvas) const
     return rect;
 }
 
-HWND TKvCustomProgressBar::LookWindow() const { return Parent() ? Parent()->Handle() : nullptr; }
-
 // In a look the highlight is its selection colour, which may be light: the figure then takes the
 // look's selection text over the bar and the rest alike, as the look shows what is chosen.
 TBarColors TKvCustomProgressBar::PaintedColors() const

@@ -101,8 +101,6 @@ private:
     // Fills the client area with the frame and returns the rectangle inside it.
     [[nodiscard]] TRect DrawFrame(TCanvas& canvas) const;
     void DrawBar(TCanvas& canvas, const TRect& rect) const;
-    // The window whose look, if any, the bar is painted in: its parent's.
-    [[nodiscard]] HWND LookWindow() const;
     [[nodiscard]] TBarColors PaintedColors() const;
 
     TColor m_backColor = clWhite;

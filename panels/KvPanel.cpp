@@ -244,20 +244,14 @@ void TKvCustomPanel::Paint()
 {
     TCanvas& canvas = *Canvas();
     TRect rect = FullPanelRect();
-    TFramedBorders borders;
-    borders.BorderOuter = BorderOuter();
-    borders.BorderInner = BorderInner();
+    TFramedBorders borders = FramedBorders();
     borders.BorderWidth = BorderWidth();
-    borders.BorderSides = BorderSides();
     borders.BevelWidth = BevelWidth();
     borders.BorderColor = m_borderColor;
-    borders.BorderHighlight = BorderHighlight();
-    borders.BorderShadow = BorderShadow();
     FrameFlatColorPair(borders.FlatColor, borders.FlatColorAdjustment);
     borders.Color = Color();
     borders.ParentColor = Parent() ? Parent()->Color() : Color();
     borders.Transparent = m_transparent;
-    borders.Look = Handle();
     DrawFramedBorders(canvas, rect, borders);
 
     if (!m_transparent && m_paintClientArea) {
