@@ -75,17 +75,10 @@ TColor TKvBorder::GetInteriorColor() const { return clYellow; }
 
 void TKvBorder::Paint()
 {
-    TFramedBorders borders;
-    borders.BorderOuter = BorderOuter();
-    borders.BorderInner = BorderInner();
+    TFramedBorders borders = FramedBorders();
     borders.BorderWidth = m_borderWidth;
-    borders.BorderSides = BorderSides();
     borders.BevelWidth = m_bevelWidth;
     borders.BorderColor = m_borderColor;
-    borders.BorderHighlight = BorderHighlight();
-    borders.BorderShadow = BorderShadow();
-    borders.FlatColor = FlatColor();
-    borders.FlatColorAdjustment = FlatColorAdjustment();
     borders.Color = GetInteriorColor();
     borders.ParentColor = Parent() ? Parent()->Color() : clBtnFace;
     borders.Transparent = !ControlStyle().Contains(csOpaque);

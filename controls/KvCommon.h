@@ -115,14 +115,16 @@ void ShrinkSides(TRect& rect, TSides sides, int by);
 // the lines of that colour, but the rectangle still shrinks by one on every chosen side.
 void DrawEdgeLines(TCanvas& canvas, TRect& rect, TColor ulColor, TColor lrColor, TSides sides);
 void DrawEdgeRings(TCanvas& canvas, TRect& rect, TColor ulColor, TColor lrColor, int width, TSides sides);
-void DrawSunkenRaisedEdges(TCanvas& canvas, TRect& rect, bool sunken, TSides sides);
+// The 3-D frames below are in system colours, or in those a look worn in `look` gives them
+// (ColorInLook); a null `look` keeps the system's.
+void DrawSunkenRaisedEdges(TCanvas& canvas, TRect& rect, bool sunken, TSides sides, HWND look = nullptr);
 void DrawButtonEdge(TCanvas& canvas, TRect& rect, bool down);
-void DrawButtonEdgeSides(TCanvas& canvas, TRect& rect, bool down, TSides sides);
+void DrawButtonEdgeSides(TCanvas& canvas, TRect& rect, bool down, TSides sides, HWND look = nullptr);
 void DrawTintedButtonEdge(TCanvas& canvas, TRect& rect, TColor color, bool down);
 void DrawTintedButtonEdgeSides(TCanvas& canvas, TRect& rect, TColor color, bool down, TSides sides);
 // A frame style in system colours.
 void DrawFrameStyle(TCanvas& canvas, TRect& rect, TFrameStyleEx style);
-void DrawFrameStyleSides(TCanvas& canvas, TRect& rect, TFrameStyleEx style, TSides sides);
+void DrawFrameStyleSides(TCanvas& canvas, TRect& rect, TFrameStyleEx style, TSides sides, HWND look = nullptr);
 // A frame style in shades of one colour.
 void DrawTintedFrameStyle(TCanvas& canvas, TRect& rect, TColor color, TFrameStyleEx style);
 void DrawTintedFrameStyleSides(TCanvas& canvas, TRect& rect, TColor color, TFrameStyleEx style, TSides sides);
@@ -149,6 +151,8 @@ struct TFramedBorders {
     TColor ParentColor = clBtnFace;
     bool Transparent = false;
     bool SoftInnerFlatBorder = false;
+    // The window whose look, if any, the system colours above are painted in.
+    HWND Look = nullptr;
 };
 void DrawFramedBorders(TCanvas& canvas, TRect& rect, const TFramedBorders& borders);
 
@@ -156,9 +160,11 @@ void DrawFramedBorders(TCanvas& canvas, TRect& rect, const TFramedBorders& borde
 [[nodiscard]] const TTypeInfo& GradientDirectionTypeInfo();
 
 // An edit's non-client frame over (0, 0, width, height): unless noBackground a ring of color two
-// pixels wide, then the frame over its outer pixels.
+// pixels wide, then the frame over its outer pixels. On the window colour, or on the face of a
+// look worn in `look`, the frame is in 3-D colours (the system's or the look's); on any other
+// colour it is in shades of that colour.
 void DrawStyleFrame(TCanvas& canvas, int width, int height, TFrameStyleEx style, TColor color, TColor frameColor,
-                    TSides sides, bool noBackground);
+                    TSides sides, bool noBackground, HWND look = nullptr);
 // Invalidates the window's frame over rect when any of the window can be seen.
 void RedrawWindowFrame(HWND window, const TRect& rect);
 // A gradient ring two pixels wide; nothing on a screen of 256 colours or fewer.

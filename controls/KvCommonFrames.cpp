@@ -1,5 +1,7 @@
 #include "controls/KvCommon.h"
 
+#include "platform/classlib/forms/ControlFaces.h"
+
 #include "platform/winapi/gdi/Gdi.h"
 #include "platform/winapi/gdi/GdiOwners.h"
 #include "platform/winapi/user/WinUser.h"
@@ -41,10 +43,24 @@ constexpr EdgePair ButtonDownEdge{{clBtnText, clBtnText}, {clBtnShadow, clBtnSha
     return {clBtnHighlight, clBtnShadow};
 }
 
-void DrawPair(TCanvas& canvas, TRect& rect, const EdgePair& pair, TSides sides)
+[[nodiscard]] EdgeColours InLook(HWND look, EdgeColours colours)
 {
-    DrawEdgeRings(canvas, rect, pair.outer.upperLeft, pair.outer.lowerRight, 1, sides);
-    DrawEdgeRings(canvas, rect, pair.inner.upperLeft, pair.inner.lowerRight, 1, sides);
+    return {ColorInLook(look, colours.upperLeft), ColorInLook(look, colours.lowerRight)};
+}
+
+void DrawPair(TCanvas& canvas, TRect& rect, const EdgePair& pair, TSides sides, HWND look = nullptr)
+{
+    for (const EdgeColours ring : {InLook(look, pair.outer), InLook(look, pair.inner)})
+        DrawEdgeRings(canvas, rect, ring.upperLeft, ring.lowerRight, 1, sides);
+}
+
+// The borders' colours as painted in the look worn in their window.
+[[nodiscard]] TFramedBorders InLook(TFramedBorders borders)
+{
+    for (TColor* color : {&borders.BorderColor, &borders.BorderHighlight, &borders.BorderShadow, &borders.FlatColor,
+                          &borders.Color, &borders.ParentColor})
+        *color = ColorInLook(borders.Look, *color);
+    return borders;
 }
 
 void Line(TCanvas& canvas, int x1, int y1, int x2, int y2)
@@ -129,7 +145,7 @@ void DrawOuterBorder(TCanvas& canvas, TRect& rect, const TFramedBorders& f, TCol
     }
     case fsPopup: DrawEdgeRings(canvas, rect, f.BorderHighlight, f.BorderShadow, f.BevelWidth, sides); return;
     case fsStatus: DrawEdgeRings(canvas, rect, f.BorderShadow, f.BorderHighlight, f.BevelWidth, sides); return;
-    default: DrawFrameStyleSides(canvas, rect, f.BorderOuter, sides); return;
+    default: DrawFrameStyleSides(canvas, rect, f.BorderOuter, sides, f.Look); return;
     }
 }
 
@@ -154,7 +170,7 @@ void DrawInnerBorder(TCanvas& canvas, TRect& rect, const TFramedBorders& f, TCol
     }
     case fsStatus: DrawEdgeRings(canvas, rect, f.BorderShadow, f.BorderHighlight, f.BevelWidth, sides); return;
     case fsPopup: DrawEdgeRings(canvas, rect, f.BorderHighlight, f.BorderShadow, f.BevelWidth, sides); return;
-    default: DrawFrameStyleSides(canvas, rect, f.BorderInner, sides); return;
+    default: DrawFrameStyleSides(canvas, rect, f.BorderInner, sides, f.Look); return;
     }
 }
 
@@ -187,16 +203,16 @@ void DrawEdgeRings(TCanvas& canvas, TRect& rect, TColor ulColor, TColor lrColor,
         DrawEdgeLines(canvas, rect, ulColor, lrColor, sides);
 }
 
-void DrawSunkenRaisedEdges(TCanvas& canvas, TRect& rect, bool sunken, TSides sides)
+void DrawSunkenRaisedEdges(TCanvas& canvas, TRect& rect, bool sunken, TSides sides, HWND look)
 {
-    DrawPair(canvas, rect, sunken ? SunkenEdge : RaisedEdge, sides);
+    DrawPair(canvas, rect, sunken ? SunkenEdge : RaisedEdge, sides, look);
 }
 
 void DrawButtonEdge(TCanvas& canvas, TRect& rect, bool down) { DrawButtonEdgeSides(canvas, rect, down, AllSides); }
 
-void DrawButtonEdgeSides(TCanvas& canvas, TRect& rect, bool down, TSides sides)
+void DrawButtonEdgeSides(TCanvas& canvas, TRect& rect, bool down, TSides sides, HWND look)
 {
-    DrawPair(canvas, rect, down ? ButtonDownEdge : ButtonUpEdge, sides);
+    DrawPair(canvas, rect, down ? ButtonDownEdge : ButtonUpEdge, sides, look);
 }
 
 void DrawTintedButtonEdge(TCanvas& canvas, TRect& rect, TColor color, bool down)
@@ -218,18 +234,18 @@ void DrawFrameStyle(TCanvas& canvas, TRect& rect, TFrameStyleEx style)
     DrawFrameStyleSides(canvas, rect, style, AllSides);
 }
 
-void DrawFrameStyleSides(TCanvas& canvas, TRect& rect, TFrameStyleEx style, TSides sides)
+void DrawFrameStyleSides(TCanvas& canvas, TRect& rect, TFrameStyleEx style, TSides sides, HWND look)
 {
-    const EdgeColours colours = FrameStyleColours(style);
+    const EdgeColours colours = InLook(look, FrameStyleColours(style));
     switch (style) {
     case fsNone: return;
     case fsFlat:
     case fsStatus:
     case fsPopup: DrawEdgeLines(canvas, rect, colours.upperLeft, colours.lowerRight, sides); return;
     case fsLowered:
-    case fsRaised: DrawSunkenRaisedEdges(canvas, rect, style == fsLowered, sides); return;
+    case fsRaised: DrawSunkenRaisedEdges(canvas, rect, style == fsLowered, sides, look); return;
     case fsButtonDown:
-    case fsButtonUp: DrawButtonEdgeSides(canvas, rect, style == fsButtonDown, sides); return;
+    case fsButtonUp: DrawButtonEdgeSides(canvas, rect, style == fsButtonDown, sides, look); return;
     case fsFlatBold: DrawEdgeRings(canvas, rect, colours.upperLeft, colours.lowerRight, 2, sides); return;
     default: DrawEtchedFrame(canvas, rect, colours, sides); return;
     }
@@ -319,16 +335,18 @@ void DrawRoundedOutline(TCanvas& canvas, TRect& rect, TColor color, TSides sides
 
 void DrawFramedBorders(TCanvas& canvas, TRect& rect, const TFramedBorders& borders)
 {
-    const TColor flat = ShiftLuminance(borders.FlatColor, borders.FlatColorAdjustment);
-    DrawOuterBorder(canvas, rect, borders, flat);
-    if (borders.BorderWidth > 0)
-        Ring(canvas, rect, borders.BorderColor, borders.BorderWidth, borders.BorderSides);
-    DrawInnerBorder(canvas, rect, borders, flat);
+    const TFramedBorders painted = InLook(borders);
+    const TColor flat = ShiftLuminance(painted.FlatColor, painted.FlatColorAdjustment);
+    DrawOuterBorder(canvas, rect, painted, flat);
+    if (painted.BorderWidth > 0)
+        Ring(canvas, rect, painted.BorderColor, painted.BorderWidth, painted.BorderSides);
+    DrawInnerBorder(canvas, rect, painted, flat);
 }
 
 void DrawStyleFrame(TCanvas& canvas, int width, int height, TFrameStyleEx style, TColor color, TColor frameColor,
-                    TSides sides, bool noBackground)
+                    TSides sides, bool noBackground, HWND look)
 {
+    frameColor = ColorInLook(look, frameColor);
     if (!noBackground) {
         TRect background = Rect(0, 0, width, height);
         Ring(canvas, background, color, 2, AllSides);
@@ -338,8 +356,8 @@ void DrawStyleFrame(TCanvas& canvas, int width, int height, TFrameStyleEx style,
         DrawEdgeLines(canvas, frame, frameColor, frameColor, sides);
     else if (style == fsFlatBold)
         Ring(canvas, frame, frameColor, 2, sides);
-    else if (color == clWindow)
-        DrawFrameStyleSides(canvas, frame, style, sides);
+    else if (color == clWindow || (look && color == ColorInLook(look, clBtnFace)))
+        DrawFrameStyleSides(canvas, frame, style, sides, look);
     else
         DrawTintedFrameStyleSides(canvas, frame, color, style, sides);
 }

@@ -337,7 +337,7 @@ void TKvCustomEdit::PaintNonClient()
     if (m_frameVisible && !UsingXPThemes()) {
         const bool hot = FrameIsHot();
         DrawStyleFrame(*m_frameCanvas, Width(), Height(), hot ? m_frameHotStyle : m_frameStyle, ClientColor(dc),
-                       hot ? m_frameHotColor : m_frameColor, m_frameSides, false);
+                       hot ? m_frameHotColor : m_frameColor, m_frameSides, false, window);
     }
     if (m_dropButtonVisible)
         PaintDropButton(dc);

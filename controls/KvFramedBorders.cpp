@@ -48,3 +48,25 @@ void TKvFramedBorders::FrameControllerChanged()
     if (controller && TakeFramedBorderSettings(m_control, *controller, m_notifications, ControllerFields()))
         m_control.Invalidate();
 }
+
+HWND TKvFramedBorders::LookWindow() const
+{
+    auto* window = dynamic_cast<TWinControl*>(&m_control);
+    if (!window)
+        window = m_control.Parent();
+    return window ? window->Handle() : nullptr;
+}
+
+TFramedBorders TKvFramedBorders::FramedBorders() const
+{
+    TFramedBorders borders;
+    borders.BorderOuter = m_borderOuter;
+    borders.BorderInner = m_borderInner;
+    borders.BorderSides = m_borderSides;
+    borders.BorderHighlight = m_borderHighlight;
+    borders.BorderShadow = m_borderShadow;
+    borders.FlatColor = m_flatColor;
+    borders.FlatColorAdjustment = m_flatColorAdjustment;
+    borders.Look = LookWindow();
+    return borders;
+}

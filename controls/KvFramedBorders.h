@@ -42,6 +42,12 @@ public:
     // Takes the controller's frame style, sides and colours, when it shows frames.
     void FrameControllerChanged() override;
 
+    // The window whose look, if any, the control paints in: its own, or its parent's for a control
+    // without one.
+    [[nodiscard]] HWND LookWindow() const;
+    // These settings for DrawFramedBorders, in that look; the control adds its widths and colours.
+    [[nodiscard]] TFramedBorders FramedBorders() const;
+
 protected:
     TKvFramedBorders(TControl& control, TFrameStyleEx borderOuter);
     ~TKvFramedBorders() = default;

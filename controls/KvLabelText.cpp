@@ -28,17 +28,10 @@ void TKvLabel::Paint()
     if (Transparent())
         DrawParentBackground(this, canvas.Handle());
     TRect rect = ClientRect();
-    TFramedBorders borders;
-    borders.BorderOuter = BorderOuter();
-    borders.BorderInner = BorderInner();
+    TFramedBorders borders = FramedBorders();
     borders.BorderWidth = m_borderWidth;
-    borders.BorderSides = BorderSides();
     borders.BevelWidth = m_bevelWidth;
     borders.BorderColor = m_borderColor;
-    borders.BorderHighlight = BorderHighlight();
-    borders.BorderShadow = BorderShadow();
-    borders.FlatColor = FlatColor();
-    borders.FlatColorAdjustment = FlatColorAdjustment();
     borders.Color = Color();
     borders.ParentColor = Parent() ? Parent()->Color() : Color();
     borders.Transparent = Transparent();

@@ -1,5 +1,6 @@
 #include "controls/KvProgressBar.h"
 
+#include "platform/classlib/forms/ControlFaces.h"
 #include "platform/rtl/SysMath.h"
 
 #include <algorithm>
@@ -192,7 +193,7 @@ void TKvCustomProgressBar::SetBounds(int left, int top, int width, int height)
 TRect TKvCustomProgressBar::DrawFrame(TCanvas& canvas) const
 {
     TRect rect = ClientRect();
-    canvas.Brush()->SetColor(m_borderColor);
+    canvas.Brush()->SetColor(ColorInLook(LookWindow(), m_borderColor));
     canvas.FillRect(rect);
     TFramedBorders borders;
     borders.BorderOuter = BorderOuter();
@@ -205,6 +206,7 @@ TRect TKvCustomProgressBar::DrawFrame(TCanvas& canvas) const
     borders.Color = m_backColor;
     borders.ParentColor = Parent() ? Parent()->Color() : clBtnFace;
     borders.SoftInnerFlatBorder = true;
+    borders.Look = LookWindow();
     DrawFramedBorders(canvas, rect, borders);
     if (m_interiorOffset == 0)
         return rect;
@@ -221,20 +223,37 @@ TRect TKvCustomProgressBar::DrawFrame(TCanvas& canvas) const
     return rect;
 }
 
+// In a look the highlight is its selection colour, which may be light: the figure then takes the
+// look's selection text over the bar and the rest alike, as the look shows what is chosen.
+TBarColors TKvCustomProgressBar::PaintedColors() const
+{
+    const HWND look = LookWindow();
+    TBarColors colors(ColorInLook(look, m_barColor), ColorInLook(look, m_backColor));
+    if (m_barColor == clHighlight && colors.Bar != clHighlight)
+        colors.FigureOnBar = colors.FigureOnBack = ColorInLook(look, clHighlightText);
+    return colors;
+}
+
 void TKvCustomProgressBar::DrawBar(TCanvas& canvas, const TRect& rect) const
 {
+    const TBarColors colors = PaintedColors();
     switch (m_barStyle) {
-    case bsTraditional:
-        PaintTraditionalBar(canvas, rect, m_orientation, m_barColor, m_backColor, m_percent, m_showPercent);
-        break;
+    case bsTraditional: PaintTraditionalBar(canvas, rect, m_orientation, colors, m_percent, m_showPercent); break;
     case bsLED:
-        PaintSegmentedBar(canvas, rect, m_orientation, m_barColor, m_backColor, m_numSegments, m_percent);
+        PaintSegmentedBar(canvas, rect, m_orientation, colors.Bar, colors.Back, m_numSegments, m_percent);
         break;
-    case bsGradient:
-        PaintGradientBar(canvas, rect, m_orientation, m_barColor, GradientStop(m_barColorStop, DefaultBarColorStop),
-                         m_backColor, GradientStop(m_backColorStop, DefaultBackColorStop), m_gradientDirection,
+    case bsGradient: {
+        const HWND look = LookWindow();
+        TColor barStop = GradientStop(m_barColorStop, DefaultBarColorStop);
+        // The system's gradient deepens the highlight toward the hot-light blue; a look's
+        // selection deepens toward a darker shade of itself.
+        if (barStop == DefaultBarColorStop && colors.Bar != m_barColor)
+            barStop = DarkenLuminance(colors.Bar, 40);
+        PaintGradientBar(canvas, rect, m_orientation, colors, barStop,
+                         ColorInLook(look, GradientStop(m_backColorStop, DefaultBackColorStop)), m_gradientDirection,
                          m_percent, m_showPercent);
         break;
+    }
     }
 }
 

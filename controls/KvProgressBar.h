@@ -14,6 +14,16 @@ enum TBarStyle { bsTraditional, bsLED, bsGradient };
 
 [[nodiscard]] const TTypeInfo& BarStyleTypeInfo();
 
+// A bar's two colours and its figure's over each: by default the back colour over the bar and the
+// bar colour over the rest.
+struct TBarColors {
+    TBarColors(TColor bar, TColor back) : Bar(bar), Back(back), FigureOnBar(back), FigureOnBack(bar) {}
+    TColor Bar;
+    TColor Back;
+    TColor FigureOnBar;
+    TColor FigureOnBack;
+};
+
 using TSegmentRange = int; // 1 .. 100
 using TProgressChangeEvent = TEvent<TObject*, int>;
 
@@ -91,6 +101,7 @@ private:
     // Fills the client area with the frame and returns the rectangle inside it.
     [[nodiscard]] TRect DrawFrame(TCanvas& canvas) const;
     void DrawBar(TCanvas& canvas, const TRect& rect) const;
+    [[nodiscard]] TBarColors PaintedColors() const;
 
     TColor m_backColor = clWhite;
     TColor m_barColor = clHighlight;
@@ -122,18 +133,17 @@ void RegisterKvProgressBarClass();
 
 // ---- The bar painters ---------------------------------------------------------------------------
 // Each fills `rect` with the bar at `percent`; a percent above 100 draws a full bar. The figure,
-// when shown, is centred on rect.right / 2, in the back colour over the bar and in the bar colour
-// over the rest.
+// when shown, is centred on rect.right / 2.
 
-void PaintTraditionalBar(TCanvas& canvas, const TRect& rect, TOrientation orientation, TColor barColor,
-                         TColor backColor, int percent, bool showPercent);
+void PaintTraditionalBar(TCanvas& canvas, const TRect& rect, TOrientation orientation, const TBarColors& colors,
+                         int percent, bool showPercent);
 // Segments of equal size along the bar, each outlined in the back colour (the gaps between them);
 // the count grows to fill the length, and a short bar has at most ten.
 void PaintSegmentedBar(TCanvas& canvas, const TRect& rect, TOrientation orientation, TColor barColor,
                        TColor backColor, int segments, int percent);
-void PaintGradientBar(TCanvas& canvas, const TRect& rect, TOrientation orientation, TColor barColor,
-                      TColor barColorStop, TColor backColor, TColor backColorStop, TGradientDirection direction,
-                      int percent, bool showPercent);
+void PaintGradientBar(TCanvas& canvas, const TRect& rect, TOrientation orientation, const TBarColors& colors,
+                      TColor barColorStop, TColor backColorStop, TGradientDirection direction, int percent,
+                      bool showPercent);
 
 namespace controls::detail {
 

@@ -67,35 +67,35 @@ void FillGradient(TCanvas& canvas, const TRect& rect, TGradientDirection directi
 
 } // namespace
 
-void PaintTraditionalBar(TCanvas& canvas, const TRect& rect, TOrientation orientation, TColor barColor,
-                         TColor backColor, int percent, bool showPercent)
+void PaintTraditionalBar(TCanvas& canvas, const TRect& rect, TOrientation orientation, const TBarColors& colors,
+                         int percent, bool showPercent)
 {
     const std::string text = Figure(percent, showPercent);
     const TRect filled = FilledPart(rect, orientation, percent);
     // The clipped, opaque text output paints each part in its brush colour as it goes.
-    canvas.Font()->SetColor(backColor);
-    canvas.Brush()->SetColor(barColor);
+    canvas.Font()->SetColor(colors.FigureOnBar);
+    canvas.Brush()->SetColor(colors.Bar);
     DrawFigure(canvas, rect, filled, text);
-    canvas.Font()->SetColor(barColor);
-    canvas.Brush()->SetColor(backColor);
+    canvas.Font()->SetColor(colors.FigureOnBack);
+    canvas.Brush()->SetColor(colors.Back);
     DrawFigure(canvas, rect, RestPart(rect, filled, orientation), text);
 }
 
-void PaintGradientBar(TCanvas& canvas, const TRect& rect, TOrientation orientation, TColor barColor,
-                      TColor barColorStop, TColor backColor, TColor backColorStop, TGradientDirection direction,
-                      int percent, bool showPercent)
+void PaintGradientBar(TCanvas& canvas, const TRect& rect, TOrientation orientation, const TBarColors& colors,
+                      TColor barColorStop, TColor backColorStop, TGradientDirection direction, int percent,
+                      bool showPercent)
 {
     const std::string text = Figure(percent, showPercent);
     const TRect filled = FilledPart(rect, orientation, percent);
-    canvas.Font()->SetColor(backColor);
-    canvas.Brush()->SetColor(barColor);
-    FillGradient(canvas, filled, direction, barColor, barColorStop);
+    canvas.Font()->SetColor(colors.FigureOnBar);
+    canvas.Brush()->SetColor(colors.Bar);
+    FillGradient(canvas, filled, direction, colors.Bar, barColorStop);
     DrawClearFigure(canvas, rect, filled, text);
 
     const TRect rest = RestPart(rect, filled, orientation);
-    canvas.Font()->SetColor(barColor);
-    canvas.Brush()->SetColor(backColor);
-    FillGradient(canvas, rest, direction, backColor, backColorStop);
+    canvas.Font()->SetColor(colors.FigureOnBack);
+    canvas.Brush()->SetColor(colors.Back);
+    FillGradient(canvas, rest, direction, colors.Back, backColorStop);
     DrawClearFigure(canvas, rect, rest, text);
 }
 

@@ -4,9 +4,9 @@ namespace controls::detail {
 
 void DrawTabButtonFace(TCanvas& canvas, const TRect& rect, TKvCustomTabControl& tabs, bool pressed)
 {
-    const TColor frame = LightenLuminance(tabs.FrameColor(), 30);
-    TColor near = tabs.TabColors()->Unselected();
-    TColor far = tabs.TabColors()->Shadow();
+    const TColor frame = LightenLuminance(tabs.PaintedFrameColor(), 30);
+    TColor near = tabs.LookColor(tabs.TabColors()->Unselected());
+    TColor far = tabs.LookColor(tabs.TabColors()->Shadow());
     canvas.Pen()->SetColor(frame);
     if (!tabs.UseGradients()) {
         canvas.Brush()->SetColor(near);

@@ -276,6 +276,10 @@ class TKvCustomTabControl : public TCustomControl {
     [[nodiscard]] TRect TabRect(int index);
     [[nodiscard]] TRect CardRect(int row);
     [[nodiscard]] TColor FrameColor() const { return ShiftLuminance(m_flatColor, m_flatColorAdjustment); }
+    // A colour of the settings as the tabs paint it: a system colour in the look worn, if any.
+    [[nodiscard]] TColor LookColor(TColor color);
+    // FrameColor as the tabs paint it.
+    [[nodiscard]] TColor PaintedFrameColor() { return ShiftLuminance(LookColor(m_flatColor), m_flatColorAdjustment); }
 
     virtual void HideAllTabs() {}
     virtual void ShowAllTabs() {}

@@ -1,5 +1,7 @@
 #include "controls/KvTabsControl.h"
 
+#include "platform/classlib/forms/ControlFaces.h"
+
 #include <algorithm>
 #include <array>
 
@@ -158,6 +160,11 @@ HRGN TKvCustomTabControl::TabRegion(const TKvTabLayout& layout, int index)
 
 // ---- Painting ------------------------------------------------------------------------------------
 
+TColor TKvCustomTabControl::LookColor(TColor color)
+{
+    return ColorInLook(HandleAllocated() ? Handle() : nullptr, color);
+}
+
 void TKvCustomTabControl::Paint()
 {
     TKvTabLayout& layout = Layout();
@@ -171,7 +178,7 @@ void TKvCustomTabControl::Paint()
     if (!handled && m_transparent) {
         PaintParentBackground(*this, canvas.Handle(), false);
     } else if (!handled) {
-        canvas.Brush()->SetColor(m_backgroundColor);
+        canvas.Brush()->SetColor(LookColor(m_backgroundColor));
         canvas.FillRect(whole);
     }
     PlaceButtons(layout);
@@ -198,7 +205,7 @@ void TKvCustomTabControl::DrawDropMarker(TCanvas& canvas)
     TBitmap marker;
     marker.SetSize(w, h);
     TCanvas& mark = *marker.Canvas();
-    mark.Brush()->SetColor(clBtnShadow);
+    mark.Brush()->SetColor(LookColor(clBtnShadow));
     mark.FillRect(TRect{0, 0, w, h});
     mark.Brush()->SetColor(clBlack);
     mark.Pen()->SetColor(clBlack);
@@ -247,7 +254,7 @@ void TKvCustomTabControl::DrawTab(TCanvas& canvas, const TKvTabLayout& layout, i
         DrawContent(canvas, layout, index);
     }
     const std::vector<TPoint> points = TabShape(layout, index);
-    canvas.Pen()->SetColor(FrameColor());
+    canvas.Pen()->SetColor(PaintedFrameColor());
     canvas.MoveTo(points.front().x, points.front().y);
     for (std::size_t i = 1; i < points.size(); ++i)
         canvas.LineTo(points[i].x, points[i].y);
@@ -260,9 +267,9 @@ void TKvCustomTabControl::FillTab(TCanvas& canvas, int index, const TRect& rect)
     if (handled)
         return;
     const TKvTabData& tab = *m_tabList.Item(index);
-    TColor selectedFill = Color();
-    TColor unselected = m_tabColors->Unselected();
-    TColor shade = m_tabColors->Shadow();
+    TColor selectedFill = LookColor(Color());
+    TColor unselected = LookColor(m_tabColors->Unselected());
+    TColor shade = LookColor(m_tabColors->Shadow());
     if (m_useColoredTabs) {
         selectedFill = tab.Color;
         unselected = tab.Color;
@@ -435,7 +442,7 @@ void TKvCustomTabControl::DrawHotBar(TCanvas& canvas, int index, const TRect& re
     case toBottom: bar.top = bar.bottom - 4; break;
     case toRight: bar.left = bar.right - 4; break;
     }
-    TColor color = m_tabColors->HighlightBar();
+    TColor color = LookColor(m_tabColors->HighlightBar());
     if (index == m_hotTab)
         color = m_hotTrackColorType == htctActual ? m_hotTrackColor : OppositeHueColor(m_hotTrackColor, 140);
     const TColor saved = canvas.Brush()->Color();
@@ -537,7 +544,7 @@ void TKvCustomTabControl::DrawCard(TCanvas& canvas, const TKvTabLayout& layout, 
     PaintCardBackground(canvas, row, fill, handled);
     if (!handled) {
         const bool colored = m_useColoredTabs && m_tabIndex >= 0;
-        canvas.Brush()->SetColor(colored ? m_tabList.Item(m_tabIndex)->Color : Color());
+        canvas.Brush()->SetColor(colored ? m_tabList.Item(m_tabIndex)->Color : LookColor(Color()));
         canvas.FillRect(fill);
     }
     if (m_showCardFrame)
@@ -580,7 +587,8 @@ void TKvCustomTabControl::DrawCardFrame(TCanvas& canvas, const TKvTabLayout& lay
         corners[3] = {frame.left, frame.top};
         break;
     }
-    canvas.Pen()->SetColor(FrameColor());
+    const TColor frameColor = PaintedFrameColor();
+    canvas.Pen()->SetColor(frameColor);
     const bool gap = row == 0 && m_tabIndex >= 0 && layout.WhollyShown(m_tabIndex) &&
                      m_tabIndex >= layout.FirstShown();
     if (gap) {
@@ -609,7 +617,7 @@ void TKvCustomTabControl::DrawCardFrame(TCanvas& canvas, const TKvTabLayout& lay
         canvas.LineTo(corners[2].x, corners[2].y);
         canvas.LineTo(corners[3].x, corners[3].y);
         canvas.LineTo(corners[0].x, corners[0].y);
-        canvas.SetPixels(corners[0].x, corners[0].y, FrameColor());
+        canvas.SetPixels(corners[0].x, corners[0].y, frameColor);
     }
     if (shadow && row == 0)
         DrawShadow(canvas, card);

@@ -1,6 +1,7 @@
 #include "panels/KvPanel.h"
 
 #include "platform/classlib/core/FormReader.h"
+#include "platform/classlib/forms/ControlFaces.h"
 #include "platform/winapi/gdi/Gdi.h"
 #include "platform/winapi/gdi/GdiOwners.h"
 #include "platform/winapi/gdi/Text.h"
@@ -86,13 +87,13 @@ const TTypeInfo& VisualStyleTypeInfo()
 
 void RegisterKvPanelClass() { RegisterClass(TKvPanel::StaticClass()); }
 
-void GetGradientPanelColors(TColor& start, TColor& stop)
+void GetGradientPanelColors(TColor& start, TColor& stop, HWND look)
 {
     start = clWindow;
-    stop = DarkenLuminance(clBtnFace, 10);
+    stop = DarkenLuminance(ColorInLook(look, clBtnFace), 10);
 }
 
-TColor GetGradientPanelFrameColor() { return LightenLuminance(clBtnShadow, 30); }
+TColor GetGradientPanelFrameColor(HWND look) { return LightenLuminance(ColorInLook(look, clBtnShadow), 30); }
 
 void InvalidateTransparentChildren(TWinControl& container)
 {
@@ -189,20 +190,20 @@ TRect TKvCustomPanel::FullPanelRect() const { return Rect(0, 0, Width(), Height(
 
 TPoint TKvCustomPanel::EdgeRepaintMargins() const { return TPoint{1, 1}; }
 
-void TKvCustomPanel::GradientColorPair(TColor& start, TColor& stop) const
+void TKvCustomPanel::GradientColorPair(TColor& start, TColor& stop)
 {
     if (m_gradientColorStyle == gcsCustom) {
         start = m_gradientColorStart;
         stop = m_gradientColorStop;
     } else {
-        GetGradientPanelColors(start, stop);
+        GetGradientPanelColors(start, stop, Handle());
     }
 }
 
-void TKvCustomPanel::FrameFlatColorPair(TColor& color, int& adjustment) const
+void TKvCustomPanel::FrameFlatColorPair(TColor& color, int& adjustment)
 {
     if (m_visualStyle == vsGradient && m_gradientColorStyle != gcsCustom) {
-        color = GetGradientPanelFrameColor();
+        color = GetGradientPanelFrameColor(Handle());
         adjustment = 0;
     } else {
         color = FlatColor();
@@ -243,15 +244,10 @@ void TKvCustomPanel::Paint()
 {
     TCanvas& canvas = *Canvas();
     TRect rect = FullPanelRect();
-    TFramedBorders borders;
-    borders.BorderOuter = BorderOuter();
-    borders.BorderInner = BorderInner();
+    TFramedBorders borders = FramedBorders();
     borders.BorderWidth = BorderWidth();
-    borders.BorderSides = BorderSides();
     borders.BevelWidth = BevelWidth();
     borders.BorderColor = m_borderColor;
-    borders.BorderHighlight = BorderHighlight();
-    borders.BorderShadow = BorderShadow();
     FrameFlatColorPair(borders.FlatColor, borders.FlatColorAdjustment);
     borders.Color = Color();
     borders.ParentColor = Parent() ? Parent()->Color() : Color();

@@ -26,9 +26,9 @@ enum TKvVisualStyle { vsClassic, vsWinXP, vsGradient };
 // The gradient face and frame colours of the system and Office styles. The Office colours of the
 // Windows XP schemes apply only under visual styles, which are never on here, so both styles take
 // the system's: the window colour to the button face darkened by 10, and the button shadow
-// lightened by 30.
-void GetGradientPanelColors(TColor& start, TColor& stop);
-[[nodiscard]] TColor GetGradientPanelFrameColor();
+// lightened by 30, each in the look worn in `look` if there is one.
+void GetGradientPanelColors(TColor& start, TColor& stop, HWND look = nullptr);
+[[nodiscard]] TColor GetGradientPanelFrameColor(HWND look = nullptr);
 // Invalidates every child whose published Transparent is on.
 void InvalidateTransparentChildren(TWinControl& container);
 
@@ -104,8 +104,8 @@ protected:
     [[nodiscard]] virtual TRect FullPanelRect() const;
     // How far in from the old right and bottom edges a resize repaints.
     [[nodiscard]] virtual TPoint EdgeRepaintMargins() const;
-    virtual void GradientColorPair(TColor& start, TColor& stop) const;
-    virtual void FrameFlatColorPair(TColor& color, int& adjustment) const;
+    virtual void GradientColorPair(TColor& start, TColor& stop);
+    virtual void FrameFlatColorPair(TColor& color, int& adjustment);
     virtual void DrawCaptionText(TRect rect);
     virtual void DrawBackgroundGrid(const TRect& rect);
 

@@ -39,8 +39,12 @@ TMouseLook MouseLookOf(TControlFaceState state)
 TSkinData* SkinOfWindow(HWND window)
 {
     TSkinManage* manager = SkinManager();
-    const HWND root = manager && window ? GetAncestor(window, GA_ROOT) : nullptr;
-    const TWinSkinForm* skinner = root ? manager->FindFormSkinner(root) : nullptr;
+    if (!manager || !window)
+        return nullptr;
+    // A drop-down is a window of its own, owned by the form it drops from, and wears its skin.
+    const TWinSkinForm* skinner = manager->FindFormSkinner(GetAncestor(window, GA_ROOT));
+    if (!skinner)
+        skinner = manager->FindFormSkinner(GetAncestor(window, GA_ROOTOWNER));
     if (!skinner || skinner->IsDead() || skinner->Lifecycle() == TWinSkinForm::NotStarted ||
         skinner->Lifecycle() == TWinSkinForm::Destroying)
         return nullptr;
@@ -128,6 +132,12 @@ std::optional<TControlLookColors> SkinnedControlLookColors(HWND window)
         return std::nullopt;
     const TSkinColours& colours = data->Elements().Colours();
     const COLORREF shadow = ColorToRGB(colours.ButtonShadow);
-    return TControlLookColors{ColorToRGB(colours.ButtonHilight), shadow, shadow, ColorToRGB(colours.Hilight),
-                              ColorToRGB(colours.HilightText)};
+    return TControlLookColors{.Light = ColorToRGB(colours.ButtonHilight),
+                              .Shadow = shadow,
+                              .Line = shadow,
+                              .Selection = ColorToRGB(colours.Hilight),
+                              .SelectionText = ColorToRGB(colours.HilightText),
+                              .Face = ColorToRGB(colours.ButtonFace),
+                              .SoftLight = ColorToRGB(colours.Buttonlight),
+                              .DarkShadow = ColorToRGB(colours.ButtonDkShadow)};
 }

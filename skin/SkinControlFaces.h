@@ -11,7 +11,8 @@
                                                               TControlFacePart part, TControlFaceState state);
 
 // The colours of what a skinned window's controls draw themselves (a grid's titles and row
-// indicators, panels, bevels, a calendar's title): the skin's button highlight for the light ring,
-// its button shadow for the shadow ring and the lines, its highlight colours for what is chosen.
+// indicators, panels, bevels, tabs, a calendar's title): the skin's button highlight for the light
+// ring, its button shadow for the shadow ring and the lines, its button light and dark shadow for
+// the inner ring, its button face, and its highlight colours for what is chosen.
 // Nothing when the window is not skinned.
 [[nodiscard]] std::optional<TControlLookColors> SkinnedControlLookColors(HWND window);

@@ -3,9 +3,11 @@
 #include "platform/classlib/core/TypInfo.h"
 #include "platform/classlib/forms/Controls.h"
 #include "platform/classlib/forms/ControlsMessages.h"
+#include "platform/classlib/forms/StdCtrlsListBox.h"
 #include "platform/rtl/Strings.h"
 #include "skin/SkinComBox.h"
 #include "skin/SkinData.h"
+#include "skin/SkinListRows.h"
 #include "skin/SkinPaint.h"
 #include "skin/SkinProps.h"
 #include "skin/WinSkinForm.h"
@@ -177,6 +179,14 @@ void TSkinScrollbar::AfterMessage(TMessage& message)
         if (m_ownBorder)
             PaintBorder(reinterpret_cast<HDC>(message.WParam));
         message.Result = SkinQueryKey;
+        break;
+    case WM_PAINT:
+        TSkinHook::AfterMessage(message);
+        if (m_handle && dynamic_cast<TCustomListBox*>(m_control)) {
+            const TSkinColours& colours = m_data->Elements().Colours();
+            PaintChosenListRow(m_handle, reinterpret_cast<HDC>(message.WParam), ColorToRGB(colours.Hilight),
+                               ColorToRGB(colours.HilightText));
+        }
         break;
     default:
         TSkinHook::AfterMessage(message);

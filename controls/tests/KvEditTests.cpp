@@ -7,6 +7,7 @@
 #include "platform/classlib/forms/ControlsMessages.h"
 #include "platform/winapi/controls/Edit.h"
 #include "platform/winapi/gdi/GdiOwners.h"
+#include "tests/support/components/ScopedLook.h"
 
 #include <string>
 
@@ -156,6 +157,29 @@ TEST_F(KvEditTest, TheRingUnderTheFrameTakesTheColourTheClientIsPaintedOn)
     EXPECT_EQ(Shown(*m_edit, POINT{m_edit->ClientWidth() - 3, 3}), Rgb(clTeal));
     EXPECT_EQ(ShownInWindow(*m_edit, POINT{1, 5}), Rgb(clTeal));
     m_edit->SetWindowProc(own);
+}
+
+// A disabled edit on a look's face (as a skin gives it) is framed in the look's 3-D colours, as its
+// other controls are, not in shades of the face.
+TEST_F(KvEditTest, ADisabledEditOnALooksFaceIsFramedInItsEdges)
+{
+    const ScopedLook look;
+    m_edit->SetFramingPreference(fpCustomFraming);
+    m_edit->SetFrameVisible(true);
+    m_edit->SetFrameStyle(fsLowered);
+    m_edit->SetDisabledColor(static_cast<TColor>(ScopedLook::Colors.Face));
+    m_edit->SetEnabled(false);
+    ShowForm();
+    const int right = m_edit->Width() - 1;
+    const struct {
+        int x;
+        COLORREF edge;
+    } cases[] = {{0, ScopedLook::Colors.Shadow},
+                 {1, ScopedLook::Colors.DarkShadow},
+                 {right, ScopedLook::Colors.Light},
+                 {right - 1, ScopedLook::Colors.SoftLight}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ShownInWindow(*m_edit, POINT{c.x, 8}), Rgb(static_cast<TColor>(c.edge))) << c.x;
 }
 
 TEST_F(KvEditTest, AlignmentReachesTheWindow)

@@ -4,9 +4,11 @@
 #include "platform/classlib/core/FormWriter.h"
 #include "platform/classlib/forms/Forms.h"
 #include "platform/winapi/display/headless/HeadlessDisplay.h"
+#include "tests/support/components/ScopedLook.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -222,6 +224,31 @@ TEST_F(ProgressBarTest, TheFigureShowsInTheOtherPartsColour)
         for (int x = 100; x < 120; ++x)
             ink += Shown(POINT{x, 12}) != Rgb(clWhite);
         EXPECT_EQ(ink, 0) << "style " << style;
+    }
+}
+
+// In a look every style fills in the look's selection colour, the figure in its selection text,
+// and none shows the system's highlight; without a look the bar keeps the system's.
+TEST_F(ProgressBarTest, InALookTheBarTakesItsSelectionColours)
+{
+    m_form->Font()->SetHeight(-14);
+    m_bar->SetShowPercent(true);
+    const std::uint32_t selection = Rgb(static_cast<TColor>(ScopedLook::Colors.Selection));
+    const std::uint32_t selectionText = Rgb(static_cast<TColor>(ScopedLook::Colors.SelectionText));
+    const auto shows = [this](std::uint32_t color) {
+        const std::vector<std::uint32_t> pixels = Picture();
+        return std::find(pixels.begin(), pixels.end(), color) != pixels.end();
+    };
+    for (const TBarStyle style : {bsTraditional, bsLED, bsGradient}) {
+        m_bar->SetBarStyle(style);
+        Show(60);
+        EXPECT_TRUE(shows(Rgb(clHighlight))) << "plain, style " << style;
+        const ScopedLook look;
+        m_bar->Invalidate();
+        Pump();
+        EXPECT_TRUE(shows(selection)) << "style " << style;
+        EXPECT_EQ(shows(selectionText), style != bsLED) << "style " << style;
+        EXPECT_FALSE(shows(Rgb(clHighlight))) << "style " << style;
     }
 }
 

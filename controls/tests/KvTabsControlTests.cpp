@@ -1,6 +1,7 @@
 #include "controls/KvTabsControl.h"
 
 #include "KvFormFixture.h"
+#include "tests/support/components/ScopedLook.h"
 
 #include <gtest/gtest.h>
 
@@ -270,6 +271,24 @@ TEST_F(TabControlTest, TheHotTabShowsItsBarOrItsCaptionInTheHotColour)
     Advance(60);
     EXPECT_EQ(m_tabs->HotTab(), -1);
     EXPECT_EQ(asked.back(), tsUnselected);
+}
+
+// Tabs of the default colours take a look's: its face, its shadow for the frame and its selection
+// for the chosen tab's bar, where the system's grey faces and highlight bar stood.
+TEST_F(TabControlTest, DefaultColoursAreALooksWhereOneIsWorn)
+{
+    m_tabs->SetUseGradients(true);
+    m_tabs->SetColor(clBtnFace);
+    m_tabs->SetBackgroundColor(clBtnFace);
+    Pump();
+    EXPECT_GT(CountShown(*m_tabs, clHighlight), 0) << "the system's highlight bar";
+    const ScopedLook look;
+    m_tabs->Invalidate();
+    Pump();
+    for (const COLORREF worn : {ScopedLook::Colors.Face, ScopedLook::Colors.Shadow, ScopedLook::Colors.Selection})
+        EXPECT_GT(CountShown(*m_tabs, static_cast<TColor>(worn)), 0) << std::hex << worn;
+    for (const TColor system : {clHighlight, clBtnFace, clBtnShadow})
+        EXPECT_EQ(CountShown(*m_tabs, system), 0) << std::hex << system;
 }
 
 TEST_F(TabControlTest, TabHintsFollowTheMouseAndTheOwnHintComesBack)

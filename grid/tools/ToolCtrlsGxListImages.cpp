@@ -1,5 +1,6 @@
 #include "grid/tools/ToolCtrlsGxDropDowns.h"
 
+#include "platform/classlib/forms/ControlFaces.h"
 #include "platform/classlib/forms/ImgList.h"
 #include "platform/winapi/gdi/DrawHelpers.h"
 
@@ -45,9 +46,9 @@ void TPopupListboxGx::DrawImageItem(const DRAWITEMSTRUCT& item)
     }
     const TRect textRect{imageRect.right, rect.top, rect.right, rect.bottom};
     canvas.Font()->Assign(Font());
-    canvas.Brush()->SetColor(selected ? clHighlight : Color());
+    canvas.Brush()->SetColor(selected ? ColorInLook(item.hwndItem, clHighlight) : Color());
     if (selected)
-        canvas.Font()->SetColor(clHighlightText);
+        canvas.Font()->SetColor(ColorInLook(item.hwndItem, clHighlightText));
     canvas.TextRect(textRect, rect.left + m_images->Width() + 5, rect.top, isItem ? ItemText(index) : std::string());
     if (state.Contains(odFocused))
         (void)DrawFocusRect(item.hDC, &textRect);

@@ -7,6 +7,7 @@
 #include "platform/classlib/core/FormReader.h"
 #include "platform/classlib/core/FormWriter.h"
 #include "platform/classlib/forms/Forms.h"
+#include "tests/support/components/ScopedLook.h"
 #include "tests/support/windows/HeadlessWindows.h"
 
 #include <gtest/gtest.h>
@@ -170,6 +171,30 @@ TEST_F(PanelTest, GradientFacesRunBetweenTheirColours)
     }
     m_panel->SetVisualStyle(vsClassic);
     EXPECT_EQ(Shown(POINT{100, 0}), Rgb(clYellow));
+}
+
+// In a look the system colours of the frames, the border ring and the gradient face are the look's.
+TEST_F(PanelTest, InALookFramesBorderAndGradientTakeItsColours)
+{
+    const auto look = [](COLORREF color) { return Rgb(static_cast<TColor>(color)); };
+    const ScopedLook worn;
+    m_panel->SetBorderOuter(fsRaised);
+    m_panel->SetBorderInner(fsLowered);
+    m_panel->SetBorderWidth(3);
+    m_panel->Invalidate();
+    EXPECT_EQ(Shown(POINT{0, 70}), look(ScopedLook::Colors.SoftLight)) << "the raised frame's outer light";
+    EXPECT_EQ(Shown(POINT{199, 70}), look(ScopedLook::Colors.DarkShadow)) << "and its outer shadow";
+    EXPECT_EQ(Shown(POINT{3, 70}), look(ScopedLook::Colors.Face)) << "the border ring";
+    EXPECT_EQ(Shown(POINT{5, 70}), look(ScopedLook::Colors.Shadow)) << "the lowered frame's outer shadow";
+
+    m_panel->SetBorderOuter(fsFlat);
+    m_panel->SetBorderInner(fsNone);
+    m_panel->SetBorderWidth(0);
+    m_panel->SetVisualStyle(vsGradient);
+    const TColor face = static_cast<TColor>(ScopedLook::Colors.Face);
+    const TColor shadow = static_cast<TColor>(ScopedLook::Colors.Shadow);
+    EXPECT_EQ(Shown(POINT{0, 70}), Rgb(LightenLuminance(shadow, 30))) << "the gradient face's frame";
+    EXPECT_TRUE(Near(Shown(POINT{100, 148}), Rgb(DarkenLuminance(face, 10)))) << std::hex << Shown(POINT{100, 148});
 }
 
 TEST_F(PanelTest, TheGridFollowsItsStyleAndSize)

@@ -3,11 +3,12 @@
 #include "platform/classlib/forms/ComCtrlsCalendar.h"
 #include "platform/classlib/forms/ExtCtrlsPanel.h"
 #include "platform/classlib/forms/ExtCtrlsShapes.h"
+#include "platform/classlib/forms/StdCtrlsListBox.h"
 
 #include <algorithm>
 
-// Panels, bevels and calendars draw their edges and chosen parts themselves; in a skinned window
-// they take the skin's button highlight and shadow and its highlight colours.
+// Panels, bevels, calendars and list boxes draw their edges and chosen parts themselves; in a
+// skinned window they take the skin's button highlight and shadow and its highlight colours.
 
 namespace {
 
@@ -97,4 +98,25 @@ TEST_F(ControlLookColoursTest, ACalendarsTitleAndChosenDayTakeTheSkinsHighlight)
     // Below the title only the chosen day's cell is filled; the day names are mere strokes.
     constexpr int titleHeight = 30;
     EXPECT_GE(LongestRun(*m_calendar, titleHeight, Selection), 14) << "the chosen day's cell";
+}
+
+// A list box's chosen row, whether the list box draws its rows or leaves them to its owner.
+TEST_F(ControlLookColoursTest, AListBoxsChosenRowTakesTheSkinsHighlight)
+{
+    std::vector<TListBox*> lists;
+    for (const TListBoxStyle style : {lbStandard, lbOwnerDrawFixed}) {
+        auto* list = Place<TListBox>(220 + 100 * style, 10, 90, 80);
+        list->SetStyle(style);
+        for (const char* item : {"Alpha", "Bravo", "Charlie"})
+            list->Items()->Add(item);
+        list->SetItemIndex(1);
+        lists.push_back(list);
+    }
+    ShowInMarkedSkin();
+    for (const TListBox* list : lists) {
+        const int chosenRow = list->ItemHeight() + list->ItemHeight() / 2;
+        EXPECT_EQ(ShownAt(*list, list->ClientWidth() - 4, chosenRow), Selection) << list->Style();
+        EXPECT_GT(LongestRun(*list, chosenRow - 2, SelectionText), 0) << list->Style();
+        EXPECT_EQ(LongestRun(*list, 0, static_cast<TColor>(ColorToRGB(clHighlight))), 0) << list->Style();
+    }
 }

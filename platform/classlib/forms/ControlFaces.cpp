@@ -1,5 +1,9 @@
 #include "platform/classlib/forms/ControlFaces.h"
 
+#include "platform/classlib/forms/GraphicsObjects.h"
+
+#include <utility>
+
 namespace {
 
 TControlFacePainter& Painter()
@@ -35,9 +39,28 @@ std::optional<TControlLookColors> ControlLookColors(HWND window)
     return LookColorsSource()(window);
 }
 
+TColor ColorInLook(HWND window, TColor color)
+{
+    const std::optional<TControlLookColors> look = window ? ControlLookColors(window) : std::nullopt;
+    if (!look)
+        return color;
+    const std::pair<TColor, COLORREF> given[] = {
+        {clBtnFace, look->Face},
+        {clBtnHighlight, look->Light},
+        {cl3DLight, look->SoftLight},
+        {clBtnShadow, look->Shadow},
+        {cl3DDkShadow, look->DarkShadow},
+        {clHighlight, look->Selection},
+        {clHighlightText, look->SelectionText},
+    };
+    for (const auto& [system, inLook] : given)
+        if (color == system)
+            return static_cast<TColor>(inLook);
+    return color;
+}
+
 TControlEdgeInks ControlEdgeInks(HWND window)
 {
-    if (const std::optional<TControlLookColors> look = window ? ControlLookColors(window) : std::nullopt)
-        return TControlEdgeInks{look->Light, look->Shadow};
-    return TControlEdgeInks{GetSysColor(COLOR_BTNHIGHLIGHT), GetSysColor(COLOR_BTNSHADOW)};
+    return TControlEdgeInks{ColorToRGB(ColorInLook(window, clBtnHighlight)),
+                            ColorToRGB(ColorInLook(window, clBtnShadow))};
 }

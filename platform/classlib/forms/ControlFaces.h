@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/classlib/core/Colors.h"
 #include "platform/winapi/gdi/WinGdi.h"
 #include "platform/winapi/user/WinUser.h"
 
@@ -25,14 +26,18 @@ void SetControlFacePainter(TControlFacePainter painter);
                                                        TControlFaceState state);
 
 // The colours a look gives what controls draw themselves: 3-D edges (the light and the shadow
-// ring, as its own headers and buttons show them), the dark lines between fixed cells, and what
-// is chosen (a calendar's title and chosen day, as its menus show their chosen item).
+// ring, as its own headers and buttons show them, with the softer light and the darker shadow of
+// their inner ring), the face they lie on, the dark lines between fixed cells, and what is chosen
+// (a calendar's title and chosen day, as its menus show their chosen item).
 struct TControlLookColors {
     COLORREF Light = 0;
     COLORREF Shadow = 0;
     COLORREF Line = 0;
     COLORREF Selection = 0;
     COLORREF SelectionText = 0;
+    COLORREF Face = 0;
+    COLORREF SoftLight = 0;
+    COLORREF DarkShadow = 0;
 };
 
 // Answers the colours of the look worn in `window`, or nothing to leave the system's.
@@ -41,6 +46,12 @@ using TControlLookColorsSource = std::function<std::optional<TControlLookColors>
 void SetControlLookColorsSource(TControlLookColorsSource source);
 // The installed source's answer; nothing without one.
 [[nodiscard]] std::optional<TControlLookColors> ControlLookColors(HWND window);
+
+// What `color` stands for in `window`: a system colour the look worn there gives (the button face,
+// its lights and shadows, the highlight and its text) in the look's colour, any other colour, and
+// every colour without a look, as it is. Controls keep system colours in their settings and paint
+// them through this, so that one control shows the system's or a look's colours as it is worn.
+[[nodiscard]] TColor ColorInLook(HWND window, TColor color);
 
 // The light and the shadow of a 3-D edge drawn in `window`: the look's, or the system's button
 // highlight and shadow.

@@ -1,6 +1,7 @@
 #include "platform/classlib/forms/StdCtrlsListBox.h"
 
 #include "platform/classlib/core/Colors.h"
+#include "platform/classlib/forms/ControlFaces.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
 #include "platform/winapi/controls/ComboBox.h"
@@ -63,8 +64,8 @@ void PaintOwnerDrawnItem(TCanvas& canvas, const TControl& control, const DRAWITE
     canvas.Font()->Assign(control.Font());
     canvas.Brush()->SetColor(control.Color());
     if (state.Contains(odSelected)) {
-        canvas.Brush()->SetColor(clHighlight);
-        canvas.Font()->SetColor(clHighlightText);
+        canvas.Brush()->SetColor(ColorInLook(item.hwndItem, clHighlight));
+        canvas.Font()->SetColor(ColorInLook(item.hwndItem, clHighlightText));
     }
     if (static_cast<int>(item.itemID) >= 0)
         draw(static_cast<int>(item.itemID), item.rcItem, state);

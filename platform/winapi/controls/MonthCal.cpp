@@ -413,12 +413,14 @@ void MonthCal::PaintTitle(HDC dc, const Layout& layout) const
     (void)DrawFrameControl(dc, &prev, DFC_SCROLL, ArrowLook(MCHT_TITLEBTNPREV));
     (void)DrawFrameControl(dc, &next, DFC_SCROLL, ArrowLook(MCHT_TITLEBTNNEXT));
 
+    // The day names are read as the days are, so they take the days' colour: the title's colour,
+    // which a look may make as light as a selection, would leave them faint.
     for (int column = 0; column < 7; ++column) {
         const std::size_t sundayBased = static_cast<std::size_t>((m_firstDay + column + 1) % 7);
         RECT cell = layout.dayNames;
         cell.left += column * layout.cellWidth;
         cell.right = cell.left + layout.cellWidth;
-        Text(dc, ShortDayNames[sundayBased].substr(0, 1), cell, Color(MCSC_TITLEBK));
+        Text(dc, ShortDayNames[sundayBased].substr(0, 1), cell, Color(MCSC_TEXT));
     }
     const RECT rule{layout.dayNames.left, layout.dayNames.bottom, layout.dayNames.right, layout.dayNames.bottom + 1};
     (void)FillRect(dc, &rule, GetSysColorBrush(COLOR_BTNSHADOW));

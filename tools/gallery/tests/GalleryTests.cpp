@@ -69,6 +69,8 @@ constexpr std::uint32_t FACE = 0xE8EDF3;
 constexpr std::uint32_t SHADOW = 0x96A4B8;
 // Inside a status panel's frame, half way down (a gradient).
 constexpr std::uint32_t STATUS_PANEL = 0xE9EEF4;
+// The skin's highlight, on what is chosen in the controls that draw themselves.
+constexpr std::uint32_t SELECTION = 0xC8DDF7;
 // The top line of the chosen tab (Tabs, frame 2).
 constexpr std::uint32_t CHOSEN_TAB = 0x3470BE;
 // The pane's border (the Tabs "Border" picture).
@@ -362,13 +364,13 @@ TEST_P(GalleryOnXTest, ShowsTabsInEveryShapeAndOrientation)
 }
 
 // The tabs page in our skin: the window wears the skin's frame, the form its face, and every
-// cell is drawn on it.
+// cell is drawn on it, framed in the skin's shadow, its chosen tab marked in the skin's highlight.
 TEST_P(GalleryOnXTest, WearsTheSkinOnTheTabsPage)
 {
     using namespace gallery::tabs;
     const GalleryGeometry at = SkinnedGeometry(WINDOW_ORIGIN);
     const std::uint32_t text = Rgb(GetSysColor(COLOR_BTNTEXT));
-    const std::uint32_t frame = Rgb(GetSysColor(COLOR_BTNSHADOW));
+    const std::uint32_t frame = skin::SHADOW;
     const Screenshot shot = AwaitStillGallery({"--tabs", "--skin", SkinFile()}, [&](const Screenshot& taken) {
         return taken.At(WINDOW_ORIGIN.x + 400, WINDOW_ORIGIN.y + 12) == skin::CAPTION &&
                EveryTabCellShows(taken, at, text, frame);
@@ -379,6 +381,11 @@ TEST_P(GalleryOnXTest, WearsTheSkinOnTheTabsPage)
     const RECT gap = at.OnScreen(RECT{}, Cell(0, 0));
     EXPECT_EQ(shot.At(gap.right + CELL_GAP / 2, (gap.top + gap.bottom) / 2), skin::FACE);
     EXPECT_TRUE(EveryTabCellShows(shot, at, text, frame));
+    EXPECT_TRUE(EveryTabCellShows(shot, at, text, skin::SELECTION)) << "the chosen tabs' marks";
+    const RECT page{at.clientOrigin.x, at.clientOrigin.y, at.clientOrigin.x + CLIENT_SIZE.cx,
+                    at.clientOrigin.y + CLIENT_SIZE.cy};
+    for (const int system : {COLOR_HIGHLIGHT, COLOR_BTNFACE, COLOR_BTNSHADOW})
+        EXPECT_FALSE(Shows(shot, page, 0, Rgb(GetSysColor(system)))) << "system colour " << system;
 }
 
 // The grid tools page: the combo box's list dropped down over the form with its chosen item

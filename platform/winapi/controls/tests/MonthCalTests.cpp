@@ -264,6 +264,20 @@ TEST_F(MonthCalTest, TheTitleAndTheTodayLineAreBold)
         EXPECT_GT(InkWidth(Bounds(c.part), c.ink), regularWidth(c.text)) << c.text;
 }
 
+// The day names are in the days' text colour, never in the title's ground, which may be too light
+// to read on the month's ground.
+TEST_F(MonthCalTest, TheDayNamesAreInTheTextColour)
+{
+    const COLORREF titleGround = RGB(200, 220, 250);
+    const COLORREF textInk = RGB(0, 160, 0);
+    (void)SendMessageA(m_cal, MCM_SETCOLOR, MCSC_TITLEBK, static_cast<LPARAM>(titleGround));
+    (void)SendMessageA(m_cal, MCM_SETCOLOR, MCSC_TEXT, static_cast<LPARAM>(textInk));
+    Pump();
+    const RECT names = Bounds(MCHT_CALENDARDAY);
+    EXPECT_GT(InkWidth(names, textInk), (names.right - names.left) / 2);
+    EXPECT_LE(InkWidth(names, titleGround), 0) << "nothing in the title's ground";
+}
+
 TEST(SystemTimeTest, ConvertsBothWaysIncludingDaysBefore1900)
 {
     SYSTEMTIME time = Ymd(1899, 12, 29);

@@ -1,0 +1,68 @@
+#include "skin/SkinListRows.h"
+
+#include "platform/winapi/controls/ListBox.h"
+#include "platform/winapi/gdi/DrawHelpers.h"
+#include "platform/winapi/gdi/GdiOwners.h"
+#include "platform/winapi/gdi/Text.h"
+
+#include <string>
+
+namespace {
+
+[[nodiscard]] bool DrawsItsOwnRows(HWND list)
+{
+    const auto style = static_cast<DWORD>(GetWindowLongA(list, GWL_STYLE));
+    return (style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) == 0;
+}
+
+[[nodiscard]] std::string RowText(HWND list, WPARAM row)
+{
+    const LRESULT length = SendMessageA(list, LB_GETTEXTLEN, row, 0);
+    if (length <= 0)
+        return {};
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    (void)SendMessageA(list, LB_GETTEXT, row, reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<std::size_t>(length));
+    return text;
+}
+
+// As the list box lays a row out: the text two pixels in, centred down the row, the focus
+// rectangle around the row with the caret when the list has the focus.
+void PaintRow(HWND list, HDC dc, WPARAM row, COLORREF back, COLORREF text)
+{
+    RECT rect{};
+    if (SendMessageA(list, LB_GETITEMRECT, row, reinterpret_cast<LPARAM>(&rect)) == LB_ERR)
+        return;
+    const GdiObject<HBRUSH> brush(CreateSolidBrush(back));
+    (void)FillRect(dc, &rect, brush.Get());
+    const auto font = reinterpret_cast<HFONT>(SendMessageA(list, WM_GETFONT, 0, 0));
+    const SelectionGuard selected(dc, font ? font : GetStockObject(SYSTEM_FONT));
+    (void)SetTextColor(dc, text);
+    (void)SetBkMode(dc, TRANSPARENT);
+    const std::string caption = RowText(list, row);
+    RECT textRect{rect.left + 2, rect.top, rect.right, rect.bottom};
+    (void)DrawTextA(dc, caption.c_str(), static_cast<int>(caption.size()), &textRect,
+                    DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    if (GetFocus() == list && SendMessageA(list, LB_GETCARETINDEX, 0, 0) == static_cast<LRESULT>(row))
+        (void)DrawFocusRect(dc, &rect);
+}
+
+} // namespace
+
+void PaintChosenListRow(HWND list, HDC dc, COLORREF back, COLORREF text)
+{
+    if (!DrawsItsOwnRows(list))
+        return;
+    const LRESULT chosen = SendMessageA(list, LB_GETCURSEL, 0, 0);
+    if (chosen < 0)
+        return;
+    if (dc) {
+        const SavedDC saved(dc);
+        PaintRow(list, dc, static_cast<WPARAM>(chosen), back, text);
+        return;
+    }
+    if (const HDC own = GetDC(list)) {
+        PaintRow(list, own, static_cast<WPARAM>(chosen), back, text);
+        (void)ReleaseDC(list, own);
+    }
+}
