@@ -2,6 +2,7 @@
 
 #include "grid/core/DBGridGxCenter.h"
 #include "grid/core/DBGridGxFilterRow.h"
+#include "grid/core/DBGridGxIncSearch.h"
 #include "grid/core/DBGridGxIndicatorTitle.h"
 #include "grid/core/DBGridGxMultiTitle.h"
 #include "grid/core/DBGridGxStyle.h"
@@ -55,7 +56,8 @@ TCustomDBGridGx::TCustomDBGridGx(TComponent* owner, TClass columnClass)
       m_horzScrollBar(std::make_unique<TDBGridGxScrollBar>(*this, sbHorizontal)),
       m_vertScrollBar(std::make_unique<TVertDBGridGxScrollBar>(*this)),
       m_stFilter(std::make_unique<TSTDBGridGxFilter>(TNotifyEvent::FromFunction([this](TObject*) { FilterRowSwitched(); }))),
-      m_filterRow(std::make_unique<TDBGridGxFilterRow>(*this))
+      m_filterRow(std::make_unique<TDBGridGxFilterRow>(*this)),
+      m_incSearch(std::make_unique<grid_core::detail::TDBGridGxIncSearch>(*this))
 {
     m_titleFont->Assign(Font());
     m_footerFont->Assign(Font());

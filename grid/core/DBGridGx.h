@@ -27,6 +27,9 @@ class TDBGridGxFilterRow;
 class TCustomImageList;
 struct THintInfo;
 class THeadTreeNode;
+namespace grid_core::detail {
+class TDBGridGxIncSearch;
+}
 
 // The bit positions are fixed: form data relies on them.
 enum TDBGridOption {
@@ -78,9 +81,8 @@ class TCustomDBGridGx : public TCustomGridGx, public IDataGridGx, public IInplac
 
     // Posted to the grid's own window to run a layout once the current change is over.
     static constexpr UINT WM_DEFERRED_LAYOUT = WM_USER + 100;
-    // Timer 2 ends an incremental search this long after the last key.
+    // Timer 2 ends an incremental search.
     static constexpr UINT_PTR IncSearchTimerId = 2;
-    static constexpr UINT IncSearchTimeoutMs = 1500;
     // The strip along the bottom of the titles where clicks select columns.
     static constexpr int ColumnSelectZoneHeight = 7;
     // Width of the indicator column.
@@ -163,7 +165,7 @@ class TCustomDBGridGx : public TCustomGridGx, public IDataGridGx, public IInplac
     void SetTitleImages(TCustomImageList* images);
 
     // ---- Incremental search (DBGridGxIncSearch.cpp), with dghIncSearch
-    [[nodiscard]] const std::string& IncSearchText() const { return m_incSearchText; }
+    [[nodiscard]] const std::string& IncSearchText() const;
     void EndIncSearch();
 
     // ---- Footers (DBGridGxFooterCells.cpp): rows below the data, fixed to the bottom edge
@@ -486,14 +488,6 @@ private:
     // ---- Cell tool tips (DBGridGxHints.cpp)
     void CellHint(THintInfo& info);
 
-    // ---- Incremental search (DBGridGxIncSearch.cpp)
-    [[nodiscard]] bool IncSearchApplies() const;
-    [[nodiscard]] bool IncSearchKey(char key);
-    [[nodiscard]] bool IncSearchControlKey(WORD key);
-    [[nodiscard]] bool LocateIncSearch(const std::string& wanted);
-    void RestartIncSearchTimer();
-    void PaintIncSearchMark(const TRect& rect);
-
     // ---- The indicator title (DBGridGxIndicatorTitle.cpp): false when the press is not its own
     bool IndicatorTitleClick();
     void PopupIndicatorTitleMenu(TPopupMenu& menu);
@@ -630,8 +624,6 @@ private:
         TBookmarkStr Last;
         bool Mark = true;
     } m_selectDrag;
-    std::string m_incSearchText;
-    std::string m_incSearchPending;
     struct TPressedTitle {
         TGridCoord Cell{-1, -1};
         TColumnGx* Column = nullptr;
@@ -650,6 +642,7 @@ private:
     std::unique_ptr<TVertDBGridGxScrollBar> m_vertScrollBar;
     std::unique_ptr<TSTDBGridGxFilter> m_stFilter;
     std::unique_ptr<TDBGridGxFilterRow> m_filterRow;
+    std::unique_ptr<grid_core::detail::TDBGridGxIncSearch> m_incSearch;
     TNotifyEvent m_onApplyFilter;
     int m_titleHeight = 0;
     int m_titleLines = 0;

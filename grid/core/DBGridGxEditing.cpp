@@ -1,4 +1,5 @@
 #include "grid/core/DBGridGx.h"
+#include "grid/core/DBGridGxIncSearch.h"
 
 #include "grid/core/DBGridInplaceEdit.h"
 #include "platform/classlib/core/StringLists.h"
@@ -40,7 +41,7 @@ bool TCustomDBGridGx::CanEditShow()
 // The editor may change the value: the record is then put into edit state and marked changed.
 bool TCustomDBGridGx::CanEditModify()
 {
-    if (m_readOnly || !m_dataLink->Active() || m_dataLink->ReadOnly() || !m_incSearchText.empty())
+    if (m_readOnly || !m_dataLink->Active() || m_dataLink->ReadOnly() || m_incSearch->Running())
         return false;
     const TColumnGx* column = SelectedColumn();
     return column && column->CellImageKind() != cikCheckboxes && column->CanModify(true);

@@ -4,6 +4,7 @@
 #include "grid/core/DBGridGxCenter.h"
 #include "grid/core/DBGridGxColumnTitle.h"
 #include "grid/core/DBGridGxFindDialogHook.h"
+#include "grid/core/DBGridGxIncSearch.h"
 #include "platform/classlib/data/DBDataSet.h"
 #include "platform/classlib/data/DBFields.h"
 #include "platform/classlib/forms/ControlsMessages.h"
@@ -64,18 +65,44 @@ void TCustomDBGridGx::KeyDown(WORD& key, TShiftState shift)
         TCustomGridGx::KeyDown(key, shift);
         return;
     }
-    if (key == VK_ESCAPE && !IncSearchControlKey(key)) {
+    if (key == VK_ESCAPE && !m_incSearch->ControlKey(key)) {
         CancelEditorChange();
         (void)SelectByKey(key, shift);
         key = 0;
         return;
     }
-    if (IncSearchControlKey(key) || SelectByKey(key, shift) || ClipboardKey(key, shift) ||
+    if (m_incSearch->ControlKey(key) || SelectByKey(key, shift) || ClipboardKey(key, shift) ||
         (shift.Contains(ssCtrl) ? ControlKey(key, shift) : PlainKey(key, shift))) {
         key = 0;
         return;
     }
     TCustomGridGx::KeyDown(key, shift);
+}
+
+const std::string& TCustomDBGridGx::IncSearchText() const { return m_incSearch->Text(); }
+
+void TCustomDBGridGx::EndIncSearch() { m_incSearch->End(); }
+
+void TCustomDBGridGx::KeyPress(char& key)
+{
+    if (TypeIntoFilterRow(key)) {
+        key = 0;
+        return;
+    }
+    if (TColumnGx* column = KeyedColumn(); column && m_incSearch->Applies() && m_incSearch->Key(key, *column)) {
+        key = 0;
+        return;
+    }
+    // Enter writes the typed text into the field before the base grid closes the editor, or
+    // before it goes on to the next cell as Tab does with dghEnterAsTab.
+    if (key == '\r' && !m_options.Contains(dgAlwaysShowEditor) && EditorShowing())
+        m_dataLink->UpdateRecord();
+    if (key == '\r' && m_optionsGx.Contains(dghEnterAsTab)) {
+        key = 0;
+        TabToNextCell(GetKeyState(VK_SHIFT) < 0);
+        return;
+    }
+    TCustomGridGx::KeyPress(key);
 }
 
 // Ctrl+C and Ctrl+Insert copy, Ctrl+V and Shift+Insert paste, Ctrl+X and Shift+Delete cut, when

@@ -1,5 +1,6 @@
 #include "grid/core/DBGridGx.h"
 #include "grid/core/DBGridGxFilterRow.h"
+#include "grid/core/DBGridGxIncSearch.h"
 #include "grid/core/DBGridGxTextDrawing.h"
 
 #include "grid/core/DBGridGxColumnTitle.h"
@@ -198,8 +199,8 @@ void TCustomDBGridGx::PaintDataCell(int dataCol, int dataRow, TRect rect, TGridD
     if (m_onDrawDataCell && m_columns->State() == csDefaultGx)
         m_onDrawDataCell(this, rect, column->Field(), state);
     DrawColumnCell(rect, dataCol, column, state);
-    if (currentRow && !m_incSearchText.empty() && column == KeyedColumn())
-        PaintIncSearchMark(rect);
+    if (currentRow && m_incSearch->Running() && column == KeyedColumn())
+        m_incSearch->PaintMark(*canvas, rect);
     if (DefaultDrawing() && state.Contains(gdFocused) && !m_options.Contains(dgRowSelect) && Focused())
         canvas->DrawFocusRect(rect);
     if (sameAsAbove)
