@@ -55,7 +55,7 @@ TCustomDBGridGx::TCustomDBGridGx(TComponent* owner, TClass columnClass)
       m_selectedRows(std::make_unique<TBookmarkListGx>(*this)), m_selection(std::make_unique<TDBGridGxSelection>(*this)),
       m_horzScrollBar(std::make_unique<TDBGridGxScrollBar>(*this, sbHorizontal)),
       m_vertScrollBar(std::make_unique<TVertDBGridGxScrollBar>(*this)),
-      m_stFilter(std::make_unique<TSTDBGridGxFilter>(TNotifyEvent::FromFunction([this](TObject*) { FilterRowSwitched(); }))),
+      m_stFilter(std::make_unique<TSTDBGridGxFilter>(TNotifyEvent::FromFunction([this](TObject*) { m_filterRow->Switched(); }))),
       m_filterRow(std::make_unique<TDBGridGxFilterRow>(*this)),
       m_incSearch(std::make_unique<grid_core::detail::TDBGridGxIncSearch>(*this))
 {

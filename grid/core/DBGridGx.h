@@ -8,6 +8,7 @@
 #include "grid/core/DBGridGxDataLink.h"
 #include "grid/core/DBGridGxEvents.h"
 #include "grid/core/DBGridGxFooter.h"
+#include "grid/core/DBGridGxIndicatorTitle.h"
 #include "grid/core/DBGridGxScrollBar.h"
 #include "grid/core/DBGridGxSelection.h"
 #include "grid/core/GridsGx.h"
@@ -19,7 +20,6 @@
 
 class TDataSource;
 class TDBGridGxCenter;
-class TDBGridGxIndicatorTitle;
 class TDBGridGxStyle;
 class TPopupMenu;
 class TColumnTitleGx;
@@ -58,7 +58,6 @@ enum TDBGridGxEditAction { geaCutGx, geaCopyGx, geaPasteGx, geaDeleteGx, geaSele
 using TDBGridGxEditActions = TSet<TDBGridGxEditAction>;
 
 class TCustomDBGridGx;
-using TBuildIndicatorTitleMenuEventGx = TEvent<TCustomDBGridGx*, TPopupMenu*&>;
 using TColumnEventGx = TEvent<TColumnGx*>;
 // OnGetFooterParams(Sender, DataCol, FooterRow, Column, Font, Background, Alignment, State, Text).
 using TGetFooterParamsEventGx =
@@ -135,7 +134,7 @@ class TCustomDBGridGx : public TCustomGridGx, public IDataGridGx, public IInplac
     [[nodiscard]] TDBGridGxIndicatorTitle* IndicatorTitle() const { return m_indicatorTitle.get(); }
     void SetOnBuildIndicatorTitleMenu(const TBuildIndicatorTitleMenuEventGx& handler)
     {
-        m_onBuildIndicatorTitleMenu = handler;
+        m_indicatorTitle->SetOnBuildMenu(handler);
     }
 
     // ---- Fitting the columns to the client width (DBGridGxAutoFit.cpp): autofit columns share
@@ -488,15 +487,6 @@ private:
     // ---- Cell tool tips (DBGridGxHints.cpp)
     void CellHint(THintInfo& info);
 
-    // ---- The indicator title (DBGridGxIndicatorTitle.cpp): false when the press is not its own
-    bool IndicatorTitleClick();
-    void PopupIndicatorTitleMenu(TPopupMenu& menu);
-
-    // ---- Fitting (DBGridGxAutoFit.cpp)
-    void FitColumnsToClient();
-    void RebaseSizedColumn(int index, int newWidth);
-    [[nodiscard]] int AvailableFitWidth(int othersWidth, int visibleCount) const;
-
     // ---- Footers (DBGridGxFooterCells.cpp)
     void PaintFooterCell(int dataCol, int footerRow, TRect rect, TGridDrawState state);
     [[nodiscard]] std::string SumText(const TColumnFooterGx& footer, TGroupOperation operation) const;
@@ -516,24 +506,10 @@ private:
     void UpdateHorzExtScrollBar();
     void VertThumbMoved(int code, int position);
 
-    // ---- Filter row (DBGridGxFilterRowCells.cpp)
-    void FilterRowSwitched();
-    // Keeps the filter editor over its cell after a scroll or a relayout.
-    void PlaceFilterEditor();
-    [[nodiscard]] bool IsFilterRow(int row) const { return m_stFilter->Visible() && row == TitleRowCount() - 1; }
-    [[nodiscard]] bool FilterRowMouseDown(TMouseButton button, TGridCoord cell, int x);
+    // ---- Pressing and keys (DBGridGxEditorHolder.cpp, DBGridGxInput.cpp)
     void RememberPress(int x, int y);
     [[nodiscard]] static bool IsNavigationKey(WORD key);
     void ClearSelectionUnlessShifted(TShiftState shift);
-    [[nodiscard]] bool TypeIntoFilterRow(char key);
-    // Hands a wheel or cancel-mode message to an active filter editor; false when none is active.
-    [[nodiscard]] bool FilterRowMessage(TMessage& message);
-    void FilterRowTakesFocus();
-
-    // ---- Best widths (DBGridGxBestWidth.cpp)
-    [[nodiscard]] int TitleWidth(TColumnGx& column);
-    [[nodiscard]] int RecordsWidth(TColumnGx& column);
-    [[nodiscard]] int FootersWidth(TColumnGx& column);
 
     // ---- Freed components (DBGridGxNotifications.cpp)
     void FieldFreed();
@@ -581,7 +557,6 @@ private:
     TDBGridGxCenter* m_center = nullptr;
     TDBGridGxEditActions m_editActions;
     std::unique_ptr<TDBGridGxIndicatorTitle> m_indicatorTitle;
-    TBuildIndicatorTitleMenuEventGx m_onBuildIndicatorTitleMenu;
     TCustomImageList* m_titleImages = nullptr;
     TDBGridOptions m_options = DefaultDBGridOptions;
     TDBGridGxOptions m_optionsGx = DefaultDBGridGxOptions;

@@ -85,7 +85,7 @@ void TCustomDBGridGx::EndIncSearch() { m_incSearch->End(); }
 
 void TCustomDBGridGx::KeyPress(char& key)
 {
-    if (TypeIntoFilterRow(key)) {
+    if (m_filterRow->TypeKey(key)) {
         key = 0;
         return;
     }
@@ -417,7 +417,7 @@ void TCustomDBGridGx::MouseDown(TMouseButton button, TShiftState shift, int x, i
     if (button == mbLeft)
         RememberPress(x, y);
     const TGridCoord cell = CellAtPoint(x, y);
-    if (FilterRowMouseDown(button, cell, x))
+    if (m_filterRow->MouseDown(button, cell, x))
         return;
     if (button == mbLeft && cell.Y >= 0 && cell.Y < TitleRowCount() && cell.X >= m_indicatorOffset) {
         // The base grid sizes a column from its title's edge or starts moving it; a press in the
@@ -444,7 +444,7 @@ void TCustomDBGridGx::MouseDown(TMouseButton button, TShiftState shift, int x, i
     }
     if (button == mbLeft && cell.X >= 0 && cell.X < m_indicatorOffset && cell.Y >= 0 && cell.Y < m_titleOffset) {
         TakeMouseFocus();
-        if (IndicatorTitleClick())
+        if (m_indicatorTitle->Click())
             return;
     }
     const TGridCoord before{Col(), Row()};
@@ -666,19 +666,20 @@ void TCustomDBGridGx::Dispatch(TMessage& message)
         }
         break;
     case WM_MOUSEWHEEL:
-        if (FilterRowMessage(message))
+        if (m_filterRow && m_filterRow->ForwardMessage(message))
             return;
         (void)MoveRecordBy(GET_WHEEL_DELTA_WPARAM(message.WParam) < 0 ? 1 : -1);
         message.Result = 1;
         return;
     case CM_CANCELMODE:
-        (void)FilterRowMessage(message);
+        if (m_filterRow)
+            (void)m_filterRow->ForwardMessage(message);
         break;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
         TCustomGridGx::Dispatch(message);
-        if (message.Msg == WM_SETFOCUS)
-            FilterRowTakesFocus();
+        if (message.Msg == WM_SETFOCUS && m_filterRow)
+            m_filterRow->TakeFocus();
         InvalidateCurrentRow();
         // Marked records and cells change their shade with the focus.
         if (m_selection && m_selection->SelectionType() != gstNon)

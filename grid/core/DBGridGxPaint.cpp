@@ -77,7 +77,7 @@ void TCustomDBGridGx::DrawCell(int col, int row, const TRect& rect, TGridDrawSta
     if (row < m_titleOffset) {
         if (row >= TitleRowCount())
             DrawLeadingCell(dataCol, row - TitleRowCount(), rect, state);
-        else if (column && IsFilterRow(row))
+        else if (column && m_filterRow->IsRow(row))
             m_filterRow->PaintCell(*column, rect);
         else if (column)
             PaintTitleCell(*column, rect);

@@ -1,5 +1,6 @@
 // How the data grid's selection is made with the mouse and keys, and how painting asks about it.
 #include "grid/core/DBGridGx.h"
+#include "grid/core/DBGridGxFilterRow.h"
 
 #include "platform/classlib/data/DBDataSet.h"
 
@@ -67,7 +68,7 @@ bool TCustomDBGridGx::CellSelectedNow(int dataCol)
 bool TCustomDBGridGx::SelectByTitleClick(TColumnGx* column, TShiftState shift, TGridCoord cell, int y)
 {
     if (!column || !m_allowedSelections.Contains(gstColumns) || !m_options.Contains(dgMultiSelect) ||
-        m_options.Contains(dgRowSelect) || IsFilterRow(cell.Y))
+        m_options.Contains(dgRowSelect) || m_filterRow->IsRow(cell.Y))
         return false;
     if (y < CellRect(cell.X, cell.Y).bottom - ColumnSelectZoneHeight)
         return false;
