@@ -3,6 +3,7 @@
 #include "grid/core/DBGridGxCenter.h"
 #include "grid/core/DBGridGxFilterRow.h"
 #include "grid/core/DBGridGxIncSearch.h"
+#include "grid/core/DBGridGxSelectionInput.h"
 #include "grid/core/DBGridGxIndicatorTitle.h"
 #include "grid/core/DBGridGxMultiTitle.h"
 #include "grid/core/DBGridGxStyle.h"
@@ -57,7 +58,8 @@ TCustomDBGridGx::TCustomDBGridGx(TComponent* owner, TClass columnClass)
       m_vertScrollBar(std::make_unique<TVertDBGridGxScrollBar>(*this)),
       m_stFilter(std::make_unique<TSTDBGridGxFilter>(TNotifyEvent::FromFunction([this](TObject*) { m_filterRow->Switched(); }))),
       m_filterRow(std::make_unique<TDBGridGxFilterRow>(*this)),
-      m_incSearch(std::make_unique<grid_core::detail::TDBGridGxIncSearch>(*this))
+      m_incSearch(std::make_unique<grid_core::detail::TDBGridGxIncSearch>(*this)),
+      m_selectionInput(std::make_unique<grid_core::detail::TDBGridGxSelectionInput>(*this))
 {
     m_titleFont->Assign(Font());
     m_footerFont->Assign(Font());

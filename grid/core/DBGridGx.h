@@ -29,6 +29,7 @@ struct THintInfo;
 class THeadTreeNode;
 namespace grid_core::detail {
 class TDBGridGxIncSearch;
+class TDBGridGxSelectionInput;
 }
 
 // The bit positions are fixed: form data relies on them.
@@ -209,6 +210,8 @@ class TCustomDBGridGx : public TCustomGridGx, public IDataGridGx, public IInplac
     // ---- The cell editor (DBGridGxEditing.cpp)
     // The column of the current cell; none on the indicator or without columns.
     [[nodiscard]] TColumnGx* SelectedColumn() const { return ColumnAtGridCol(Col()); }
+    // The column shown in grid column `gridCol`; none on the indicator or past the columns.
+    [[nodiscard]] TColumnGx* ColumnAtGridCol(int gridCol) const;
     // The text the grid holds for the editor: the cell's text, then what the user typed.
     [[nodiscard]] const std::string& EditText() const { return m_editText; }
     // The editor's text becomes the cell's pending text; false when the cell cannot change now
@@ -445,20 +448,6 @@ private:
     void DrawIndicatorMark(const TRect& rect, TIndicatorMarkGx mark, TColor color);
     void DrawRaisedEdge(const TRect& rect);
 
-    // ---- Selection by mouse and keys (DBGridGxSelectionInput.cpp)
-    [[nodiscard]] bool SelectByTitleClick(TColumnGx* column, TShiftState shift, TGridCoord cell, int y);
-    void MarkRowsFromAnchor();
-    void StartRectangleDrag(TGridCoord cell, TShiftState shift);
-    void DragRectangleTo(int x, int y);
-    void StartRowDrag(TGridCoord cell, TShiftState shift);
-    void DragRowsTo(int y);
-    void MarkRecordsBetween(const TBookmarkStr& from, const TBookmarkStr& to, bool mark);
-    void DragColumnsTo(int x);
-    void FollowDragToCursor();
-    void SelectByDataClick(TGridCoord before, TGridCoord cell, TShiftState shift);
-    [[nodiscard]] bool SelectByKey(WORD key, TShiftState shift);
-    [[nodiscard]] bool CellSelectedNow(int dataCol);
-
     // ---- Title cells (DBGridGxTitleCells.cpp)
     void PaintSortMarker(const TColumnTitleGx& title, TSortMarkerGx marker, const TRect& rect);
     void MarkSortOnTitleClick(TColumnGx& column, TShiftState shift, bool button);
@@ -506,29 +495,23 @@ private:
     void UpdateHorzExtScrollBar();
     void VertThumbMoved(int code, int position);
 
-    // ---- Pressing and keys (DBGridGxEditorHolder.cpp, DBGridGxInput.cpp)
+    // ---- The press a hosted editor pairs its first press with (DBGridGxEditorHolder.cpp)
     void RememberPress(int x, int y);
-    [[nodiscard]] static bool IsNavigationKey(WORD key);
-    void ClearSelectionUnlessShifted(TShiftState shift);
 
     // ---- Freed components (DBGridGxNotifications.cpp)
     void FieldFreed();
 
     // ---- Keyboard and mouse (DBGridGxInput.cpp)
-    [[nodiscard]] bool MoveRecordBy(int distance);
     // Keys the grid takes itself: false when the base grid is to have them.
     [[nodiscard]] bool ClipboardKey(WORD key, TShiftState shift);
     [[nodiscard]] bool ControlKey(WORD key, TShiftState shift);
     [[nodiscard]] bool PlainKey(WORD key, TShiftState shift);
-    bool MoveRows(int distance, TShiftState shift);
-    void MoveToScreenEdge(int direction, bool extend);
     [[nodiscard]] bool CanAppendByKey() const;
     void InsertByKey();
     void TabToNextCell(bool backwards);
     void CopyPreviousRecordValue();
     [[nodiscard]] bool ClearSteppedCell();
     void ScrollMessage(int code, int position);
-    [[nodiscard]] TColumnGx* ColumnAtGridCol(int gridCol) const;
     [[nodiscard]] bool ColumnCanToggle(TColumnGx& column);
     [[nodiscard]] static bool IsSteppedCell(const TColumnGx& column);
     [[nodiscard]] TColumnGx* KeyedColumn() const;
@@ -582,23 +565,6 @@ private:
     // The last left press, for a hosted editor to pair its first press with.
     POINT m_pressScreenPos{};
     DWORD m_pressTime = 0;
-    // Where Shift with the keys or the mouse began marking rows.
-    TBookmarkStr m_rowAnchor;
-    // A press on a data cell that dragging turns into a rectangle of cells.
-    struct TRectangleDrag {
-        bool Active = false;
-        TGridCoord Last{-1, -1};
-        int AnchorCol = -1;
-        TBookmarkStr Anchor;
-    } m_rectangleDrag;
-    // A press that dragging turns into marked records (over the indicator, or the rows of a
-    // row-select grid) or into selected whole columns (over the titles' select zone).
-    struct TSelectDrag {
-        enum TKind { None, Rows, Columns } Kind = None;
-        TBookmarkStr Anchor;
-        TBookmarkStr Last;
-        bool Mark = true;
-    } m_selectDrag;
     struct TPressedTitle {
         TGridCoord Cell{-1, -1};
         TColumnGx* Column = nullptr;
@@ -618,6 +584,7 @@ private:
     std::unique_ptr<TSTDBGridGxFilter> m_stFilter;
     std::unique_ptr<TDBGridGxFilterRow> m_filterRow;
     std::unique_ptr<grid_core::detail::TDBGridGxIncSearch> m_incSearch;
+    std::unique_ptr<grid_core::detail::TDBGridGxSelectionInput> m_selectionInput;
     TNotifyEvent m_onApplyFilter;
     int m_titleHeight = 0;
     int m_titleLines = 0;

@@ -5,6 +5,7 @@
 #include "grid/core/DBGridGxColumnTitle.h"
 #include "grid/core/DBGridGxFindDialogHook.h"
 #include "grid/core/DBGridGxIncSearch.h"
+#include "grid/core/DBGridGxSelectionInput.h"
 #include "platform/classlib/data/DBDataSet.h"
 #include "platform/classlib/data/DBFields.h"
 #include "platform/classlib/forms/ControlsMessages.h"
@@ -25,13 +26,6 @@ TGridFindDialogHookGx GridFindDialogHook() { return FindDialogHook; }
 
 // ---- Moving through the records --------------------------------------------------------------------------------------
 
-bool TCustomDBGridGx::MoveRecordBy(int distance)
-{
-    if (!m_dataLink->Active() || distance == 0)
-        return false;
-    return m_dataLink->DataSet()->MoveBy(distance) != 0;
-}
-
 // A row chosen in the base grid (mouse, its own keys) moves the data set to that row's record.
 bool TCustomDBGridGx::SelectCell(int col, int row)
 {
@@ -43,7 +37,7 @@ bool TCustomDBGridGx::SelectCell(int col, int row)
     const int distance = row - m_titleOffset - m_dataLink->ActiveRecord();
     if (distance == 0)
         return true;
-    (void)MoveRecordBy(distance);
+    (void)m_dataLink->MoveRecordBy(distance);
     // The link's notification has put the current cell on the record's row; the column chosen
     // follows it there.
     if (col != Col() && col >= m_indicatorOffset && col < ColCount()) {
@@ -67,11 +61,11 @@ void TCustomDBGridGx::KeyDown(WORD& key, TShiftState shift)
     }
     if (key == VK_ESCAPE && !m_incSearch->ControlKey(key)) {
         CancelEditorChange();
-        (void)SelectByKey(key, shift);
+        (void)m_selectionInput->Key(key, shift);
         key = 0;
         return;
     }
-    if (m_incSearch->ControlKey(key) || SelectByKey(key, shift) || ClipboardKey(key, shift) ||
+    if (m_incSearch->ControlKey(key) || m_selectionInput->Key(key, shift) || ClipboardKey(key, shift) ||
         (shift.Contains(ssCtrl) ? ControlKey(key, shift) : PlainKey(key, shift))) {
         key = 0;
         return;
@@ -131,16 +125,15 @@ bool TCustomDBGridGx::ControlKey(WORD key, TShiftState shift)
 {
     TDataSet* dataSet = m_dataLink->DataSet();
     const bool extend = shift.Contains(ssShift) && m_options.Contains(dgMultiSelect);
-    if (m_optionsGx.Contains(dghClearSelection) && IsNavigationKey(key))
-        ClearSelectionUnlessShifted(shift);
+    m_selectionInput->NavigationKey(key, shift);
     switch (key) {
     case VK_UP:
     case VK_PRIOR:
-        MoveToScreenEdge(-1, extend);
+        m_selectionInput->MoveToScreenEdge(-1, extend);
         return true;
     case VK_DOWN:
     case VK_NEXT:
-        MoveToScreenEdge(1, extend);
+        m_selectionInput->MoveToScreenEdge(1, extend);
         return true;
     case VK_HOME:
         dataSet->First();
@@ -171,26 +164,26 @@ bool TCustomDBGridGx::PlainKey(WORD key, TShiftState shift)
         // filter row.
         if (dataSet->State() == dsInsert && !dataSet->Modified() && !m_dataLink->EditorChanged())
             dataSet->Cancel();
-        else if (!MoveRows(-1, shift) && shift.Empty())
+        else if (!m_selectionInput->MoveRows(-1, shift) && shift.Empty())
             m_filterRow->ShowEditor(SelectedIndex());
         return true;
     case VK_DOWN:
-        if (!MoveRows(1, shift) && shift.Empty() && CanAppendByKey())
+        if (!m_selectionInput->MoveRows(1, shift) && shift.Empty() && CanAppendByKey())
             dataSet->Append();
         return true;
     case VK_PRIOR:
-        ClearSelectionUnlessShifted(shift);
-        (void)MoveRows(-page, shift);
+        m_selectionInput->ClearUnlessShifted(shift);
+        (void)m_selectionInput->MoveRows(-page, shift);
         return true;
     case VK_NEXT:
-        ClearSelectionUnlessShifted(shift);
-        (void)MoveRows(page, shift);
+        m_selectionInput->ClearUnlessShifted(shift);
+        (void)m_selectionInput->MoveRows(page, shift);
         return true;
     case VK_HOME:
     case VK_END:
         if (!m_options.Contains(dgRowSelect))
             return false;
-        ClearSelectionUnlessShifted(shift);
+        m_selectionInput->ClearUnlessShifted(shift);
         key == VK_HOME ? dataSet->First() : dataSet->Last();
         return true;
     case VK_INSERT:
@@ -210,58 +203,6 @@ bool TCustomDBGridGx::PlainKey(WORD key, TShiftState shift)
     default:
         return false;
     }
-}
-
-// The keys that move to another record; without Shift they leave the marked rows and cells behind.
-bool TCustomDBGridGx::IsNavigationKey(WORD key)
-{
-    return key == VK_UP || key == VK_DOWN || key == VK_PRIOR || key == VK_NEXT || key == VK_HOME || key == VK_END;
-}
-
-void TCustomDBGridGx::ClearSelectionUnlessShifted(TShiftState shift)
-{
-    if (!shift.Contains(ssShift) && m_selection->SelectionType() != gstNon)
-        m_selection->Clear();
-}
-
-// Up and Down move by records; with Shift and dgMultiSelect the marked rows follow: the record
-// left is marked, or unmarked when moving back toward where the marking began. False when the
-// data set did not move.
-bool TCustomDBGridGx::MoveRows(int distance, TShiftState shift)
-{
-    if (!shift.Contains(ssShift) || !m_options.Contains(dgMultiSelect) ||
-        !m_allowedSelections.Contains(gstRecordBookmarks)) {
-        m_rowAnchor.clear();
-        return MoveRecordBy(distance);
-    }
-    TDataSet* dataSet = m_dataLink->DataSet();
-    const int step = distance < 0 ? -1 : 1;
-    bool moved = false;
-    for (int i = 0; i != distance; i += step) {
-        bool markAfter = true;
-        if (m_rowAnchor.empty() || !m_selectedRows->IsCurrentSelected()) {
-            m_rowAnchor = dataSet->Bookmark();
-            m_selectedRows->MarkCurrent(true);
-        } else {
-            markAfter = dataSet->CompareBookmarks(dataSet->Bookmark(), m_rowAnchor) != -step;
-            if (!markAfter)
-                m_selectedRows->MarkCurrent(false);
-        }
-        if (!MoveRecordBy(step))
-            break;
-        moved = true;
-        if (markAfter)
-            m_selectedRows->MarkCurrent(true);
-    }
-    return moved;
-}
-
-// Ctrl+Up / Ctrl+PgUp: the first record on screen; Ctrl+Down / Ctrl+PgDn: the last.
-void TCustomDBGridGx::MoveToScreenEdge(int direction, bool extend)
-{
-    const int target = direction < 0 ? 0 : m_dataLink->RecordCount() - 1;
-    const int distance = target - m_dataLink->ActiveRecord();
-    (void)MoveRows(distance, extend ? TShiftState{ssShift} : TShiftState{});
 }
 
 bool TCustomDBGridGx::CanAppendByKey() const
@@ -430,9 +371,9 @@ void TCustomDBGridGx::MouseDown(TMouseButton button, TShiftState shift, int x, i
         TCustomGridGx::MouseDown(button, shift, x, y);
         if (GridState() == gsColSizingGx)
             return;
-        if (SelectByTitleClick(ColumnAtGridCol(cell.X), shift, cell, y)) {
+        if (m_selectionInput->TitlePress(ColumnAtGridCol(cell.X), shift, cell, y)) {
             (void)Perform(WM_CANCELMODE, 0, 0);
-            m_selectDrag.Kind = TSelectDrag::Columns;
+            m_selectionInput->StartColumnDrag();
             return;
         }
         TColumnGx* column = ColumnAtGridCol(cell.X);
@@ -451,11 +392,10 @@ void TCustomDBGridGx::MouseDown(TMouseButton button, TShiftState shift, int x, i
     if (!Outlives([&] { TCustomGridGx::MouseDown(button, shift, x, y); }))
         return;
     if (button == mbLeft && cell.Y >= m_titleOffset && cell.X >= m_indicatorOffset && !shift.Contains(ssDouble)) {
-        SelectByDataClick(before, cell, shift);
-        StartRectangleDrag(cell, shift);
+        m_selectionInput->DataPress(before, cell, shift);
     }
     if (button == mbLeft && cell.Y >= m_titleOffset && !shift.Contains(ssDouble))
-        StartRowDrag(cell, shift);
+        m_selectionInput->RowPress(cell, shift);
     // A quick second click on a tick is a tick too, not a double click to ignore.
     if (button != mbLeft || cell.Y < m_titleOffset || !m_dataLink->Active())
         return;
@@ -467,12 +407,7 @@ void TCustomDBGridGx::MouseDown(TMouseButton button, TShiftState shift, int x, i
 void TCustomDBGridGx::MouseMove(TShiftState shift, int x, int y)
 {
     TCustomGridGx::MouseMove(shift, x, y);
-    if (m_rectangleDrag.Active)
-        DragRectangleTo(x, y);
-    if (m_selectDrag.Kind == TSelectDrag::Rows)
-        DragRowsTo(y);
-    else if (m_selectDrag.Kind == TSelectDrag::Columns)
-        DragColumnsTo(x);
+    m_selectionInput->MouseMove(x, y);
 }
 
 void TCustomDBGridGx::TakeMouseFocus()
@@ -486,8 +421,7 @@ void TCustomDBGridGx::MouseUp(TMouseButton button, TShiftState shift, int x, int
 {
     const TGridCoord pressed = m_pressedCheckBox;
     m_pressedCheckBox = {-1, -1};
-    m_rectangleDrag.Active = false;
-    m_selectDrag = {};
+    m_selectionInput->MouseUp();
     const TPressedTitle title = m_pressedTitle;
     m_pressedTitle = {};
     TCustomGridGx::MouseUp(button, shift, x, y);
@@ -593,16 +527,16 @@ void TCustomDBGridGx::ScrollMessage(int code, int position)
     const int page = std::max(1, m_dataLink->RecordCount());
     switch (code) {
     case SB_LINEUP:
-        (void)MoveRecordBy(-1);
+        (void)m_dataLink->MoveRecordBy(-1);
         break;
     case SB_LINEDOWN:
-        (void)MoveRecordBy(1);
+        (void)m_dataLink->MoveRecordBy(1);
         break;
     case SB_PAGEUP:
-        (void)MoveRecordBy(-page);
+        (void)m_dataLink->MoveRecordBy(-page);
         break;
     case SB_PAGEDOWN:
-        (void)MoveRecordBy(page);
+        (void)m_dataLink->MoveRecordBy(page);
         break;
     case SB_TOP:
         dataSet->First();
@@ -668,7 +602,7 @@ void TCustomDBGridGx::Dispatch(TMessage& message)
     case WM_MOUSEWHEEL:
         if (m_filterRow && m_filterRow->ForwardMessage(message))
             return;
-        (void)MoveRecordBy(GET_WHEEL_DELTA_WPARAM(message.WParam) < 0 ? 1 : -1);
+        (void)m_dataLink->MoveRecordBy(GET_WHEEL_DELTA_WPARAM(message.WParam) < 0 ? 1 : -1);
         message.Result = 1;
         return;
     case CM_CANCELMODE:

@@ -2,7 +2,6 @@
 #include "grid/core/DBGridGxAutoFit.h"
 #include "grid/core/DBGridGxFilterRow.h"
 
-#include "grid/core/DBGridGxRoutines.h"
 #include "platform/winapi/gdi/Font.h"
 
 #include "platform/classlib/data/DBDataSet.h"

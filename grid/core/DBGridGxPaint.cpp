@@ -183,7 +183,7 @@ void TCustomDBGridGx::PaintDataCell(int dataCol, int dataRow, TRect rect, TGridD
     TActiveRecordSwap swap(*m_dataLink, dataRow);
     TCanvas* canvas = Canvas();
     canvas->Font()->Assign(column->Font());
-    if (CellSelectedNow(dataCol))
+    if (m_selection->IsShownCellSelected(dataCol))
         state.Include(gdSelected);
     TColor background = RowColor(*column);
     if (m_onGetCellParams)

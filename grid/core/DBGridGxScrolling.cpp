@@ -54,7 +54,7 @@ void TCustomDBGridGx::VertThumbMoved(int code, int messagePosition)
     const int page = std::max(1, VisibleDataRowCount());
     if (code == SB_THUMBTRACK) {
         if (m_vertScrollBar->Tracking() && RecordsNumbered()) {
-            (void)MoveRecordBy(position - dataSet->RecNo());
+            (void)m_dataLink->MoveRecordBy(position - dataSet->RecNo());
             m_vertScrollBar->SetThumbTracked();
         }
         return;
@@ -64,8 +64,8 @@ void TCustomDBGridGx::VertThumbMoved(int code, int messagePosition)
     if (!RecordsNumbered()) {
         switch (position) {
         case 0: dataSet->First(); break;
-        case 1: (void)MoveRecordBy(-page); break;
-        case 3: (void)MoveRecordBy(page); break;
+        case 1: (void)m_dataLink->MoveRecordBy(-page); break;
+        case 3: (void)m_dataLink->MoveRecordBy(page); break;
         case 4: dataSet->Last(); break;
         default: break;
         }
