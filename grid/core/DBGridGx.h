@@ -30,6 +30,7 @@ class THeadTreeNode;
 namespace grid_core::detail {
 class TDBGridGxIncSearch;
 class TDBGridGxSelectionInput;
+class TDBGridGxTitleTree;
 }
 
 // The bit positions are fixed: form data relies on them.
@@ -89,6 +90,8 @@ class TCustomDBGridGx : public TCustomGridGx, public IDataGridGx, public IInplac
     static constexpr int IndicatorWidth = 11;
     // The side of a drawn check box.
     static constexpr int CheckBoxSize = 13;
+    // The room a title keeps around its text: two pixels above and below.
+    static constexpr int TitleTextMargin = 4;
 
     explicit TCustomDBGridGx(TComponent* owner);
     ~TCustomDBGridGx() override;
@@ -192,7 +195,7 @@ class TCustomDBGridGx : public TCustomGridGx, public IDataGridGx, public IInplac
     void ApplyFilter();
     void ClearColumnFilters();
 
-    // ---- Scroll bars (DBGridGxScrolling.cpp): the vertical one counts records (three positions,
+    // ---- Scroll bars (DBGridGxScrollBar.h): the vertical one counts records (three positions,
     // first, between and last, for a data set without record numbers); either may be an external
     // TScrollBar.
     [[nodiscard]] TDBGridGxScrollBar* HorzScrollBar() const { return m_horzScrollBar.get(); }
@@ -225,6 +228,9 @@ class TCustomDBGridGx : public TCustomGridGx, public IDataGridGx, public IInplac
     // the grid's fonts and bounds, the fonts set on columns and titles, and the column widths,
     // which keep adding up to the scaled total.
     void ChangeScale(int multiplier, int divisor);
+
+    // The raised edge of a fixed cell, with dghFixed3D.
+    void DrawRaisedEdge(const TRect& rect);
 
     // The default look of a data cell, for OnDrawColumnCell handlers that set colours first.
     void DrawColumnCellDefault(const TRect& rect, int dataCol, TColumnGx* column, TGridDrawState state);
@@ -264,8 +270,8 @@ class TCustomDBGridGx : public TCustomGridGx, public IDataGridGx, public IInplac
     // Titles "Group|Caption" share a title cell over neighbouring columns of the same group.
     void SetUseMultiTitle(bool value);
     // The title tree and the leaf of each column, in column order (empty without multi-titles).
-    [[nodiscard]] const THeadTreeNode* TitleRoot() const { return m_titleRoot.get(); }
-    [[nodiscard]] const std::vector<THeadTreeNode*>& TitleLeaves() const { return m_titleLeaves; }
+    [[nodiscard]] const THeadTreeNode* TitleRoot() const;
+    [[nodiscard]] const std::vector<THeadTreeNode*>& TitleLeaves() const;
     // The columns as form data reads and writes them: stored when the program set them up.
     [[nodiscard]] TDBGridColumnsGx* ColumnsCollection() const { return m_columns.get(); }
     [[nodiscard]] bool ColumnsCustomized() const { return m_columns->State() == csCustomizedGx; }
@@ -446,7 +452,6 @@ private:
     void DrawCellImage(const TRect& rect, TColumnGx& column);
     enum TIndicatorMarkGx { imCurrentGx, imEditingGx, imInsertingGx };
     void DrawIndicatorMark(const TRect& rect, TIndicatorMarkGx mark, TColor color);
-    void DrawRaisedEdge(const TRect& rect);
 
     // ---- Title cells (DBGridGxTitleCells.cpp)
     void PaintSortMarker(const TColumnTitleGx& title, TSortMarkerGx marker, const TRect& rect);
@@ -456,16 +461,6 @@ private:
     [[nodiscard]] int TitleRowHeight();
     [[nodiscard]] int TitleNeededHeight(const TColumnGx& column);
     [[nodiscard]] bool FixedTitleHeight() const { return m_titleHeight > 0 || m_titleLines > 0; }
-    void MeasureTitleTree();
-    [[nodiscard]] int MeasureTitleLevel(THeadTreeNode& parent);
-    [[nodiscard]] int MeasureTitleNode(const THeadTreeNode& node);
-    // The column's leaf of the multi-line title; null without multi-line titles.
-    [[nodiscard]] const THeadTreeNode* TitleLeafOf(int dataCol) const;
-    // Where `node` (a leaf, or a band above leaves) stands in client pixels, given the title cell
-    // of one of its columns.
-    [[nodiscard]] TRect TitleBandRect(const THeadTreeNode& node, int dataCol, const TRect& cell) const;
-    void PaintTitleBands();
-    void PaintTitleBand(const THeadTreeNode& band, int dataCol, const TRect& cell);
     void PaintTitleCaption(const TColumnTitleGx& title, const TRect& rect, const std::string& caption, bool leaf);
 
     // ---- Data cell looks (DBGridGxPaint.cpp)
@@ -478,10 +473,7 @@ private:
 
     // ---- Footers (DBGridGxFooterCells.cpp)
     void PaintFooterCell(int dataCol, int footerRow, TRect rect, TGridDrawState state);
-    [[nodiscard]] std::string SumText(const TColumnFooterGx& footer, TGroupOperation operation) const;
     [[nodiscard]] int FooterHeight() const;
-    void BindFooterSums();
-    void FollowDataSetWithSums();
 
     // ---- The cell editor (DBGridGxEditing.cpp)
     // The key value the pick list's text stands for (Null when none).
@@ -489,11 +481,6 @@ private:
     [[nodiscard]] static bool AcceptNotInList(TColumnGx& column, const std::string& text);
     void RefreshEditorFromField(TField* field);
     void CancelEditorChange();
-
-    // ---- Scrolling (DBGridGxScrolling.cpp)
-    void ShowOwnHorzScrollBar();
-    void UpdateHorzExtScrollBar();
-    void VertThumbMoved(int code, int position);
 
     // ---- The press a hosted editor pairs its first press with (DBGridGxEditorHolder.cpp)
     void RememberPress(int x, int y);
@@ -511,7 +498,6 @@ private:
     void TabToNextCell(bool backwards);
     void CopyPreviousRecordValue();
     [[nodiscard]] bool ClearSteppedCell();
-    void ScrollMessage(int code, int position);
     [[nodiscard]] bool ColumnCanToggle(TColumnGx& column);
     [[nodiscard]] static bool IsSteppedCell(const TColumnGx& column);
     [[nodiscard]] TColumnGx* KeyedColumn() const;
@@ -585,6 +571,7 @@ private:
     std::unique_ptr<TDBGridGxFilterRow> m_filterRow;
     std::unique_ptr<grid_core::detail::TDBGridGxIncSearch> m_incSearch;
     std::unique_ptr<grid_core::detail::TDBGridGxSelectionInput> m_selectionInput;
+    std::unique_ptr<grid_core::detail::TDBGridGxTitleTree> m_titleTree;
     TNotifyEvent m_onApplyFilter;
     int m_titleHeight = 0;
     int m_titleLines = 0;
@@ -593,8 +580,6 @@ private:
     bool m_useMultiTitle = false;
     // Data rows are high enough for wrapped text: more than a line of the grid's font.
     bool m_wordWrapFits = false;
-    std::unique_ptr<THeadTreeNode> m_titleRoot;
-    std::vector<THeadTreeNode*> m_titleLeaves;
     TNotifyEvent m_onColEnter;
     TNotifyEvent m_onColExit;
     TMovedEventGx m_onColumnMoved;

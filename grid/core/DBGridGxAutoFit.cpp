@@ -131,7 +131,7 @@ void TCustomDBGridGx::SetAutoFitColWidths(bool value)
                 column->SetWidth(column->FitBaseWidth());
         }
         m_autoFitColWidths = value;
-        ShowOwnHorzScrollBar();
+        m_horzScrollBar->ShowGridBar();
     } catch (...) {
         EndLayout();
         throw;

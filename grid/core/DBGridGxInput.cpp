@@ -519,41 +519,6 @@ void TCustomDBGridGx::TitleBtnClick(int dataCol, TColumnGx* column)
 
 // ---- Messages ---------------------------------------------------------------------------------------------------------
 
-void TCustomDBGridGx::ScrollMessage(int code, int position)
-{
-    if (!m_dataLink->Active())
-        return;
-    TDataSet* dataSet = m_dataLink->DataSet();
-    const int page = std::max(1, m_dataLink->RecordCount());
-    switch (code) {
-    case SB_LINEUP:
-        (void)m_dataLink->MoveRecordBy(-1);
-        break;
-    case SB_LINEDOWN:
-        (void)m_dataLink->MoveRecordBy(1);
-        break;
-    case SB_PAGEUP:
-        (void)m_dataLink->MoveRecordBy(-page);
-        break;
-    case SB_PAGEDOWN:
-        (void)m_dataLink->MoveRecordBy(page);
-        break;
-    case SB_TOP:
-        dataSet->First();
-        break;
-    case SB_BOTTOM:
-        dataSet->Last();
-        break;
-    case SB_THUMBPOSITION:
-    case SB_THUMBTRACK:
-        VertThumbMoved(code, position);
-        break;
-    default:
-        break;
-    }
-    UpdateVertScrollBar();
-}
-
 void TCustomDBGridGx::Dispatch(TMessage& message)
 {
     switch (message.Msg) {
@@ -576,13 +541,16 @@ void TCustomDBGridGx::Dispatch(TMessage& message)
             if (LOWORD(message.WParam) == SB_THUMBTRACK && m_horzScrollBar->Tracking())
                 message.WParam = MAKEWPARAM(SB_THUMBPOSITION, HIWORD(message.WParam));
             TCustomGridGx::Dispatch(message);
-            UpdateHorzExtScrollBar();
+            m_horzScrollBar->FollowLeftCol();
             return;
         }
         break;
     case WM_VSCROLL:
         if (message.LParam == 0) {
-            ScrollMessage(LOWORD(message.WParam), HIWORD(message.WParam));
+            if (m_dataLink->Active()) {
+                m_vertScrollBar->Scroll(LOWORD(message.WParam), HIWORD(message.WParam));
+                UpdateVertScrollBar();
+            }
             message.Result = 0;
             return;
         }

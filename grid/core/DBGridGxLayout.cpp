@@ -91,7 +91,7 @@ void TCustomDBGridGx::UpdateLayout()
         m_selection->Refresh();
         if (m_filterRow)
             m_filterRow->PlaceEditor(false);
-        UpdateHorzExtScrollBar();
+        m_horzScrollBar->FollowLeftCol();
     } catch (...) {
         m_inLayout = false;
         throw;
@@ -282,7 +282,7 @@ void TCustomDBGridGx::TopLeftChanged()
     }
     if (m_filterRow)
         m_filterRow->PlaceEditor(false);
-    UpdateHorzExtScrollBar();
+    m_horzScrollBar->FollowLeftCol();
 }
 
 void TCustomDBGridGx::ColWidthsChanged()
