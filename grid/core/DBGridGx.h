@@ -25,7 +25,6 @@ class TPopupMenu;
 class TColumnTitleGx;
 class TDBGridGxFilterRow;
 class TCustomImageList;
-struct THintInfo;
 class THeadTreeNode;
 namespace grid_core::detail {
 class TDBGridGxIncSearch;
@@ -454,7 +453,6 @@ private:
     void DrawIndicatorMark(const TRect& rect, TIndicatorMarkGx mark, TColor color);
 
     // ---- Title cells (DBGridGxTitleCells.cpp)
-    void PaintSortMarker(const TColumnTitleGx& title, TSortMarkerGx marker, const TRect& rect);
     void MarkSortOnTitleClick(TColumnGx& column, TShiftState shift, bool button);
 
     // ---- Title layout (DBGridGxTitleLayout.cpp)
@@ -468,17 +466,11 @@ private:
     void PaintRequiredMark(TColumnGx& column, bool currentRow, const TRect& rect);
     void CoverRowLine(TColumnGx& column, const TRect& rect, bool above);
 
-    // ---- Cell tool tips (DBGridGxHints.cpp)
-    void CellHint(THintInfo& info);
-
     // ---- Footers (DBGridGxFooterCells.cpp)
     void PaintFooterCell(int dataCol, int footerRow, TRect rect, TGridDrawState state);
     [[nodiscard]] int FooterHeight() const;
 
     // ---- The cell editor (DBGridGxEditing.cpp)
-    // The key value the pick list's text stands for (Null when none).
-    [[nodiscard]] Variant KeyOfPickText(TColumnGx& column, const std::string& text) const;
-    [[nodiscard]] static bool AcceptNotInList(TColumnGx& column, const std::string& text);
     void RefreshEditorFromField(TField* field);
     void CancelEditorChange();
 
@@ -499,7 +491,6 @@ private:
     void CopyPreviousRecordValue();
     [[nodiscard]] bool ClearSteppedCell();
     [[nodiscard]] bool ColumnCanToggle(TColumnGx& column);
-    [[nodiscard]] static bool IsSteppedCell(const TColumnGx& column);
     [[nodiscard]] TColumnGx* KeyedColumn() const;
     void ConfirmAndDelete();
     // Ctrl+F: false when the grid has no find dialog to open.

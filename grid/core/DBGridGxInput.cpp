@@ -1,6 +1,7 @@
 #include "grid/core/DBGridGx.h"
 #include "grid/core/DBGridGxFilterRow.h"
 
+#include "grid/core/DBGridGxCellHint.h"
 #include "grid/core/DBGridGxCenter.h"
 #include "grid/core/DBGridGxColumnTitle.h"
 #include "grid/core/DBGridGxFindDialogHook.h"
@@ -195,7 +196,7 @@ bool TCustomDBGridGx::PlainKey(WORD key, TShiftState shift)
         return shift.Empty() && ClearSteppedCell();
     case VK_SPACE:
         // Row-select grids too: the tick follows the column's right to change, not the selection.
-        if (TColumnGx* column = KeyedColumn(); column && IsSteppedCell(*column) && ColumnCanToggle(*column)) {
+        if (TColumnGx* column = KeyedColumn(); column && column->SteppedCell() && ColumnCanToggle(*column)) {
             StepCellValue(*column, shift.Contains(ssShift));
             return true;
         }
@@ -271,7 +272,7 @@ bool TCustomDBGridGx::ClearSteppedCell()
 {
     TColumnGx* column = SelectedColumn();
     TField* field = column ? column->Field() : nullptr;
-    if (m_options.Contains(dgRowSelect) || !field || !IsSteppedCell(*column) || field->Required() ||
+    if (m_options.Contains(dgRowSelect) || !field || !column->SteppedCell() || field->Required() ||
         !ColumnCanToggle(*column) || !column->CanModify(true))
         return false;
     field->Clear();
@@ -334,12 +335,6 @@ TColumnGx* TCustomDBGridGx::KeyedColumn() const
     return ColumnAtGridCol(m_options.Contains(dgRowSelect) ? m_clickedCol : Col());
 }
 
-bool TCustomDBGridGx::IsSteppedCell(const TColumnGx& column)
-{
-    const TCellImageKindGx kind = column.CellImageKind();
-    return kind == cikCheckboxes || kind == cikImages;
-}
-
 // A check box ticks or unticks; an image cell shows the next image (the previous one backwards).
 void TCustomDBGridGx::StepCellValue(TColumnGx& column, bool backwards)
 {
@@ -400,7 +395,7 @@ void TCustomDBGridGx::MouseDown(TMouseButton button, TShiftState shift, int x, i
     if (button != mbLeft || cell.Y < m_titleOffset || !m_dataLink->Active())
         return;
     m_clickedCol = cell.X;
-    if (TColumnGx* column = ColumnAtGridCol(cell.X); column && IsSteppedCell(*column))
+    if (TColumnGx* column = ColumnAtGridCol(cell.X); column && column->SteppedCell())
         m_pressedCheckBox = cell;
 }
 
@@ -558,7 +553,7 @@ void TCustomDBGridGx::Dispatch(TMessage& message)
     case CM_HINTSHOW:
         TCustomGridGx::Dispatch(message);
         if (message.Result == 0 && message.LParam != 0)
-            CellHint(*reinterpret_cast<THintInfo*>(message.LParam));
+            grid_core::detail::TDBGridGxCellHint(*this).Fill(*reinterpret_cast<THintInfo*>(message.LParam));
         return;
     case WM_TIMER:
         if (message.WParam == IncSearchTimerId) {

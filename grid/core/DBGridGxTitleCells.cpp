@@ -10,14 +10,6 @@
 
 #include <algorithm>
 
-namespace {
-
-// The room one arrow takes at the right of a title (the column title keeps the same numbers).
-constexpr int ArrowRoom = 16;
-constexpr int ArrowHalfWidth = 4;
-
-} // namespace
-
 void TCustomDBGridGx::SetTitleImages(TCustomImageList* images)
 {
     if (images == m_titleImages)
@@ -56,7 +48,7 @@ void TCustomDBGridGx::PaintTitleCell(TColumnGx& column, TRect rect)
     else
         PaintTitleCaption(*title, captionRect, leaf ? leaf->Text() : title->Caption(), leaf != nullptr);
     if (markWidth > 0)
-        PaintSortMarker(*title, marker, TRect{captionRect.right, rect.top, rect.right, rect.bottom});
+        title->PaintSortMarker(*canvas, marker, TRect{captionRect.right, rect.top, rect.right, rect.bottom});
     DrawRaisedEdge(rect);
 }
 
@@ -73,30 +65,6 @@ void TCustomDBGridGx::PaintTitleCaption(const TColumnTitleGx& title, const TRect
     const bool wrap = leaf || FixedTitleHeight();
     DrawCellText(canvas, rect, false, 2, 2, caption, leaf ? taCenter : title.Alignment(), wrap ? tlTop : tlCenter,
                  wrap, title.EndEllipsis(), 0, 0, false);
-}
-
-// A small triangle pointing down (descending) or up, and, when several columns are sorted, the
-// column's place in the sort order after it; a narrow marker keeps only the number.
-void TCustomDBGridGx::PaintSortMarker(const TColumnTitleGx& title, TSortMarkerGx marker, const TRect& rect)
-{
-    TCanvas* canvas = Canvas();
-    int left = rect.left;
-    if (rect.right - rect.left >= ArrowRoom) {
-        const int centre = left + ArrowRoom / 2;
-        const int middle = (rect.top + rect.bottom) / 2;
-        const bool down = marker == smDownGx;
-        canvas->Brush()->SetColor(clBtnShadow);
-        for (int step = 0; step <= ArrowHalfWidth; ++step) {
-            const int y = down ? middle - 2 + step : middle + 2 - step;
-            canvas->FillRect(TRect{centre - ArrowHalfWidth + step, y, centre + ArrowHalfWidth - step + 1, y + 1});
-        }
-        left += ArrowRoom;
-    }
-    if (m_sortMarked.size() < 2 || left >= rect.right)
-        return;
-    canvas->Brush()->SetColor(title.Color());
-    DrawCellText(*canvas, TRect{left, rect.top, rect.right, rect.bottom}, false, 0, 0,
-                 std::to_string(title.SortIndex()), taLeftJustify, tlCenter, false, false, 0, 0, false);
 }
 
 void TCustomDBGridGx::Paint()
