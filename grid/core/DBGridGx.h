@@ -447,10 +447,6 @@ private:
     void PaintDataCell(int dataCol, int dataRow, TRect rect, TGridDrawState state);
     void FillEmptyCell(TColumnGx* column, const TRect& rect);
     [[nodiscard]] TColor RowColor(TColumnGx& column) const;
-    void DrawCheckBox(const TRect& rect, TCheckBoxStateGx state);
-    void DrawCellImage(const TRect& rect, TColumnGx& column);
-    enum TIndicatorMarkGx { imCurrentGx, imEditingGx, imInsertingGx };
-    void DrawIndicatorMark(const TRect& rect, TIndicatorMarkGx mark, TColor color);
 
     // ---- Title cells (DBGridGxTitleCells.cpp)
     void MarkSortOnTitleClick(TColumnGx& column, TShiftState shift, bool button);

@@ -114,3 +114,9 @@ void TDBGridGxIncSearch::PaintMark(TCanvas& canvas, const TRect& rect) const
 }
 
 } // namespace grid_core::detail
+
+// ---- The grid's side ----------------------------------------------------------------------------------------------
+
+const std::string& TCustomDBGridGx::IncSearchText() const { return m_incSearch->Text(); }
+
+void TCustomDBGridGx::EndIncSearch() { m_incSearch->End(); }

@@ -74,10 +74,6 @@ void TCustomDBGridGx::KeyDown(WORD& key, TShiftState shift)
     TCustomGridGx::KeyDown(key, shift);
 }
 
-const std::string& TCustomDBGridGx::IncSearchText() const { return m_incSearch->Text(); }
-
-void TCustomDBGridGx::EndIncSearch() { m_incSearch->End(); }
-
 void TCustomDBGridGx::KeyPress(char& key)
 {
     if (m_filterRow->TypeKey(key)) {
