@@ -2,9 +2,11 @@
 
 #include "grid/core/DBGridGxCenter.h"
 #include "grid/core/DBGridGxFilterRow.h"
+#include "grid/core/DBGridGxIncSearch.h"
+#include "grid/core/DBGridGxSelectionInput.h"
 #include "grid/core/DBGridGxIndicatorTitle.h"
-#include "grid/core/DBGridGxMultiTitle.h"
 #include "grid/core/DBGridGxStyle.h"
+#include "grid/core/DBGridGxTitleTree.h"
 #include "platform/classlib/core/TypInfo.h"
 #include "platform/classlib/data/DBDataSet.h"
 #include "platform/classlib/data/DBFields.h"
@@ -54,8 +56,11 @@ TCustomDBGridGx::TCustomDBGridGx(TComponent* owner, TClass columnClass)
       m_selectedRows(std::make_unique<TBookmarkListGx>(*this)), m_selection(std::make_unique<TDBGridGxSelection>(*this)),
       m_horzScrollBar(std::make_unique<TDBGridGxScrollBar>(*this, sbHorizontal)),
       m_vertScrollBar(std::make_unique<TVertDBGridGxScrollBar>(*this)),
-      m_stFilter(std::make_unique<TSTDBGridGxFilter>(TNotifyEvent::FromFunction([this](TObject*) { FilterRowSwitched(); }))),
-      m_filterRow(std::make_unique<TDBGridGxFilterRow>(*this))
+      m_stFilter(std::make_unique<TSTDBGridGxFilter>(TNotifyEvent::FromFunction([this](TObject*) { m_filterRow->Switched(); }))),
+      m_filterRow(std::make_unique<TDBGridGxFilterRow>(*this)),
+      m_incSearch(std::make_unique<grid_core::detail::TDBGridGxIncSearch>(*this)),
+      m_selectionInput(std::make_unique<grid_core::detail::TDBGridGxSelectionInput>(*this)),
+      m_titleTree(std::make_unique<grid_core::detail::TDBGridGxTitleTree>(*this))
 {
     m_titleFont->Assign(Font());
     m_footerFont->Assign(Font());
@@ -245,7 +250,7 @@ bool TCustomDBGridGx::AllowsChange(bool dataSetEmpty) const
 void TCustomDBGridGx::LinkActiveChanged(bool active)
 {
     m_selection->LinkActive(active);
-    FollowDataSetWithSums();
+    m_sumList->FollowDataSet(*m_columns, m_dataLink->Active() ? m_dataLink->DataSet() : nullptr);
     LayoutChanged();
 }
 

@@ -8,6 +8,7 @@
 #include "grid/core/DBGridGxDataLink.h"
 #include "grid/core/DBGridGxEvents.h"
 #include "grid/core/DBGridGxFooter.h"
+#include "grid/core/DBGridGxIndicatorTitle.h"
 #include "grid/core/DBGridGxScrollBar.h"
 #include "grid/core/DBGridGxSelection.h"
 #include "grid/core/GridsGx.h"
@@ -19,14 +20,17 @@
 
 class TDataSource;
 class TDBGridGxCenter;
-class TDBGridGxIndicatorTitle;
 class TDBGridGxStyle;
 class TPopupMenu;
 class TColumnTitleGx;
 class TDBGridGxFilterRow;
 class TCustomImageList;
-struct THintInfo;
 class THeadTreeNode;
+namespace grid_core::detail {
+class TDBGridGxIncSearch;
+class TDBGridGxSelectionInput;
+class TDBGridGxTitleTree;
+}
 
 // The bit positions are fixed: form data relies on them.
 enum TDBGridOption {
@@ -55,7 +59,6 @@ enum TDBGridGxEditAction { geaCutGx, geaCopyGx, geaPasteGx, geaDeleteGx, geaSele
 using TDBGridGxEditActions = TSet<TDBGridGxEditAction>;
 
 class TCustomDBGridGx;
-using TBuildIndicatorTitleMenuEventGx = TEvent<TCustomDBGridGx*, TPopupMenu*&>;
 using TColumnEventGx = TEvent<TColumnGx*>;
 // OnGetFooterParams(Sender, DataCol, FooterRow, Column, Font, Background, Alignment, State, Text).
 using TGetFooterParamsEventGx =
@@ -78,15 +81,16 @@ class TCustomDBGridGx : public TCustomGridGx, public IDataGridGx, public IInplac
 
     // Posted to the grid's own window to run a layout once the current change is over.
     static constexpr UINT WM_DEFERRED_LAYOUT = WM_USER + 100;
-    // Timer 2 ends an incremental search this long after the last key.
+    // Timer 2 ends an incremental search.
     static constexpr UINT_PTR IncSearchTimerId = 2;
-    static constexpr UINT IncSearchTimeoutMs = 1500;
     // The strip along the bottom of the titles where clicks select columns.
     static constexpr int ColumnSelectZoneHeight = 7;
     // Width of the indicator column.
     static constexpr int IndicatorWidth = 11;
     // The side of a drawn check box.
     static constexpr int CheckBoxSize = 13;
+    // The room a title keeps around its text: two pixels above and below.
+    static constexpr int TitleTextMargin = 4;
 
     explicit TCustomDBGridGx(TComponent* owner);
     ~TCustomDBGridGx() override;
@@ -133,7 +137,7 @@ class TCustomDBGridGx : public TCustomGridGx, public IDataGridGx, public IInplac
     [[nodiscard]] TDBGridGxIndicatorTitle* IndicatorTitle() const { return m_indicatorTitle.get(); }
     void SetOnBuildIndicatorTitleMenu(const TBuildIndicatorTitleMenuEventGx& handler)
     {
-        m_onBuildIndicatorTitleMenu = handler;
+        m_indicatorTitle->SetOnBuildMenu(handler);
     }
 
     // ---- Fitting the columns to the client width (DBGridGxAutoFit.cpp): autofit columns share
@@ -163,7 +167,7 @@ class TCustomDBGridGx : public TCustomGridGx, public IDataGridGx, public IInplac
     void SetTitleImages(TCustomImageList* images);
 
     // ---- Incremental search (DBGridGxIncSearch.cpp), with dghIncSearch
-    [[nodiscard]] const std::string& IncSearchText() const { return m_incSearchText; }
+    [[nodiscard]] const std::string& IncSearchText() const;
     void EndIncSearch();
 
     // ---- Footers (DBGridGxFooterCells.cpp): rows below the data, fixed to the bottom edge
@@ -190,7 +194,7 @@ class TCustomDBGridGx : public TCustomGridGx, public IDataGridGx, public IInplac
     void ApplyFilter();
     void ClearColumnFilters();
 
-    // ---- Scroll bars (DBGridGxScrolling.cpp): the vertical one counts records (three positions,
+    // ---- Scroll bars (DBGridGxScrollBar.h): the vertical one counts records (three positions,
     // first, between and last, for a data set without record numbers); either may be an external
     // TScrollBar.
     [[nodiscard]] TDBGridGxScrollBar* HorzScrollBar() const { return m_horzScrollBar.get(); }
@@ -208,6 +212,8 @@ class TCustomDBGridGx : public TCustomGridGx, public IDataGridGx, public IInplac
     // ---- The cell editor (DBGridGxEditing.cpp)
     // The column of the current cell; none on the indicator or without columns.
     [[nodiscard]] TColumnGx* SelectedColumn() const { return ColumnAtGridCol(Col()); }
+    // The column shown in grid column `gridCol`; none on the indicator or past the columns.
+    [[nodiscard]] TColumnGx* ColumnAtGridCol(int gridCol) const;
     // The text the grid holds for the editor: the cell's text, then what the user typed.
     [[nodiscard]] const std::string& EditText() const { return m_editText; }
     // The editor's text becomes the cell's pending text; false when the cell cannot change now
@@ -221,6 +227,9 @@ class TCustomDBGridGx : public TCustomGridGx, public IDataGridGx, public IInplac
     // the grid's fonts and bounds, the fonts set on columns and titles, and the column widths,
     // which keep adding up to the scaled total.
     void ChangeScale(int multiplier, int divisor);
+
+    // The raised edge of a fixed cell, with dghFixed3D.
+    void DrawRaisedEdge(const TRect& rect);
 
     // The default look of a data cell, for OnDrawColumnCell handlers that set colours first.
     void DrawColumnCellDefault(const TRect& rect, int dataCol, TColumnGx* column, TGridDrawState state);
@@ -260,8 +269,8 @@ class TCustomDBGridGx : public TCustomGridGx, public IDataGridGx, public IInplac
     // Titles "Group|Caption" share a title cell over neighbouring columns of the same group.
     void SetUseMultiTitle(bool value);
     // The title tree and the leaf of each column, in column order (empty without multi-titles).
-    [[nodiscard]] const THeadTreeNode* TitleRoot() const { return m_titleRoot.get(); }
-    [[nodiscard]] const std::vector<THeadTreeNode*>& TitleLeaves() const { return m_titleLeaves; }
+    [[nodiscard]] const THeadTreeNode* TitleRoot() const;
+    [[nodiscard]] const std::vector<THeadTreeNode*>& TitleLeaves() const;
     // The columns as form data reads and writes them: stored when the program set them up.
     [[nodiscard]] TDBGridColumnsGx* ColumnsCollection() const { return m_columns.get(); }
     [[nodiscard]] bool ColumnsCustomized() const { return m_columns->State() == csCustomizedGx; }
@@ -438,44 +447,14 @@ private:
     void PaintDataCell(int dataCol, int dataRow, TRect rect, TGridDrawState state);
     void FillEmptyCell(TColumnGx* column, const TRect& rect);
     [[nodiscard]] TColor RowColor(TColumnGx& column) const;
-    void DrawCheckBox(const TRect& rect, TCheckBoxStateGx state);
-    void DrawCellImage(const TRect& rect, TColumnGx& column);
-    enum TIndicatorMarkGx { imCurrentGx, imEditingGx, imInsertingGx };
-    void DrawIndicatorMark(const TRect& rect, TIndicatorMarkGx mark, TColor color);
-    void DrawRaisedEdge(const TRect& rect);
-
-    // ---- Selection by mouse and keys (DBGridGxSelectionInput.cpp)
-    [[nodiscard]] bool SelectByTitleClick(TColumnGx* column, TShiftState shift, TGridCoord cell, int y);
-    void MarkRowsFromAnchor();
-    void StartRectangleDrag(TGridCoord cell, TShiftState shift);
-    void DragRectangleTo(int x, int y);
-    void StartRowDrag(TGridCoord cell, TShiftState shift);
-    void DragRowsTo(int y);
-    void MarkRecordsBetween(const TBookmarkStr& from, const TBookmarkStr& to, bool mark);
-    void DragColumnsTo(int x);
-    void FollowDragToCursor();
-    void SelectByDataClick(TGridCoord before, TGridCoord cell, TShiftState shift);
-    [[nodiscard]] bool SelectByKey(WORD key, TShiftState shift);
-    [[nodiscard]] bool CellSelectedNow(int dataCol);
 
     // ---- Title cells (DBGridGxTitleCells.cpp)
-    void PaintSortMarker(const TColumnTitleGx& title, TSortMarkerGx marker, const TRect& rect);
     void MarkSortOnTitleClick(TColumnGx& column, TShiftState shift, bool button);
 
     // ---- Title layout (DBGridGxTitleLayout.cpp)
     [[nodiscard]] int TitleRowHeight();
     [[nodiscard]] int TitleNeededHeight(const TColumnGx& column);
     [[nodiscard]] bool FixedTitleHeight() const { return m_titleHeight > 0 || m_titleLines > 0; }
-    void MeasureTitleTree();
-    [[nodiscard]] int MeasureTitleLevel(THeadTreeNode& parent);
-    [[nodiscard]] int MeasureTitleNode(const THeadTreeNode& node);
-    // The column's leaf of the multi-line title; null without multi-line titles.
-    [[nodiscard]] const THeadTreeNode* TitleLeafOf(int dataCol) const;
-    // Where `node` (a leaf, or a band above leaves) stands in client pixels, given the title cell
-    // of one of its columns.
-    [[nodiscard]] TRect TitleBandRect(const THeadTreeNode& node, int dataCol, const TRect& cell) const;
-    void PaintTitleBands();
-    void PaintTitleBand(const THeadTreeNode& band, int dataCol, const TRect& cell);
     void PaintTitleCaption(const TColumnTitleGx& title, const TRect& rect, const std::string& caption, bool leaf);
 
     // ---- Data cell looks (DBGridGxPaint.cpp)
@@ -483,84 +462,31 @@ private:
     void PaintRequiredMark(TColumnGx& column, bool currentRow, const TRect& rect);
     void CoverRowLine(TColumnGx& column, const TRect& rect, bool above);
 
-    // ---- Cell tool tips (DBGridGxHints.cpp)
-    void CellHint(THintInfo& info);
-
-    // ---- Incremental search (DBGridGxIncSearch.cpp)
-    [[nodiscard]] bool IncSearchApplies() const;
-    [[nodiscard]] bool IncSearchKey(char key);
-    [[nodiscard]] bool IncSearchControlKey(WORD key);
-    [[nodiscard]] bool LocateIncSearch(const std::string& wanted);
-    void RestartIncSearchTimer();
-    void PaintIncSearchMark(const TRect& rect);
-
-    // ---- The indicator title (DBGridGxIndicatorTitle.cpp): false when the press is not its own
-    bool IndicatorTitleClick();
-    void PopupIndicatorTitleMenu(TPopupMenu& menu);
-
-    // ---- Fitting (DBGridGxAutoFit.cpp)
-    void FitColumnsToClient();
-    void RebaseSizedColumn(int index, int newWidth);
-    [[nodiscard]] int AvailableFitWidth(int othersWidth, int visibleCount) const;
-
     // ---- Footers (DBGridGxFooterCells.cpp)
     void PaintFooterCell(int dataCol, int footerRow, TRect rect, TGridDrawState state);
-    [[nodiscard]] std::string SumText(const TColumnFooterGx& footer, TGroupOperation operation) const;
     [[nodiscard]] int FooterHeight() const;
-    void BindFooterSums();
-    void FollowDataSetWithSums();
 
     // ---- The cell editor (DBGridGxEditing.cpp)
-    // The key value the pick list's text stands for (Null when none).
-    [[nodiscard]] Variant KeyOfPickText(TColumnGx& column, const std::string& text) const;
-    [[nodiscard]] static bool AcceptNotInList(TColumnGx& column, const std::string& text);
     void RefreshEditorFromField(TField* field);
     void CancelEditorChange();
 
-    // ---- Scrolling (DBGridGxScrolling.cpp)
-    void ShowOwnHorzScrollBar();
-    void UpdateHorzExtScrollBar();
-    void VertThumbMoved(int code, int position);
-
-    // ---- Filter row (DBGridGxFilterRowCells.cpp)
-    void FilterRowSwitched();
-    // Keeps the filter editor over its cell after a scroll or a relayout.
-    void PlaceFilterEditor();
-    [[nodiscard]] bool IsFilterRow(int row) const { return m_stFilter->Visible() && row == TitleRowCount() - 1; }
-    [[nodiscard]] bool FilterRowMouseDown(TMouseButton button, TGridCoord cell, int x);
+    // ---- The press a hosted editor pairs its first press with (DBGridGxEditorHolder.cpp)
     void RememberPress(int x, int y);
-    [[nodiscard]] static bool IsNavigationKey(WORD key);
-    void ClearSelectionUnlessShifted(TShiftState shift);
-    [[nodiscard]] bool TypeIntoFilterRow(char key);
-    // Hands a wheel or cancel-mode message to an active filter editor; false when none is active.
-    [[nodiscard]] bool FilterRowMessage(TMessage& message);
-    void FilterRowTakesFocus();
-
-    // ---- Best widths (DBGridGxBestWidth.cpp)
-    [[nodiscard]] int TitleWidth(TColumnGx& column);
-    [[nodiscard]] int RecordsWidth(TColumnGx& column);
-    [[nodiscard]] int FootersWidth(TColumnGx& column);
 
     // ---- Freed components (DBGridGxNotifications.cpp)
     void FieldFreed();
 
     // ---- Keyboard and mouse (DBGridGxInput.cpp)
-    [[nodiscard]] bool MoveRecordBy(int distance);
     // Keys the grid takes itself: false when the base grid is to have them.
     [[nodiscard]] bool ClipboardKey(WORD key, TShiftState shift);
     [[nodiscard]] bool ControlKey(WORD key, TShiftState shift);
     [[nodiscard]] bool PlainKey(WORD key, TShiftState shift);
-    bool MoveRows(int distance, TShiftState shift);
-    void MoveToScreenEdge(int direction, bool extend);
     [[nodiscard]] bool CanAppendByKey() const;
     void InsertByKey();
     void TabToNextCell(bool backwards);
     void CopyPreviousRecordValue();
     [[nodiscard]] bool ClearSteppedCell();
-    void ScrollMessage(int code, int position);
-    [[nodiscard]] TColumnGx* ColumnAtGridCol(int gridCol) const;
     [[nodiscard]] bool ColumnCanToggle(TColumnGx& column);
-    [[nodiscard]] static bool IsSteppedCell(const TColumnGx& column);
     [[nodiscard]] TColumnGx* KeyedColumn() const;
     void ConfirmAndDelete();
     // Ctrl+F: false when the grid has no find dialog to open.
@@ -587,7 +513,6 @@ private:
     TDBGridGxCenter* m_center = nullptr;
     TDBGridGxEditActions m_editActions;
     std::unique_ptr<TDBGridGxIndicatorTitle> m_indicatorTitle;
-    TBuildIndicatorTitleMenuEventGx m_onBuildIndicatorTitleMenu;
     TCustomImageList* m_titleImages = nullptr;
     TDBGridOptions m_options = DefaultDBGridOptions;
     TDBGridGxOptions m_optionsGx = DefaultDBGridGxOptions;
@@ -613,25 +538,6 @@ private:
     // The last left press, for a hosted editor to pair its first press with.
     POINT m_pressScreenPos{};
     DWORD m_pressTime = 0;
-    // Where Shift with the keys or the mouse began marking rows.
-    TBookmarkStr m_rowAnchor;
-    // A press on a data cell that dragging turns into a rectangle of cells.
-    struct TRectangleDrag {
-        bool Active = false;
-        TGridCoord Last{-1, -1};
-        int AnchorCol = -1;
-        TBookmarkStr Anchor;
-    } m_rectangleDrag;
-    // A press that dragging turns into marked records (over the indicator, or the rows of a
-    // row-select grid) or into selected whole columns (over the titles' select zone).
-    struct TSelectDrag {
-        enum TKind { None, Rows, Columns } Kind = None;
-        TBookmarkStr Anchor;
-        TBookmarkStr Last;
-        bool Mark = true;
-    } m_selectDrag;
-    std::string m_incSearchText;
-    std::string m_incSearchPending;
     struct TPressedTitle {
         TGridCoord Cell{-1, -1};
         TColumnGx* Column = nullptr;
@@ -650,6 +556,9 @@ private:
     std::unique_ptr<TVertDBGridGxScrollBar> m_vertScrollBar;
     std::unique_ptr<TSTDBGridGxFilter> m_stFilter;
     std::unique_ptr<TDBGridGxFilterRow> m_filterRow;
+    std::unique_ptr<grid_core::detail::TDBGridGxIncSearch> m_incSearch;
+    std::unique_ptr<grid_core::detail::TDBGridGxSelectionInput> m_selectionInput;
+    std::unique_ptr<grid_core::detail::TDBGridGxTitleTree> m_titleTree;
     TNotifyEvent m_onApplyFilter;
     int m_titleHeight = 0;
     int m_titleLines = 0;
@@ -658,8 +567,6 @@ private:
     bool m_useMultiTitle = false;
     // Data rows are high enough for wrapped text: more than a line of the grid's font.
     bool m_wordWrapFits = false;
-    std::unique_ptr<THeadTreeNode> m_titleRoot;
-    std::vector<THeadTreeNode*> m_titleLeaves;
     TNotifyEvent m_onColEnter;
     TNotifyEvent m_onColExit;
     TMovedEventGx m_onColumnMoved;

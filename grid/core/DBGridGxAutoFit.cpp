@@ -1,4 +1,6 @@
 // Fitting the data grid's columns to its client width.
+#include "grid/core/DBGridGxAutoFit.h"
+
 #include "grid/core/DBGridGx.h"
 
 #include "grid/core/DBGridGxRoutines.h"
@@ -7,46 +9,21 @@
 #include <numeric>
 #include <vector>
 
-void TCustomDBGridGx::SetAutoFitColWidths(bool value)
-{
-    if (value == m_autoFitColWidths)
-        return;
-    BeginLayout();
-    try {
-        for (int i = 0; i < m_columns->Count(); ++i) {
-            TColumnGx* column = m_columns->ColumnAt(i);
-            if (value)
-                column->SetFitBaseWidth(column->Width());
-            else if (column->FitBaseWidth() > 0)
-                column->SetWidth(column->FitBaseWidth());
-        }
-        m_autoFitColWidths = value;
-        ShowOwnHorzScrollBar();
-    } catch (...) {
-        EndLayout();
-        throw;
-    }
-    EndLayout();
-}
-
-void TCustomDBGridGx::SetMinAutoFitWidth(int value)
-{
-    m_minAutoFitWidth = std::max(0, value);
-    LayoutChanged();
-}
+namespace grid_core::detail {
 
 // The width left for the autofit columns: the client (or the minimum fitting width) less the other
 // columns, the indicator and the column lines.
-int TCustomDBGridGx::AvailableFitWidth(int othersWidth, int visibleCount) const
+int TDBGridGxAutoFit::AvailableWidth(int othersWidth, int visibleCount) const
 {
-    int available = std::max(0, std::max(ClientWidth(), m_minAutoFitWidth) - othersWidth);
-    const bool lines = m_options.Contains(dgColLines);
-    if (m_indicatorOffset > 0)
-        available -= IndicatorWidth;
+    int available = std::max(0, std::max(m_grid.ClientWidth(), m_grid.MinAutoFitWidth()) - othersWidth);
+    const bool lines = m_grid.Options().Contains(dgColLines);
+    const bool indicator = m_grid.IndicatorOffset() > 0;
+    if (indicator)
+        available -= TCustomDBGridGx::IndicatorWidth;
     if (lines)
-        available -= visibleCount * GridLineWidth();
-    if (lines && m_indicatorOffset > 0)
-        available -= GridLineWidth();
+        available -= visibleCount * m_grid.GridLineWidth();
+    if (lines && indicator)
+        available -= m_grid.GridLineWidth();
     return std::max(0, available);
 }
 
@@ -54,14 +31,15 @@ int TCustomDBGridGx::AvailableFitWidth(int othersWidth, int visibleCount) const
 // minimum or maximum width holds back keeps that width and the others share again; the last free
 // column takes what rounding left over. When no free column has a base width (all were 0 wide)
 // they share equally rather than dividing by nothing.
-void TCustomDBGridGx::FitColumnsToClient()
+void TDBGridGxAutoFit::FitToClient()
 {
-    if (!m_autoFitColWidths || !HandleAllocated())
+    if (!m_grid.AutoFitColWidths() || !m_grid.HandleAllocated())
         return;
+    TDBGridColumnsGx& columns = m_grid.Columns();
     std::vector<TColumnGx*> visible;
-    for (int i = 0; i < m_columns->Count(); ++i)
-        if (m_columns->ColumnAt(i)->Visible())
-            visible.push_back(m_columns->ColumnAt(i));
+    for (int i = 0; i < columns.Count(); ++i)
+        if (columns.ColumnAt(i)->Visible())
+            visible.push_back(columns.ColumnAt(i));
     const std::size_t count = visible.size();
     std::vector<int> widths(count);
     std::vector<bool> held(count, false);
@@ -83,7 +61,7 @@ void TCustomDBGridGx::FitColumnsToClient()
                 others += widths[i];
             }
         }
-        available = AvailableFitWidth(others, static_cast<int>(count));
+        available = AvailableWidth(others, static_cast<int>(count));
         const int equalShare = freeCount > 0 ? available / freeCount : 0;
         bool clamped = false;
         for (std::size_t i = 0; i < count; ++i) {
@@ -109,9 +87,60 @@ void TCustomDBGridGx::FitColumnsToClient()
     }
     if (last < count)
         widths[last] = std::max(0, widths[last] + available - used);
-    m_columns->BeginUpdate();
+    columns.BeginUpdate();
     for (std::size_t i = 0; i < count; ++i)
         if (free[i])
             visible[i]->SetWidth(widths[i]);
-    m_columns->EndUpdate();
+    columns.EndUpdate();
+}
+
+// A fitted column the user sized keeps its new share: its base width grows by the ratio of the
+// new width to the old (a column that was 0 wide takes the new width as its base) and the next
+// fitted column gives or takes the difference.
+void TDBGridGxAutoFit::RebaseSizedColumn(int index, int newWidth)
+{
+    TDBGridColumnsGx& columns = m_grid.Columns();
+    TColumnGx* column = columns.ColumnAt(index);
+    const int oldBase = column->FitBaseWidth();
+    const int newBase = MulDivOr(oldBase, newWidth, column->Width(), newWidth);
+    column->SetFitBaseWidth(newBase);
+    for (int i = index + 1; i < columns.Count(); ++i) {
+        TColumnGx* next = columns.ColumnAt(i);
+        if (next->Visible() && next->AutoFitColWidth()) {
+            next->SetFitBaseWidth(std::max(0, next->FitBaseWidth() - (newBase - oldBase)));
+            return;
+        }
+    }
+}
+
+} // namespace grid_core::detail
+
+// ---- The grid's side ----------------------------------------------------------------------------------------------
+
+void TCustomDBGridGx::SetAutoFitColWidths(bool value)
+{
+    if (value == m_autoFitColWidths)
+        return;
+    BeginLayout();
+    try {
+        for (int i = 0; i < m_columns->Count(); ++i) {
+            TColumnGx* column = m_columns->ColumnAt(i);
+            if (value)
+                column->SetFitBaseWidth(column->Width());
+            else if (column->FitBaseWidth() > 0)
+                column->SetWidth(column->FitBaseWidth());
+        }
+        m_autoFitColWidths = value;
+        m_horzScrollBar->ShowGridBar();
+    } catch (...) {
+        EndLayout();
+        throw;
+    }
+    EndLayout();
+}
+
+void TCustomDBGridGx::SetMinAutoFitWidth(int value)
+{
+    m_minAutoFitWidth = std::max(0, value);
+    LayoutChanged();
 }

@@ -1,6 +1,6 @@
-// The best width of a column: wide enough for its title, the text of every record and its footers.
-#include "grid/core/DBGridGx.h"
+#include "grid/core/DBGridGxBestWidth.h"
 
+#include "grid/core/DBGridGx.h"
 #include "grid/core/DBGridGxColumnTitle.h"
 #include "grid/core/DBGridInplaceEdit.h"
 #include "platform/classlib/data/DBDataSet.h"
@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+namespace grid_core::detail {
+
 namespace {
 
 constexpr int TextMargin = 4;
@@ -16,48 +18,42 @@ constexpr int FooterMargin = 5;
 
 } // namespace
 
-void TCustomDBGridGx::FitColumnsToContent(const std::vector<TColumnGx*>& columns)
+int TDBGridGxBestWidth::Of(TColumnGx& column) const
 {
-    BeginLayout();
-    try {
-        for (TColumnGx* column : columns)
-            column->SetWidth(std::max({TitleWidth(*column), RecordsWidth(*column), FootersWidth(*column)}));
-    } catch (...) {
-        EndLayout();
-        throw;
-    }
-    EndLayout();
+    return std::max({TitleWidth(column), RecordsWidth(column), FootersWidth(column)});
 }
 
-int TCustomDBGridGx::TitleWidth(TColumnGx& column)
+int TDBGridGxBestWidth::TitleWidth(TColumnGx& column) const
 {
     TColumnTitleGx& title = *column.Title();
     const int marker = std::max(0, title.SortMarkerWidth());
-    if (m_titleImages && title.ImageIndex() >= 0)
-        return m_titleImages->Width() + TextMargin + marker;
-    Canvas()->Font()->Assign(title.Font());
-    return Canvas()->TextWidth(title.Caption()) + TextMargin + marker;
+    if (TCustomImageList* images = m_grid.TitleImages(); images && title.ImageIndex() >= 0)
+        return images->Width() + TextMargin + marker;
+    TCanvas* canvas = m_grid.Canvas();
+    canvas->Font()->Assign(title.Font());
+    return canvas->TextWidth(title.Caption()) + TextMargin + marker;
 }
 
 // Every record's text in the column's font, beside the buttons shown in every row; a tick or an
 // image is as wide as it is drawn.
-int TCustomDBGridGx::RecordsWidth(TColumnGx& column)
+int TDBGridGxBestWidth::RecordsWidth(TColumnGx& column) const
 {
     if (column.CellImageKind() == cikCheckboxes)
-        return CheckBoxSize + TextMargin;
+        return TCustomDBGridGx::CheckBoxSize + TextMargin;
     if (column.CellImageKind() == cikImages)
         return column.ImageList() ? column.ImageList()->Width() + TextMargin : 0;
-    if (!m_dataLink->Active() || !column.Field())
+    if (!m_grid.DataLink().Active() || !column.Field())
         return 0;
-    TDataSet* dataSet = m_dataLink->DataSet();
-    Canvas()->Font()->Assign(column.Font());
+    TDataSet* dataSet = m_grid.DataLink().DataSet();
+    TCanvas* canvas = m_grid.Canvas();
+    canvas->Font()->Assign(column.Font());
     const TBookmarkStr position = dataSet->IsEmpty() ? TBookmarkStr() : dataSet->Bookmark();
     const int buttons = column.AlwaysShowEditButton() ? CellButtonsWidth(column) : 0;
     int widest = 0;
     dataSet->DisableControls();
     try {
         for (dataSet->First(); !dataSet->Eof(); dataSet->Next())
-            widest = std::max(widest, Canvas()->TextWidth(column.DisplayText()) + TextMargin + buttons);
+            widest = std::max(widest, canvas->TextWidth(column.DisplayText()) + TextMargin + buttons);
         if (!position.empty())
             dataSet->SetBookmark(position);
     } catch (...) {
@@ -68,11 +64,30 @@ int TCustomDBGridGx::RecordsWidth(TColumnGx& column)
     return widest;
 }
 
-int TCustomDBGridGx::FootersWidth(TColumnGx& column)
+int TDBGridGxBestWidth::FootersWidth(TColumnGx& column) const
 {
-    Canvas()->Font()->Assign(m_footerFont.get());
+    TCanvas* canvas = m_grid.Canvas();
+    canvas->Font()->Assign(m_grid.FooterFont());
     int widest = 0;
-    for (int row = 0; row < m_footerRowCount; ++row)
-        widest = std::max(widest, Canvas()->TextWidth(GetFooterValue(row, column)) + FooterMargin);
+    for (int row = 0; row < m_grid.FooterRowCount(); ++row)
+        widest = std::max(widest, canvas->TextWidth(m_grid.GetFooterValue(row, column)) + FooterMargin);
     return widest;
+}
+
+} // namespace grid_core::detail
+
+// ---- The grid's side ----------------------------------------------------------------------------------------------
+
+void TCustomDBGridGx::FitColumnsToContent(const std::vector<TColumnGx*>& columns)
+{
+    const grid_core::detail::TDBGridGxBestWidth bestWidth(*this);
+    BeginLayout();
+    try {
+        for (TColumnGx* column : columns)
+            column->SetWidth(bestWidth.Of(*column));
+    } catch (...) {
+        EndLayout();
+        throw;
+    }
+    EndLayout();
 }

@@ -2,10 +2,12 @@
 
 #include "grid/core/DBGridGxColumns.h"
 #include "grid/core/DBGridGxDataLink.h"
+#include "grid/core/DBGridGxTextDrawing.h"
 #include "platform/classlib/data/DBFields.h"
 #include "platform/classlib/forms/StdCtrlsLabel.h"
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -37,6 +39,8 @@ void DescribeColumnTitle(TClassBuilder& c)
 // Room for the arrow of the sort marker.
 constexpr int SortArrowWidth = 14;
 constexpr int SortMarkerRoom = 16;
+// Half the base of the painted arrow.
+constexpr int ArrowHalfWidth = 4;
 
 } // namespace
 
@@ -393,6 +397,30 @@ int TColumnTitleGx::SortMarkerWidth() const
     if (room < width)
         width -= SortArrowWidth;
     return room < width ? 0 : width;
+}
+
+// A small triangle pointing down (descending) or up, and, when several columns are sorted, the
+// column's place in the sort order after it; a narrow marker keeps only the number.
+void TColumnTitleGx::PaintSortMarker(TCanvas& canvas, TSortMarkerGx marker, const TRect& rect) const
+{
+    int left = rect.left;
+    if (rect.right - rect.left >= SortMarkerRoom) {
+        const int centre = left + SortMarkerRoom / 2;
+        const int middle = (rect.top + rect.bottom) / 2;
+        const bool down = marker == smDownGx;
+        canvas.Brush()->SetColor(clBtnShadow);
+        for (int step = 0; step <= ArrowHalfWidth; ++step) {
+            const int y = down ? middle - 2 + step : middle + 2 - step;
+            canvas.FillRect(TRect{centre - ArrowHalfWidth + step, y, centre + ArrowHalfWidth - step + 1, y + 1});
+        }
+        left += SortMarkerRoom;
+    }
+    IDataGridGx* grid = Grid();
+    if (!grid || grid->SortMarkedColumns().size() < 2 || left >= rect.right)
+        return;
+    canvas.Brush()->SetColor(Color());
+    DrawCellText(canvas, TRect{left, rect.top, rect.right, rect.bottom}, false, 0, 0,
+                 std::to_string(m_sortIndex), taLeftJustify, tlCenter, false, false, 0, 0, false);
 }
 
 bool TColumnTitleGx::IsAlignmentStored() const

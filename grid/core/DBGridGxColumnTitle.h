@@ -64,6 +64,8 @@ class TColumnTitleGx : public TPersistent {
     void ToggleSortMarker(bool multi);
     // Room the marker and its number take at the right of the caption.
     [[nodiscard]] int SortMarkerWidth() const;
+    // Paints `marker` (which a title-look handler may have changed) into the room at the right.
+    void PaintSortMarker(TCanvas& canvas, TSortMarkerGx marker, const TRect& rect) const;
 
     // Stored predicates: only assigned values that differ from the default.
     [[nodiscard]] bool IsAlignmentStored() const;

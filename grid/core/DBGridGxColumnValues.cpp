@@ -98,6 +98,12 @@ TCellImageKindGx TColumnGx::CellImageKind() const
     return cikPlain;
 }
 
+bool TColumnGx::SteppedCell() const
+{
+    const TCellImageKindGx kind = CellImageKind();
+    return kind == cikCheckboxes || kind == cikImages;
+}
+
 std::string TColumnGx::DisplayText() const
 {
     const TField* field = BoundField();
@@ -237,6 +243,26 @@ void TColumnGx::UpdateDataValues(const std::string& text, const Variant& value, 
     }
     if (m_mruList->Active() && m_mruList->AutoAdd() && grid->EditorShowing())
         m_mruList->AddText(text);
+}
+
+bool TColumnGx::AcceptsNotInList(const std::string& text)
+{
+    if (!m_onNotInList)
+        return false;
+    bool accept = false;
+    m_onNotInList(this, text, accept);
+    return accept;
+}
+
+Variant TColumnGx::KeyOfPickText(const std::string& text)
+{
+    const TStrings& keys = *KeyList();
+    int index = IndexOfText(*PickList(), text);
+    if (index < 0 && !text.empty() && AcceptsNotInList(text))
+        index = IndexOfText(*PickList(), text);
+    if (index < 0 || index >= keys.Count())
+        return Null();
+    return Variant(keys.Strings(index));
 }
 
 bool TColumnGx::FieldWritable(TField& field) const

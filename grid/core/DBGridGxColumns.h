@@ -218,6 +218,8 @@ class TColumnGx : public TCollectionItem {
     void SetTag(int value) { m_tag = value; }
 
     [[nodiscard]] TCellImageKindGx CellImageKind() const;
+    // A check box or image cell: keys and clicks step its value rather than edit its text.
+    [[nodiscard]] bool SteppedCell() const;
     [[nodiscard]] std::string DisplayText() const;
     [[nodiscard]] int ImageIndexOfValue() const;
     [[nodiscard]] TCheckBoxStateGx CheckboxState() const;
@@ -226,6 +228,10 @@ class TColumnGx : public TCollectionItem {
     // by Increment x step.
     void SetNextFieldValue(long double step);
     void UpdateDataValues(const std::string& text, const Variant& value, bool useText);
+    // OnNotInList decides whether a text outside the pick list may stay; without a handler it may not.
+    [[nodiscard]] bool AcceptsNotInList(const std::string& text);
+    // The key value the pick list's text stands for (Null when none).
+    [[nodiscard]] Variant KeyOfPickText(const std::string& text);
     // Whether the cell may be edited now; with tryEdit the data set is put into edit state.
     [[nodiscard]] bool CanModify(bool tryEdit) const;
     [[nodiscard]] TBuiltInButtonKindGx BuiltInButtonKind() const;

@@ -67,6 +67,13 @@ bool TGridDataLinkGx::DefaultFields() const
     return dataSet->DefaultFields();
 }
 
+bool TGridDataLinkGx::MoveRecordBy(int distance)
+{
+    if (!Active() || distance == 0)
+        return false;
+    return DataSet()->MoveBy(distance) != 0;
+}
+
 void TGridDataLinkGx::RevertEdit()
 {
     if (m_editorChanged)

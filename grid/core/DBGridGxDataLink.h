@@ -34,6 +34,8 @@ class TGridDataLinkGx : public TDataLink {
     [[nodiscard]] bool EditorChanged() const { return m_editorChanged; }
     // Gives the editor the record back when it changed it; else cancels the data set's edit.
     void RevertEdit();
+    // Moves the data set by `distance` records; false when inactive or when it did not move.
+    bool MoveRecordBy(int distance);
 
 protected:
     void ActiveChanged() override;

@@ -1,4 +1,6 @@
 #include "grid/core/DBGridGx.h"
+#include "grid/core/DBGridGxIncSearch.h"
+#include "grid/core/DBGridGxRoutines.h"
 
 #include "grid/core/DBGridInplaceEdit.h"
 #include "platform/classlib/core/StringLists.h"
@@ -8,20 +10,6 @@
 
 // The data grid's side of the cell editor: which cells it shows on, the text it starts from, and
 // how the typed text goes back into the field when the record is written.
-
-namespace {
-
-// Index of `text` in the list, letter case ignored; -1 when absent.
-int IndexOfText(const TStrings& list, const std::string& text)
-{
-    for (int i = 0; i < list.Count(); ++i) {
-        if (SameText(list.Strings(i), text))
-            return i;
-    }
-    return -1;
-}
-
-} // namespace
 
 TInplaceEdit* TCustomDBGridGx::CreateEditor() { return new TDBGridInplaceEdit(this); }
 
@@ -40,7 +28,7 @@ bool TCustomDBGridGx::CanEditShow()
 // The editor may change the value: the record is then put into edit state and marked changed.
 bool TCustomDBGridGx::CanEditModify()
 {
-    if (m_readOnly || !m_dataLink->Active() || m_dataLink->ReadOnly() || !m_incSearchText.empty())
+    if (m_readOnly || !m_dataLink->Active() || m_dataLink->ReadOnly() || m_incSearch->Running())
         return false;
     const TColumnGx* column = SelectedColumn();
     return column && column->CellImageKind() != cikCheckboxes && column->CanModify(true);
@@ -122,27 +110,6 @@ void TCustomDBGridGx::EditButtonClick()
         m_onEditButtonClick(this);
 }
 
-// OnNotInList decides whether a text outside the list may stay; without a handler it may not.
-bool TCustomDBGridGx::AcceptNotInList(TColumnGx& column, const std::string& text)
-{
-    if (!column.OnNotInList())
-        return false;
-    bool accept = false;
-    column.OnNotInList()(&column, text, accept);
-    return accept;
-}
-
-Variant TCustomDBGridGx::KeyOfPickText(TColumnGx& column, const std::string& text) const
-{
-    const TStrings& keys = *column.KeyList();
-    int index = IndexOfText(*column.PickList(), text);
-    if (index < 0 && !text.empty() && AcceptNotInList(column, text))
-        index = IndexOfText(*column.PickList(), text);
-    if (index < 0 || index >= keys.Count())
-        return Null();
-    return Variant(keys.Strings(index));
-}
-
 // The text typed into the current cell goes into its field: a key list's text as its key, a pick
 // list's as typed (after OnNotInList had its say), other fields through the column.
 void TCustomDBGridGx::WriteEditorToField()
@@ -153,11 +120,11 @@ void TCustomDBGridGx::WriteEditorToField()
         return;
     const std::string text = m_editText;
     if (column->HasKeyItems() && column->HasPickItems()) {
-        column->UpdateDataValues(text, KeyOfPickText(*column, text), false);
+        column->UpdateDataValues(text, column->KeyOfPickText(text), false);
         return;
     }
     if (column->HasPickItems() && IndexOfText(*column->PickList(), text) < 0)
-        (void)AcceptNotInList(*column, text);
+        (void)column->AcceptsNotInList(text);
     column->UpdateDataValues(text, Variant(text), true);
 }
 

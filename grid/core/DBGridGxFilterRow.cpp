@@ -65,6 +65,66 @@ bool TDBGridGxFilterRow::HasCell(int dataCol) const
     return column->Visible() && column->STFilter()->Visible();
 }
 
+bool TDBGridGxFilterRow::IsRow(int row) const
+{
+    return m_grid.STFilter()->Visible() && row == m_grid.TitleRowCount() - 1;
+}
+
+void TDBGridGxFilterRow::Switched()
+{
+    if (!m_grid.STFilter()->Visible())
+        CloseEditor();
+    m_grid.LayoutChanged();
+}
+
+// A click on a filter cell opens its editor, and its list too when on the cell's arrow; a click on
+// the data closes an open one.
+bool TDBGridGxFilterRow::MouseDown(TMouseButton button, const TGridCoord& cell, int x)
+{
+    const int offset = m_grid.IndicatorOffset();
+    if (IsRow(cell.Y) && cell.X >= offset) {
+        const int dataCol = cell.X - offset;
+        if (button != mbLeft || !HasCell(dataCol))
+            return true;
+        ShowEditor(dataCol);
+        const TRect rect = m_grid.CellRect(cell.X, cell.Y);
+        if (x >= rect.right - GetSystemMetrics(SM_CXVSCROLL))
+            DropDown();
+        return true;
+    }
+    if (m_active && cell.Y >= m_grid.TitleOffset())
+        CloseEditor();
+    return false;
+}
+
+// While the row is active, what the grid is typed goes to the editor, which takes the focus
+// again (and replaces its text).
+bool TDBGridGxFilterRow::TypeKey(char key)
+{
+    if (!m_active || (static_cast<unsigned char>(key) < ' ' && key != '\b'))
+        return false;
+    PlaceEditor(true);
+    if (m_editor && m_editor->EditorControl().Visible() && m_editor->EditorControl().HandleAllocated())
+        (void)PostMessageA(m_editor->EditorControl().Handle(), WM_CHAR, static_cast<unsigned char>(key), 0);
+    return true;
+}
+
+// The wheel steps through the editor's values; a cancel-mode notice closes its list.
+bool TDBGridGxFilterRow::ForwardMessage(TMessage& message)
+{
+    if (!m_editor || !m_active || !m_editor->EditorControl().Visible())
+        return false;
+    message.Result = m_editor->EditorControl().Perform(message.Msg, message.WParam, message.LParam);
+    return true;
+}
+
+void TDBGridGxFilterRow::TakeFocus()
+{
+    TWinControl* editor = m_editor ? &m_editor->EditorControl() : nullptr;
+    if (editor && m_active && editor->Visible() && editor->CanFocus() && !editor->Focused())
+        editor->SetFocus();
+}
+
 TColumnGx* TDBGridGxFilterRow::EditedColumnObject() const
 {
     return HasCell(m_dataCol) ? m_grid.Columns().ColumnAt(m_dataCol) : nullptr;

@@ -11,6 +11,7 @@ class TColumnGx;
 class TCustomDBGridGx;
 class TDataSet;
 class TField;
+struct TGridCoord;
 
 // The special items on top of a filter cell's list, by their tags; value items have none.
 enum TFilterItemTagGx {
@@ -32,6 +33,19 @@ public:
     // Made on first use by the maker the tools library installs; null before, or without one.
     [[nodiscard]] IInplaceFilterEditorGx* Editor() const { return m_editor.get(); }
     [[nodiscard]] bool HasCell(int dataCol) const;
+    // Whether grid row `row` is the filter row.
+    [[nodiscard]] bool IsRow(int row) const;
+
+    // The grid's filter settings showed or hid the row.
+    void Switched();
+    // A press on the grid; false when it is the grid's to handle.
+    [[nodiscard]] bool MouseDown(TMouseButton button, const TGridCoord& cell, int x);
+    // A character typed to the grid; false when the row does not take it.
+    [[nodiscard]] bool TypeKey(char key);
+    // Hands a wheel or cancel-mode message to the active editor; false when none is active.
+    [[nodiscard]] bool ForwardMessage(TMessage& message);
+    // The grid got the focus: an active editor takes it on.
+    void TakeFocus();
 
     void ShowEditor(int dataCol);
     // Opens the list of the cell being edited.

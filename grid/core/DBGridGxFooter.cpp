@@ -3,7 +3,13 @@
 #include "grid/core/DBGridGxColumns.h"
 #include "platform/classlib/core/TypInfo.h"
 #include "platform/classlib/data/DBFields.h"
+#include "platform/classlib/data/DBDataSet.h"
 #include "platform/classlib/forms/GraphicsObjects.h"
+#include "platform/rtl/Conversions.h"
+#include "platform/rtl/Currency.h"
+#include "platform/rtl/LocaleSettings.h"
+
+#include <cmath>
 
 namespace {
 
@@ -24,6 +30,54 @@ void DescribeFooter(TClassBuilder& c)
 {
     const auto* footers = dynamic_cast<TColumnFootersGx*>(collection);
     return footers ? footers->Column() : nullptr;
+}
+
+[[nodiscard]] bool IsIntegerFieldType(TFieldType type)
+{
+    return type == ftSmallint || type == ftInteger || type == ftWord || type == ftAutoInc || type == ftLargeint;
+}
+
+// The first non-empty format of the footer's and the field's.
+[[nodiscard]] std::string FirstFormat(const std::string& footerFormat, const TField& field)
+{
+    if (!footerFormat.empty())
+        return footerFormat;
+    const auto* numeric = dynamic_cast<const TNumericField*>(&field);
+    return numeric ? numeric->DisplayFormat() : std::string{};
+}
+
+// A sum's amount (value x 10,000) as the field shows numbers of its type.
+[[nodiscard]] std::string AmountText(std::int64_t amount, const TField& field, const std::string& footerFormat)
+{
+    const double value = static_cast<double>(amount) / 10000.0;
+    const std::string format = FirstFormat(footerFormat, field);
+    const TFieldType type = field.DataType();
+    if (IsIntegerFieldType(type)) {
+        if (!format.empty())
+            return FormatFloat(format, value);
+        // An average of whole numbers may have a fraction: it is rounded, half away from zero.
+        return std::to_string(std::llround(value));
+    }
+    if (type == ftFloat || type == ftCurrency) {
+        if (!format.empty())
+            return FormatFloat(format, value);
+        const auto& floatField = static_cast<const TFloatField&>(field);
+        if (floatField.Currency())
+            return FloatToStrF(value, ffCurrency, 15, CurrencyDecimals);
+        return FloatToStrF(value, ffGeneral, floatField.Precision(), 0);
+    }
+    if (type == ftBCD || type == ftFMTBcd) {
+        const Currency money = Currency::FromScaled(amount);
+        if (!footerFormat.empty())
+            return FormatFloat(footerFormat, value);
+        if (!format.empty())
+            return FormatCurr(format, money);
+        const auto* bcd = dynamic_cast<const TBCDField*>(&field);
+        if (bcd && bcd->Currency())
+            return CurrToStrF(money, ffCurrency, CurrencyDecimals);
+        return CurrToStrF(money, ffGeneral, 0);
+    }
+    return "0";
 }
 
 } // namespace
@@ -249,4 +303,51 @@ TColumnFooterGx* TColumnGx::UsedFooter(int footerRow) const
     if (m_footers && m_footers->Count() > 0)
         return footerRow >= 0 && footerRow < m_footers->Count() ? m_footers->FooterAt(footerRow) : nullptr;
     return footerRow == 0 ? Footer() : nullptr;
+}
+
+// ---- The grid's sum list ------------------------------------------------------------------------------------------------
+
+// A sum of a field the data set lacks is left out: it shows "0" instead of failing every
+// recalculation.
+void TDBGridGxSumList::BindFooters(const TDBGridColumnsGx& columns, TDataSet* dataSet)
+{
+    TDBSumCollection& sums = *SumCollection();
+    sums.BeginUpdate();
+    try {
+        sums.Clear();
+        for (int i = 0; i < columns.Count(); ++i) {
+            const TColumnGx* column = columns.ColumnAt(i);
+            for (int row = 0; const TColumnFooterGx* footer = column->UsedFooter(row); ++row) {
+                const auto operation = FooterGroupOperation(footer->ValueType());
+                if (!operation)
+                    continue;
+                const std::string name = *operation == goCount ? std::string{} : footer->SummedFieldName();
+                if (GetSumByOpAndFName(*operation, name) || (!name.empty() && dataSet && !dataSet->FindField(name)))
+                    continue;
+                TDBSum* sum = sums.Add();
+                sum->SetGroupOperation(*operation);
+                sum->SetFieldName(name);
+            }
+        }
+    } catch (...) {
+        sums.EndUpdate();
+        throw;
+    }
+    sums.EndUpdate();
+}
+
+void TDBGridGxSumList::FollowDataSet(const TDBGridColumnsGx& columns, TDataSet* dataSet)
+{
+    SetDataSet(nullptr);
+    BindFooters(columns, dataSet);
+    SetDataSet(dataSet);
+}
+
+std::string TDBGridGxSumList::SumText(const TColumnFooterGx& footer, TGroupOperation operation,
+                                      TDataSet* dataSet) const
+{
+    const std::string name = footer.SummedFieldName();
+    const TField* field = dataSet && !name.empty() ? dataSet->FindField(name) : nullptr;
+    const TDBSum* sum = field ? GetSumByOpAndFName(operation, name) : nullptr;
+    return sum ? AmountText(sum->TotalValue(), *field, footer.DisplayFormat()) : "0";
 }

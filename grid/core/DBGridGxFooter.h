@@ -10,6 +10,7 @@
 #include <string>
 
 class TColumnGx;
+class TDBGridColumnsGx;
 class TFont;
 class TObject;
 
@@ -103,4 +104,13 @@ private:
 class TDBGridGxSumList : public TDBSumListProducer {
     CLASSLIB_DECLARE_CLASS;
     using TDBSumListProducer::TDBSumListProducer;
+
+    // Keeps one item for each sum, average and count the columns' footers show, and no other.
+    // `dataSet` is the grid's active data set, if any.
+    void BindFooters(const TDBGridColumnsGx& columns, TDataSet* dataSet);
+    // The grid's data set changed: the items are bound afresh and the sums follow `dataSet`.
+    void FollowDataSet(const TDBGridColumnsGx& columns, TDataSet* dataSet);
+    // A sum or average footer's text; "0" without a data set, a field or a sum to read.
+    [[nodiscard]] std::string SumText(const TColumnFooterGx& footer, TGroupOperation operation,
+                                      TDataSet* dataSet) const;
 };

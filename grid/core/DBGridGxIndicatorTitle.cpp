@@ -62,54 +62,55 @@ void TDBGridGxIndicatorTitle::SetPressed(bool value)
     m_grid.Update();
 }
 
-// ---- The grid's side ----------------------------------------------------------------------------------------------
-
-// As a button the title pops up its menu; otherwise, in a multi-select grid, it selects
-// everything or clears what is selected.
-bool TCustomDBGridGx::IndicatorTitleClick()
+bool TDBGridGxIndicatorTitle::Click()
 {
-    if (m_center)
-        m_center->DoIndicatorTitleHook(*this);
-    if (!m_indicatorTitle->TitleButton()) {
-        if (!m_options.Contains(dgMultiSelect) || !m_dataLink->Active() || !m_allowedSelections.Contains(gstAll))
+    TDBGridGxCenter* center = m_grid.Center();
+    if (center)
+        center->DoIndicatorTitleHook(m_grid);
+    if (!m_titleButton) {
+        TDBGridGxSelection& selection = m_grid.DataSelection();
+        if (!m_grid.Options().Contains(dgMultiSelect) || !m_grid.DataLink().Active() ||
+            !m_grid.AllowedSelections().Contains(gstAll))
             return false;
-        if (m_selection->SelectionType() != gstNon)
-            m_selection->Clear();
+        if (selection.SelectionType() != gstNon)
+            selection.Clear();
         else
-            m_selection->SelectAll();
+            selection.SelectAll();
         return true;
     }
     TPopupMenu* menu = nullptr;
-    if (m_onBuildIndicatorTitleMenu)
-        m_onBuildIndicatorTitleMenu(this, menu);
-    else if (m_center)
-        menu = m_center->DoFillIndicatorTitleMenu(*this);
+    if (m_onBuildMenu)
+        m_onBuildMenu(&m_grid, menu);
+    else if (center)
+        menu = center->DoFillIndicatorTitleMenu(m_grid);
     if (!menu)
         return true;
     // A menu built for this click alone, owned by nobody, goes once it has been shown.
     const std::unique_ptr<TPopupMenu> ownMenu(menu->Owner() ? nullptr : menu);
     if (menu->Items()->Count() > 0)
-        PopupIndicatorTitleMenu(*menu);
+        Popup(*menu);
     return true;
 }
+
+// The menu hangs from the title's bottom-left corner; the title stays down while it is up.
+void TDBGridGxIndicatorTitle::Popup(TPopupMenu& menu)
+{
+    const TRect cell = m_grid.CellRect(0, 0);
+    const TPoint corner = m_grid.ClientToScreen(TPoint{cell.left, cell.bottom});
+    SetPressed(true);
+    menu.SetPopupComponent(&m_grid);
+    try {
+        menu.Popup(corner.x, corner.y);
+    } catch (...) {
+        SetPressed(false);
+        throw;
+    }
+    SetPressed(false);
+}
+
+// ---- The grid's side ----------------------------------------------------------------------------------------------
 
 bool TCustomDBGridGx::FixedCellPressed(int col, int row) const
 {
     return col == 0 && row == 0 && m_indicatorTitle && m_indicatorTitle->Pressed();
-}
-
-// The menu hangs from the title's bottom-left corner; the title stays down while it is up.
-void TCustomDBGridGx::PopupIndicatorTitleMenu(TPopupMenu& menu)
-{
-    const TRect cell = CellRect(0, 0);
-    const TPoint corner = ClientToScreen(TPoint{cell.left, cell.bottom});
-    m_indicatorTitle->SetPressed(true);
-    menu.SetPopupComponent(this);
-    try {
-        menu.Popup(corner.x, corner.y);
-    } catch (...) {
-        m_indicatorTitle->SetPressed(false);
-        throw;
-    }
-    m_indicatorTitle->SetPressed(false);
 }

@@ -1,9 +1,12 @@
 #include "grid/core/DBGridGx.h"
 #include "grid/core/DBGridGxFilterRow.h"
 
+#include "grid/core/DBGridGxCellHint.h"
 #include "grid/core/DBGridGxCenter.h"
 #include "grid/core/DBGridGxColumnTitle.h"
 #include "grid/core/DBGridGxFindDialogHook.h"
+#include "grid/core/DBGridGxIncSearch.h"
+#include "grid/core/DBGridGxSelectionInput.h"
 #include "platform/classlib/data/DBDataSet.h"
 #include "platform/classlib/data/DBFields.h"
 #include "platform/classlib/forms/ControlsMessages.h"
@@ -24,13 +27,6 @@ TGridFindDialogHookGx GridFindDialogHook() { return FindDialogHook; }
 
 // ---- Moving through the records --------------------------------------------------------------------------------------
 
-bool TCustomDBGridGx::MoveRecordBy(int distance)
-{
-    if (!m_dataLink->Active() || distance == 0)
-        return false;
-    return m_dataLink->DataSet()->MoveBy(distance) != 0;
-}
-
 // A row chosen in the base grid (mouse, its own keys) moves the data set to that row's record.
 bool TCustomDBGridGx::SelectCell(int col, int row)
 {
@@ -42,7 +38,7 @@ bool TCustomDBGridGx::SelectCell(int col, int row)
     const int distance = row - m_titleOffset - m_dataLink->ActiveRecord();
     if (distance == 0)
         return true;
-    (void)MoveRecordBy(distance);
+    (void)m_dataLink->MoveRecordBy(distance);
     // The link's notification has put the current cell on the record's row; the column chosen
     // follows it there.
     if (col != Col() && col >= m_indicatorOffset && col < ColCount()) {
@@ -64,18 +60,40 @@ void TCustomDBGridGx::KeyDown(WORD& key, TShiftState shift)
         TCustomGridGx::KeyDown(key, shift);
         return;
     }
-    if (key == VK_ESCAPE && !IncSearchControlKey(key)) {
+    if (key == VK_ESCAPE && !m_incSearch->ControlKey(key)) {
         CancelEditorChange();
-        (void)SelectByKey(key, shift);
+        (void)m_selectionInput->Key(key, shift);
         key = 0;
         return;
     }
-    if (IncSearchControlKey(key) || SelectByKey(key, shift) || ClipboardKey(key, shift) ||
+    if (m_incSearch->ControlKey(key) || m_selectionInput->Key(key, shift) || ClipboardKey(key, shift) ||
         (shift.Contains(ssCtrl) ? ControlKey(key, shift) : PlainKey(key, shift))) {
         key = 0;
         return;
     }
     TCustomGridGx::KeyDown(key, shift);
+}
+
+void TCustomDBGridGx::KeyPress(char& key)
+{
+    if (m_filterRow->TypeKey(key)) {
+        key = 0;
+        return;
+    }
+    if (TColumnGx* column = KeyedColumn(); column && m_incSearch->Applies() && m_incSearch->Key(key, *column)) {
+        key = 0;
+        return;
+    }
+    // Enter writes the typed text into the field before the base grid closes the editor, or
+    // before it goes on to the next cell as Tab does with dghEnterAsTab.
+    if (key == '\r' && !m_options.Contains(dgAlwaysShowEditor) && EditorShowing())
+        m_dataLink->UpdateRecord();
+    if (key == '\r' && m_optionsGx.Contains(dghEnterAsTab)) {
+        key = 0;
+        TabToNextCell(GetKeyState(VK_SHIFT) < 0);
+        return;
+    }
+    TCustomGridGx::KeyPress(key);
 }
 
 // Ctrl+C and Ctrl+Insert copy, Ctrl+V and Shift+Insert paste, Ctrl+X and Shift+Delete cut, when
@@ -104,16 +122,15 @@ bool TCustomDBGridGx::ControlKey(WORD key, TShiftState shift)
 {
     TDataSet* dataSet = m_dataLink->DataSet();
     const bool extend = shift.Contains(ssShift) && m_options.Contains(dgMultiSelect);
-    if (m_optionsGx.Contains(dghClearSelection) && IsNavigationKey(key))
-        ClearSelectionUnlessShifted(shift);
+    m_selectionInput->NavigationKey(key, shift);
     switch (key) {
     case VK_UP:
     case VK_PRIOR:
-        MoveToScreenEdge(-1, extend);
+        m_selectionInput->MoveToScreenEdge(-1, extend);
         return true;
     case VK_DOWN:
     case VK_NEXT:
-        MoveToScreenEdge(1, extend);
+        m_selectionInput->MoveToScreenEdge(1, extend);
         return true;
     case VK_HOME:
         dataSet->First();
@@ -144,26 +161,26 @@ bool TCustomDBGridGx::PlainKey(WORD key, TShiftState shift)
         // filter row.
         if (dataSet->State() == dsInsert && !dataSet->Modified() && !m_dataLink->EditorChanged())
             dataSet->Cancel();
-        else if (!MoveRows(-1, shift) && shift.Empty())
+        else if (!m_selectionInput->MoveRows(-1, shift) && shift.Empty())
             m_filterRow->ShowEditor(SelectedIndex());
         return true;
     case VK_DOWN:
-        if (!MoveRows(1, shift) && shift.Empty() && CanAppendByKey())
+        if (!m_selectionInput->MoveRows(1, shift) && shift.Empty() && CanAppendByKey())
             dataSet->Append();
         return true;
     case VK_PRIOR:
-        ClearSelectionUnlessShifted(shift);
-        (void)MoveRows(-page, shift);
+        m_selectionInput->ClearUnlessShifted(shift);
+        (void)m_selectionInput->MoveRows(-page, shift);
         return true;
     case VK_NEXT:
-        ClearSelectionUnlessShifted(shift);
-        (void)MoveRows(page, shift);
+        m_selectionInput->ClearUnlessShifted(shift);
+        (void)m_selectionInput->MoveRows(page, shift);
         return true;
     case VK_HOME:
     case VK_END:
         if (!m_options.Contains(dgRowSelect))
             return false;
-        ClearSelectionUnlessShifted(shift);
+        m_selectionInput->ClearUnlessShifted(shift);
         key == VK_HOME ? dataSet->First() : dataSet->Last();
         return true;
     case VK_INSERT:
@@ -175,7 +192,7 @@ bool TCustomDBGridGx::PlainKey(WORD key, TShiftState shift)
         return shift.Empty() && ClearSteppedCell();
     case VK_SPACE:
         // Row-select grids too: the tick follows the column's right to change, not the selection.
-        if (TColumnGx* column = KeyedColumn(); column && IsSteppedCell(*column) && ColumnCanToggle(*column)) {
+        if (TColumnGx* column = KeyedColumn(); column && column->SteppedCell() && ColumnCanToggle(*column)) {
             StepCellValue(*column, shift.Contains(ssShift));
             return true;
         }
@@ -183,58 +200,6 @@ bool TCustomDBGridGx::PlainKey(WORD key, TShiftState shift)
     default:
         return false;
     }
-}
-
-// The keys that move to another record; without Shift they leave the marked rows and cells behind.
-bool TCustomDBGridGx::IsNavigationKey(WORD key)
-{
-    return key == VK_UP || key == VK_DOWN || key == VK_PRIOR || key == VK_NEXT || key == VK_HOME || key == VK_END;
-}
-
-void TCustomDBGridGx::ClearSelectionUnlessShifted(TShiftState shift)
-{
-    if (!shift.Contains(ssShift) && m_selection->SelectionType() != gstNon)
-        m_selection->Clear();
-}
-
-// Up and Down move by records; with Shift and dgMultiSelect the marked rows follow: the record
-// left is marked, or unmarked when moving back toward where the marking began. False when the
-// data set did not move.
-bool TCustomDBGridGx::MoveRows(int distance, TShiftState shift)
-{
-    if (!shift.Contains(ssShift) || !m_options.Contains(dgMultiSelect) ||
-        !m_allowedSelections.Contains(gstRecordBookmarks)) {
-        m_rowAnchor.clear();
-        return MoveRecordBy(distance);
-    }
-    TDataSet* dataSet = m_dataLink->DataSet();
-    const int step = distance < 0 ? -1 : 1;
-    bool moved = false;
-    for (int i = 0; i != distance; i += step) {
-        bool markAfter = true;
-        if (m_rowAnchor.empty() || !m_selectedRows->IsCurrentSelected()) {
-            m_rowAnchor = dataSet->Bookmark();
-            m_selectedRows->MarkCurrent(true);
-        } else {
-            markAfter = dataSet->CompareBookmarks(dataSet->Bookmark(), m_rowAnchor) != -step;
-            if (!markAfter)
-                m_selectedRows->MarkCurrent(false);
-        }
-        if (!MoveRecordBy(step))
-            break;
-        moved = true;
-        if (markAfter)
-            m_selectedRows->MarkCurrent(true);
-    }
-    return moved;
-}
-
-// Ctrl+Up / Ctrl+PgUp: the first record on screen; Ctrl+Down / Ctrl+PgDn: the last.
-void TCustomDBGridGx::MoveToScreenEdge(int direction, bool extend)
-{
-    const int target = direction < 0 ? 0 : m_dataLink->RecordCount() - 1;
-    const int distance = target - m_dataLink->ActiveRecord();
-    (void)MoveRows(distance, extend ? TShiftState{ssShift} : TShiftState{});
 }
 
 bool TCustomDBGridGx::CanAppendByKey() const
@@ -303,7 +268,7 @@ bool TCustomDBGridGx::ClearSteppedCell()
 {
     TColumnGx* column = SelectedColumn();
     TField* field = column ? column->Field() : nullptr;
-    if (m_options.Contains(dgRowSelect) || !field || !IsSteppedCell(*column) || field->Required() ||
+    if (m_options.Contains(dgRowSelect) || !field || !column->SteppedCell() || field->Required() ||
         !ColumnCanToggle(*column) || !column->CanModify(true))
         return false;
     field->Clear();
@@ -366,12 +331,6 @@ TColumnGx* TCustomDBGridGx::KeyedColumn() const
     return ColumnAtGridCol(m_options.Contains(dgRowSelect) ? m_clickedCol : Col());
 }
 
-bool TCustomDBGridGx::IsSteppedCell(const TColumnGx& column)
-{
-    const TCellImageKindGx kind = column.CellImageKind();
-    return kind == cikCheckboxes || kind == cikImages;
-}
-
 // A check box ticks or unticks; an image cell shows the next image (the previous one backwards).
 void TCustomDBGridGx::StepCellValue(TColumnGx& column, bool backwards)
 {
@@ -390,7 +349,7 @@ void TCustomDBGridGx::MouseDown(TMouseButton button, TShiftState shift, int x, i
     if (button == mbLeft)
         RememberPress(x, y);
     const TGridCoord cell = CellAtPoint(x, y);
-    if (FilterRowMouseDown(button, cell, x))
+    if (m_filterRow->MouseDown(button, cell, x))
         return;
     if (button == mbLeft && cell.Y >= 0 && cell.Y < TitleRowCount() && cell.X >= m_indicatorOffset) {
         // The base grid sizes a column from its title's edge or starts moving it; a press in the
@@ -403,9 +362,9 @@ void TCustomDBGridGx::MouseDown(TMouseButton button, TShiftState shift, int x, i
         TCustomGridGx::MouseDown(button, shift, x, y);
         if (GridState() == gsColSizingGx)
             return;
-        if (SelectByTitleClick(ColumnAtGridCol(cell.X), shift, cell, y)) {
+        if (m_selectionInput->TitlePress(ColumnAtGridCol(cell.X), shift, cell, y)) {
             (void)Perform(WM_CANCELMODE, 0, 0);
-            m_selectDrag.Kind = TSelectDrag::Columns;
+            m_selectionInput->StartColumnDrag();
             return;
         }
         TColumnGx* column = ColumnAtGridCol(cell.X);
@@ -417,35 +376,29 @@ void TCustomDBGridGx::MouseDown(TMouseButton button, TShiftState shift, int x, i
     }
     if (button == mbLeft && cell.X >= 0 && cell.X < m_indicatorOffset && cell.Y >= 0 && cell.Y < m_titleOffset) {
         TakeMouseFocus();
-        if (IndicatorTitleClick())
+        if (m_indicatorTitle->Click())
             return;
     }
     const TGridCoord before{Col(), Row()};
     if (!Outlives([&] { TCustomGridGx::MouseDown(button, shift, x, y); }))
         return;
     if (button == mbLeft && cell.Y >= m_titleOffset && cell.X >= m_indicatorOffset && !shift.Contains(ssDouble)) {
-        SelectByDataClick(before, cell, shift);
-        StartRectangleDrag(cell, shift);
+        m_selectionInput->DataPress(before, cell, shift);
     }
     if (button == mbLeft && cell.Y >= m_titleOffset && !shift.Contains(ssDouble))
-        StartRowDrag(cell, shift);
+        m_selectionInput->RowPress(cell, shift);
     // A quick second click on a tick is a tick too, not a double click to ignore.
     if (button != mbLeft || cell.Y < m_titleOffset || !m_dataLink->Active())
         return;
     m_clickedCol = cell.X;
-    if (TColumnGx* column = ColumnAtGridCol(cell.X); column && IsSteppedCell(*column))
+    if (TColumnGx* column = ColumnAtGridCol(cell.X); column && column->SteppedCell())
         m_pressedCheckBox = cell;
 }
 
 void TCustomDBGridGx::MouseMove(TShiftState shift, int x, int y)
 {
     TCustomGridGx::MouseMove(shift, x, y);
-    if (m_rectangleDrag.Active)
-        DragRectangleTo(x, y);
-    if (m_selectDrag.Kind == TSelectDrag::Rows)
-        DragRowsTo(y);
-    else if (m_selectDrag.Kind == TSelectDrag::Columns)
-        DragColumnsTo(x);
+    m_selectionInput->MouseMove(x, y);
 }
 
 void TCustomDBGridGx::TakeMouseFocus()
@@ -459,8 +412,7 @@ void TCustomDBGridGx::MouseUp(TMouseButton button, TShiftState shift, int x, int
 {
     const TGridCoord pressed = m_pressedCheckBox;
     m_pressedCheckBox = {-1, -1};
-    m_rectangleDrag.Active = false;
-    m_selectDrag = {};
+    m_selectionInput->MouseUp();
     const TPressedTitle title = m_pressedTitle;
     m_pressedTitle = {};
     TCustomGridGx::MouseUp(button, shift, x, y);
@@ -558,41 +510,6 @@ void TCustomDBGridGx::TitleBtnClick(int dataCol, TColumnGx* column)
 
 // ---- Messages ---------------------------------------------------------------------------------------------------------
 
-void TCustomDBGridGx::ScrollMessage(int code, int position)
-{
-    if (!m_dataLink->Active())
-        return;
-    TDataSet* dataSet = m_dataLink->DataSet();
-    const int page = std::max(1, m_dataLink->RecordCount());
-    switch (code) {
-    case SB_LINEUP:
-        (void)MoveRecordBy(-1);
-        break;
-    case SB_LINEDOWN:
-        (void)MoveRecordBy(1);
-        break;
-    case SB_PAGEUP:
-        (void)MoveRecordBy(-page);
-        break;
-    case SB_PAGEDOWN:
-        (void)MoveRecordBy(page);
-        break;
-    case SB_TOP:
-        dataSet->First();
-        break;
-    case SB_BOTTOM:
-        dataSet->Last();
-        break;
-    case SB_THUMBPOSITION:
-    case SB_THUMBTRACK:
-        VertThumbMoved(code, position);
-        break;
-    default:
-        break;
-    }
-    UpdateVertScrollBar();
-}
-
 void TCustomDBGridGx::Dispatch(TMessage& message)
 {
     switch (message.Msg) {
@@ -615,13 +532,16 @@ void TCustomDBGridGx::Dispatch(TMessage& message)
             if (LOWORD(message.WParam) == SB_THUMBTRACK && m_horzScrollBar->Tracking())
                 message.WParam = MAKEWPARAM(SB_THUMBPOSITION, HIWORD(message.WParam));
             TCustomGridGx::Dispatch(message);
-            UpdateHorzExtScrollBar();
+            m_horzScrollBar->FollowLeftCol();
             return;
         }
         break;
     case WM_VSCROLL:
         if (message.LParam == 0) {
-            ScrollMessage(LOWORD(message.WParam), HIWORD(message.WParam));
+            if (m_dataLink->Active()) {
+                m_vertScrollBar->Scroll(LOWORD(message.WParam), HIWORD(message.WParam));
+                UpdateVertScrollBar();
+            }
             message.Result = 0;
             return;
         }
@@ -629,7 +549,7 @@ void TCustomDBGridGx::Dispatch(TMessage& message)
     case CM_HINTSHOW:
         TCustomGridGx::Dispatch(message);
         if (message.Result == 0 && message.LParam != 0)
-            CellHint(*reinterpret_cast<THintInfo*>(message.LParam));
+            grid_core::detail::TDBGridGxCellHint(*this).Fill(*reinterpret_cast<THintInfo*>(message.LParam));
         return;
     case WM_TIMER:
         if (message.WParam == IncSearchTimerId) {
@@ -639,19 +559,20 @@ void TCustomDBGridGx::Dispatch(TMessage& message)
         }
         break;
     case WM_MOUSEWHEEL:
-        if (FilterRowMessage(message))
+        if (m_filterRow && m_filterRow->ForwardMessage(message))
             return;
-        (void)MoveRecordBy(GET_WHEEL_DELTA_WPARAM(message.WParam) < 0 ? 1 : -1);
+        (void)m_dataLink->MoveRecordBy(GET_WHEEL_DELTA_WPARAM(message.WParam) < 0 ? 1 : -1);
         message.Result = 1;
         return;
     case CM_CANCELMODE:
-        (void)FilterRowMessage(message);
+        if (m_filterRow)
+            (void)m_filterRow->ForwardMessage(message);
         break;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
         TCustomGridGx::Dispatch(message);
-        if (message.Msg == WM_SETFOCUS)
-            FilterRowTakesFocus();
+        if (message.Msg == WM_SETFOCUS && m_filterRow)
+            m_filterRow->TakeFocus();
         InvalidateCurrentRow();
         // Marked records and cells change their shade with the focus.
         if (m_selection && m_selection->SelectionType() != gstNon)

@@ -1,6 +1,7 @@
 #include "grid/core/DBGridGx.h"
+#include "grid/core/DBGridGxAutoFit.h"
+#include "grid/core/DBGridGxFilterRow.h"
 
-#include "grid/core/DBGridGxRoutines.h"
 #include "platform/winapi/gdi/Font.h"
 
 #include "platform/classlib/data/DBDataSet.h"
@@ -82,14 +83,15 @@ void TCustomDBGridGx::UpdateLayout()
         SetContraRowCount(m_footerRowCount);
         UpdateRowHeights();
         SetColumnAttributes();
-        FitColumnsToClient();
+        grid_core::detail::TDBGridGxAutoFit(*this).FitToClient();
         SetColumnAttributes();
         UpdateRowCountAndTop();
         SyncCurrentRow();
         UpdateVertScrollBar();
         m_selection->Refresh();
-        PlaceFilterEditor();
-        UpdateHorzExtScrollBar();
+        if (m_filterRow)
+            m_filterRow->PlaceEditor(false);
+        m_horzScrollBar->FollowLeftCol();
     } catch (...) {
         m_inLayout = false;
         throw;
@@ -278,14 +280,16 @@ void TCustomDBGridGx::TopLeftChanged()
         SetTopRow(m_titleOffset);
         m_syncingRow = false;
     }
-    PlaceFilterEditor();
-    UpdateHorzExtScrollBar();
+    if (m_filterRow)
+        m_filterRow->PlaceEditor(false);
+    m_horzScrollBar->FollowLeftCol();
 }
 
 void TCustomDBGridGx::ColWidthsChanged()
 {
     TCustomGridGx::ColWidthsChanged();
-    PlaceFilterEditor();
+    if (m_filterRow)
+        m_filterRow->PlaceEditor(false);
     if (m_inLayout || m_layoutLock > 0)
         return;
     BeginLayout();
@@ -296,7 +300,7 @@ void TCustomDBGridGx::ColWidthsChanged()
             if (!column->Visible() || width < 0 || width == column->Width())
                 continue;
             if (m_autoFitColWidths && column->AutoFitColWidth())
-                RebaseSizedColumn(i, width);
+                grid_core::detail::TDBGridGxAutoFit(*this).RebaseSizedColumn(i, width);
             column->SetWidth(width);
         }
     } catch (...) {
@@ -304,22 +308,4 @@ void TCustomDBGridGx::ColWidthsChanged()
         throw;
     }
     EndLayout();
-}
-
-// A fitted column the user sized keeps its new share: its base width grows by the ratio of the
-// new width to the old (a column that was 0 wide takes the new width as its base) and the next
-// fitted column gives or takes the difference.
-void TCustomDBGridGx::RebaseSizedColumn(int index, int newWidth)
-{
-    TColumnGx* column = m_columns->ColumnAt(index);
-    const int oldBase = column->FitBaseWidth();
-    const int newBase = MulDivOr(oldBase, newWidth, column->Width(), newWidth);
-    column->SetFitBaseWidth(newBase);
-    for (int i = index + 1; i < m_columns->Count(); ++i) {
-        TColumnGx* next = m_columns->ColumnAt(i);
-        if (next->Visible() && next->AutoFitColWidth()) {
-            next->SetFitBaseWidth(std::max(0, next->FitBaseWidth() - (newBase - oldBase)));
-            return;
-        }
-    }
 }

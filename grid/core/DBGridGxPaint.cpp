@@ -1,17 +1,18 @@
 #include "grid/core/DBGridGx.h"
+#include "grid/core/DBGridGxCellMarks.h"
 #include "grid/core/DBGridGxFilterRow.h"
+#include "grid/core/DBGridGxIncSearch.h"
 #include "grid/core/DBGridGxTextDrawing.h"
 
 #include "grid/core/DBGridGxColumnTitle.h"
 #include "grid/core/DBGridGxStyle.h"
 #include "grid/core/DBGridInplaceEdit.h"
 #include "platform/classlib/data/DBDataSet.h"
-#include "platform/classlib/forms/ImgList.h"
 #include "platform/winapi/gdi/DrawHelpers.h"
 
 #include <algorithm>
-#include <array>
-#include <cstdlib>
+
+namespace detail = grid_core::detail;
 
 namespace {
 
@@ -76,7 +77,7 @@ void TCustomDBGridGx::DrawCell(int col, int row, const TRect& rect, TGridDrawSta
     if (row < m_titleOffset) {
         if (row >= TitleRowCount())
             DrawLeadingCell(dataCol, row - TitleRowCount(), rect, state);
-        else if (column && IsFilterRow(row))
+        else if (column && m_filterRow->IsRow(row))
             m_filterRow->PaintCell(*column, rect);
         else if (column)
             PaintTitleCell(*column, rect);
@@ -131,38 +132,10 @@ void TCustomDBGridGx::PaintIndicatorCell(int row, TRect rect)
     if (!hasRecord || dataRow != m_dataLink->ActiveRecord())
         return;
     const TDataSetState state = m_dataLink->DataSet()->State();
-    DrawIndicatorMark(rect, state == dsInsert ? imInsertingGx : state == dsEdit ? imEditingGx : imCurrentGx,
-                      canvas->Font()->Color());
-}
-
-// The marks are drawn here rather than taken from pictures: a small triangle pointing at the
-// row, a bar while the record is being edited, a star while it is being inserted.
-void TCustomDBGridGx::DrawIndicatorMark(const TRect& rect, TIndicatorMarkGx mark, TColor color)
-{
-    constexpr int HalfHeight = 3;
-    TCanvas* canvas = Canvas();
-    canvas->Brush()->SetColor(color);
-    const int left = rect.right - 2 - (HalfHeight + 1);
-    const int middle = (rect.top + rect.bottom) / 2;
-    switch (mark) {
-    case imEditingGx:
-        canvas->FillRect(TRect{left, middle - HalfHeight, left + 2, middle + HalfHeight + 1});
-        return;
-    case imInsertingGx: {
-        const int centre = left + 1;
-        canvas->FillRect(TRect{centre - HalfHeight, middle, centre + HalfHeight + 1, middle + 1});
-        canvas->FillRect(TRect{centre, middle - HalfHeight, centre + 1, middle + HalfHeight + 1});
-        for (int d = -2; d <= 2; ++d) {
-            canvas->FillRect(TRect{centre + d, middle + d, centre + d + 1, middle + d + 1});
-            canvas->FillRect(TRect{centre + d, middle - d, centre + d + 1, middle - d + 1});
-        }
-        return;
-    }
-    case imCurrentGx:
-        for (int dy = -HalfHeight; dy <= HalfHeight; ++dy)
-            canvas->FillRect(TRect{left, middle + dy, left + 1 + HalfHeight - std::abs(dy), middle + dy + 1});
-        return;
-    }
+    const detail::TIndicatorMarkGx mark = state == dsInsert ? detail::imInsertingGx
+                                          : state == dsEdit ? detail::imEditingGx
+                                                            : detail::imCurrentGx;
+    detail::DrawIndicatorMark(*canvas, rect, mark, canvas->Font()->Color());
 }
 
 TColor TCustomDBGridGx::RowColor(TColumnGx& column) const
@@ -182,7 +155,7 @@ void TCustomDBGridGx::PaintDataCell(int dataCol, int dataRow, TRect rect, TGridD
     TActiveRecordSwap swap(*m_dataLink, dataRow);
     TCanvas* canvas = Canvas();
     canvas->Font()->Assign(column->Font());
-    if (CellSelectedNow(dataCol))
+    if (m_selection->IsShownCellSelected(dataCol))
         state.Include(gdSelected);
     TColor background = RowColor(*column);
     if (m_onGetCellParams)
@@ -198,8 +171,8 @@ void TCustomDBGridGx::PaintDataCell(int dataCol, int dataRow, TRect rect, TGridD
     if (m_onDrawDataCell && m_columns->State() == csDefaultGx)
         m_onDrawDataCell(this, rect, column->Field(), state);
     DrawColumnCell(rect, dataCol, column, state);
-    if (currentRow && !m_incSearchText.empty() && column == KeyedColumn())
-        PaintIncSearchMark(rect);
+    if (currentRow && m_incSearch->Running() && column == KeyedColumn())
+        m_incSearch->PaintMark(*canvas, rect);
     if (DefaultDrawing() && state.Contains(gdFocused) && !m_options.Contains(dgRowSelect) && Focused())
         canvas->DrawFocusRect(rect);
     if (sameAsAbove)
@@ -299,12 +272,12 @@ void TCustomDBGridGx::DrawColumnCellDefault(const TRect& rect, int /*dataCol*/, 
     }
     if (column->CellImageKind() == cikCheckboxes) {
         Canvas()->FillRect(area);
-        DrawCheckBox(area, column->CheckboxState());
+        detail::DrawCheckBox(*Canvas(), area, column->CheckboxState());
         return;
     }
     if (column->CellImageKind() == cikImages) {
         Canvas()->FillRect(area);
-        DrawCellImage(area, *column);
+        detail::DrawColumnImage(*Canvas(), area, *column);
         return;
     }
     if (column->AlwaysShowEditButton())
@@ -320,43 +293,3 @@ void TCustomDBGridGx::DrawColumnCell(const TRect& rect, int dataCol, TColumnGx* 
         m_onDrawColumnCell(this, rect, dataCol, column, state);
 }
 
-// The image of the cell's value, centred and clipped to the cell; a value without an image leaves
-// the cell empty.
-void TCustomDBGridGx::DrawCellImage(const TRect& rect, TColumnGx& column)
-{
-    TCustomImageList* images = column.ImageList();
-    const int index = column.ImageIndexOfValue();
-    if (!images || index < 0 || index >= images->Count())
-        return;
-    TCanvas* canvas = Canvas();
-    const int saved = SaveDC(canvas->Handle());
-    (void)IntersectClipRect(canvas->Handle(), rect.left, rect.top, rect.right, rect.bottom);
-    images->Draw(canvas, rect.left + (rect.right - rect.left - images->Width()) / 2,
-                 rect.top + (rect.bottom - rect.top - images->Height()) / 2, index);
-    (void)RestoreDC(canvas->Handle(), saved);
-}
-
-// A box centred in the cell; a cell narrower or lower than the box gets it from its left or top
-// edge, clipped to the cell.
-void TCustomDBGridGx::DrawCheckBox(const TRect& rect, TCheckBoxStateGx state)
-{
-    TCanvas* canvas = Canvas();
-    const int width = rect.right - rect.left;
-    const int height = rect.bottom - rect.top;
-    const int left = width < CheckBoxSize ? rect.left : rect.left + (width - CheckBoxSize) / 2;
-    const int top = height < CheckBoxSize ? rect.top : rect.top + (height - CheckBoxSize) / 2;
-    TRect box{left, top, left + CheckBoxSize, top + CheckBoxSize};
-    (void)IntersectRect(&box, &box, &rect);
-    canvas->Brush()->SetColor(state == cbGrayedGx ? clBtnFace : clWindow);
-    canvas->FillRect(box);
-    canvas->Brush()->SetColor(clBtnShadow);
-    canvas->FrameRect(box);
-    if (state == cbUncheckedGx)
-        return;
-    canvas->Pen()->SetColor(state == cbGrayedGx ? clGrayText : clWindowText);
-    for (int dy = 0; dy < 3; ++dy) {
-        const std::array<TPoint, 3> tick{TPoint{left + 3, top + 5 + dy}, TPoint{left + 5, top + 7 + dy},
-                                         TPoint{left + 10, top + 2 + dy}};
-        canvas->Polyline(tick);
-    }
-}

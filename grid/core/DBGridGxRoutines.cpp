@@ -1,6 +1,7 @@
 #include "grid/core/DBGridGxRoutines.h"
 
 #include "grid/core/InvalidGridOperationGx.h"
+#include "platform/classlib/core/StringLists.h"
 #include "platform/classlib/data/DBFields.h"
 #include "platform/classlib/forms/Controls.h"
 #include "platform/classlib/forms/Forms.h"
@@ -9,6 +10,7 @@
 #include "platform/winapi/gdi/Text.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/Strings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,6 +38,15 @@ int MulDivOr(int number, int numerator, int denominator, int whenZero)
     const bool negative = (product < 0) != (denominator < 0);
     const std::int64_t magnitude = (std::abs(product) + half) / std::abs(static_cast<std::int64_t>(denominator));
     return static_cast<int>(negative ? -magnitude : magnitude);
+}
+
+int IndexOfText(const TStrings& list, const std::string& text)
+{
+    for (int i = 0; i < list.Count(); ++i) {
+        if (SameText(list.Strings(i), text))
+            return i;
+    }
+    return -1;
 }
 
 bool IsNumberFieldType(TFieldType type)

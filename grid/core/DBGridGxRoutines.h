@@ -11,6 +11,7 @@
 
 class TCanvas;
 class TField;
+class TStrings;
 
 // The grid unit's small routines that the other parts of the grid share.
 
@@ -36,6 +37,8 @@ void DropPendingMessage(HWND window, UINT msg);
 // number x numerator / denominator in 64 bits, rounded half away from zero; `whenZero` for a zero
 // denominator (the layout's shares have no ratio to scale by then).
 [[nodiscard]] int MulDivOr(int number, int numerator, int denominator, int whenZero);
+// Index of `text` in the list, letter case ignored; -1 when absent.
+[[nodiscard]] int IndexOfText(const TStrings& list, const std::string& text);
 
 [[nodiscard]] constexpr std::int32_t MaxInt32(std::int32_t a, std::int32_t b) { return a > b ? a : b; }
 [[nodiscard]] constexpr std::int32_t MinInt32(std::int32_t a, std::int32_t b) { return a < b ? a : b; }

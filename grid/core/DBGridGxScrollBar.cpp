@@ -1,7 +1,9 @@
 #include "grid/core/DBGridGxScrollBar.h"
 
 #include "grid/core/DBGridGx.h"
+#include "grid/core/DBGridGxRoutines.h"
 #include "platform/classlib/core/TypInfo.h"
+#include "platform/classlib/data/DBDataSet.h"
 #include "platform/classlib/forms/ControlsMessages.h"
 #include "platform/rtl/Exceptions.h"
 
@@ -30,6 +32,9 @@ std::set<const TScrollBar*>& TakenBars()
     static std::set<const TScrollBar*> bars;
     return bars;
 }
+
+// The external horizontal bar runs over this range whatever the number of columns.
+constexpr int HorzExtRange = 127;
 
 } // namespace
 
@@ -181,4 +186,109 @@ int TDBGridGxScrollBar::TrackPosition() const
         (void)GetScrollInfo(m_grid.Handle(), m_kind == sbVertical ? SB_VERT : SB_HORZ, &info);
     }
     return info.nTrackPos;
+}
+
+void TDBGridGxScrollBar::ShowGridBar()
+{
+    const bool shown = !m_grid.AutoFitColWidths() && Visible() && !m_extScrollBar;
+    m_grid.SetScrollBars(shown ? ssHorizontalGx : ssNoneGx);
+}
+
+// Where the left column is between the first scrollable one and the last it can be; 0 when all
+// columns fit.
+void TDBGridGxScrollBar::FollowLeftCol()
+{
+    if (!m_extScrollBar || !m_grid.HandleAllocated())
+        return;
+    TGridDrawInfoGx info;
+    m_grid.CalcDrawInfo(info);
+    const int lastLeft = m_grid.CalcMaxTopLeft(TGridCoord{m_grid.ColCount() - 1, m_grid.RowCount() - 1}, info).X;
+    const int scrollable = lastLeft - m_grid.FixedCols();
+    Show(0, scrollable > 0 ? HorzExtRange : 0, m_grid.VisibleColCount(),
+         MulDivOr(m_grid.LeftCol() - m_grid.FixedCols(), HorzExtRange, scrollable, 0));
+}
+
+// ---- The vertical bar ---------------------------------------------------------------------------------------------------
+
+void TVertDBGridGxScrollBar::Scroll(int code, int position)
+{
+    TGridDataLinkGx& link = Grid().DataLink();
+    TDataSet* dataSet = link.DataSet();
+    const int page = std::max(1, link.RecordCount());
+    switch (code) {
+    case SB_LINEUP:
+        (void)link.MoveRecordBy(-1);
+        break;
+    case SB_LINEDOWN:
+        (void)link.MoveRecordBy(1);
+        break;
+    case SB_PAGEUP:
+        (void)link.MoveRecordBy(-page);
+        break;
+    case SB_PAGEDOWN:
+        (void)link.MoveRecordBy(page);
+        break;
+    case SB_TOP:
+        dataSet->First();
+        break;
+    case SB_BOTTOM:
+        dataSet->Last();
+        break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK:
+        ThumbMoved(code, position);
+        break;
+    default:
+        break;
+    }
+}
+
+// A thumb let go: with record numbers it names the record (the first and the last at the ends);
+// without, the five positions of the three-position bar mean first, page up, nothing, page down
+// and last. A thumb dragged with Tracking moves as it goes, and its final position is then taken
+// as already done. The message carries 16 bits of the position; a longer bar is asked.
+void TVertDBGridGxScrollBar::ThumbMoved(int code, int messagePosition)
+{
+    TCustomDBGridGx& grid = Grid();
+    TGridDataLinkGx& link = grid.DataLink();
+    TDataSet* dataSet = link.DataSet();
+    const int position = dataSet->RecordCount() > 0xFFFF ? TrackPosition() : messagePosition;
+    const int page = std::max(1, grid.VisibleDataRowCount());
+    if (code == SB_THUMBTRACK) {
+        if (Tracking() && grid.RecordsNumbered()) {
+            (void)link.MoveRecordBy(position - dataSet->RecNo());
+            SetThumbTracked();
+        }
+        return;
+    }
+    if (TakeThumbTracked())
+        return;
+    if (!grid.RecordsNumbered()) {
+        switch (position) {
+        case 0: dataSet->First(); break;
+        case 1: (void)link.MoveRecordBy(-page); break;
+        case 3: (void)link.MoveRecordBy(page); break;
+        case 4: dataSet->Last(); break;
+        default: break;
+        }
+        return;
+    }
+    const int count = dataSet->RecordCount();
+    if (position <= 1)
+        dataSet->First();
+    else if (position >= count)
+        dataSet->Last();
+    else
+        dataSet->SetRecNo(position);
+}
+
+// ---- The grid's side ----------------------------------------------------------------------------------------------
+
+void TCustomDBGridGx::ScrollBarsChanged()
+{
+    if (ComponentState().Contains(csDestroying))
+        return;
+    m_horzScrollBar->ShowGridBar();
+    if (HandleAllocated())
+        LayoutChanged();
 }

@@ -46,6 +46,14 @@ class TDBGridGxScrollBar : public TPersistent {
     bool TakeThumbTracked() { return std::exchange(m_thumbTracked, false); }
     void SetThumbTracked() { m_thumbTracked = true; }
 
+    // The horizontal bar's side of the grid: the grid's own bar is shown unless the columns fit
+    // the width or the bar is hidden or replaced; an external bar shows where the left column is.
+    void ShowGridBar();
+    void FollowLeftCol();
+
+protected:
+    [[nodiscard]] TCustomDBGridGx& Grid() const { return m_grid; }
+
 private:
     class TBarWatcher;
 
@@ -68,4 +76,10 @@ class TVertDBGridGxScrollBar : public TDBGridGxScrollBar {
     CLASSLIB_DECLARE_CLASS;
 
     explicit TVertDBGridGxScrollBar(TCustomDBGridGx& grid) : TDBGridGxScrollBar(grid, sbVertical) {}
+
+    // Scrolls the grid's active data set by the bar's code (SB_LINEUP ... SB_THUMBTRACK).
+    void Scroll(int code, int position);
+
+private:
+    void ThumbMoved(int code, int messagePosition);
 };

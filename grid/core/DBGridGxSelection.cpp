@@ -325,6 +325,11 @@ void TDBGridGxSelection::SetSelectionType(TDBGridGxSelectionType type)
     m_grid.InvalidateGrid();
 }
 
+bool TDBGridGxSelection::IsShownCellSelected(int dataCol) const
+{
+    return m_type != gstNon && IsCellSelected(dataCol, m_grid.DataLink().DataSet()->Bookmark());
+}
+
 bool TDBGridGxSelection::IsCellSelected(int dataCol, const TBookmarkStr& bookmark) const
 {
     switch (m_type) {

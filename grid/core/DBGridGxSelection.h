@@ -103,6 +103,8 @@ public:
     [[nodiscard]] TDBGridGxSelectionType SelectionType() const { return m_type; }
     void SetSelectionType(TDBGridGxSelectionType type);
     [[nodiscard]] bool IsCellSelected(int dataCol, const TBookmarkStr& bookmark) const;
+    // Asked while a row is painted: the data link's active record is that row's.
+    [[nodiscard]] bool IsShownCellSelected(int dataCol) const;
     void Clear();
     void SelectAll();
     void LinkActive(bool active);

@@ -3,18 +3,11 @@
 // columns.
 #include "grid/core/DBGridGx.h"
 
-#include "grid/core/DBGridGxMultiTitle.h"
+#include "grid/core/DBGridGxTitleTree.h"
 #include "grid/core/DBGridGxTextDrawing.h"
 #include "platform/winapi/gdi/Text.h"
 
 #include <algorithm>
-
-namespace {
-
-// The room a title keeps around its text: two pixels above and below.
-constexpr int TitleTextMargin = 4;
-
-} // namespace
 
 void TCustomDBGridGx::SetTitleHeight(int value)
 {
@@ -53,6 +46,10 @@ void TCustomDBGridGx::SetUseMultiTitle(bool value)
     LayoutChanged();
 }
 
+const THeadTreeNode* TCustomDBGridGx::TitleRoot() const { return m_titleTree->Root(); }
+
+const std::vector<THeadTreeNode*>& TCustomDBGridGx::TitleLeaves() const { return m_titleTree->Leaves(); }
+
 // A row the user sized sets the height of every data row.
 void TCustomDBGridGx::RowHeightsChanged()
 {
@@ -74,11 +71,9 @@ void TCustomDBGridGx::RowHeightsChanged()
 int TCustomDBGridGx::TitleRowHeight()
 {
     TCanvas* canvas = Canvas();
-    m_titleLeaves.clear();
-    if (m_useMultiTitle) {
-        MeasureTitleTree();
-        return std::max(1, m_titleRoot->Height() - (m_optionsGx.Contains(dghFixed3D) ? 1 : 3));
-    }
+    m_titleTree->ClearLeaves();
+    if (m_useMultiTitle)
+        return std::max(1, m_titleTree->Measure() - (m_optionsGx.Contains(dghFixed3D) ? 1 : 3));
     TFont* tallest = m_titleFont.get();
     int needed = 0;
     for (int i = 0; i < m_columns->Count(); ++i) {
@@ -131,57 +126,6 @@ int TCustomDBGridGx::TitleNeededHeight(const TColumnGx& column)
         return canvas->TextHeight("Wg") + TitleTextMargin;
     return DrawCellTextVertical(*canvas, TRect{}, false, 0, 0, title->Caption(), title->Alignment(), tlBottom, true) +
            m_vTitleMargin;
-}
-
-// ---- The multi-line title tree ------------------------------------------------------------------------------------------
-
-// Each level is as high as its tallest node with everything below it; a node's own band takes
-// what its subtree leaves of that.
-void TCustomDBGridGx::MeasureTitleTree()
-{
-    if (!m_titleRoot)
-        m_titleRoot = THeadTreeNode::CreateRoot();
-    m_titleLeaves = m_titleRoot->BuildFromColumns(*m_columns, DefaultRowHeight(), m_options.Contains(dgColLines));
-    for (std::size_t i = 0; i < m_titleLeaves.size(); ++i) {
-        const TColumnTitleGx* title = m_columns->ColumnAt(static_cast<int>(i))->Title();
-        m_titleLeaves[i]->SetSortMarkerIndent(title->SortMarker() != smNoneGx ? THeadTreeNode::SortMarkerIndentWidth : 0);
-    }
-    m_titleRoot->SetHeight(MeasureTitleLevel(*m_titleRoot));
-}
-
-int TCustomDBGridGx::MeasureTitleLevel(THeadTreeNode& parent)
-{
-    THeadTreeNode* first = parent.FirstChild();
-    if (!first)
-        return 0;
-    std::vector<std::pair<THeadTreeNode*, int>> below;
-    int total = 0;
-    THeadTreeNode* node = first;
-    do {
-        const int subtree = MeasureTitleLevel(*node);
-        below.emplace_back(node, subtree);
-        total = std::max(total, MeasureTitleNode(*node) + subtree);
-        node = node->NextSibling();
-    } while (node != first);
-    for (const auto& [child, subtree] : below)
-        child->SetHeight(total - subtree);
-    return total;
-}
-
-// A caption wrapped in the node's width (an empty one as high as a blank).
-int TCustomDBGridGx::MeasureTitleNode(const THeadTreeNode& node)
-{
-    TCanvas* canvas = Canvas();
-    const TColumnGx* column = node.Column();
-    canvas->Font()->Assign(column ? column->Title()->Font() : m_titleFont.get());
-    if (column && column->Title()->Orientation() == tohVertical)
-        return DrawCellTextVertical(*canvas, TRect{}, false, 0, 0, node.Text(), taLeftJustify, tlBottom, true) +
-               m_vTitleMargin;
-    const std::string text = node.Text().empty() ? std::string(" ") : node.Text();
-    RECT rect{0, 0, std::max(1, node.Width() - node.SortMarkerIndent() - TitleTextMargin), 0};
-    (void)DrawTextA(canvas->Handle(), text.c_str(), static_cast<int>(text.size()), &rect,
-                    DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
-    return rect.bottom - rect.top + TitleTextMargin;
 }
 
 // ---- Column events ----------------------------------------------------------------------------------------------------

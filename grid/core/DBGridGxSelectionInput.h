@@ -1,0 +1,71 @@
+#pragma once
+
+#include "grid/core/GridsGx.h"
+#include "platform/classlib/data/DB.h"
+
+class TColumnGx;
+class TCustomDBGridGx;
+
+namespace grid_core::detail {
+
+// How the data grid's selection is made with the mouse and the keys: clicks and Shift or Ctrl
+// with them, drags that mark records, span a rectangle of cells or select whole columns, and
+// Shift with the arrow keys. It keeps where the marking began and what a drag has covered so far.
+class TDBGridGxSelectionInput {
+public:
+    explicit TDBGridGxSelectionInput(TCustomDBGridGx& grid) : m_grid(grid) {}
+
+    // A press on the title of `column`: true when it selected the column (the press is then the
+    // selection's); StartColumnDrag lets dragging extend it.
+    [[nodiscard]] bool TitlePress(TColumnGx* column, TShiftState shift, TGridCoord cell, int y);
+    void StartColumnDrag() { m_selectDrag.Kind = TSelectDrag::Columns; }
+    // A press that moved the current cell from `before` to the data cell `cell`.
+    void DataPress(TGridCoord before, TGridCoord cell, TShiftState shift);
+    // A press on a record's row: its indicator, or any cell of a row-select grid.
+    void RowPress(TGridCoord cell, TShiftState shift);
+    void MouseMove(int x, int y);
+    void MouseUp();
+    // The drag timer brought in another record: the drag follows the cursor there.
+    void FollowCursor();
+
+    // Ctrl+A and Esc; false when the key is not the selection's.
+    [[nodiscard]] bool Key(WORD key, TShiftState shift);
+    // A key that moves to another record was pressed.
+    void NavigationKey(WORD key, TShiftState shift);
+    // Without Shift the marked rows and cells are left behind.
+    void ClearUnlessShifted(TShiftState shift);
+    // Moves by records, Shift marking the records passed; false when the data set did not move.
+    bool MoveRows(int distance, TShiftState shift);
+    // The first (direction < 0) or last record on screen.
+    void MoveToScreenEdge(int direction, bool extend);
+
+private:
+    void MarkByDataClick(TGridCoord before, TGridCoord cell, TShiftState shift);
+    void MarkRowsFromAnchor();
+    void StartRectangleDrag(TGridCoord cell, TShiftState shift);
+    void DragRectangleTo(int x, int y);
+    void DragRowsTo(int y);
+    void DragColumnsTo(int x);
+    void MarkRecordsBetween(const TBookmarkStr& from, const TBookmarkStr& to, bool mark);
+
+    TCustomDBGridGx& m_grid;
+    // Where Shift with the keys or the mouse began marking rows.
+    TBookmarkStr m_rowAnchor;
+    // A press on a data cell that dragging turns into a rectangle of cells.
+    struct TRectangleDrag {
+        bool Active = false;
+        TGridCoord Last{-1, -1};
+        int AnchorCol = -1;
+        TBookmarkStr Anchor;
+    } m_rectangleDrag;
+    // A press that dragging turns into marked records (over the indicator, or the rows of a
+    // row-select grid) or into selected whole columns (over the titles' select zone).
+    struct TSelectDrag {
+        enum TKind { None, Rows, Columns } Kind = None;
+        TBookmarkStr Anchor;
+        TBookmarkStr Last;
+        bool Mark = true;
+    } m_selectDrag;
+};
+
+} // namespace grid_core::detail
