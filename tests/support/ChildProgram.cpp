@@ -1,8 +1,9 @@
 #include "tests/support/ChildProgram.h"
 
+#include "tests/support/TiedSpawn.h"
+
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -53,13 +54,7 @@ ChildProgram::ChildProgram(const std::string& program, const std::vector<std::st
     std::vector<std::string> argv = {program};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<std::string> envp = MergedEnvironment(environment);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int spawned = posix_spawn(&m_pid, argv[0].c_str(), &actions, nullptr, Pointers(argv).data(), Pointers(envp).data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        m_pid = -1;
+    m_pid = SpawnTiedToTest(argv[0].c_str(), Pointers(argv).data(), Pointers(envp).data(), errorFile);
 }
 
 ChildProgram::~ChildProgram()

@@ -1,9 +1,10 @@
 #include "tests/support/Xvfb.h"
 
+#include "tests/support/TiedSpawn.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -69,14 +70,10 @@ XvfbServer::XvfbServer(int width, int height)
     for (std::string& arg : args)
         argv.push_back(arg.data());
     argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
     // Keep the tests' output readable: the server's chatter goes nowhere.
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    const int spawned = posix_spawn(&m_pid, xvfb.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    m_pid = SpawnTiedToTest(xvfb.c_str(), argv.data(), environ, "/dev/null");
     close(fds[1]);
-    if (spawned != 0) {
+    if (m_pid < 0) {
         close(fds[0]);
         throw std::runtime_error("cannot start Xvfb");
     }
