@@ -14,6 +14,12 @@ function(modem_library target)
   modem_fuzzers(${target})
 endfunction()
 
+# Under scripts/test's resource file (ctest --resource-spec-file) a test that computes holds one of
+# the "cores", and an end-to-end test, which mostly waits on the program it drives, one of the
+# "programs": each kind runs as many at once as there are cores, the one beside the other.
+set(MODEM_COMPUTING_TEST "cores:1")
+set(MODEM_END_TO_END_TEST "programs:1")
+
 # modem_tests(<name> [END_TO_END] <libraries>...): the test program of the calling folder's tests/.
 # END_TO_END marks tests that drive a whole program and mostly wait on it: CTest starts them first,
 # so that the longest ones never run alone at the end.
@@ -63,16 +69,18 @@ $<GENEX_EVAL:$<JOIN:$<TARGET_PROPERTY:MODEM_TEST_PATHS>,
   target_sources(test_${name} PRIVATE ${paths_source})
   set(cost 1)
   set(timeout 300)
+  set(resources ${MODEM_COMPUTING_TEST})
   if(ARG_END_TO_END)
     # A whole program under the sanitizers, answered twenty rounds over, beside every other test.
     set(cost 1000)
     set(timeout 900)
+    set(resources ${MODEM_END_TO_END_TEST})
   endif()
   # A parameterised test's name is its row's name (tests/support/RowNames.h), never a printout of
   # its value, so that a name from one build's log selects the same test in another.
   gtest_discover_tests(test_${name}
     NO_PRETTY_VALUES
-    PROPERTIES COST ${cost} TIMEOUT ${timeout}
+    PROPERTIES COST ${cost} TIMEOUT ${timeout} RESOURCE_GROUPS ${resources}
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/tests
     DISCOVERY_TIMEOUT 60)
 endfunction()
@@ -128,6 +136,7 @@ function(modem_fuzz_replay target stem objects)
   target_link_libraries(${replay} PRIVATE ${target} test_support_fuzz_replay)
   set(fuzz_dir ${CMAKE_CURRENT_SOURCE_DIR}/fuzz)
   add_test(NAME ${replay} COMMAND ${replay} ${fuzz_dir}/corpus/${stem} ${fuzz_dir}/crashers/${stem})
+  set_tests_properties(${replay} PROPERTIES RESOURCE_GROUPS ${MODEM_COMPUTING_TEST})
 endfunction()
 
 # modem_benchmark(<file.cpp> <libraries>...): one Google Benchmark program per file.
