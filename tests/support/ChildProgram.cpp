@@ -13,28 +13,16 @@
 #include <sstream>
 #include <thread>
 
-extern char** environ;
-
 namespace {
 
 using namespace std::chrono_literals;
 
 constexpr auto PATIENCE = 60s;
 
-std::vector<char*> Pointers(std::vector<std::string>& strings)
-{
-    std::vector<char*> pointers;
-    for (std::string& s : strings)
-        pointers.push_back(s.data());
-    pointers.push_back(nullptr);
-    return pointers;
-}
-
 std::vector<std::string> MergedEnvironment(const ChildProgram::Environment& environment)
 {
     std::vector<std::string> merged;
-    for (char** entry = environ; *entry; ++entry) {
-        const std::string variable = *entry;
+    for (const std::string& variable : TestEnvironment()) {
         const bool replaced = std::any_of(environment.begin(), environment.end(),
                                           [&](const auto& pair) { return variable.rfind(pair.first + "=", 0) == 0; });
         if (!replaced)
@@ -53,8 +41,7 @@ ChildProgram::ChildProgram(const std::string& program, const std::vector<std::st
 {
     std::vector<std::string> argv = {program};
     argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<std::string> envp = MergedEnvironment(environment);
-    m_pid = SpawnTiedToTest(argv[0].c_str(), Pointers(argv).data(), Pointers(envp).data(), errorFile);
+    m_pid = SpawnTiedToTest(std::move(argv), MergedEnvironment(environment), errorFile);
 }
 
 ChildProgram::~ChildProgram()

@@ -5,8 +5,34 @@
 #include <sys/prctl.h>
 #include <unistd.h>
 
-pid_t SpawnTiedToTest(const char* path, char* const argv[], char* const envp[], const std::filesystem::path& errorFile)
+extern char** environ;
+
+namespace {
+
+std::vector<char*> Pointers(std::vector<std::string>& strings)
 {
+    std::vector<char*> pointers;
+    for (std::string& s : strings)
+        pointers.push_back(s.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+} // namespace
+
+std::vector<std::string> TestEnvironment()
+{
+    std::vector<std::string> variables;
+    for (char** entry = environ; *entry; ++entry)
+        variables.emplace_back(*entry);
+    return variables;
+}
+
+pid_t SpawnTiedToTest(std::vector<std::string> argv, std::vector<std::string> envp,
+                      const std::filesystem::path& errorFile)
+{
+    const std::vector<char*> argvPointers = Pointers(argv);
+    const std::vector<char*> envpPointers = Pointers(envp);
     const pid_t test = getpid();
     const pid_t child = fork();
     if (child != 0)
@@ -19,6 +45,6 @@ pid_t SpawnTiedToTest(const char* path, char* const argv[], char* const envp[], 
         dup2(error, 2);
         close(error);
     }
-    execve(path, argv, envp);
+    execve(argvPointers[0], argvPointers.data(), envpPointers.data());
     _exit(127);
 }

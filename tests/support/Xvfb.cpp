@@ -14,8 +14,6 @@
 #include <stdexcept>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
 std::string FindXvfb()
@@ -64,14 +62,10 @@ XvfbServer::XvfbServer(int width, int height)
     const std::string xvfb = FindXvfb();
     const std::string fd = std::to_string(fds[1]);
     const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-    std::vector<std::string> args = {xvfb, "-displayfd", fd, "-screen", "0", screen,
+    std::vector<std::string> argv = {xvfb, "-displayfd", fd, "-screen", "0", screen,
                                      "-br", "-nolisten", "tcp", "-noreset"};
-    std::vector<char*> argv;
-    for (std::string& arg : args)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
     // Keep the tests' output readable: the server's chatter goes nowhere.
-    m_pid = SpawnTiedToTest(xvfb.c_str(), argv.data(), environ, "/dev/null");
+    m_pid = SpawnTiedToTest(std::move(argv), TestEnvironment(), "/dev/null");
     close(fds[1]);
     if (m_pid < 0) {
         close(fds[0]);

@@ -40,11 +40,7 @@ TEST(TiedSpawnTest, AProgramATestStartedEndsWhenTheTestIsKilled)
     ASSERT_GE(test, 0);
     if (test == 0) {
         // Stands for a test that started a program and is then killed.
-        char sleepProgram[] = "/bin/sleep";
-        char seconds[] = "300";
-        char* argv[] = {sleepProgram, seconds, nullptr};
-        char* envp[] = {nullptr};
-        const pid_t program = SpawnTiedToTest(sleepProgram, argv, envp, dir / "stderr.txt");
+        const pid_t program = SpawnTiedToTest({"/bin/sleep", "300"}, {}, dir / "stderr.txt");
         (void)!write(report[1], &program, sizeof program);
         pause();
         _exit(0);
