@@ -21,8 +21,10 @@ set(MODEM_COMPUTING_TEST "cores:1")
 set(MODEM_END_TO_END_TEST "programs:1")
 
 # modem_tests(<name> [END_TO_END] <libraries>...): the test program of the calling folder's tests/.
-# END_TO_END marks tests that drive a whole program and mostly wait on it: CTest starts them first,
-# so that the longest ones never run alone at the end.
+# Each of its suites is one CTest test, <name>:<suite>, whose tests run in one process: a sanitizer
+# program's start and leak check cost more than most tests. END_TO_END marks tests that drive a
+# whole program and mostly wait on it: each is a CTest test of its own, started first, so that the
+# longest ones never run alone at the end.
 function(modem_tests name)
   cmake_parse_arguments(ARG "END_TO_END" "" "" ${ARGN})
   if(NOT MODEM_TESTS OR NOT IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/tests)
@@ -67,23 +69,38 @@ $<GENEX_EVAL:$<JOIN:$<TARGET_PROPERTY:MODEM_TEST_PATHS>,
 }
 ]] TARGET test_${name})
   target_sources(test_${name} PRIVATE ${paths_source})
-  set(cost 1)
-  set(timeout 300)
-  set(resources ${MODEM_COMPUTING_TEST})
-  if(ARG_END_TO_END)
-    # A whole program under the sanitizers, answered twenty rounds over, beside every other test.
-    set(cost 1000)
-    set(timeout 900)
-    set(resources ${MODEM_END_TO_END_TEST})
+  if(NOT ARG_END_TO_END)
+    modem_test_suites(${name})
+    return()
   endif()
+  # A whole program under the sanitizers, answered twenty rounds over, beside every other test.
   # A parameterised test's name is its row's name (tests/support/RowNames.h), never a printout of
   # its value, so that a name from one build's log selects the same test in another.
   gtest_discover_tests(test_${name}
     NO_PRETTY_VALUES
-    PROPERTIES COST ${cost} TIMEOUT ${timeout} RESOURCE_GROUPS ${resources}
+    PROPERTIES COST 1000 TIMEOUT 900 RESOURCE_GROUPS ${MODEM_END_TO_END_TEST}
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/tests
     DISCOVERY_TIMEOUT 60)
 endfunction()
+
+# modem_test_suites(<name>): the CTest tests <name>:<suite> of test_<name>, listed each time it is
+# linked (cmake/ModemTestSuitesGenerate.cmake).
+function(modem_test_suites name)
+  set(program test_${name})
+  set(suites ${CMAKE_CURRENT_BINARY_DIR}/${program}_suites.cmake)
+  add_custom_command(TARGET ${program} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${program}> -DNAME=${name} -DOUTPUT=${suites}
+            -DWORKING_DIRECTORY=${CMAKE_CURRENT_SOURCE_DIR}/tests -DTIMEOUT=300
+            -DRESOURCES=${MODEM_COMPUTING_TEST} -P ${MODEM_TEST_SUITES_SCRIPT}
+    BYPRODUCTS ${suites}
+    VERBATIM)
+  # CTest reads the list when it exists; a program not built yet shows as a failing test.
+  set(include ${CMAKE_CURRENT_BINARY_DIR}/${program}_include.cmake)
+  file(WRITE ${include}
+    "if(EXISTS \"${suites}\")\n  include(\"${suites}\")\nelse()\n  add_test(${program}_NOT_BUILT ${program}_NOT_BUILT)\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include})
+endfunction()
+set(MODEM_TEST_SUITES_SCRIPT "${CMAKE_CURRENT_LIST_DIR}/ModemTestSuitesGenerate.cmake")
 
 # modem_test_paths(<test program> <name> <path> [<name> <path>]...): paths the test program's
 # sources use as the macros <name> (tests/support/BuildPaths.h). A path may be a generator
