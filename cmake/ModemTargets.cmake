@@ -16,7 +16,7 @@ endfunction()
 
 # Under scripts/test's resource file (ctest --resource-spec-file) a test that computes holds one of
 # the "cores", and an end-to-end test, which mostly waits on the program it drives, one of the
-# "programs": each kind runs as many at once as there are cores, the one beside the other.
+# "programs", which it has twice as many of: the one kind runs beside the other.
 set(MODEM_COMPUTING_TEST "cores:1")
 set(MODEM_END_TO_END_TEST "programs:1")
 
