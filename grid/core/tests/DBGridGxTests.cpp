@@ -10,6 +10,7 @@
 #include "platform/classlib/forms/GraphicsBitmap.h"
 #include "platform/classlib/forms/ControlsMessages.h"
 #include "platform/classlib/forms/Hints.h"
+#include "platform/winapi/kernel/Clock.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/windows/HeadlessWindows.h"
 
@@ -353,6 +354,9 @@ namespace {
 
 TEST_F(DBGridFixture, IncrementalSearchFindsByPrefixAndTakesBackWholeCharacters)
 {
+    // The search's own time-out waits for this clock, however slowly the keys come: the test ends
+    // the search itself.
+    FakeClock clock;
     ShowPeople(20);
     m_query->Last();
     m_query->Edit();
