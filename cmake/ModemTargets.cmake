@@ -14,8 +14,8 @@ function(modem_library target)
   modem_fuzzers(${target})
 endfunction()
 
-# Under scripts/test's resource file (ctest --resource-spec-file) a test that computes holds one of
-# the "cores", and an end-to-end test, which mostly waits on the program it drives, one of the
+# Under the CTest resource file that scripts/test writes, a test that computes holds one of the
+# "cores", and an end-to-end test, which mostly waits on the program it drives, one of the
 # "programs", which it has twice as many of: the one kind runs beside the other.
 set(MODEM_COMPUTING_TEST "cores:1")
 set(MODEM_END_TO_END_TEST "programs:1")
