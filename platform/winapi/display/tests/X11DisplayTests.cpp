@@ -11,6 +11,7 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -217,6 +218,31 @@ TEST_F(X11DisplayTest, APopupMapsWithoutTakingTheFocus)
     EXPECT_EQ(focus, Native(1));
     for (const DisplayEvent& e : m_seen)
         EXPECT_FALSE(e.kind == Kind::FocusLost || (e.kind == Kind::FocusGained && e.window == 2));
+}
+
+// The focus moves the program asks for come back as events after it has moved on: a window it
+// gave the focus away from and back to must not hear that it lost it (its keys would be dropped
+// until the next report). A move made by someone else is still news.
+TEST_F(X11DisplayTest, OnlyAFocusChangeTheProgramDidNotAskForIsReported)
+{
+    CreateShown(1, RECT{10, 10, 110, 110});
+    CreateShown(2, RECT{150, 10, 250, 110});
+    CreateShown(3, RECT{300, 10, 400, 110});
+    m_backend->Activate(1);
+    ASSERT_TRUE(PumpUntilEvent(Kind::FocusGained, 1));
+    m_seen.clear();
+
+    m_backend->Activate(2);
+    m_backend->Activate(1);
+    XSetInputFocus(m_observer, Native(3), RevertToParent, CurrentTime);
+    XFlush(m_observer);
+    ASSERT_TRUE(PumpUntilEvent(Kind::FocusGained, 3));
+    const auto reported = [&](Kind kind, WindowId id) {
+        return std::count_if(m_seen.begin(), m_seen.end(),
+                             [&](const DisplayEvent& e) { return e.kind == kind && e.window == id; });
+    };
+    EXPECT_EQ(reported(Kind::FocusLost, 1), 1) << "only the other program's move takes the focus from 1";
+    EXPECT_EQ(reported(Kind::FocusGained, 2), 0);
 }
 
 TEST_F(X11DisplayTest, KeysArriveWithTheirVirtualKeyAndText)

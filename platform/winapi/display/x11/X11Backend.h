@@ -123,6 +123,9 @@ private:
     Window m_clipboardWindow = 0;
     Atoms m_atoms{};
     Time m_lastTime = CurrentTime;
+    // The serial of the latest focus request: a focus event the server made before it saw that
+    // request reports a move the program has already replaced.
+    unsigned long m_lastFocusRequest = 0;
     // The kernel clock's reading less the server's, taken at the first input event: input keeps
     // the spacing the server gave it however late the program reads it (a double click stays
     // one).

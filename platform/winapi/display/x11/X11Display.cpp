@@ -334,6 +334,7 @@ void X11Backend::FocusNow(TopLevel& window)
     message.xclient.data.l[0] = 1; // from an application
     message.xclient.data.l[1] = static_cast<long>(m_lastTime);
     XSendEvent(m_display, m_root, False, SubstructureRedirectMask | SubstructureNotifyMask, &message);
+    m_lastFocusRequest = NextRequest(m_display);
     XSetInputFocus(m_display, window.xid, RevertToParent, CurrentTime);
     XFlush(m_display);
 }

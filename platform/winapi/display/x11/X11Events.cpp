@@ -165,7 +165,10 @@ void X11Backend::Translate(XEvent& xevent)
     }
     case FocusIn:
     case FocusOut:
-        if (xevent.xfocus.detail == NotifyPointer || xevent.xfocus.detail == NotifyInferior)
+        // As with placements, only a move the program did not ask for is news: a report of a
+        // focus move it has since replaced would take the focus from the window it gave it to.
+        if (xevent.xfocus.detail == NotifyPointer || xevent.xfocus.detail == NotifyInferior ||
+            static_cast<long>(xevent.xfocus.serial - m_lastFocusRequest) < 0)
             break;
         if (window.inputContext) {
             if (xevent.type == FocusIn)
