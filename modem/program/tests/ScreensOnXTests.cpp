@@ -90,13 +90,15 @@ protected:
 
     void Click(TWindowPoint point) const { EXPECT_TRUE(m_input->Click(m_window->left + point.x, m_window->top + point.y)); }
 
-    // The screen once it has changed after `action` and then stood still for a moment.
+    // The screen once the page has changed after `action` and then stood still for a moment. A
+    // change elsewhere (the signal bars, the status line) says nothing of what `action` did: on a
+    // loaded machine it can come and settle before the program has taken the click.
     Screenshot Settled(const std::function<void()>& action) const
     {
         const std::optional<Screenshot> before = TakeXScreenshot(m_server->Name());
         action();
         return AwaitStillScreen(
-            m_server->Name(), [&](const Screenshot& shot) { return !before || shot.pixels != before->pixels; }, 300ms,
+            m_server->Name(), [&](const Screenshot& shot) { return !before || Differ(*before, shot); }, 300ms,
             Patience);
     }
 
