@@ -67,6 +67,13 @@ bool IsKeypad(KeySym keysym)
     return keysym >= XK_KP_Space && keysym <= XK_KP_9;
 }
 
+// Whether the server made an event (its serial) before it saw a request of ours: the event then
+// reports a state the request has already replaced. Serials wrap, so the difference decides.
+bool MadeBefore(unsigned long eventSerial, unsigned long requestSerial)
+{
+    return static_cast<long>(eventSerial - requestSerial) < 0;
+}
+
 } // namespace
 
 bool X11Backend::NextEvent(DisplayEvent& event)
@@ -168,7 +175,7 @@ void X11Backend::Translate(XEvent& xevent)
         // As with placements, only a move the program did not ask for is news: a report of a
         // focus move it has since replaced would take the focus from the window it gave it to.
         if (xevent.xfocus.detail == NotifyPointer || xevent.xfocus.detail == NotifyInferior ||
-            static_cast<long>(xevent.xfocus.serial - m_lastFocusRequest) < 0)
+            MadeBefore(xevent.xfocus.serial, m_lastFocusRequest))
             break;
         if (window.inputContext) {
             if (xevent.type == FocusIn)
@@ -322,8 +329,7 @@ void X11Backend::TranslateConfigure(WindowId id, const XConfigureEvent& configur
         window.requested.erase(window.requested.begin(), asked + 1);
         return;
     }
-    const bool stale = static_cast<long>(configure.serial - window.lastRequest) < 0;
-    if (stale || SameRect(actual, window.rect))
+    if (MadeBefore(configure.serial, window.lastRequest) || SameRect(actual, window.rect))
         return;
     window.requested.clear();
     window.rect = actual;
