@@ -81,8 +81,10 @@ protected:
         options.settings.smsDelay = std::chrono::milliseconds(20);
         m_modem = std::make_unique<FakeModem>(options);
         m_modem->GetTranscript().SetListener([this](const std::string& line) {
-            if (line.find("AT+CSQ") != std::string::npos)
-                m_lastSignalPoll = std::chrono::steady_clock::now().time_since_epoch().count();
+            if (line.find("AT+CSQ") == std::string::npos)
+                return;
+            m_lastSignalPoll = std::chrono::steady_clock::now().time_since_epoch().count();
+            ++m_signalPolls;
         });
     }
 
@@ -118,6 +120,16 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         return testing::AssertionSuccess();
+    }
+
+    // Waits until the main timer has polled the signal twice more. The second poll's tick was
+    // taken after everything the display had reported at this call: the program paints what
+    // was exposed, and shows it, before it takes a timer. How long that takes on a loaded machine
+    // says nothing of the program, so no fixed wait would do.
+    [[nodiscard]] testing::AssertionResult AwaitMainLoopPass(const std::string& what)
+    {
+        const int polls = m_signalPolls.load();
+        return AwaitAnswering([&] { return m_signalPolls.load() >= polls + 2; }, what);
     }
 
     // Whether the main timer, polling before, has now been silent for longer than allowed; silence
@@ -166,6 +178,7 @@ protected:
     std::unique_ptr<FakeModem> m_modem;
     std::unique_ptr<ChildProgram> m_manager;
     std::atomic<std::chrono::steady_clock::rep> m_lastSignalPoll{0};
+    std::atomic<int> m_signalPolls{0};
     bool m_modemPolled = true; // false once a test unplugs the modem: nothing polls it then
     // How long the polls may pause before the program counts as hung: the modem answers a poll at
     // once, so only a test whose modem keeps a command unanswered needs longer.

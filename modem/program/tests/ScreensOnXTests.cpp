@@ -116,12 +116,15 @@ protected:
         return page;
     }
 
-    // The page as the manager shows it now equals the page painted afresh; both pictures are kept
-    // as modem-stale-<name>-<desktop>.png and modem-fresh-<name>-<desktop>.png.
-    void ExpectPaintedWhole(const Screenshot& shown, const std::string& name)
+    // The page as the manager shows it, once it has handled all it was told until now, equals the
+    // page painted afresh; both pictures are kept as modem-stale-<name>-<desktop>.png and
+    // modem-fresh-<name>-<desktop>.png.
+    void ExpectPaintedWhole(const std::string& name)
     {
         const RECT page = Page();
         const std::string row = name + "-" + DesktopName(GetParam());
+        ASSERT_TRUE(AwaitMainLoopPass("the main loop's pass before " + name));
+        const Screenshot shown = Still();
         ASSERT_TRUE(CoverAndUncover(m_server->Name(), page));
         const Screenshot fresh = AwaitStillScreen(
             m_server->Name(), [&](const Screenshot& shot) { return !Shows(shot, page, CoverColour); }, 300ms, Patience);
@@ -193,7 +196,7 @@ TEST_P(ScreensOnXTest, TheSentBoxKeepsNothingOfTheComposePage)
     ASSERT_TRUE(Differ(compose, boxes)) << "the message boxes did not open";
     const Screenshot sent = Settled([&] { Click(SentBoxTab); });
     ASSERT_TRUE(Differ(boxes, sent)) << "the Sent box did not open";
-    ExpectPaintedWhole(sent, "sent-box");
+    ExpectPaintedWhole("sent-box");
 }
 
 TEST_P(ScreensOnXTest, AGridKeepsNothingOfItsClosedFindDialog)
@@ -204,22 +207,18 @@ TEST_P(ScreensOnXTest, AGridKeepsNothingOfItsClosedFindDialog)
     (void)Settled([&] { Click(SentBoxTab); });
 
     OpenFindDialog();
-    const Screenshot escaped = Settled([&] {
-        ASSERT_TRUE(m_input->Key("Escape"));
-        ASSERT_TRUE(AwaitAnswering([&] { return !FindDialog(); }, "the find dialog closed by Escape"));
-    });
-    ExpectPaintedWhole(escaped, "find-escaped");
+    ASSERT_TRUE(m_input->Key("Escape"));
+    ASSERT_TRUE(AwaitAnswering([&] { return !FindDialog(); }, "the find dialog closed by Escape"));
+    ExpectPaintedWhole("find-escaped");
 
     OpenFindDialog();
     const std::optional<Xdotool::Place> dialog = FindDialog();
     ASSERT_TRUE(dialog);
     const int border = (dialog->width - FindClientWidth) / 2;
-    const Screenshot closed = Settled([&] {
-        ASSERT_TRUE(m_input->Click(dialog->left + border + FindCloseButton.x,
-                                   dialog->top + dialog->height - border - FindClientHeight + FindCloseButton.y));
-        ASSERT_TRUE(AwaitAnswering([&] { return !FindDialog(); }, "the find dialog closed by its Close button"));
-    });
-    ExpectPaintedWhole(closed, "find-closed");
+    ASSERT_TRUE(m_input->Click(dialog->left + border + FindCloseButton.x,
+                               dialog->top + dialog->height - border - FindClientHeight + FindCloseButton.y));
+    ASSERT_TRUE(AwaitAnswering([&] { return !FindDialog(); }, "the find dialog closed by its Close button"));
+    ExpectPaintedWhole("find-closed");
 }
 
 INSTANTIATE_ON_EVERY_DESKTOP(ScreensOnXTest);
