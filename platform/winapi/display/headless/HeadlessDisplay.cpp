@@ -396,7 +396,7 @@ void HeadlessDisplay::InjectDoubleClick(WindowId id, POINT windowPoint)
     for (std::uint32_t press = 0; press < 4; ++press) {
         const bool down = press % 2 == 0;
         // A release reports the button as held, as X and Win32 do.
-        DisplayEvent event = PointerEvent(DisplayEvent::Kind::MouseButton, id, windowPoint, down ? 0 : ModLeftButton);
+        DisplayEvent event = PointerEvent(DisplayEvent::Kind::MouseButton, id, windowPoint, down ? 0U : static_cast<unsigned>(ModLeftButton));
         event.button = MouseButton::Left;
         event.down = down;
         event.timeMs = start + press;
