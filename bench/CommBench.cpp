@@ -8,7 +8,7 @@
 #include "platform/winapi/devices/DeviceSources.h"
 #include "platform/winapi/display/headless/HeadlessDisplay.h"
 #include "platform/winapi/comm/Comm.h"
-#include "serial/Pelcomm.h"
+#include "libs/serial/Pelcomm.h"
 #include "tests/support/PseudoTerminal.h"
 #include "tests/support/TempDir.h"
 #include "tools/fakemodem/lib/FakeModem.h"

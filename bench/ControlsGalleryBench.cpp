@@ -2,7 +2,7 @@
 // and disabled) on a 1000 x 696 form, repainted whole on the headless screen; and of one scroll
 // step of its LED displays, which runs their timer and repaints them.
 
-#include "controls/KvLEDDisplay.h"
+#include "libs/controls/KvLEDDisplay.h"
 #include "platform/classlib/forms/Forms.h"
 #include "platform/winapi/display/headless/HeadlessDisplay.h"
 #include "platform/winapi/kernel/Clock.h"

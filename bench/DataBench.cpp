@@ -1,6 +1,6 @@
 #include "platform/classlib/data/ADODB.h"
 #include "platform/classlib/data/DBDataSource.h"
-#include "modem/ModemSchema.h"
+#include "apps/modem/ModemSchema.h"
 #include "platform/classlib/data/SqliteDatabase.h"
 #include "platform/classlib/core/StringLists.h"
 

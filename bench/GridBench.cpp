@@ -8,8 +8,8 @@
 // Opening a grid on the query and painting its first page is set beside opening the query alone
 // (what the data set costs) and beside SQLite preparing the query and stepping the first page.
 
-#include "grid/core/DBGridGx.h"
-#include "grid/core/GridsGx.h"
+#include "libs/grid/core/DBGridGx.h"
+#include "libs/grid/core/base/GridsGx.h"
 #include "platform/classlib/core/StringLists.h"
 #include "platform/classlib/data/ADODB.h"
 #include "platform/classlib/data/DBDataSource.h"

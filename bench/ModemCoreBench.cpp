@@ -4,9 +4,9 @@
 // signal bars show it. As with the serial component alone, the read-interval time-out dominates;
 // it is measured with the manager's 100 ms and with 5 ms, which shows what the engine adds.
 
-#include "modem/core/ATCommands.h"
-#include "modem/core/CommModemPort.h"
-#include "modem/core/ModemEngine.h"
+#include "apps/modem/core/ATCommands.h"
+#include "apps/modem/core/CommModemPort.h"
+#include "apps/modem/core/ModemEngine.h"
 #include "platform/winapi/comm/Comm.h"
 #include "platform/winapi/devices/DeviceSources.h"
 #include "platform/winapi/display/headless/HeadlessDisplay.h"

@@ -9,16 +9,16 @@
 // - a minute of the idle program: processor time and resident memory. The simulated modem runs
 //   in the same process, so its (small) share is counted too.
 
-#include "modem/app/MainForm.h"
-#include "modem/app/ModemSession.h"
-#include "modem/app/Welcome.h"
+#include "apps/modem/app/MainForm.h"
+#include "apps/modem/app/ModemSession.h"
+#include "apps/modem/app/Welcome.h"
 
 #include "platform/classlib/forms/ExtCtrlsImage.h"
 #include "platform/winapi/comm/Comm.h"
 #include "platform/winapi/devices/DeviceSources.h"
 #include "platform/winapi/display/headless/HeadlessDisplay.h"
 #include "platform/winapi/user/WinUser.h"
-#include "skin/SkinManage.h"
+#include "libs/skin/SkinManage.h"
 #include "tests/support/TempDir.h"
 #include "tools/fakemodem/lib/FakeModem.h"
 

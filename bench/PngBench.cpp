@@ -5,7 +5,7 @@
 //
 // The PngSuite images are the copy in the source tree this program was built from, so it runs
 // from any folder.
-#include "png/PngCodec.h"
+#include "libs/png/PngCodec.h"
 
 #include "platform/classlib/forms/GraphicsBitmap.h"
 #include "platform/classlib/core/Streams.h"
@@ -188,7 +188,8 @@ const TSamplePicture& Picture(int channels)
 std::vector<TBytes> LoadSuite()
 {
     std::vector<TBytes> files;
-    const std::filesystem::path folder = std::filesystem::path(MODEM_SOURCE_DIR) / "png" / "tests" / "data" / "pngsuite";
+    const std::filesystem::path folder =
+        std::filesystem::path(MODEM_SOURCE_DIR) / "libs" / "png" / "tests" / "data" / "pngsuite";
     if (!std::filesystem::is_directory(folder))
         throw std::runtime_error("no PngSuite at " + folder.string());
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {

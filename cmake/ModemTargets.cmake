@@ -1,12 +1,17 @@
-# modem_library(<target> [DEPS <targets>...] [PRIVATE_DEPS <targets>...])
+# modem_library(<target> [FOLDERS <subfolders>...] [DEPS <targets>...] [PRIVATE_DEPS <targets>...])
 #
-# One static library made of every .cpp file in the calling folder. Includes are written from
+# One static library made of every .cpp file in the calling folder and in the FOLDERS below it
+# (a large library's topics). Includes are written from
 # the repository root ("platform/rtl/SysUtils.h"). When the folder has tests/, its *.cpp files
 # become the test program test_<target>; when it has fuzz/ and MODEM_FUZZ is on, each file there
 # becomes the libFuzzer program fuzz_<target>_<file>.
 function(modem_library target)
-  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS;TEST_DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(ARG "" "" "FOLDERS;DEPS;PRIVATE_DEPS;TEST_DEPS" ${ARGN})
+  set(patterns ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(folder ${ARG_FOLDERS})
+    list(APPEND patterns ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
+  endforeach()
+  file(GLOB sources CONFIGURE_DEPENDS ${patterns})
   add_library(${target} STATIC ${sources})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${ARG_DEPS} Threads::Threads PRIVATE ${ARG_PRIVATE_DEPS})

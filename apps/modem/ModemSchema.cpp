@@ -1,4 +1,4 @@
-#include "modem/ModemSchema.h"
+#include "apps/modem/ModemSchema.h"
 
 std::string_view ModemSchemaSql()
 {

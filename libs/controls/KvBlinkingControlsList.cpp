@@ -1,4 +1,4 @@
-#include "controls/KvBlinkingControlsList.h"
+#include "libs/controls/KvBlinkingControlsList.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "controls/KvBorder.h"
+#include "libs/controls/KvBorder.h"
 
 #include "platform/classlib/core/Colors.h"
 #include "platform/classlib/forms/ControlsMessages.h"

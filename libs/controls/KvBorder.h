@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls/KvFramedBorders.h"
+#include "libs/controls/KvFramedBorders.h"
 #include "platform/classlib/forms/Controls.h"
 
 // A windowless rectangle that shows only frames: an outer frame, a border ring and an inner

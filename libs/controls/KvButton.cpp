@@ -1,4 +1,4 @@
-#include "controls/KvButton.h"
+#include "libs/controls/KvButton.h"
 
 #include "platform/classlib/core/FormReader.h"
 #include "platform/classlib/forms/Forms.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls/KvCommon.h"
+#include "libs/controls/KvCommon.h"
 #include "platform/classlib/forms/ActnList.h"
 #include "platform/classlib/forms/ButtonsBitBtn.h"
 #include "platform/classlib/forms/ImgList.h"

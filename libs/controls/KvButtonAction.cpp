@@ -1,4 +1,4 @@
-#include "controls/KvButton.h"
+#include "libs/controls/KvButton.h"
 
 CLASSLIB_IMPLEMENT_CLASS(TKvButtonActionLink, TActionLink, nullptr, nullptr)
 

@@ -1,4 +1,4 @@
-#include "controls/KvButton.h"
+#include "libs/controls/KvButton.h"
 
 #include "platform/winapi/gdi/Gdi.h"
 #include "platform/winapi/gdi/Text.h"

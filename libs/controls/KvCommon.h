@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls/KvGrafx.h"
+#include "libs/controls/KvGrafx.h"
 #include "platform/classlib/core/TypInfo.h"
 #include "platform/classlib/forms/StdCtrlsButtons.h"
 

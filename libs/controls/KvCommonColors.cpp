@@ -1,4 +1,4 @@
-#include "controls/KvCommon.h"
+#include "libs/controls/KvCommon.h"
 
 #include "platform/classlib/core/Registry.h"
 #include "platform/rtl/Strings.h"

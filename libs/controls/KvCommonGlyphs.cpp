@@ -1,4 +1,4 @@
-#include "controls/KvCommon.h"
+#include "libs/controls/KvCommon.h"
 
 #include "platform/winapi/gdi/DrawHelpers.h"
 #include "platform/winapi/gdi/Font.h"

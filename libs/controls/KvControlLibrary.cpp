@@ -1,13 +1,13 @@
-#include "controls/KvControlLibrary.h"
+#include "libs/controls/KvControlLibrary.h"
 
-#include "controls/KvButton.h"
-#include "controls/KvEdit.h"
-#include "controls/KvFrameController.h"
-#include "controls/KvLEDDisplay.h"
-#include "controls/KvLabel.h"
-#include "controls/KvProgressBar.h"
-#include "controls/KvRadChk.h"
-#include "controls/KvTabsPages.h"
+#include "libs/controls/KvButton.h"
+#include "libs/controls/KvEdit.h"
+#include "libs/controls/KvFrameController.h"
+#include "libs/controls/KvLEDDisplay.h"
+#include "libs/controls/KvLabel.h"
+#include "libs/controls/KvProgressBar.h"
+#include "libs/controls/KvRadChk.h"
+#include "libs/controls/KvTabsPages.h"
 
 void RegisterControlLibraryClasses()
 {

@@ -1,4 +1,4 @@
-#include "controls/KvEdit.h"
+#include "libs/controls/KvEdit.h"
 
 #include "platform/classlib/forms/Clipbrd.h"
 #include "platform/classlib/forms/ControlsMessages.h"

@@ -1,4 +1,4 @@
-#include "controls/KvEdit.h"
+#include "libs/controls/KvEdit.h"
 
 #include "platform/winapi/gdi/DrawHelpers.h"
 #include "platform/winapi/gdi/Gdi.h"

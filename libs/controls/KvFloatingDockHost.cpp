@@ -1,4 +1,4 @@
-#include "controls/KvFloatingDockHost.h"
+#include "libs/controls/KvFloatingDockHost.h"
 
 TKvFloatingDockHost::TKvFloatingDockHost(TComponent* owner) : TForm(owner) { SetBorderStyle(bsSizeToolWin); }
 

@@ -1,6 +1,6 @@
-#include "controls/KvFrameController.h"
+#include "libs/controls/KvFrameController.h"
 
-#include "controls/KvOldPropReader.h"
+#include "libs/controls/KvOldPropReader.h"
 #include "platform/classlib/core/Colors.h"
 #include "platform/classlib/core/Filer.h"
 #include "platform/classlib/core/FormReader.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "controls/KvCommon.h"
-#include "controls/KvRegIniFile.h"
+#include "libs/controls/KvCommon.h"
+#include "libs/controls/KvRegIniFile.h"
 #include "platform/classlib/core/Components.h"
 #include "platform/classlib/core/Interfaces.h"
 #include "platform/classlib/forms/Controls.h"

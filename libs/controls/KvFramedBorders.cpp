@@ -1,4 +1,4 @@
-#include "controls/KvFramedBorders.h"
+#include "libs/controls/KvFramedBorders.h"
 
 TKvFramedBorders::TKvFramedBorders(TControl& control, TFrameStyleEx borderOuter)
     : m_control(control), m_borderOuter(borderOuter), m_frameController(control)

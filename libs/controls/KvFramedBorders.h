@@ -1,7 +1,7 @@
 #pragma once
 
-#include "controls/KvCommon.h"
-#include "controls/KvFrameController.h"
+#include "libs/controls/KvCommon.h"
+#include "libs/controls/KvFrameController.h"
 
 #include <initializer_list>
 

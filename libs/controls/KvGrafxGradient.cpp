@@ -1,4 +1,4 @@
-#include "controls/KvGrafx.h"
+#include "libs/controls/KvGrafx.h"
 
 #include "platform/winapi/gdi/Gdi.h"
 #include "platform/winapi/gdi/GdiOwners.h"

@@ -1,9 +1,9 @@
-#include "controls/KvLEDDisplay.h"
+#include "libs/controls/KvLEDDisplay.h"
 
-#include "controls/KvCommon.h"
+#include "libs/controls/KvCommon.h"
 
-#include "controls/KvLEDFont.h"
-#include "controls/KvOldPropReader.h"
+#include "libs/controls/KvLEDFont.h"
+#include "libs/controls/KvOldPropReader.h"
 #include "platform/classlib/core/Colors.h"
 #include "platform/classlib/core/Filer.h"
 #include "platform/classlib/forms/ControlsMessages.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls/KvBorder.h"
+#include "libs/controls/KvBorder.h"
 #include "platform/classlib/core/Alignment.h"
 #include "platform/classlib/core/Timers.h"
 

@@ -1,4 +1,4 @@
-#include "controls/KvLEDFont.h"
+#include "libs/controls/KvLEDFont.h"
 
 #include "platform/winapi/gdi/TextUtf8.h"
 

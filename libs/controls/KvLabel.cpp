@@ -1,6 +1,6 @@
-#include "controls/KvLabel.h"
+#include "libs/controls/KvLabel.h"
 
-#include "controls/KvBlinkingControlsList.h"
+#include "libs/controls/KvBlinkingControlsList.h"
 #include "platform/classlib/core/FormReader.h"
 #include "platform/winapi/gdi/Gdi.h"
 #include "platform/winapi/gdi/GdiOwners.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "controls/KvCommon.h"
-#include "controls/KvFramedBorders.h"
+#include "libs/controls/KvCommon.h"
+#include "libs/controls/KvFramedBorders.h"
 #include "platform/classlib/forms/StdCtrlsLabel.h"
 
 #include <functional>

@@ -1,4 +1,4 @@
-#include "controls/KvLabel.h"
+#include "libs/controls/KvLabel.h"
 
 #include "platform/classlib/forms/GraphicsBitmap.h"
 #include "platform/rtl/Utf8.h"

@@ -1,4 +1,4 @@
-#include "controls/KvOldPropReader.h"
+#include "libs/controls/KvOldPropReader.h"
 
 #include "platform/classlib/core/FormReader.h"
 

@@ -1,4 +1,4 @@
-#include "controls/KvProgressBar.h"
+#include "libs/controls/KvProgressBar.h"
 
 #include "platform/classlib/forms/ControlFaces.h"
 #include "platform/rtl/SysMath.h"

@@ -1,4 +1,4 @@
-#include "controls/KvProgressBar.h"
+#include "libs/controls/KvProgressBar.h"
 
 #include "platform/rtl/SysMath.h"
 #include "platform/winapi/gdi/Gdi.h"

@@ -1,4 +1,4 @@
-#include "controls/KvRadChk.h"
+#include "libs/controls/KvRadChk.h"
 
 #include "platform/classlib/core/FormReader.h"
 #include "platform/classlib/forms/Forms.h"

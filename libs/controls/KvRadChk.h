@@ -1,7 +1,7 @@
 #pragma once
 
-#include "controls/KvButton.h"
-#include "controls/KvFrameController.h"
+#include "libs/controls/KvButton.h"
+#include "libs/controls/KvFrameController.h"
 
 #include <memory>
 

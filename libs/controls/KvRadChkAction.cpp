@@ -1,4 +1,4 @@
-#include "controls/KvRadChk.h"
+#include "libs/controls/KvRadChk.h"
 
 CLASSLIB_IMPLEMENT_CLASS(TKvCheckedActionLink, TKvButtonActionLink, nullptr, nullptr)
 

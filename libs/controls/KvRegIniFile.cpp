@@ -1,4 +1,4 @@
-#include "controls/KvRegIniFile.h"
+#include "libs/controls/KvRegIniFile.h"
 
 namespace {
 

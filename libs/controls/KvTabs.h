@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls/KvCommon.h"
+#include "libs/controls/KvCommon.h"
 #include "platform/classlib/core/Persistent.h"
 #include "platform/rtl/Exceptions.h"
 

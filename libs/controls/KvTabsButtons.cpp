@@ -1,4 +1,4 @@
-#include "controls/KvTabsControl.h"
+#include "libs/controls/KvTabsControl.h"
 
 namespace controls::detail {
 

@@ -1,4 +1,4 @@
-#include "controls/KvTabsControl.h"
+#include "libs/controls/KvTabsControl.h"
 
 #include "platform/classlib/core/FormReader.h"
 #include "platform/classlib/core/FormWriter.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "controls/KvTabs.h"
-#include "controls/KvTabsLayout.h"
+#include "libs/controls/KvTabs.h"
+#include "libs/controls/KvTabsLayout.h"
 #include "platform/classlib/core/Timers.h"
 #include "platform/classlib/forms/ImgList.h"
 #include "platform/classlib/forms/Menus.h"

@@ -1,4 +1,4 @@
-#include "controls/KvTabsLayout.h"
+#include "libs/controls/KvTabsLayout.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls/KvTabs.h"
+#include "libs/controls/KvTabs.h"
 
 #include <functional>
 #include <string>

@@ -1,6 +1,6 @@
-#include "controls/KvTabsPages.h"
+#include "libs/controls/KvTabsPages.h"
 
-#include "controls/KvFloatingDockHost.h"
+#include "libs/controls/KvFloatingDockHost.h"
 
 #include "platform/classlib/forms/Forms.h"
 #include "platform/rtl/Format.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls/KvTabsControl.h"
+#include "libs/controls/KvTabsControl.h"
 
 #include <string>
 #include <vector>

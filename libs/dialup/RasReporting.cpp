@@ -1,4 +1,4 @@
-#include "dialup/RASDail.h"
+#include "libs/dialup/RASDail.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "panels/KvPanel.h"
+#include "libs/panels/KvPanel.h"
 
 #include "platform/classlib/core/FormReader.h"
 #include "platform/classlib/forms/ControlFaces.h"

@@ -1,7 +1,7 @@
-#include "panels/KvPanelLibrary.h"
+#include "libs/panels/KvPanelLibrary.h"
 
-#include "controls/KvControlLibrary.h"
-#include "panels/KvPanel.h"
+#include "libs/controls/KvControlLibrary.h"
+#include "libs/panels/KvPanel.h"
 
 void RegisterPanelLibraryClasses()
 {

@@ -1,7 +1,7 @@
-#include "png/PngBlend.h"
+#include "libs/png/PngBlend.h"
 
-#include "png/PngCodec.h"
-#include "png/PngInternal.h"
+#include "libs/png/PngCodec.h"
+#include "libs/png/PngInternal.h"
 
 using namespace png::detail;
 

@@ -1,5 +1,5 @@
-#include "png/PngCodec.h"
-#include "png/PngInternal.h"
+#include "libs/png/PngCodec.h"
+#include "libs/png/PngInternal.h"
 
 #include <algorithm>
 #include <cmath>

@@ -12,8 +12,8 @@
 // TPNGObject is a graphic of the class library: pictures hold it, canvases draw it, and form data
 // naming "TPNGObject" reaches it through the picture registry once RegisterPngGraphic has run.
 
-#include "png/PngErrors.h"
-#include "png/PngImageStorage.h"
+#include "libs/png/PngErrors.h"
+#include "libs/png/PngImageStorage.h"
 
 #include "platform/classlib/forms/GraphicsPicture.h"
 #include "platform/winapi/gdi/GdiOwners.h"

@@ -1,7 +1,7 @@
-#include "png/PngCodec.h"
-#include "png/PngFilters.h"
-#include "png/PngInternal.h"
-#include "png/PngRowCopy.h"
+#include "libs/png/PngCodec.h"
+#include "libs/png/PngFilters.h"
+#include "libs/png/PngInternal.h"
+#include "libs/png/PngRowCopy.h"
 
 #include "platform/classlib/core/Streams.h"
 

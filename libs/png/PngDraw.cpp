@@ -1,5 +1,5 @@
-#include "png/PngBlend.h"
-#include "png/PngCodec.h"
+#include "libs/png/PngBlend.h"
+#include "libs/png/PngCodec.h"
 
 #include "platform/classlib/forms/GraphicsObjects.h"
 #include "platform/winapi/gdi/Gdi.h"

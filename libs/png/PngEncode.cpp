@@ -1,6 +1,6 @@
-#include "png/PngCodec.h"
-#include "png/PngFilters.h"
-#include "png/PngInternal.h"
+#include "libs/png/PngCodec.h"
+#include "libs/png/PngFilters.h"
+#include "libs/png/PngInternal.h"
 
 #include "platform/classlib/core/Streams.h"
 

@@ -1,4 +1,4 @@
-#include "png/PngErrors.h"
+#include "libs/png/PngErrors.h"
 
 const char* const EPNGCannotAssignChunkText = "The chunks must be compatible to be assigned.";
 const char* const EPNGUnknownPalEntryText = "There is no such palette entry.";

@@ -1,4 +1,4 @@
-#include "png/PngFilters.h"
+#include "libs/png/PngFilters.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -3,7 +3,7 @@
 // The PNG row filters: reconstruction when decoding, filtering and the choice of filter when
 // encoding.
 
-#include "png/PngCodec.h"
+#include "libs/png/PngCodec.h"
 
 #include <array>
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "png/PngCodec.h"
+#include "libs/png/PngCodec.h"
 
 #include "platform/classlib/forms/GraphicsBitmap.h"
 #include "platform/winapi/gdi/Gdi.h"

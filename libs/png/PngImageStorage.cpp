@@ -1,6 +1,6 @@
-#include "png/PngImageStorage.h"
+#include "libs/png/PngImageStorage.h"
 
-#include "png/PngErrors.h"
+#include "libs/png/PngErrors.h"
 
 #include "platform/winapi/gdi/Gdi.h"
 

@@ -2,7 +2,7 @@
 
 // Helpers shared by the codec's own files.
 
-#include "png/PngCodec.h"
+#include "libs/png/PngCodec.h"
 
 #include <cstddef>
 #include <cstdint>

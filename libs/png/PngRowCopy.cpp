@@ -1,4 +1,4 @@
-#include "png/PngRowCopy.h"
+#include "libs/png/PngRowCopy.h"
 
 #include <bit>
 #include <cstring>

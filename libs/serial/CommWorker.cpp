@@ -1,4 +1,4 @@
-#include "serial/CommWorker.h"
+#include "libs/serial/CommWorker.h"
 
 #include "platform/winapi/kernel/Handles.h"
 #include "platform/winapi/kernel/Synch.h"

@@ -1,4 +1,4 @@
-#include "serial/LocalBlock.h"
+#include "libs/serial/LocalBlock.h"
 
 #include <utility>
 

@@ -1,8 +1,8 @@
-#include "serial/Pelcomm.h"
+#include "libs/serial/Pelcomm.h"
 
-#include "serial/LocalBlock.h"
-#include "serial/ReadThread.h"
-#include "serial/WriteThread.h"
+#include "libs/serial/LocalBlock.h"
+#include "libs/serial/ReadThread.h"
+#include "libs/serial/WriteThread.h"
 
 #include "platform/rtl/Trace.h"
 #include "platform/winapi/kernel/Handles.h"

@@ -3,7 +3,7 @@
 #include "platform/classlib/core/AllocateHWnd.h"
 #include "platform/classlib/core/Components.h"
 #include "platform/classlib/core/Thread.h"
-#include "serial/CommMessages.h"
+#include "libs/serial/CommMessages.h"
 
 #include <atomic>
 #include <cstddef>

@@ -1,6 +1,6 @@
-#include "serial/ReadThread.h"
+#include "libs/serial/ReadThread.h"
 
-#include "serial/LocalBlock.h"
+#include "libs/serial/LocalBlock.h"
 
 #include "platform/winapi/kernel/Synch.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "serial/CommWorker.h"
+#include "libs/serial/CommWorker.h"
 
 #include <array>
 

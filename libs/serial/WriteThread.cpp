@@ -1,4 +1,4 @@
-#include "serial/WriteThread.h"
+#include "libs/serial/WriteThread.h"
 
 #include "platform/winapi/kernel/Handles.h"
 #include "platform/winapi/kernel/Synch.h"

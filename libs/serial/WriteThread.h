@@ -1,7 +1,7 @@
 #pragma once
 
-#include "serial/CommWorker.h"
-#include "serial/LocalBlock.h"
+#include "libs/serial/CommWorker.h"
+#include "libs/serial/LocalBlock.h"
 
 #include <atomic>
 #include <mutex>

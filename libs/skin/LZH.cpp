@@ -1,4 +1,4 @@
-#include "skin/LZH.h"
+#include "libs/skin/LZH.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "skin/SkinBitButton.h"
+#include "libs/skin/SkinBitButton.h"
 
 #include "platform/classlib/core/TypInfo.h"
 #include "platform/classlib/forms/ButtonsBitBtnGlyph.h"
@@ -8,8 +8,8 @@
 #include "platform/classlib/forms/GraphicsObjects.h"
 #include "platform/classlib/forms/GraphicsPicture.h"
 #include "platform/winapi/gdi/Text.h"
-#include "skin/SkinData.h"
-#include "skin/SkinPaint.h"
+#include "libs/skin/SkinData.h"
+#include "libs/skin/SkinPaint.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "skin/SkinButton.h"
+#include "libs/skin/SkinButton.h"
 
 #include <string>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "skin/SkinButton.h"
+#include "libs/skin/SkinButton.h"
 
 #include "platform/classlib/forms/Controls.h"
 #include "platform/classlib/forms/ControlsMessages.h"
@@ -7,11 +7,11 @@
 #include "platform/winapi/gdi/DrawHelpers.h"
 #include "platform/winapi/gdi/Text.h"
 #include "platform/winapi/user/Button.h"
-#include "skin/SkinData.h"
-#include "skin/SkinDraw.h"
-#include "skin/SkinPaint.h"
-#include "skin/SkinRoutines.h"
-#include "skin/SkinTypes.h"
+#include "libs/skin/SkinData.h"
+#include "libs/skin/SkinDraw.h"
+#include "libs/skin/SkinPaint.h"
+#include "libs/skin/SkinRoutines.h"
+#include "libs/skin/SkinTypes.h"
 
 #include <cctype>
 

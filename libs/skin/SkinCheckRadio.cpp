@@ -1,4 +1,4 @@
-#include "skin/SkinCheckRadio.h"
+#include "libs/skin/SkinCheckRadio.h"
 
 #include "platform/classlib/core/TypInfo.h"
 #include "platform/classlib/forms/Controls.h"
@@ -7,9 +7,9 @@
 #include "platform/winapi/gdi/DrawHelpers.h"
 #include "platform/winapi/gdi/Text.h"
 #include "platform/winapi/user/Button.h"
-#include "skin/SkinData.h"
-#include "skin/SkinDraw.h"
-#include "skin/SkinPaint.h"
+#include "libs/skin/SkinData.h"
+#include "libs/skin/SkinDraw.h"
+#include "libs/skin/SkinPaint.h"
 
 #include <algorithm>
 #include <cctype>

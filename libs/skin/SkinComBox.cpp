@@ -1,13 +1,13 @@
-#include "skin/SkinComBox.h"
+#include "libs/skin/SkinComBox.h"
 
 #include "platform/classlib/forms/ControlsMessages.h"
 #include "platform/winapi/controls/ComboBox.h"
 #include "platform/winapi/gdi/GdiOwners.h"
-#include "skin/SkinData.h"
-#include "skin/SkinDraw.h"
-#include "skin/SkinPaint.h"
-#include "skin/SkinRoutines.h"
-#include "skin/WinSkinForm.h"
+#include "libs/skin/SkinData.h"
+#include "libs/skin/SkinDraw.h"
+#include "libs/skin/SkinPaint.h"
+#include "libs/skin/SkinRoutines.h"
+#include "libs/skin/WinSkinForm.h"
 
 namespace {
 

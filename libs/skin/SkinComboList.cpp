@@ -1,11 +1,11 @@
-#include "skin/SkinComboList.h"
+#include "libs/skin/SkinComboList.h"
 
 #include "platform/classlib/forms/GraphicsBitmap.h"
 #include "platform/classlib/forms/GraphicsCanvas.h"
 #include "platform/rtl/SysMath.h"
-#include "skin/SkinData.h"
-#include "skin/SkinRoutines.h"
-#include "skin/SkinScrollBar.h"
+#include "libs/skin/SkinData.h"
+#include "libs/skin/SkinRoutines.h"
+#include "libs/skin/SkinScrollBar.h"
 
 #include <algorithm>
 

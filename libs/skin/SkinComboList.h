@@ -1,6 +1,6 @@
 #pragma once
 
-#include "skin/SkinHook.h"
+#include "libs/skin/SkinHook.h"
 
 // The list position for the thumb `offset` pixels below the first arrow, on a track of `track`
 // pixels with a thumb of `thumbLength`: from nMin with the thumb at the first arrow to the last

@@ -1,12 +1,12 @@
-#include "skin/SkinContainers.h"
+#include "libs/skin/SkinContainers.h"
 
 #include "platform/classlib/forms/Controls.h"
 #include "platform/classlib/forms/GraphicsObjects.h"
 #include "platform/winapi/gdi/Font.h"
 #include "platform/winapi/gdi/Gdi.h"
 #include "platform/winapi/gdi/Text.h"
-#include "skin/SkinData.h"
-#include "skin/SkinPaint.h"
+#include "libs/skin/SkinData.h"
+#include "libs/skin/SkinPaint.h"
 
 bool TSkinGroupBox::BeforeMessage(TMessage& message)
 {

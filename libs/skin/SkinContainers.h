@@ -1,6 +1,6 @@
 #pragma once
 
-#include "skin/SkinHook.h"
+#include "libs/skin/SkinHook.h"
 
 // Redraws a group box (or a bare window of the group-box kind): a rounded frame in the skin's
 // shadow colour on its face colour, the caption set into the top line. With a control object the

@@ -1,6 +1,6 @@
-#include "skin/SkinControl.h"
+#include "libs/skin/SkinControl.h"
 
-#include "skin/SkinControlKinds.h"
+#include "libs/skin/SkinControlKinds.h"
 
 #include <map>
 

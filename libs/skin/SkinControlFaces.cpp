@@ -1,14 +1,14 @@
-#include "skin/SkinControlFaces.h"
+#include "libs/skin/SkinControlFaces.h"
 
 #include "platform/winapi/gdi/GdiOwners.h"
-#include "skin/SkinButton.h"
-#include "skin/SkinComBox.h"
-#include "skin/SkinData.h"
-#include "skin/SkinDraw.h"
-#include "skin/SkinManage.h"
-#include "skin/SkinPaint.h"
-#include "skin/SkinUpDown.h"
-#include "skin/WinSkinForm.h"
+#include "libs/skin/SkinButton.h"
+#include "libs/skin/SkinComBox.h"
+#include "libs/skin/SkinData.h"
+#include "libs/skin/SkinDraw.h"
+#include "libs/skin/SkinManage.h"
+#include "libs/skin/SkinPaint.h"
+#include "libs/skin/SkinUpDown.h"
+#include "libs/skin/WinSkinForm.h"
 
 #include <algorithm>
 

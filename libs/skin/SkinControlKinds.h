@@ -1,6 +1,6 @@
 #pragma once
 
-#include "skin/SkinControl.h"
+#include "libs/skin/SkinControl.h"
 
 #include <map>
 #include <string>

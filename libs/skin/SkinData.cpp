@@ -1,4 +1,4 @@
-#include "skin/SkinData.h"
+#include "libs/skin/SkinData.h"
 
 #include "platform/classlib/core/Filer.h"
 #include "platform/classlib/core/Resources.h"
@@ -8,10 +8,10 @@
 #include "platform/classlib/forms/GraphicsBitmap.h"
 #include "platform/classlib/forms/GraphicsPicture.h"
 #include "platform/classlib/forms/ImgList.h"
-#include "skin/QuickIni.h"
-#include "skin/SkinManage.h"
-#include "skin/SkinReader.h"
-#include "skin/SkinControl.h"
+#include "libs/skin/QuickIni.h"
+#include "libs/skin/SkinManage.h"
+#include "libs/skin/SkinReader.h"
+#include "libs/skin/SkinControl.h"
 
 #include <filesystem>
 

@@ -5,8 +5,8 @@
 #include "platform/classlib/core/Streams.h"
 #include "platform/classlib/core/StringLists.h"
 #include "platform/winapi/user/WinUser.h"
-#include "skin/SkinElements.h"
-#include "skin/SkinTypes.h"
+#include "libs/skin/SkinElements.h"
+#include "libs/skin/SkinTypes.h"
 
 #include <functional>
 #include <memory>

@@ -1,12 +1,12 @@
-#include "skin/SkinDateTime.h"
+#include "libs/skin/SkinDateTime.h"
 
 #include "platform/classlib/forms/ControlsMessages.h"
 #include "platform/classlib/forms/GraphicsCanvas.h"
 #include "platform/winapi/gdi/GdiOwners.h"
-#include "skin/SkinComBox.h"
-#include "skin/SkinData.h"
-#include "skin/SkinDraw.h"
-#include "skin/SkinPaint.h"
+#include "libs/skin/SkinComBox.h"
+#include "libs/skin/SkinData.h"
+#include "libs/skin/SkinDraw.h"
+#include "libs/skin/SkinPaint.h"
 
 #include <algorithm>
 

@@ -1,14 +1,14 @@
-#include "skin/SkinEdit.h"
+#include "libs/skin/SkinEdit.h"
 
 #include "platform/classlib/core/TypInfo.h"
 #include "platform/classlib/forms/Controls.h"
 #include "platform/classlib/forms/ControlsMessages.h"
 #include "platform/winapi/gdi/GdiOwners.h"
-#include "skin/SkinComBox.h"
-#include "skin/SkinData.h"
-#include "skin/SkinDraw.h"
-#include "skin/SkinUpDown.h"
-#include "skin/WinSkinForm.h"
+#include "libs/skin/SkinComBox.h"
+#include "libs/skin/SkinData.h"
+#include "libs/skin/SkinDraw.h"
+#include "libs/skin/SkinUpDown.h"
+#include "libs/skin/WinSkinForm.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,12 +1,12 @@
-#include "skin/SkinElementReader.h"
+#include "libs/skin/SkinElementReader.h"
 
 #include "platform/classlib/forms/GraphicsPicture.h"
 #include "platform/classlib/core/Resources.h"
 #include "platform/classlib/core/Streams.h"
 #include "platform/rtl/FileNames.h"
 #include "platform/rtl/Strings.h"
-#include "skin/QuickIni.h"
-#include "skin/SkinReader.h"
+#include "libs/skin/QuickIni.h"
+#include "libs/skin/SkinReader.h"
 
 #include <cstdint>
 #include <iostream>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "skin/SkinElements.h"
+#include "libs/skin/SkinElements.h"
 
 #include <memory>
 #include <string>

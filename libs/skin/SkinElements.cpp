@@ -1,16 +1,16 @@
-#include "skin/SkinElements.h"
+#include "libs/skin/SkinElements.h"
 
 #include "platform/classlib/forms/GraphicsCanvas.h"
 #include "platform/classlib/forms/GraphicsObjects.h"
 #include "platform/rtl/Strings.h"
 #include "platform/winapi/gdi/Gdi.h"
 #include "platform/winapi/user/WinUser.h"
-#include "skin/QuickIni.h"
-#include "skin/SkinDraw.h"
-#include "skin/SkinElementReader.h"
-#include "skin/SkinReader.h"
-#include "skin/SkinRoutines.h"
-#include "skin/SkinStandardFrame.h"
+#include "libs/skin/QuickIni.h"
+#include "libs/skin/SkinDraw.h"
+#include "libs/skin/SkinElementReader.h"
+#include "libs/skin/SkinReader.h"
+#include "libs/skin/SkinRoutines.h"
+#include "libs/skin/SkinStandardFrame.h"
 
 #include <algorithm>
 

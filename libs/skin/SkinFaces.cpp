@@ -1,7 +1,7 @@
-#include "skin/SkinFaces.h"
+#include "libs/skin/SkinFaces.h"
 
 #include "platform/classlib/forms/Controls.h"
-#include "skin/SkinData.h"
+#include "libs/skin/SkinData.h"
 
 void TSkinSizer::PaintSkin(HDC dc, const RECT& rect)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "skin/SkinHook.h"
+#include "libs/skin/SkinHook.h"
 
 // Skinners that give a window nothing but the skin's face colour.
 

@@ -1,14 +1,14 @@
-#include "skin/SkinHeader.h"
+#include "libs/skin/SkinHeader.h"
 
 #include "platform/classlib/forms/GraphicsCanvas.h"
 #include "platform/winapi/controls/Header.h"
 #include "platform/winapi/controls/ListView.h"
 #include "platform/winapi/gdi/TextUtf8.h"
-#include "skin/SkinData.h"
-#include "skin/SkinDraw.h"
-#include "skin/SkinPaint.h"
-#include "skin/SkinRoutines.h"
-#include "skin/WinSkinForm.h"
+#include "libs/skin/SkinData.h"
+#include "libs/skin/SkinDraw.h"
+#include "libs/skin/SkinPaint.h"
+#include "libs/skin/SkinRoutines.h"
+#include "libs/skin/WinSkinForm.h"
 
 #include <algorithm>
 #include <array>

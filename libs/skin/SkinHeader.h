@@ -2,8 +2,8 @@
 
 #include "platform/classlib/forms/GraphicsBitmap.h"
 #include "platform/winapi/gdi/ImageLists.h"
-#include "skin/SkinHook.h"
-#include "skin/SkinScrolling.h"
+#include "libs/skin/SkinHook.h"
+#include "libs/skin/SkinScrolling.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "skin/SkinHook.h"
+#include "libs/skin/SkinHook.h"
 
 #include "platform/classlib/core/TypInfo.h"
 #include "platform/classlib/forms/Controls.h"
@@ -6,11 +6,11 @@
 #include "platform/classlib/forms/GraphicsObjects.h"
 #include "platform/winapi/gdi/Text.h"
 #include "platform/winapi/gdi/WinGdi.h"
-#include "skin/SkinData.h"
-#include "skin/SkinDraw.h"
-#include "skin/SkinPaint.h"
-#include "skin/SkinTypes.h"
-#include "skin/WinSkinForm.h"
+#include "libs/skin/SkinData.h"
+#include "libs/skin/SkinDraw.h"
+#include "libs/skin/SkinPaint.h"
+#include "libs/skin/SkinTypes.h"
+#include "libs/skin/WinSkinForm.h"
 
 void TSkinHook::TWatch::Notification(TComponent* component, TOperation operation)
 {

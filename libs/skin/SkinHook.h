@@ -3,7 +3,7 @@
 #include "platform/classlib/core/AllocateHWnd.h"
 #include "platform/classlib/core/Colors.h"
 #include "platform/classlib/core/Components.h"
-#include "skin/SkinControl.h"
+#include "libs/skin/SkinControl.h"
 
 #include <functional>
 #include <memory>

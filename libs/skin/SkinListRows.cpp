@@ -1,4 +1,4 @@
-#include "skin/SkinListRows.h"
+#include "libs/skin/SkinListRows.h"
 
 #include "platform/winapi/controls/ListBox.h"
 #include "platform/winapi/gdi/DrawHelpers.h"

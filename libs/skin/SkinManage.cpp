@@ -1,15 +1,15 @@
-#include "skin/SkinManage.h"
+#include "libs/skin/SkinManage.h"
 
 #include "platform/classlib/core/Timers.h"
 #include "platform/classlib/forms/Forms.h"
 #include "platform/winapi/kernel/Threads.h"
 #include "platform/winapi/user/ScrollBarControl.h"
-#include "skin/SkinControlFaces.h"
-#include "skin/SkinData.h"
-#include "skin/SkinDraw.h"
-#include "skin/SkinMessageBox.h"
-#include "skin/WinSkinForm.h"
-#include "skin/WinSkinPopMenu.h"
+#include "libs/skin/SkinControlFaces.h"
+#include "libs/skin/SkinData.h"
+#include "libs/skin/SkinDraw.h"
+#include "libs/skin/SkinMessageBox.h"
+#include "libs/skin/WinSkinForm.h"
+#include "libs/skin/WinSkinPopMenu.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "skin/SkinMenuItem.h"
+#include "libs/skin/SkinMenuItem.h"
 
 #include "platform/classlib/forms/Controls.h"
 #include "platform/classlib/forms/GraphicsBitmap.h"
@@ -9,11 +9,11 @@
 #include "platform/winapi/gdi/Gdi.h"
 #include "platform/winapi/gdi/GdiOwners.h"
 #include "platform/winapi/gdi/Text.h"
-#include "skin/SkinData.h"
-#include "skin/SkinDraw.h"
-#include "skin/SkinManage.h"
-#include "skin/WinSkinForm.h"
-#include "skin/WinSkinPopMenu.h"
+#include "libs/skin/SkinData.h"
+#include "libs/skin/SkinDraw.h"
+#include "libs/skin/SkinManage.h"
+#include "libs/skin/WinSkinForm.h"
+#include "libs/skin/WinSkinPopMenu.h"
 
 #include <algorithm>
 

@@ -1,12 +1,12 @@
-#include "skin/SkinMessageBox.h"
+#include "libs/skin/SkinMessageBox.h"
 
 #include "platform/winapi/gdi/DrawHelpers.h"
 #include "platform/winapi/gdi/Text.h"
-#include "skin/SkinButton.h"
-#include "skin/SkinData.h"
-#include "skin/SkinPaint.h"
-#include "skin/WinSkinForm.h"
-#include "skin/SkinManage.h"
+#include "libs/skin/SkinButton.h"
+#include "libs/skin/SkinData.h"
+#include "libs/skin/SkinPaint.h"
+#include "libs/skin/WinSkinForm.h"
+#include "libs/skin/SkinManage.h"
 
 namespace {
 

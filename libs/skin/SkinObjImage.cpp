@@ -1,11 +1,11 @@
-#include "skin/SkinObjImage.h"
+#include "libs/skin/SkinObjImage.h"
 
 #include "platform/classlib/forms/Controls.h"
 #include "platform/classlib/forms/GraphicsCanvas.h"
-#include "skin/SkinCheckRadio.h"
-#include "skin/SkinData.h"
-#include "skin/SkinDraw.h"
-#include "skin/SkinProps.h"
+#include "libs/skin/SkinCheckRadio.h"
+#include "libs/skin/SkinData.h"
+#include "libs/skin/SkinDraw.h"
+#include "libs/skin/SkinProps.h"
 
 #include <string>
 

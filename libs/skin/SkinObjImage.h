@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/classlib/forms/GraphicsBitmap.h"
-#include "skin/SkinHook.h"
+#include "libs/skin/SkinHook.h"
 
 // The glyph strip a check item (9 cells) or a radio item (6 cells) of the control library reads
 // its pictures from, filled from the skin's check-box or radio-button frames (`frames` of them,

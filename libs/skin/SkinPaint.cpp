@@ -1,4 +1,4 @@
-#include "skin/SkinPaint.h"
+#include "libs/skin/SkinPaint.h"
 
 #include "platform/classlib/forms/Controls.h"
 #include "platform/classlib/forms/GraphicsBitmap.h"
@@ -6,9 +6,9 @@
 #include "platform/classlib/forms/GraphicsObjects.h"
 #include "platform/winapi/gdi/DrawHelpers.h"
 #include "platform/winapi/gdi/Text.h"
-#include "skin/SkinDraw.h"
-#include "skin/SkinElements.h"
-#include "skin/SkinProps.h"
+#include "libs/skin/SkinDraw.h"
+#include "libs/skin/SkinElements.h"
+#include "libs/skin/SkinProps.h"
 
 #include <algorithm>
 #include <array>

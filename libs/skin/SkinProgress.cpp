@@ -1,13 +1,13 @@
-#include "skin/SkinProgress.h"
+#include "libs/skin/SkinProgress.h"
 
 #include "platform/classlib/forms/GraphicsBitmap.h"
 #include "platform/classlib/forms/GraphicsCanvas.h"
 #include "platform/rtl/SysMath.h"
 #include "platform/winapi/controls/ProgressBar.h"
 #include "platform/winapi/gdi/GdiOwners.h"
-#include "skin/SkinData.h"
-#include "skin/SkinDraw.h"
-#include "skin/SkinRoutines.h"
+#include "libs/skin/SkinData.h"
+#include "libs/skin/SkinDraw.h"
+#include "libs/skin/SkinRoutines.h"
 
 #include <algorithm>
 

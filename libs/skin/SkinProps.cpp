@@ -1,4 +1,4 @@
-#include "skin/SkinProps.h"
+#include "libs/skin/SkinProps.h"
 
 #include "platform/classlib/core/TypInfo.h"
 #include "platform/rtl/Conversions.h"

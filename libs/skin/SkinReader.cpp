@@ -1,7 +1,7 @@
-#include "skin/SkinReader.h"
+#include "libs/skin/SkinReader.h"
 
 #include "platform/rtl/Strings.h"
-#include "skin/LZH.h"
+#include "libs/skin/LZH.h"
 
 #include <algorithm>
 #include <cstring>

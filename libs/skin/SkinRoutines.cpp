@@ -1,4 +1,4 @@
-#include "skin/SkinRoutines.h"
+#include "libs/skin/SkinRoutines.h"
 
 #include "platform/classlib/forms/GraphicsBitmap.h"
 #include "platform/classlib/forms/GraphicsObjects.h"

@@ -1,12 +1,12 @@
-#include "skin/SkinScrollBar.h"
+#include "libs/skin/SkinScrollBar.h"
 
 #include "platform/classlib/forms/GraphicsCanvas.h"
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/SysMath.h"
-#include "skin/SkinData.h"
-#include "skin/SkinPaint.h"
-#include "skin/SkinProps.h"
-#include "skin/SkinRoutines.h"
+#include "libs/skin/SkinData.h"
+#include "libs/skin/SkinPaint.h"
+#include "libs/skin/SkinProps.h"
+#include "libs/skin/SkinRoutines.h"
 
 #include <algorithm>
 #include <cstdlib>

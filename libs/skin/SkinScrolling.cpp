@@ -1,16 +1,16 @@
-#include "skin/SkinScrolling.h"
+#include "libs/skin/SkinScrolling.h"
 
 #include "platform/classlib/core/TypInfo.h"
 #include "platform/classlib/forms/Controls.h"
 #include "platform/classlib/forms/ControlsMessages.h"
 #include "platform/classlib/forms/StdCtrlsListBox.h"
 #include "platform/rtl/Strings.h"
-#include "skin/SkinComBox.h"
-#include "skin/SkinData.h"
-#include "skin/SkinListRows.h"
-#include "skin/SkinPaint.h"
-#include "skin/SkinProps.h"
-#include "skin/WinSkinForm.h"
+#include "libs/skin/SkinComBox.h"
+#include "libs/skin/SkinData.h"
+#include "libs/skin/SkinListRows.h"
+#include "libs/skin/SkinPaint.h"
+#include "libs/skin/SkinProps.h"
+#include "libs/skin/WinSkinForm.h"
 
 #include <string>
 

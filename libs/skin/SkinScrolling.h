@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/classlib/core/Colors.h"
-#include "skin/SkinHook.h"
-#include "skin/SkinScrollBar.h"
+#include "libs/skin/SkinHook.h"
+#include "libs/skin/SkinScrollBar.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "skin/SkinStandardFrame.h"
+#include "libs/skin/SkinStandardFrame.h"
 
 #include "platform/classlib/forms/GraphicsCanvas.h"
 #include "platform/winapi/gdi/DrawHelpers.h"

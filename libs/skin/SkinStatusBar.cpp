@@ -1,4 +1,4 @@
-#include "skin/SkinStatusBar.h"
+#include "libs/skin/SkinStatusBar.h"
 
 #include "platform/classlib/forms/ComCtrlsStatusBar.h"
 #include "platform/classlib/forms/GraphicsBitmap.h"
@@ -6,10 +6,10 @@
 #include "platform/classlib/forms/GraphicsObjects.h"
 #include "platform/winapi/controls/StatusBar.h"
 #include "platform/winapi/gdi/Text.h"
-#include "skin/SkinData.h"
-#include "skin/SkinDraw.h"
-#include "skin/SkinPaint.h"
-#include "skin/SkinProps.h"
+#include "libs/skin/SkinData.h"
+#include "libs/skin/SkinDraw.h"
+#include "libs/skin/SkinPaint.h"
+#include "libs/skin/SkinProps.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "skin/SkinHook.h"
+#include "libs/skin/SkinHook.h"
 
 // Paints a status bar wholly from the skin: the face colour, each panel framed by its bevel's frame
 // of the StatusBarEdges picture (lowered, raised, flat) with its text, and the size grip from the

@@ -1,16 +1,16 @@
-#include "skin/SkinTab.h"
+#include "libs/skin/SkinTab.h"
 
 #include "platform/classlib/forms/ComCtrlsTabs.h"
 #include "platform/classlib/forms/GraphicsCanvas.h"
 #include "platform/classlib/forms/GraphicsObjects.h"
 #include "platform/winapi/controls/TabControl.h"
-#include "skin/SkinData.h"
-#include "skin/SkinDraw.h"
-#include "skin/SkinPaint.h"
-#include "skin/SkinRoutines.h"
-#include "skin/SkinTypes.h"
-#include "skin/SkinUpDown.h"
-#include "skin/WinSkinForm.h"
+#include "libs/skin/SkinData.h"
+#include "libs/skin/SkinDraw.h"
+#include "libs/skin/SkinPaint.h"
+#include "libs/skin/SkinRoutines.h"
+#include "libs/skin/SkinTypes.h"
+#include "libs/skin/SkinUpDown.h"
+#include "libs/skin/WinSkinForm.h"
 
 #include <array>
 #include <utility>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/classlib/forms/GraphicsBitmap.h"
-#include "skin/SkinHook.h"
+#include "libs/skin/SkinHook.h"
 
 #include <memory>
 #include <vector>

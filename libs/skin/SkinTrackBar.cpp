@@ -1,12 +1,12 @@
-#include "skin/SkinTrackBar.h"
+#include "libs/skin/SkinTrackBar.h"
 
 #include "platform/classlib/forms/ControlsMessages.h"
 #include "platform/classlib/forms/GraphicsBitmap.h"
 #include "platform/classlib/forms/GraphicsCanvas.h"
 #include "platform/winapi/controls/TrackBar.h"
 #include "platform/winapi/gdi/GdiOwners.h"
-#include "skin/SkinData.h"
-#include "skin/SkinPaint.h"
+#include "libs/skin/SkinData.h"
+#include "libs/skin/SkinPaint.h"
 
 #include <algorithm>
 

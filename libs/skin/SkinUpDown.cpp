@@ -1,13 +1,13 @@
-#include "skin/SkinUpDown.h"
+#include "libs/skin/SkinUpDown.h"
 
 #include "platform/classlib/forms/GraphicsBitmap.h"
 #include "platform/classlib/forms/GraphicsCanvas.h"
 #include "platform/winapi/controls/UpDown.h"
 #include "platform/winapi/gdi/GdiOwners.h"
-#include "skin/SkinData.h"
-#include "skin/SkinDraw.h"
-#include "skin/SkinPaint.h"
-#include "skin/SkinRoutines.h"
+#include "libs/skin/SkinData.h"
+#include "libs/skin/SkinDraw.h"
+#include "libs/skin/SkinPaint.h"
+#include "libs/skin/SkinRoutines.h"
 
 namespace {
 

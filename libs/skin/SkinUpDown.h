@@ -1,6 +1,6 @@
 #pragma once
 
-#include "skin/SkinHook.h"
+#include "libs/skin/SkinHook.h"
 
 // The state of one half of a skinned up-down: the column of the skin's up-down pictures.
 enum TUpDownHalfState : int { udsNormal = 1, udsPressed = 2, udsDisabled = 3, udsHot = 4 };

@@ -1,15 +1,15 @@
-#include "skin/WinSkinForm.h"
-#include "skin/WinSkinMenuBar.h"
+#include "libs/skin/WinSkinForm.h"
+#include "libs/skin/WinSkinMenuBar.h"
 
 #include "platform/classlib/core/Timers.h"
 #include "platform/classlib/forms/Controls.h"
 #include "platform/classlib/forms/Forms.h"
 #include "platform/winapi/gdi/Font.h"
 #include "platform/winapi/gdi/Text.h"
-#include "skin/SkinData.h"
-#include "skin/SkinHeader.h"
-#include "skin/SkinManage.h"
-#include "skin/SkinRoutines.h"
+#include "libs/skin/SkinData.h"
+#include "libs/skin/SkinHeader.h"
+#include "libs/skin/SkinManage.h"
+#include "libs/skin/SkinRoutines.h"
 
 // Lifecycle of a skinned window and its window procedures. The non-client area is in
 // WinSkinFormFrame.cpp, control discovery in WinSkinFormChildren.cpp.

@@ -4,7 +4,7 @@
 #include "platform/classlib/forms/GraphicsBitmap.h"
 #include "platform/winapi/gdi/GdiOwners.h"
 #include "platform/winapi/user/WinUser.h"
-#include "skin/SkinControl.h"
+#include "libs/skin/SkinControl.h"
 
 #include <memory>
 #include <string>

@@ -2,9 +2,9 @@
 #include "platform/classlib/forms/Controls.h"
 #include "platform/classlib/forms/Forms.h"
 #include "platform/winapi/controls/TabControl.h"
-#include "skin/SkinData.h"
-#include "skin/SkinDraw.h"
-#include "skin/WinSkinForm.h"
+#include "libs/skin/SkinData.h"
+#include "libs/skin/SkinDraw.h"
+#include "libs/skin/WinSkinForm.h"
 
 #include <algorithm>
 #include <cctype>

@@ -3,11 +3,11 @@
 #include "platform/winapi/gdi/Gdi.h"
 #include "platform/winapi/gdi/Icons.h"
 #include "platform/winapi/gdi/Text.h"
-#include "skin/SkinData.h"
-#include "skin/SkinDraw.h"
-#include "skin/SkinRoutines.h"
-#include "skin/WinSkinForm.h"
-#include "skin/WinSkinMenuBar.h"
+#include "libs/skin/SkinData.h"
+#include "libs/skin/SkinDraw.h"
+#include "libs/skin/SkinRoutines.h"
+#include "libs/skin/WinSkinForm.h"
+#include "libs/skin/WinSkinMenuBar.h"
 
 #include <algorithm>
 #include <exception>

@@ -1,4 +1,4 @@
-#include "skin/WinSkinForm.h"
+#include "libs/skin/WinSkinForm.h"
 
 #include "platform/classlib/forms/Forms.h"
 #include "platform/classlib/forms/ImgList.h"
@@ -8,9 +8,9 @@
 #include "platform/winapi/gdi/GdiOwners.h"
 #include "platform/winapi/gdi/Text.h"
 #include "platform/winapi/kernel/Clock.h"
-#include "skin/SkinData.h"
-#include "skin/SkinManage.h"
-#include "skin/SkinMenuItem.h"
+#include "libs/skin/SkinData.h"
+#include "libs/skin/SkinManage.h"
+#include "libs/skin/SkinMenuItem.h"
 
 // The skinned system menu, and menu items drawn from the skin: the form's popup menus, its main
 // menu's drop-downs and the window menu's items the skinned bar opens.

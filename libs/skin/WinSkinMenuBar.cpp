@@ -1,4 +1,4 @@
-#include "skin/WinSkinMenuBar.h"
+#include "libs/skin/WinSkinMenuBar.h"
 
 #include "platform/classlib/forms/GraphicsCanvas.h"
 #include "platform/classlib/forms/GraphicsObjects.h"
@@ -8,11 +8,11 @@
 #include "platform/winapi/gdi/GdiOwners.h"
 #include "platform/winapi/gdi/Text.h"
 #include "platform/winapi/kernel/Threads.h"
-#include "skin/SkinData.h"
-#include "skin/SkinDraw.h"
-#include "skin/SkinElements.h"
-#include "skin/SkinManage.h"
-#include "skin/SkinMenuItem.h"
+#include "libs/skin/SkinData.h"
+#include "libs/skin/SkinDraw.h"
+#include "libs/skin/SkinElements.h"
+#include "libs/skin/SkinManage.h"
+#include "libs/skin/SkinMenuItem.h"
 
 #include <algorithm>
 #include <cctype>

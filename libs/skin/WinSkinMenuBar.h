@@ -2,7 +2,7 @@
 
 #include "platform/classlib/forms/GraphicsBitmap.h"
 #include "platform/winapi/user/WinUser.h"
-#include "skin/WinSkinForm.h"
+#include "libs/skin/WinSkinForm.h"
 
 #include <memory>
 #include <string>

@@ -1,10 +1,10 @@
-#include "skin/WinSkinPopMenu.h"
+#include "libs/skin/WinSkinPopMenu.h"
 
 #include "platform/classlib/forms/GraphicsCanvas.h"
 #include "platform/winapi/gdi/Gdi.h"
-#include "skin/SkinData.h"
-#include "skin/SkinDraw.h"
-#include "skin/SkinManage.h"
+#include "libs/skin/SkinData.h"
+#include "libs/skin/SkinDraw.h"
+#include "libs/skin/SkinManage.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "unitversion/UclUnitVersioning.h"
+#include "libs/unitversion/UclUnitVersioning.h"
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/winapi/kernel/PageSpace.h"

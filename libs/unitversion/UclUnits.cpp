@@ -1,6 +1,6 @@
-#include "unitversion/UclUnits.h"
+#include "libs/unitversion/UclUnits.h"
 
-#include "unitversion/UclUnitVersioning.h"
+#include "libs/unitversion/UclUnitVersioning.h"
 
 #include <array>
 

@@ -23,8 +23,8 @@ class SmallTree:
         self.root = Path(folder)
         self.write("platform/rtl/CMakeLists.txt", "modem_library(rtl)\n")
         self.write("platform/rtl/Strings.h", "#pragma once\n")
-        self.write("grid/core/CMakeLists.txt", "modem_library(grid_core DEPS rtl)\n")
-        self.write("grid/core/DBGridGx.h", '#pragma once\n#include "platform/rtl/Strings.h"\n')
+        self.write("libs/grid/core/CMakeLists.txt", "modem_library(grid_core DEPS rtl)\n")
+        self.write("libs/grid/core/DBGridGx.h", '#pragma once\n#include "platform/rtl/Strings.h"\n')
 
     def write(self, path, text):
         target = self.root / path
@@ -42,13 +42,13 @@ class IncludeFormsTest(unittest.TestCase):
             return self.checker.check(tree.root)
 
     def test_upward_includes_are_refused_in_every_form(self):
-        for line in ('#include "grid/core/DBGridGx.h"',
-                     '#include "../../grid/core/DBGridGx.h"',
-                     '#include "./../../grid/core/../core/DBGridGx.h"',
-                     "#include <grid/core/DBGridGx.h>"):
+        for line in ('#include "libs/grid/core/DBGridGx.h"',
+                     '#include "../../libs/grid/core/DBGridGx.h"',
+                     '#include "./../../libs/grid/core/../core/DBGridGx.h"',
+                     "#include <libs/grid/core/DBGridGx.h>"):
             with self.subTest(line=line):
                 faults = self.faults_for(line)
-                self.assertTrue(any("grid/core/DBGridGx.h" in f and "higher layer" in f for f in faults), faults)
+                self.assertTrue(any("libs/grid/core/DBGridGx.h" in f and "higher layer" in f for f in faults), faults)
 
     def test_includes_within_the_layers_pass(self):
         for line in ('#include "Strings.h"', "#include <vector>", '#include "not/in/the/tree.h"'):

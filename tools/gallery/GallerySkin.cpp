@@ -2,8 +2,8 @@
 
 #include "platform/classlib/core/Streams.h"
 #include "platform/classlib/forms/Forms.h"
-#include "skin/SkinData.h"
-#include "skin/SkinManage.h"
+#include "libs/skin/SkinData.h"
+#include "libs/skin/SkinManage.h"
 
 #include <filesystem>
 #include <iostream>

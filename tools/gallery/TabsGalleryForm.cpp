@@ -1,6 +1,6 @@
 #include "tools/gallery/TabsGalleryForm.h"
 
-#include "controls/KvTabsPages.h"
+#include "libs/controls/KvTabsPages.h"
 #include "platform/classlib/forms/StdCtrlsLabel.h"
 #include "tools/gallery/TabsGalleryLayout.h"
 

@@ -11,7 +11,7 @@
 //   --skin FILE        skin the window with the packed skin in FILE (assets/skin/modem.skn)
 //   --menu             give the window a menu bar and open its File drop-down once shown
 
-#include "grid/core/DBGridGxUnit.h"
+#include "libs/grid/core/DBGridGxUnit.h"
 #include "platform/classlib/core/Timers.h"
 #include "platform/classlib/forms/Forms.h"
 #include "platform/winapi/display/headless/HeadlessDisplay.h"

@@ -6,8 +6,8 @@
 //   --database FILE    the SQLite file the sample goes to (default: griddemo.db in the temp folder)
 //   --quit-after MS    end after MS milliseconds (an outside tool takes its picture meanwhile)
 
-#include "grid/core/DBGridGxUnit.h"
-#include "grid/tools/GridTools.h"
+#include "libs/grid/core/DBGridGxUnit.h"
+#include "libs/grid/tools/GridTools.h"
 #include "platform/classlib/core/Timers.h"
 #include "platform/classlib/forms/Forms.h"
 #include "platform/winapi/display/DisplayBackend.h"

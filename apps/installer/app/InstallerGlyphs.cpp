@@ -1,4 +1,4 @@
-#include "installer/app/InstallerGlyphs.h"
+#include "apps/installer/app/InstallerGlyphs.h"
 
 #include "platform/classlib/forms/GraphicsBitmap.h"
 #include "platform/classlib/forms/GraphicsCanvas.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "installer/core/DriverWatch.h"
-#include "installer/core/ShellLauncher.h"
-#include "installer/core/Shortcuts.h"
+#include "apps/installer/core/DriverWatch.h"
+#include "apps/installer/core/ShellLauncher.h"
+#include "apps/installer/core/Shortcuts.h"
 
 #include "platform/classlib/forms/Forms.h"
 

@@ -1,6 +1,6 @@
-#include "installer/core/DeviceDetection.h"
+#include "apps/installer/core/DeviceDetection.h"
 
-#include "modem/product/ModemProduct.h"
+#include "apps/modem/product/ModemProduct.h"
 #include "platform/classlib/core/Registry.h"
 #include "platform/classlib/core/StringLists.h"
 #include "platform/rtl/Conversions.h"

@@ -1,7 +1,7 @@
-#include "installer/core/DriverTool.h"
+#include "apps/installer/core/DriverTool.h"
 
-#include "installer/core/InstallPaths.h"
-#include "installer/core/Payload.h"
+#include "apps/installer/core/InstallPaths.h"
+#include "apps/installer/core/Payload.h"
 
 #include "platform/classlib/core/IniFiles.h"
 #include "platform/classlib/core/Thread.h"

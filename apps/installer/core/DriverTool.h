@@ -1,6 +1,6 @@
 #pragma once
 
-#include "installer/core/DriverWatch.h"
+#include "apps/installer/core/DriverWatch.h"
 
 #include <memory>
 #include <optional>

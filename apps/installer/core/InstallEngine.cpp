@@ -1,7 +1,7 @@
-#include "installer/core/InstallEngine.h"
+#include "apps/installer/core/InstallEngine.h"
 
-#include "installer/core/InstallPaths.h"
-#include "installer/core/MadeFolders.h"
+#include "apps/installer/core/InstallPaths.h"
+#include "apps/installer/core/MadeFolders.h"
 
 #include "platform/classlib/core/IniFiles.h"
 #include "platform/classlib/core/Resources.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "installer/core/Payload.h"
-#include "installer/core/Shortcuts.h"
+#include "apps/installer/core/Payload.h"
+#include "apps/installer/core/Shortcuts.h"
 
 #include <filesystem>
 #include <span>

@@ -1,4 +1,4 @@
-#include "installer/core/InstallPaths.h"
+#include "apps/installer/core/InstallPaths.h"
 
 #include "platform/winapi/shell/ShellFolders.h"
 

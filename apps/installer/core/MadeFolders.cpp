@@ -1,4 +1,4 @@
-#include "installer/core/MadeFolders.h"
+#include "apps/installer/core/MadeFolders.h"
 
 #include "platform/classlib/core/IniFiles.h"
 

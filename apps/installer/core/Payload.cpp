@@ -1,6 +1,6 @@
-#include "installer/core/Payload.h"
+#include "apps/installer/core/Payload.h"
 
-#include "modem/ModemSchema.h"
+#include "apps/modem/ModemSchema.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "installer/core/ShellLauncher.h"
+#include "apps/installer/core/ShellLauncher.h"
 
 #include "platform/winapi/kernel/Handles.h"
 #include "platform/winapi/kernel/Processes.h"

@@ -1,7 +1,7 @@
-#include "installer/core/Shortcuts.h"
+#include "apps/installer/core/Shortcuts.h"
 
-#include "installer/core/InstallPaths.h"
-#include "installer/core/Payload.h"
+#include "apps/installer/core/InstallPaths.h"
+#include "apps/installer/core/Payload.h"
 
 #include "platform/winapi/shell/ShellFolders.h"
 #include "platform/winapi/shell/ShlObj.h"

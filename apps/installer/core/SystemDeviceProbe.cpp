@@ -1,6 +1,6 @@
-#include "installer/core/SystemDeviceProbe.h"
+#include "apps/installer/core/SystemDeviceProbe.h"
 
-#include "installer/core/DeviceDetection.h"
+#include "apps/installer/core/DeviceDetection.h"
 
 bool TSystemDeviceProbe::FindModemPorts(std::vector<std::string>& ports)
 {

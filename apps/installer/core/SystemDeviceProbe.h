@@ -1,6 +1,6 @@
 #pragma once
 
-#include "installer/core/DriverWatch.h"
+#include "apps/installer/core/DriverWatch.h"
 
 // The watch's probe over the registry view of the devices present now (DeviceDetection.h). This
 // system has no "new hardware" wizard: it counts as shown, in any language, while the modem is

@@ -1,7 +1,7 @@
-#include "installer/core/Uninstaller.h"
+#include "apps/installer/core/Uninstaller.h"
 
-#include "installer/core/InstallPaths.h"
-#include "installer/core/MadeFolders.h"
+#include "apps/installer/core/InstallPaths.h"
+#include "apps/installer/core/MadeFolders.h"
 
 #include "platform/classlib/core/IniFiles.h"
 

@@ -1,4 +1,4 @@
-#include "installer/driver/DriverHelper.h"
+#include "apps/installer/driver/DriverHelper.h"
 
 #include "platform/classlib/core/IniFiles.h"
 #include "platform/rtl/Strings.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "modem/product/ModemProduct.h"
+#include "apps/modem/product/ModemProduct.h"
 
 #include <ostream>
 #include <string>

@@ -1,7 +1,7 @@
 // Writes the manager's empty database (its tables and the templates it ships) into the folder
 // given as the only argument, for the installer's payload.
 
-#include "modem/store/ModemDatabase.h"
+#include "apps/modem/store/ModemDatabase.h"
 
 #include "platform/classlib/core/StringLists.h"
 #include "platform/classlib/data/ADODB.h"

@@ -1,6 +1,6 @@
 // Installer: the wizard that installs the Norra dialer software and its modem's driver.
 
-#include "installer/app/Main.h"
+#include "apps/installer/app/Main.h"
 #include "platform/winapi/display/DisplayBackend.h"
 
 int main()

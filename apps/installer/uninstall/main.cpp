@@ -1,7 +1,7 @@
 // Uninstall: removes the Norra software from the folder Modem.ini beside it names, asking first.
 
-#include "installer/core/Payload.h"
-#include "installer/core/Uninstaller.h"
+#include "apps/installer/core/Payload.h"
+#include "apps/installer/core/Uninstaller.h"
 
 #include "platform/classlib/forms/Dialogs.h"
 #include "platform/classlib/forms/Forms.h"

@@ -1,13 +1,13 @@
-#include "modem/app/CallHistoryPage.h"
+#include "apps/modem/app/CallHistoryPage.h"
 
-#include "modem/app/CallPage.h"
-#include "modem/app/PageWiring.h"
-#include "modem/app/MainForm.h"
-#include "modem/app/NumberCheck.h"
-#include "modem/core/Delay.h"
-#include "modem/store/ModemDatabase.h"
+#include "apps/modem/app/CallPage.h"
+#include "apps/modem/app/PageWiring.h"
+#include "apps/modem/app/MainForm.h"
+#include "apps/modem/app/NumberCheck.h"
+#include "apps/modem/core/Delay.h"
+#include "apps/modem/store/ModemDatabase.h"
 
-#include "grid/core/DBGridGx.h"
+#include "libs/grid/core/DBGridGx.h"
 
 #include "platform/classlib/data/ADODB.h"
 #include "platform/classlib/data/DBDataSource.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "modem/store/CallHistoryRecords.h"
+#include "apps/modem/store/CallHistoryRecords.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "modem/store/NameLookup.h"
-#include "modem/store/PhonebookMatches.h"
+#include "apps/modem/store/NameLookup.h"
+#include "apps/modem/store/PhonebookMatches.h"
 
 #include <string>
 

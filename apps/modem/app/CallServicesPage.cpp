@@ -1,10 +1,10 @@
-#include "modem/app/CallServicesPage.h"
+#include "apps/modem/app/CallServicesPage.h"
 
-#include "modem/app/PageWiring.h"
-#include "modem/app/MainForm.h"
-#include "modem/app/ModemSession.h"
-#include "modem/app/NumberCheck.h"
-#include "modem/core/ATCommands.h"
+#include "apps/modem/app/PageWiring.h"
+#include "apps/modem/app/MainForm.h"
+#include "apps/modem/app/ModemSession.h"
+#include "apps/modem/app/NumberCheck.h"
+#include "apps/modem/core/ATCommands.h"
 
 #include "platform/classlib/core/Timers.h"
 #include "platform/classlib/forms/ButtonsBitBtn.h"

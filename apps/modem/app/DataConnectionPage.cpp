@@ -1,13 +1,13 @@
-#include "modem/app/DataConnectionPage.h"
+#include "apps/modem/app/DataConnectionPage.h"
 
-#include "modem/app/MainForm.h"
-#include "modem/app/ModemSession.h"
-#include "modem/app/PageWiring.h"
-#include "modem/app/NumberCheck.h"
-#include "modem/store/CallTimerText.h"
-#include "modem/store/DialProgress.h"
+#include "apps/modem/app/MainForm.h"
+#include "apps/modem/app/ModemSession.h"
+#include "apps/modem/app/PageWiring.h"
+#include "apps/modem/app/NumberCheck.h"
+#include "apps/modem/store/CallTimerText.h"
+#include "apps/modem/store/DialProgress.h"
 
-#include "dialup/RASDail.h"
+#include "libs/dialup/RASDail.h"
 
 #include "platform/classlib/core/Timers.h"
 #include "platform/classlib/forms/ExtCtrlsImage.h"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "modem/app/Settings.h"
-#include "modem/core/ModemView.h"
-#include "modem/store/PortWatch.h"
-#include "modem/store/RecordView.h"
+#include "apps/modem/app/Settings.h"
+#include "apps/modem/core/ModemView.h"
+#include "apps/modem/store/PortWatch.h"
+#include "apps/modem/store/RecordView.h"
 
 #include "platform/classlib/forms/Forms.h"
 #include "platform/winapi/kernel/WinTypes.h"

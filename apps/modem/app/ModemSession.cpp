@@ -1,9 +1,9 @@
-#include "modem/app/ModemSession.h"
+#include "apps/modem/app/ModemSession.h"
 
-#include "modem/core/ATCommands.h"
-#include "modem/core/CommModemPort.h"
-#include "modem/core/ModemEngine.h"
-#include "modem/core/ModemRecords.h"
+#include "apps/modem/core/ATCommands.h"
+#include "apps/modem/core/CommModemPort.h"
+#include "apps/modem/core/ModemEngine.h"
+#include "apps/modem/core/ModemRecords.h"
 
 namespace {
 

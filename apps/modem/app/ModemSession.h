@@ -1,10 +1,10 @@
 #pragma once
 
-#include "modem/app/ManagerRecords.h"
+#include "apps/modem/app/ManagerRecords.h"
 
 #include "platform/winapi/kernel/WinTypes.h"
 
-#include "modem/core/Buffer.h"
+#include "apps/modem/core/Buffer.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,6 +1,6 @@
-#include "modem/app/NumberCheck.h"
+#include "apps/modem/app/NumberCheck.h"
 
-#include "modem/core/ATCommands.h"
+#include "apps/modem/core/ATCommands.h"
 
 #include "platform/classlib/forms/Dialogs.h"
 

@@ -1,4 +1,4 @@
-#include "modem/app/PageWiring.h"
+#include "apps/modem/app/PageWiring.h"
 
 #include "platform/classlib/forms/StdCtrlsListBox.h"
 

@@ -1,11 +1,11 @@
-#include "modem/app/PhonebookPage.h"
+#include "apps/modem/app/PhonebookPage.h"
 
-#include "modem/app/PageWiring.h"
-#include "modem/app/MainForm.h"
-#include "modem/app/NumberCheck.h"
-#include "modem/core/ATCommands.h"
-#include "modem/core/Delay.h"
-#include "modem/store/ModemDatabase.h"
+#include "apps/modem/app/PageWiring.h"
+#include "apps/modem/app/MainForm.h"
+#include "apps/modem/app/NumberCheck.h"
+#include "apps/modem/core/ATCommands.h"
+#include "apps/modem/core/Delay.h"
+#include "apps/modem/store/ModemDatabase.h"
 
 #include "platform/classlib/data/ADODB.h"
 #include "platform/classlib/forms/ComCtrlsTabs.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "modem/store/PhonebookRecords.h"
+#include "apps/modem/store/PhonebookRecords.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,7 +1,7 @@
-#include "modem/app/Pictures.h"
+#include "apps/modem/app/Pictures.h"
 
-#include "png/PngCodec.h"
-#include "png/PngImageStorage.h"
+#include "libs/png/PngCodec.h"
+#include "libs/png/PngImageStorage.h"
 
 #include "platform/classlib/core/Resources.h"
 #include "platform/classlib/forms/ButtonsSpeedButton.h"

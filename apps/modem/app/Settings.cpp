@@ -1,4 +1,4 @@
-#include "modem/app/Settings.h"
+#include "apps/modem/app/Settings.h"
 
 #include "platform/classlib/core/IniFiles.h"
 #include "platform/rtl/Conversions.h"

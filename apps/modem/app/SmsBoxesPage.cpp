@@ -1,12 +1,12 @@
-#include "modem/app/SmsBoxesPage.h"
+#include "apps/modem/app/SmsBoxesPage.h"
 
-#include "modem/app/MainForm.h"
-#include "modem/app/PageWiring.h"
-#include "modem/app/SmsComposePage.h"
-#include "modem/core/Delay.h"
-#include "modem/store/ModemDatabase.h"
+#include "apps/modem/app/MainForm.h"
+#include "apps/modem/app/PageWiring.h"
+#include "apps/modem/app/SmsComposePage.h"
+#include "apps/modem/core/Delay.h"
+#include "apps/modem/store/ModemDatabase.h"
 
-#include "grid/core/DBGridGx.h"
+#include "libs/grid/core/DBGridGx.h"
 
 #include "platform/classlib/data/ADODB.h"
 #include "platform/classlib/data/DBDataSource.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "modem/store/SmsBoxRecords.h"
+#include "apps/modem/store/SmsBoxRecords.h"
 
 #include <cstdint>
 #include <optional>

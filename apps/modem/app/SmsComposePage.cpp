@@ -1,11 +1,11 @@
-#include "modem/app/SmsComposePage.h"
+#include "apps/modem/app/SmsComposePage.h"
 
-#include "modem/app/MainForm.h"
-#include "modem/app/ModemSession.h"
-#include "modem/app/PageWiring.h"
-#include "modem/app/NumberCheck.h"
-#include "modem/core/SmsText.h"
-#include "modem/store/ModemDatabase.h"
+#include "apps/modem/app/MainForm.h"
+#include "apps/modem/app/ModemSession.h"
+#include "apps/modem/app/PageWiring.h"
+#include "apps/modem/app/NumberCheck.h"
+#include "apps/modem/core/SmsText.h"
+#include "apps/modem/store/ModemDatabase.h"
 
 #include "platform/classlib/data/ADODB.h"
 #include "platform/classlib/data/DBDataSource.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "modem/core/SmsRecipients.h"
-#include "modem/store/PhonebookMatches.h"
+#include "apps/modem/core/SmsRecipients.h"
+#include "apps/modem/store/PhonebookMatches.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "modem/app/StoreRecords.h"
+#include "apps/modem/app/StoreRecords.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "modem/app/ManagerRecords.h"
-#include "modem/store/CallLog.h"
-#include "modem/store/ModemDatabase.h"
-#include "modem/store/NameLookup.h"
-#include "modem/store/SmsRecords.h"
+#include "apps/modem/app/ManagerRecords.h"
+#include "apps/modem/store/CallLog.h"
+#include "apps/modem/store/ModemDatabase.h"
+#include "apps/modem/store/NameLookup.h"
+#include "apps/modem/store/SmsRecords.h"
 
 // The engine's rows written through the manager's queries: calls into the call history, messages
 // into the SMS boxes, names looked up in the phonebook.

@@ -1,12 +1,12 @@
-#include "modem/app/Welcome.h"
+#include "apps/modem/app/Welcome.h"
 
-#include "modem/app/MainForm.h"
-#include "modem/app/Pictures.h"
-#include "modem/store/ModemDatabase.h"
+#include "apps/modem/app/MainForm.h"
+#include "apps/modem/app/Pictures.h"
+#include "apps/modem/store/ModemDatabase.h"
 
-#include "grid/core/DBGridGx.h"
-#include "skin/SkinData.h"
-#include "skin/SkinStore.h"
+#include "libs/grid/core/DBGridGx.h"
+#include "libs/skin/SkinData.h"
+#include "libs/skin/SkinStore.h"
 
 #include "platform/classlib/data/DB.h"
 #include "platform/classlib/forms/ExtCtrlsImage.h"

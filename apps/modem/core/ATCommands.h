@@ -1,6 +1,6 @@
 #pragma once
 
-#include "modem/core/Buffer.h"
+#include "apps/modem/core/Buffer.h"
 
 #include <cstdint>
 #include <string>

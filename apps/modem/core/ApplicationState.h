@@ -1,6 +1,6 @@
 #pragma once
 
-#include "modem/core/SmsText.h"
+#include "apps/modem/core/SmsText.h"
 
 #include <cstdint>
 #include <string>

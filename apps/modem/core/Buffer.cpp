@@ -1,4 +1,4 @@
-#include "modem/core/Buffer.h"
+#include "apps/modem/core/Buffer.h"
 
 #include <algorithm>
 

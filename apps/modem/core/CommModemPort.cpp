@@ -1,4 +1,4 @@
-#include "modem/core/CommModemPort.h"
+#include "apps/modem/core/CommModemPort.h"
 
 void TCommModemPort::StartComm()
 {

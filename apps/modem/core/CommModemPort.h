@@ -1,8 +1,8 @@
 #pragma once
 
-#include "modem/core/ModemEngine.h"
+#include "apps/modem/core/ModemEngine.h"
 
-#include "serial/Pelcomm.h"
+#include "libs/serial/Pelcomm.h"
 
 #include <mutex>
 

@@ -1,6 +1,6 @@
-#include "modem/core/MainTimer.h"
+#include "apps/modem/core/MainTimer.h"
 
-#include "modem/core/ATCommands.h"
+#include "apps/modem/core/ATCommands.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "modem/core/ApplicationState.h"
-#include "modem/core/ModemLink.h"
-#include "modem/core/ModemRecords.h"
-#include "modem/core/ModemView.h"
+#include "apps/modem/core/ApplicationState.h"
+#include "apps/modem/core/ModemLink.h"
+#include "apps/modem/core/ModemRecords.h"
+#include "apps/modem/core/ModemView.h"
 
 #include <functional>
 #include <string>

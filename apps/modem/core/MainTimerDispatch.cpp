@@ -1,7 +1,7 @@
-#include "modem/core/ATCommands.h"
-#include "modem/core/Delay.h"
-#include "modem/core/MainTimer.h"
-#include "modem/core/TextPositions.h"
+#include "apps/modem/core/ATCommands.h"
+#include "apps/modem/core/Delay.h"
+#include "apps/modem/core/MainTimer.h"
+#include "apps/modem/core/TextPositions.h"
 
 namespace {
 

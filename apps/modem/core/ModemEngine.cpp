@@ -1,6 +1,6 @@
-#include "modem/core/ModemEngine.h"
+#include "apps/modem/core/ModemEngine.h"
 
-#include "modem/core/ATCommands.h"
+#include "apps/modem/core/ATCommands.h"
 
 #include <string_view>
 #include <utility>

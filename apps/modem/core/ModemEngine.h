@@ -1,9 +1,9 @@
 #pragma once
 
-#include "modem/core/ApplicationState.h"
-#include "modem/core/MainTimer.h"
-#include "modem/core/ModemLink.h"
-#include "modem/core/TTComm.h"
+#include "apps/modem/core/ApplicationState.h"
+#include "apps/modem/core/MainTimer.h"
+#include "apps/modem/core/ModemLink.h"
+#include "apps/modem/core/TTComm.h"
 
 #include "platform/winapi/kernel/WinTypes.h"
 

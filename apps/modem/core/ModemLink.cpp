@@ -1,4 +1,4 @@
-#include "modem/core/ModemLink.h"
+#include "apps/modem/core/ModemLink.h"
 
 #include "platform/winapi/kernel/Handles.h"
 

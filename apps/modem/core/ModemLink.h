@@ -1,7 +1,7 @@
 #pragma once
 
-#include "modem/core/Buffer.h"
-#include "modem/core/ReceivePath.h"
+#include "apps/modem/core/Buffer.h"
+#include "apps/modem/core/ReceivePath.h"
 
 #include "platform/winapi/kernel/Synch.h"
 

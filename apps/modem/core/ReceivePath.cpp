@@ -1,6 +1,6 @@
-#include "modem/core/ReceivePath.h"
+#include "apps/modem/core/ReceivePath.h"
 
-#include "modem/core/TextPositions.h"
+#include "apps/modem/core/TextPositions.h"
 
 #include "platform/winapi/kernel/Clock.h"
 #include "platform/winapi/kernel/Synch.h"

@@ -1,4 +1,4 @@
-#include "modem/core/SmsRecipients.h"
+#include "apps/modem/core/SmsRecipients.h"
 
 #include "platform/rtl/Strings.h"
 

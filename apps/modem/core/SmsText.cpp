@@ -1,4 +1,4 @@
-#include "modem/core/SmsText.h"
+#include "apps/modem/core/SmsText.h"
 
 #include "platform/rtl/Utf8.h"
 

@@ -1,6 +1,6 @@
-#include "modem/core/TTComm.h"
+#include "apps/modem/core/TTComm.h"
 
-#include "modem/core/TextPositions.h"
+#include "apps/modem/core/TextPositions.h"
 
 #include "platform/winapi/kernel/Clock.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "modem/core/ModemLink.h"
+#include "apps/modem/core/ModemLink.h"
 
 #include "platform/classlib/core/Thread.h"
 

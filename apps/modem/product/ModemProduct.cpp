@@ -1,4 +1,4 @@
-#include "modem/product/ModemProduct.h"
+#include "apps/modem/product/ModemProduct.h"
 
 #include "platform/rtl/Strings.h"
 

@@ -1,12 +1,12 @@
 // Modem: the manager of the CDMA USB modem. The splash comes first, then the main window, which
 // serves as the application's main window until it closes.
 
-#include "grid/core/DBGridGxUnit.h"
-#include "grid/tools/GridTools.h"
-#include "modem/app/MainForm.h"
-#include "modem/app/Welcome.h"
+#include "libs/grid/core/DBGridGxUnit.h"
+#include "libs/grid/tools/GridTools.h"
+#include "apps/modem/app/MainForm.h"
+#include "apps/modem/app/Welcome.h"
 #include "platform/winapi/display/DisplayBackend.h"
-#include "skin/SkinManage.h"
+#include "libs/skin/SkinManage.h"
 
 int main()
 {

@@ -1,6 +1,6 @@
-#include "modem/store/COMList.h"
+#include "apps/modem/store/COMList.h"
 
-#include "modem/product/ModemProduct.h"
+#include "apps/modem/product/ModemProduct.h"
 #include "platform/classlib/core/Registry.h"
 #include "platform/classlib/core/StringLists.h"
 #include "platform/rtl/Conversions.h"

@@ -1,6 +1,6 @@
-#include "modem/store/CallHistoryRecords.h"
+#include "apps/modem/store/CallHistoryRecords.h"
 
-#include "modem/store/ModemDatabase.h"
+#include "apps/modem/store/ModemDatabase.h"
 #include "platform/classlib/data/SqliteDatabase.h"
 
 namespace {

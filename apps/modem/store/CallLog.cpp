@@ -1,6 +1,6 @@
-#include "modem/store/CallLog.h"
+#include "apps/modem/store/CallLog.h"
 
-#include "modem/store/NameLookup.h"
+#include "apps/modem/store/NameLookup.h"
 #include "platform/classlib/data/ADODB.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"

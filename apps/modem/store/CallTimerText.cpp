@@ -1,6 +1,6 @@
-#include "modem/store/CallTimerText.h"
+#include "apps/modem/store/CallTimerText.h"
 
-#include "modem/store/CallLog.h"
+#include "apps/modem/store/CallLog.h"
 
 std::string CallTimeTitle(int seconds) { return "Time: " + CallDuration(seconds); }
 

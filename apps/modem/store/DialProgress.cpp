@@ -1,4 +1,4 @@
-#include "modem/store/DialProgress.h"
+#include "apps/modem/store/DialProgress.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "modem/store/InstallModem.h"
+#include "apps/modem/store/InstallModem.h"
 
-#include "modem/product/ModemProduct.h"
+#include "apps/modem/product/ModemProduct.h"
 #include "platform/classlib/core/IniFiles.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FileNames.h"

@@ -1,6 +1,6 @@
-#include "modem/store/ModemDatabase.h"
+#include "apps/modem/store/ModemDatabase.h"
 
-#include "modem/ModemSchema.h"
+#include "apps/modem/ModemSchema.h"
 #include "platform/classlib/data/ADODB.h"
 #include "platform/classlib/data/DatabaseSchema.h"
 #include "platform/classlib/data/SqliteDatabase.h"

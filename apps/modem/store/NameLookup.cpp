@@ -1,6 +1,6 @@
-#include "modem/store/NameLookup.h"
+#include "apps/modem/store/NameLookup.h"
 
-#include "modem/store/ModemDatabase.h"
+#include "apps/modem/store/ModemDatabase.h"
 #include "platform/classlib/core/StringLists.h"
 #include "platform/classlib/data/ADODB.h"
 #include "platform/rtl/Strings.h"

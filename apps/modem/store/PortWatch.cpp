@@ -1,7 +1,7 @@
-#include "modem/store/PortWatch.h"
+#include "apps/modem/store/PortWatch.h"
 
-#include "modem/store/COMList.h"
-#include "modem/store/InstallModem.h"
+#include "apps/modem/store/COMList.h"
+#include "apps/modem/store/InstallModem.h"
 #include "platform/classlib/core/ApplicationHandleException.h"
 #include "platform/classlib/core/StringLists.h"
 

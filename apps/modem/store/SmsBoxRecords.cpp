@@ -1,6 +1,6 @@
-#include "modem/store/SmsBoxRecords.h"
+#include "apps/modem/store/SmsBoxRecords.h"
 
-#include "modem/store/ModemDatabase.h"
+#include "apps/modem/store/ModemDatabase.h"
 #include "platform/classlib/data/SqliteDatabase.h"
 
 namespace {

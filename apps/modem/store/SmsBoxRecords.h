@@ -1,6 +1,6 @@
 #pragma once
 
-#include "modem/store/RecordView.h"
+#include "apps/modem/store/RecordView.h"
 
 #include <cstdint>
 #include <memory>

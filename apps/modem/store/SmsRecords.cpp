@@ -1,6 +1,6 @@
-#include "modem/store/SmsRecords.h"
+#include "apps/modem/store/SmsRecords.h"
 
-#include "modem/store/NameLookup.h"
+#include "apps/modem/store/NameLookup.h"
 #include "platform/classlib/data/ADODB.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/DateTime.h"

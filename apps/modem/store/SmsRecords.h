@@ -1,7 +1,7 @@
 #pragma once
 
-#include "modem/store/ModemDatabase.h"
-#include "modem/store/RecordView.h"
+#include "apps/modem/store/ModemDatabase.h"
+#include "apps/modem/store/RecordView.h"
 
 #include <string>
 #include <string_view>

@@ -1,6 +1,6 @@
 #include "KvFormFixture.h"
 
-#include "controls/KvBlinkingControlsList.h"
+#include "libs/controls/KvBlinkingControlsList.h"
 #include "platform/classlib/forms/Controls.h"
 
 #include <gtest/gtest.h>

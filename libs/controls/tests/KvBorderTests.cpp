@@ -1,6 +1,6 @@
 #include "KvFormFixture.h"
 
-#include "controls/KvBorder.h"
+#include "libs/controls/KvBorder.h"
 #include "platform/classlib/core/FormReader.h"
 #include "platform/classlib/core/FormWriter.h"
 #include "platform/classlib/forms/ControlsMessages.h"

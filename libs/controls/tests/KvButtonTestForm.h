@@ -2,8 +2,8 @@
 
 #include "KvFormFixture.h"
 
-#include "controls/KvButton.h"
-#include "controls/KvRadChk.h"
+#include "libs/controls/KvButton.h"
+#include "libs/controls/KvRadChk.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "KvFormFixture.h"
 
-#include "controls/KvEdit.h"
+#include "libs/controls/KvEdit.h"
 #include "platform/classlib/core/FormReader.h"
 #include "platform/classlib/core/FormWriter.h"
 #include "platform/classlib/forms/Clipbrd.h"

@@ -1,6 +1,6 @@
 #include "KvFormFixture.h"
 
-#include "controls/KvControlLibrary.h"
+#include "libs/controls/KvControlLibrary.h"
 #include "platform/classlib/core/FormReader.h"
 
 void KvFormFixture::SetUp()

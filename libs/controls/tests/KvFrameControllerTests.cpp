@@ -1,7 +1,7 @@
 #include "KvFormFixture.h"
 
-#include "controls/KvBorder.h"
-#include "controls/KvFrameController.h"
+#include "libs/controls/KvBorder.h"
+#include "libs/controls/KvFrameController.h"
 #include "platform/classlib/core/Colors.h"
 #include "platform/classlib/core/FormReader.h"
 #include "platform/classlib/core/FormWriter.h"

@@ -1,11 +1,11 @@
 // The control library's components freed by a handler of their own events (see FreeInEvent.h).
 
-#include "controls/KvBorder.h"
-#include "controls/KvButton.h"
-#include "controls/KvEdit.h"
-#include "controls/KvLabel.h"
-#include "controls/KvRadChk.h"
-#include "controls/KvTabsPages.h"
+#include "libs/controls/KvBorder.h"
+#include "libs/controls/KvButton.h"
+#include "libs/controls/KvEdit.h"
+#include "libs/controls/KvLabel.h"
+#include "libs/controls/KvRadChk.h"
+#include "libs/controls/KvTabsPages.h"
 #include "tests/support/components/FreeInEvent.h"
 
 #include "KvFormFixture.h"

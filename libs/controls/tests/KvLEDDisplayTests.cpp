@@ -1,7 +1,7 @@
 #include "KvFormFixture.h"
 
-#include "controls/KvLEDDisplay.h"
-#include "controls/KvLEDFont.h"
+#include "libs/controls/KvLEDDisplay.h"
+#include "libs/controls/KvLEDFont.h"
 #include "platform/classlib/core/FormReader.h"
 #include "platform/classlib/core/FormWriter.h"
 

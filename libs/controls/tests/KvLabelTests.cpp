@@ -1,7 +1,7 @@
 #include "KvFormFixture.h"
 
-#include "controls/KvBlinkingControlsList.h"
-#include "controls/KvLabel.h"
+#include "libs/controls/KvBlinkingControlsList.h"
+#include "libs/controls/KvLabel.h"
 #include "platform/classlib/core/FormReader.h"
 #include "platform/classlib/core/FormWriter.h"
 

@@ -1,4 +1,4 @@
-#include "controls/KvProgressBar.h"
+#include "libs/controls/KvProgressBar.h"
 
 #include "platform/classlib/core/FormReader.h"
 #include "platform/classlib/core/FormWriter.h"

@@ -1,4 +1,4 @@
-#include "controls/KvTabsControl.h"
+#include "libs/controls/KvTabsControl.h"
 
 #include "KvFormFixture.h"
 #include "tests/support/components/ScopedLook.h"

@@ -1,4 +1,4 @@
-#include "controls/KvTabs.h"
+#include "libs/controls/KvTabs.h"
 
 #include "platform/winapi/gdi/Gdi.h"
 

@@ -1,10 +1,10 @@
 // Sizes a user can give a control that leave nothing to draw, or more than a bitmap may hold:
 // the control paints what fits, or nothing, and never raises from a paint.
 
-#include "controls/KvButton.h"
-#include "controls/KvLabel.h"
-#include "controls/KvRadChk.h"
-#include "controls/KvTabsPages.h"
+#include "libs/controls/KvButton.h"
+#include "libs/controls/KvLabel.h"
+#include "libs/controls/KvRadChk.h"
+#include "libs/controls/KvTabsPages.h"
 
 #include "KvFormFixture.h"
 

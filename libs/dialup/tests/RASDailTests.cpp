@@ -1,4 +1,4 @@
-#include "dialup/RASDail.h"
+#include "libs/dialup/RASDail.h"
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/winapi/display/headless/HeadlessDisplay.h"

@@ -1,6 +1,6 @@
 #include "tests/support/windows/ForeignSend.h"
 
-#include "dialup/RASDail.h"
+#include "libs/dialup/RASDail.h"
 #include "platform/winapi/display/headless/HeadlessDisplay.h"
 #include "platform/winapi/user/WindowProcExceptions.h"
 

@@ -1,4 +1,4 @@
-#include "grid/core/BMListGx.h"
+#include "libs/grid/core/BMListGx.h"
 
 #include "platform/classlib/data/DBDataSet.h"
 

@@ -1,18 +1,18 @@
 #pragma once
 
-#include "grid/core/DataGridGx.h"
-#include "grid/core/DBGridGxColumnDefValues.h"
-#include "grid/core/DBGridGxColumnFilter.h"
-#include "grid/core/DBGridGxColumnTitle.h"
-#include "grid/core/DBGridGxColumns.h"
-#include "grid/core/DBGridGxDataLink.h"
-#include "grid/core/DBGridGxEvents.h"
-#include "grid/core/DBGridGxFooter.h"
-#include "grid/core/DBGridGxIndicatorTitle.h"
-#include "grid/core/DBGridGxScrollBar.h"
-#include "grid/core/DBGridGxSelection.h"
-#include "grid/core/GridsGx.h"
-#include "grid/core/InplaceEditHolderGx.h"
+#include "libs/grid/core/DataGridGx.h"
+#include "libs/grid/core/columns/DBGridGxColumnDefValues.h"
+#include "libs/grid/core/filterrow/DBGridGxColumnFilter.h"
+#include "libs/grid/core/columns/DBGridGxColumnTitle.h"
+#include "libs/grid/core/columns/DBGridGxColumns.h"
+#include "libs/grid/core/DBGridGxDataLink.h"
+#include "libs/grid/core/DBGridGxEvents.h"
+#include "libs/grid/core/footers/DBGridGxFooter.h"
+#include "libs/grid/core/columns/DBGridGxIndicatorTitle.h"
+#include "libs/grid/core/DBGridGxScrollBar.h"
+#include "libs/grid/core/DBGridGxSelection.h"
+#include "libs/grid/core/base/GridsGx.h"
+#include "libs/grid/core/base/InplaceEditHolderGx.h"
 
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
-#include "grid/core/DBGridGxBookmarkList.h"
+#include "libs/grid/core/DBGridGxBookmarkList.h"
 
-#include "grid/core/DataGridGx.h"
-#include "grid/core/DBGridGxDataLink.h"
+#include "libs/grid/core/DataGridGx.h"
+#include "libs/grid/core/DBGridGxDataLink.h"
 #include "platform/classlib/data/DBDataSet.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "grid/core/BMListGx.h"
+#include "libs/grid/core/BMListGx.h"
 
 class IDataGridGx;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "grid/core/DBGridGxCenterHooks.h"
+#include "libs/grid/core/DBGridGxCenterHooks.h"
 #include "platform/classlib/core/Persistent.h"
 #include "platform/classlib/core/TypInfo.h"
 #include "platform/classlib/forms/Menus.h"

@@ -1,8 +1,8 @@
-#include "grid/core/DBGridGxDataLink.h"
+#include "libs/grid/core/DBGridGxDataLink.h"
 
-#include "grid/core/DataGridGx.h"
-#include "grid/core/DBGridGxColumns.h"
-#include "grid/core/InvalidGridOperationGx.h"
+#include "libs/grid/core/DataGridGx.h"
+#include "libs/grid/core/columns/DBGridGxColumns.h"
+#include "libs/grid/core/base/InvalidGridOperationGx.h"
 #include "platform/classlib/data/DBDataSet.h"
 
 #include <algorithm>

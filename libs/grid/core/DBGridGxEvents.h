@@ -1,6 +1,6 @@
 #pragma once
 
-#include "grid/core/GridsGx.h"
+#include "libs/grid/core/base/GridsGx.h"
 #include "platform/classlib/core/Events.h"
 #include "platform/classlib/forms/GraphicsObjects.h"
 

@@ -1,6 +1,6 @@
-#include "grid/core/DBGridGx.h"
-#include "grid/core/DBGridGxAutoFit.h"
-#include "grid/core/DBGridGxFilterRow.h"
+#include "libs/grid/core/DBGridGx.h"
+#include "libs/grid/core/columns/DBGridGxAutoFit.h"
+#include "libs/grid/core/filterrow/DBGridGxFilterRow.h"
 
 #include "platform/winapi/gdi/Font.h"
 

@@ -1,6 +1,6 @@
-#include "grid/core/DBGridGxLayoutStorage.h"
+#include "libs/grid/core/DBGridGxLayoutStorage.h"
 
-#include "grid/core/DBGridGx.h"
+#include "libs/grid/core/DBGridGx.h"
 #include "platform/classlib/core/IniFiles.h"
 #include "platform/classlib/core/StringLists.h"
 #include "platform/rtl/Strings.h"

@@ -1,6 +1,6 @@
 // What the grid does when a component it refers to is freed: every reference to it is dropped
 // before anything can reach it again.
-#include "grid/core/DBGridGx.h"
+#include "libs/grid/core/DBGridGx.h"
 
 #include "platform/classlib/data/DBDataSet.h"
 

@@ -1,6 +1,6 @@
-#include "grid/core/DBGridGxRoutines.h"
+#include "libs/grid/core/DBGridGxRoutines.h"
 
-#include "grid/core/InvalidGridOperationGx.h"
+#include "libs/grid/core/base/InvalidGridOperationGx.h"
 #include "platform/classlib/core/StringLists.h"
 #include "platform/classlib/data/DBFields.h"
 #include "platform/classlib/forms/Controls.h"

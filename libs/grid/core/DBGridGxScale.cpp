@@ -1,7 +1,7 @@
 // Scaling the data grid for a form shown at another resolution.
-#include "grid/core/DBGridGx.h"
+#include "libs/grid/core/DBGridGx.h"
 
-#include "grid/core/DBGridGxColumnTitle.h"
+#include "libs/grid/core/columns/DBGridGxColumnTitle.h"
 #include "platform/rtl/SysMath.h"
 
 namespace {

@@ -1,7 +1,7 @@
-#include "grid/core/DBGridGxScrollBar.h"
+#include "libs/grid/core/DBGridGxScrollBar.h"
 
-#include "grid/core/DBGridGx.h"
-#include "grid/core/DBGridGxRoutines.h"
+#include "libs/grid/core/DBGridGx.h"
+#include "libs/grid/core/DBGridGxRoutines.h"
 #include "platform/classlib/core/TypInfo.h"
 #include "platform/classlib/data/DBDataSet.h"
 #include "platform/classlib/forms/ControlsMessages.h"

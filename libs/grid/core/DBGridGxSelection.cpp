@@ -1,7 +1,7 @@
-#include "grid/core/DBGridGxSelection.h"
+#include "libs/grid/core/DBGridGxSelection.h"
 
-#include "grid/core/DBGridGx.h"
-#include "grid/core/InvalidGridOperationGx.h"
+#include "libs/grid/core/DBGridGx.h"
+#include "libs/grid/core/base/InvalidGridOperationGx.h"
 #include "platform/classlib/data/DBDataSet.h"
 
 #include <algorithm>

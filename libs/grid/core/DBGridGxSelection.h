@@ -1,6 +1,6 @@
 #pragma once
 
-#include "grid/core/DBGridGxBookmarkList.h"
+#include "libs/grid/core/DBGridGxBookmarkList.h"
 #include "platform/classlib/core/TypInfo.h"
 #include "platform/classlib/data/DB.h"
 

@@ -1,7 +1,7 @@
-#include "grid/core/DBGridGxSelectionInput.h"
+#include "libs/grid/core/DBGridGxSelectionInput.h"
 
-#include "grid/core/DBGridGx.h"
-#include "grid/core/DBGridGxFilterRow.h"
+#include "libs/grid/core/DBGridGx.h"
+#include "libs/grid/core/filterrow/DBGridGxFilterRow.h"
 #include "platform/classlib/data/DBDataSet.h"
 
 #include <algorithm>

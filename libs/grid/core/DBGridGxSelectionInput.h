@@ -1,6 +1,6 @@
 #pragma once
 
-#include "grid/core/GridsGx.h"
+#include "libs/grid/core/base/GridsGx.h"
 #include "platform/classlib/data/DB.h"
 
 class TColumnGx;

@@ -1,7 +1,7 @@
-#include "grid/core/DBGridGxUnit.h"
+#include "libs/grid/core/DBGridGxUnit.h"
 
-#include "grid/core/DBGridGxCenter.h"
-#include "grid/core/DBGridGxStyle.h"
+#include "libs/grid/core/DBGridGxCenter.h"
+#include "libs/grid/core/painting/DBGridGxStyle.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "grid/core/DataSourceDataSetOfProperty.h"
+#include "libs/grid/core/DataSourceDataSetOfProperty.h"
 
 #include "platform/classlib/core/TypInfo.h"
 #include "platform/classlib/data/DBDataSource.h"

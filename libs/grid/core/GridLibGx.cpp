@@ -1,4 +1,4 @@
-#include "grid/core/GridLibGx.h"
+#include "libs/grid/core/GridLibGx.h"
 
 #include "platform/classlib/data/DBDataSource.h"
 #include "platform/rtl/Exceptions.h"

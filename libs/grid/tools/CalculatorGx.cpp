@@ -1,4 +1,4 @@
-#include "grid/tools/CalculatorGx.h"
+#include "libs/grid/tools/CalculatorGx.h"
 
 #include "platform/classlib/forms/Clipbrd.h"
 #include "platform/rtl/Conversions.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "grid/tools/ToolCtrlsGxButtons.h"
+#include "libs/grid/tools/ToolCtrlsGxButtons.h"
 #include "platform/classlib/forms/ExtCtrlsPanel.h"
 #include "platform/classlib/forms/StdCtrlsLabel.h"
 #include "platform/rtl/Variant.h"

@@ -1,4 +1,4 @@
-#include "grid/tools/CalculatorGx.h"
+#include "libs/grid/tools/CalculatorGx.h"
 
 
 CLASSLIB_IMPLEMENT_CLASS(TPopupCalculatorGx, TCalculatorGx, ComponentCreator<TPopupCalculatorGx>, nullptr)

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "grid/tools/DBCtrlsGxDataLink.h"
-#include "grid/tools/ToolCtrlsGxButtons.h"
-#include "grid/tools/ToolCtrlsGxDropDowns.h"
-#include "grid/core/InplaceEditHolderGx.h"
+#include "libs/grid/tools/DBCtrlsGxDataLink.h"
+#include "libs/grid/tools/ToolCtrlsGxButtons.h"
+#include "libs/grid/tools/ToolCtrlsGxDropDowns.h"
+#include "libs/grid/core/base/InplaceEditHolderGx.h"
 #include "platform/classlib/forms/Mask.h"
 
 #include <memory>

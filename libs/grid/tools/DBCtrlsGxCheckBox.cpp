@@ -1,4 +1,4 @@
-#include "grid/tools/DBCtrlsGxCheckBox.h"
+#include "libs/grid/tools/DBCtrlsGxCheckBox.h"
 
 #include "platform/classlib/data/DB.h"
 #include "platform/rtl/Strings.h"

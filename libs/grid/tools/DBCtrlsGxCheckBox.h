@@ -1,9 +1,9 @@
 #pragma once
 
 // The box shares its states (TCheckBoxStateGx) with the data grid's check-box cells.
-#include "grid/core/DBGridGxColumns.h"
-#include "grid/tools/DBCtrlsGxDataLink.h"
-#include "grid/tools/ToolCtrlsGx.h"
+#include "libs/grid/core/columns/DBGridGxColumns.h"
+#include "libs/grid/tools/DBCtrlsGxDataLink.h"
+#include "libs/grid/tools/ToolCtrlsGx.h"
 #include "platform/classlib/forms/Controls.h"
 
 #include <memory>

@@ -1,4 +1,4 @@
-#include "grid/tools/DBCtrlsGxComboBox.h"
+#include "libs/grid/tools/DBCtrlsGxComboBox.h"
 
 #include "platform/classlib/forms/Clipbrd.h"
 #include "platform/classlib/forms/ImgList.h"

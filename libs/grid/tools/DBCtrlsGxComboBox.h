@@ -1,6 +1,6 @@
 #pragma once
 
-#include "grid/tools/DBCtrlsGx.h"
+#include "libs/grid/tools/DBCtrlsGx.h"
 
 #include <memory>
 #include <string>

@@ -1,4 +1,4 @@
-#include "grid/tools/DBCtrlsGxDataLink.h"
+#include "libs/grid/tools/DBCtrlsGxDataLink.h"
 
 #include "platform/classlib/data/DB.h"
 #include "platform/classlib/data/DBDataSet.h"

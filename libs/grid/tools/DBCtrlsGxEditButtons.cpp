@@ -1,4 +1,4 @@
-#include "grid/tools/DBCtrlsGx.h"
+#include "libs/grid/tools/DBCtrlsGx.h"
 
 #include "platform/winapi/controls/Edit.h"
 

@@ -1,4 +1,4 @@
-#include "grid/tools/DBCtrlsGx.h"
+#include "libs/grid/tools/DBCtrlsGx.h"
 
 #include "platform/classlib/forms/ImgList.h"
 #include "platform/winapi/gdi/Gdi.h"

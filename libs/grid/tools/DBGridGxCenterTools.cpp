@@ -1,10 +1,10 @@
-#include "grid/tools/DBGridGxCenterTools.h"
+#include "libs/grid/tools/DBGridGxCenterTools.h"
 
-#include "grid/core/DBGridGxCenterHooks.h"
-#include "grid/tools/DBGridGxImpExp.h"
-#include "grid/tools/DBGridGxImpExpGrid.h"
-#include "grid/tools/DBGridGxLocateText.h"
-#include "grid/tools/PropFilerGx.h"
+#include "libs/grid/core/DBGridGxCenterHooks.h"
+#include "libs/grid/tools/DBGridGxImpExp.h"
+#include "libs/grid/tools/DBGridGxImpExpGrid.h"
+#include "libs/grid/tools/DBGridGxLocateText.h"
+#include "libs/grid/tools/PropFilerGx.h"
 
 namespace {
 

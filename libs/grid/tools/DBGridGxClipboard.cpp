@@ -1,5 +1,5 @@
-#include "grid/tools/DBGridGxImpExp.h"
-#include "grid/tools/DBGridGxImpExpColumns.h"
+#include "libs/grid/tools/DBGridGxImpExp.h"
+#include "libs/grid/tools/DBGridGxImpExpColumns.h"
 #include "platform/rtl/Utf8.h"
 
 #include "platform/classlib/data/DBFields.h"

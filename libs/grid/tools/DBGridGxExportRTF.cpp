@@ -1,6 +1,6 @@
-#include "grid/tools/DBGridGxImpExp.h"
+#include "libs/grid/tools/DBGridGxImpExp.h"
 
-#include "grid/core/DBGridGxMultiTitle.h"
+#include "libs/grid/core/columns/DBGridGxMultiTitle.h"
 #include "platform/classlib/core/Colors.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"

@@ -1,4 +1,4 @@
-#include "grid/tools/DBGridGxImpExp.h"
+#include "libs/grid/tools/DBGridGxImpExp.h"
 
 std::unique_ptr<TDBGridGxExport> TDBGridGxExportAsText::Create()
 {

@@ -1,4 +1,4 @@
-#include "grid/tools/DBGridGxImpExp.h"
+#include "libs/grid/tools/DBGridGxImpExp.h"
 
 #include "platform/classlib/data/DBFields.h"
 

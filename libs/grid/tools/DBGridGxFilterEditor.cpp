@@ -1,6 +1,6 @@
-#include "grid/tools/DBGridGxFilterEditor.h"
+#include "libs/grid/tools/DBGridGxFilterEditor.h"
 
-#include "grid/core/DBGridGx.h"
+#include "libs/grid/core/DBGridGx.h"
 
 #include <utility>
 

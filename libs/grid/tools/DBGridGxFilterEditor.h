@@ -1,7 +1,7 @@
 #pragma once
 
-#include "grid/core/DBGridGxFilterEditor.h"
-#include "grid/tools/DBCtrlsGxComboBox.h"
+#include "libs/grid/core/filterrow/DBGridGxFilterEditor.h"
+#include "libs/grid/tools/DBCtrlsGxComboBox.h"
 
 class TCustomDBGridGx;
 

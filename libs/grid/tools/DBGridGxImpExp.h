@@ -1,7 +1,7 @@
 #pragma once
 
-#include "grid/core/GridLibGx.h"
-#include "grid/tools/DBGridGxImpExpGrid.h"
+#include "libs/grid/core/GridLibGx.h"
+#include "libs/grid/tools/DBGridGxImpExpGrid.h"
 #include "platform/classlib/core/Streams.h"
 #include "platform/rtl/Currency.h"
 #include "platform/rtl/Exceptions.h"

@@ -1,7 +1,7 @@
-#include "grid/tools/DBGridGxImpExpGrid.h"
+#include "libs/grid/tools/DBGridGxImpExpGrid.h"
 
-#include "grid/core/DBGridGxFooter.h"
-#include "grid/core/DBGridGxSelection.h"
+#include "libs/grid/core/footers/DBGridGxFooter.h"
+#include "libs/grid/core/DBGridGxSelection.h"
 #include "platform/classlib/data/DBDataSource.h"
 #include "platform/winapi/gdi/Gdi.h"
 #include "platform/winapi/gdi/WinGdi.h"

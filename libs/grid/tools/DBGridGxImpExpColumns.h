@@ -1,6 +1,6 @@
 #pragma once
 
-#include "grid/tools/DBGridGxImpExp.h"
+#include "libs/grid/tools/DBGridGxImpExp.h"
 
 namespace grid_tools::detail {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "grid/core/DBGridGx.h"
-#include "grid/core/DBGridGxColumns.h"
+#include "libs/grid/core/DBGridGx.h"
+#include "libs/grid/core/columns/DBGridGxColumns.h"
 #include "platform/classlib/data/DBDataSet.h"
 #include "platform/classlib/forms/GraphicsObjects.h"
 

@@ -1,6 +1,6 @@
-#include "grid/tools/DBGridGxLocateText.h"
+#include "libs/grid/tools/DBGridGxLocateText.h"
 
-#include "grid/core/DBGridGx.h"
+#include "libs/grid/core/DBGridGx.h"
 #include "platform/classlib/data/DBDataSet.h"
 #include "platform/classlib/data/DBDataSource.h"
 #include "platform/classlib/data/DBFields.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "grid/core/DBGridGxColumns.h"
+#include "libs/grid/core/columns/DBGridGxColumns.h"
 #include "platform/classlib/forms/GraphicsObjects.h"
 
 #include <memory>

@@ -1,9 +1,9 @@
-#include "grid/tools/DBLookupGridsGx.h"
+#include "libs/grid/tools/DBLookupGridsGx.h"
 
-#include "grid/tools/DBLookupGridColumnGx.h"
+#include "libs/grid/tools/DBLookupGridColumnGx.h"
 
-#include "grid/tools/ToolCtrlsGx.h"
-#include "grid/tools/ToolCtrlsGxDropDowns.h"
+#include "libs/grid/tools/ToolCtrlsGx.h"
+#include "libs/grid/tools/ToolCtrlsGxDropDowns.h"
 #include "platform/classlib/data/DB.h"
 #include "platform/classlib/data/DBDataSet.h"
 #include "platform/classlib/data/DBFields.h"

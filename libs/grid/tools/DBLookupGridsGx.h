@@ -1,8 +1,8 @@
 #pragma once
 
-#include "grid/core/DBGridGx.h"
-#include "grid/tools/ListExtraRowGx.h"
-#include "grid/tools/ToolCtrlsGx.h"
+#include "libs/grid/core/DBGridGx.h"
+#include "libs/grid/tools/ListExtraRowGx.h"
+#include "libs/grid/tools/ToolCtrlsGx.h"
 #include "platform/classlib/core/Timers.h"
 #include "platform/classlib/data/DBDataSource.h"
 #include "platform/rtl/Variant.h"

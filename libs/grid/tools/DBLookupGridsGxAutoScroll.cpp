@@ -1,4 +1,4 @@
-#include "grid/tools/DBLookupGridsGx.h"
+#include "libs/grid/tools/DBLookupGridsGx.h"
 
 #include "platform/classlib/data/DBDataSet.h"
 

@@ -1,7 +1,7 @@
-#include "grid/tools/DBLookupGridsGx.h"
+#include "libs/grid/tools/DBLookupGridsGx.h"
 
-#include "grid/core/DBGridGxTextDrawing.h"
-#include "grid/tools/DBLookupGridColumnGx.h"
+#include "libs/grid/core/painting/DBGridGxTextDrawing.h"
+#include "libs/grid/tools/DBLookupGridColumnGx.h"
 
 #include <algorithm>
 

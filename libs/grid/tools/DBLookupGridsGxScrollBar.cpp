@@ -1,6 +1,6 @@
 // The lookup grid's vertical scroll bar: it tells where the window of records is in the list and
 // scrolls the list, leaving the picked key value alone.
-#include "grid/tools/DBLookupGridsGx.h"
+#include "libs/grid/tools/DBLookupGridsGx.h"
 
 #include "platform/classlib/data/DBDataSet.h"
 

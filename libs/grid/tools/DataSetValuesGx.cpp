@@ -1,4 +1,4 @@
-#include "grid/tools/DataSetValuesGx.h"
+#include "libs/grid/tools/DataSetValuesGx.h"
 
 #include "platform/classlib/data/DB.h"
 #include "platform/classlib/data/DBDataSet.h"

@@ -1,10 +1,10 @@
-#include "grid/tools/GridTools.h"
+#include "libs/grid/tools/GridTools.h"
 
-#include "grid/tools/DBGridGxCellDropDowns.h"
-#include "grid/tools/DBGridGxCenterTools.h"
-#include "grid/tools/DBGridGxFilterEditor.h"
-#include "grid/tools/DBGridGxFindDlgs.h"
-#include "grid/tools/ListExtraRowGx.h"
+#include "libs/grid/tools/DBGridGxCellDropDowns.h"
+#include "libs/grid/tools/DBGridGxCenterTools.h"
+#include "libs/grid/tools/DBGridGxFilterEditor.h"
+#include "libs/grid/tools/DBGridGxFindDlgs.h"
+#include "libs/grid/tools/ListExtraRowGx.h"
 
 void RegisterGridTools()
 {

@@ -1,6 +1,6 @@
-#include "grid/tools/ListExtraRowGx.h"
+#include "libs/grid/tools/ListExtraRowGx.h"
 
-#include "grid/core/DBGridGxColumns.h"
+#include "libs/grid/core/columns/DBGridGxColumns.h"
 #include "platform/classlib/core/FormReader.h"
 #include "platform/classlib/core/FormWriter.h"
 #include "platform/classlib/core/TypInfo.h"

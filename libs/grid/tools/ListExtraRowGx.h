@@ -1,6 +1,6 @@
 #pragma once
 
-#include "grid/core/DBGridGxColumnExtraRowHook.h"
+#include "libs/grid/core/columns/DBGridGxColumnExtraRowHook.h"
 #include "platform/classlib/core/Events.h"
 #include "platform/classlib/core/StringLists.h"
 #include "platform/classlib/forms/GraphicsObjects.h"

@@ -1,7 +1,7 @@
-#include "grid/tools/PropFilerGx.h"
+#include "libs/grid/tools/PropFilerGx.h"
 
-#include "grid/core/DBGridGxColumns.h"
-#include "grid/core/DBGridGxLayoutStorage.h"
+#include "libs/grid/core/columns/DBGridGxColumns.h"
+#include "libs/grid/core/DBGridGxLayoutStorage.h"
 #include "platform/classlib/core/TypInfo.h"
 #include "platform/classlib/forms/Forms.h"
 #include "platform/rtl/Exceptions.h"

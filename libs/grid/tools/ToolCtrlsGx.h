@@ -1,7 +1,7 @@
 #pragma once
 
-#include "grid/core/DropDownAlignGx.h"
-#include "grid/core/EditButtonLookGx.h"
+#include "libs/grid/core/editing/DropDownAlignGx.h"
+#include "libs/grid/core/editing/EditButtonLookGx.h"
 #include "platform/classlib/forms/Controls.h"
 #include "platform/rtl/Variant.h"
 #include "platform/winapi/gdi/WinGdi.h"

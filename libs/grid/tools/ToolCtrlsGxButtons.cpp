@@ -1,4 +1,4 @@
-#include "grid/tools/ToolCtrlsGxButtons.h"
+#include "libs/grid/tools/ToolCtrlsGxButtons.h"
 
 #include "platform/classlib/forms/ControlsMessages.h"
 #include "platform/winapi/gdi/DrawHelpers.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "grid/core/MRUListGx.h"
-#include "grid/tools/ToolCtrlsGx.h"
+#include "libs/grid/core/editing/MRUListGx.h"
+#include "libs/grid/tools/ToolCtrlsGx.h"
 #include "platform/classlib/core/StringLists.h"
 #include "platform/classlib/forms/ComCtrlsCalendar.h"
 #include "platform/classlib/forms/StdCtrlsListBox.h"

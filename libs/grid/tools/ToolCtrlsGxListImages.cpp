@@ -1,4 +1,4 @@
-#include "grid/tools/ToolCtrlsGxDropDowns.h"
+#include "libs/grid/tools/ToolCtrlsGxDropDowns.h"
 
 #include "platform/classlib/forms/ControlFaces.h"
 #include "platform/classlib/forms/ImgList.h"

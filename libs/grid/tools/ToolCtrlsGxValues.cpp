@@ -1,4 +1,4 @@
-#include "grid/tools/ToolCtrlsGx.h"
+#include "libs/grid/tools/ToolCtrlsGx.h"
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/winapi/gdi/ImageLists.h"

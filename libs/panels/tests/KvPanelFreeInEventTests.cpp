@@ -1,6 +1,6 @@
 // The panel freed by a handler of its own events (see FreeInEvent.h).
 
-#include "panels/KvPanel.h"
+#include "libs/panels/KvPanel.h"
 #include "platform/classlib/forms/Forms.h"
 #include "platform/classlib/forms/StdCtrlsEdit.h"
 #include "platform/winapi/display/headless/HeadlessDisplay.h"

@@ -1,7 +1,7 @@
 // Loads arbitrary bytes as a PNG image, then exercises what a loaded image offers: pixel reads,
 // drawing's blend and saving. Any exception of the codec is an accepted answer.
-#include "png/PngBlend.h"
-#include "png/PngCodec.h"
+#include "libs/png/PngBlend.h"
+#include "libs/png/PngCodec.h"
 
 #include "platform/classlib/core/Streams.h"
 

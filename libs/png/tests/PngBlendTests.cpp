@@ -1,6 +1,6 @@
-#include "png/PngBlend.h"
-#include "png/PngCodec.h"
-#include "png/tests/PngTestSupport.h"
+#include "libs/png/PngBlend.h"
+#include "libs/png/PngCodec.h"
+#include "libs/png/tests/PngTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "png/PngCodec.h"
-#include "png/tests/PngTestSupport.h"
+#include "libs/png/PngCodec.h"
+#include "libs/png/tests/PngTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "png/tests/PngTestSupport.h"
+#include "libs/png/tests/PngTestSupport.h"
 
 #include "platform/classlib/core/Components.h"
 #include "platform/classlib/core/FormReader.h"

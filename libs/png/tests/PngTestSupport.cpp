@@ -1,4 +1,4 @@
-#include "png/tests/PngTestSupport.h"
+#include "libs/png/tests/PngTestSupport.h"
 
 #include "platform/classlib/core/Streams.h"
 
@@ -16,7 +16,7 @@
 
 std::string TestDataPath(const std::string& relative)
 {
-    return std::string(MODEM_SOURCE_DIR) + "/png/tests/data/" + relative;
+    return std::string(MODEM_SOURCE_DIR) + "/libs/png/tests/data/" + relative;
 }
 
 TBytes ReadFileBytes(const std::string& path)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "png/PngCodec.h"
+#include "libs/png/PngCodec.h"
 
 #include <cstdint>
 #include <string>
@@ -8,7 +8,7 @@
 
 using TBytes = std::vector<std::uint8_t>;
 
-// A file of png/tests/data in the repository.
+// A file of libs/png/tests/data in the repository.
 [[nodiscard]] std::string TestDataPath(const std::string& relative);
 [[nodiscard]] TBytes ReadFileBytes(const std::string& path);
 

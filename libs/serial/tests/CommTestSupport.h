@@ -1,6 +1,6 @@
 #pragma once
 
-#include "serial/Pelcomm.h"
+#include "libs/serial/Pelcomm.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>

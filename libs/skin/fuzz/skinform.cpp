@@ -7,10 +7,10 @@
 #include "platform/classlib/forms/GraphicsBitmap.h"
 #include "platform/classlib/forms/GraphicsCanvas.h"
 #include "platform/winapi/display/headless/HeadlessDisplay.h"
-#include "skin/SkinData.h"
-#include "skin/SkinManage.h"
-#include "skin/SkinMenuItem.h"
-#include "skin/SkinReader.h"
+#include "libs/skin/SkinData.h"
+#include "libs/skin/SkinManage.h"
+#include "libs/skin/SkinMenuItem.h"
+#include "libs/skin/SkinReader.h"
 
 #include <cstddef>
 #include <cstdint>

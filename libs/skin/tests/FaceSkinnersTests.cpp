@@ -3,7 +3,7 @@
 #include "platform/classlib/forms/ComCtrlsTabs.h"
 #include "platform/classlib/forms/StdCtrlsLabel.h"
 #include "platform/winapi/user/ScrollBarControl.h"
-#include "skin/SkinFaces.h"
+#include "libs/skin/SkinFaces.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "platform/classlib/forms/ComCtrlsListView.h"
 #include "platform/winapi/controls/Header.h"
 #include "platform/winapi/controls/ListView.h"
-#include "skin/SkinHeader.h"
+#include "libs/skin/SkinHeader.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "skin/QuickIni.h"
+#include "libs/skin/QuickIni.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include "platform/classlib/forms/StdCtrlsListBox.h"
 #include "platform/classlib/forms/StdCtrlsScrollBar.h"
 #include "platform/winapi/controls/ListBox.h"
-#include "skin/SkinScrollBar.h"
-#include "skin/SkinScrolling.h"
+#include "libs/skin/SkinScrollBar.h"
+#include "libs/skin/SkinScrolling.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "skin/SkinDraw.h"
+#include "libs/skin/SkinDraw.h"
 
 #include "SkinTestImages.h"
 #include "platform/classlib/forms/Controls.h"

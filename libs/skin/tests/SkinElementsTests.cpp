@@ -1,14 +1,14 @@
-#include "skin/SkinElements.h"
+#include "libs/skin/SkinElements.h"
 
 #include "SkinTestImages.h"
 #include "platform/classlib/forms/GraphicsObjects.h"
 #include "platform/classlib/core/Resources.h"
 #include "platform/winapi/user/WinUser.h"
-#include "skin/QuickIni.h"
-#include "skin/SkinDraw.h"
-#include "skin/SkinElementReader.h"
-#include "skin/SkinReader.h"
-#include "skin/SkinRoutines.h"
+#include "libs/skin/QuickIni.h"
+#include "libs/skin/SkinDraw.h"
+#include "libs/skin/SkinElementReader.h"
+#include "libs/skin/SkinReader.h"
+#include "libs/skin/SkinRoutines.h"
 #include "tools/skinpack/lib/SkinPackageWriter.h"
 
 #include <gtest/gtest.h>

@@ -10,7 +10,7 @@
 #include "platform/winapi/gdi/GdiOwners.h"
 #include "platform/winapi/gdi/Text.h"
 #include "platform/winapi/kernel/Threads.h"
-#include "skin/SkinControlKinds.h"
+#include "libs/skin/SkinControlKinds.h"
 #include "SkinTestImages.h"
 
 #include <functional>

@@ -5,8 +5,8 @@
 #include "platform/classlib/forms/Menus.h"
 #include "platform/winapi/gdi/Gdi.h"
 #include "platform/winapi/kernel/Threads.h"
-#include "skin/SkinMenuItem.h"
-#include "skin/WinSkinMenuBar.h"
+#include "libs/skin/SkinMenuItem.h"
+#include "libs/skin/WinSkinMenuBar.h"
 
 #include <functional>
 #include <string>

@@ -1,5 +1,5 @@
-#include "skin/SkinPaint.h"
-#include "skin/SkinProps.h"
+#include "libs/skin/SkinPaint.h"
+#include "libs/skin/SkinProps.h"
 
 #include "SkinTestImages.h"
 #include "SkinnedFormFixture.h"

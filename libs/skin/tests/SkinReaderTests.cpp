@@ -1,4 +1,4 @@
-#include "skin/SkinReader.h"
+#include "libs/skin/SkinReader.h"
 
 #include "tools/skinpack/lib/SkinPackageWriter.h"
 

@@ -1,4 +1,4 @@
-#include "skin/SkinRoutines.h"
+#include "libs/skin/SkinRoutines.h"
 
 #include "SkinTestImages.h"
 #include "platform/classlib/forms/GraphicsCanvas.h"

@@ -1,4 +1,4 @@
-#include "skin/SkinTypes.h"
+#include "libs/skin/SkinTypes.h"
 
 #include <gtest/gtest.h>
 

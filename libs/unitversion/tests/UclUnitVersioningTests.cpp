@@ -1,5 +1,5 @@
-#include "unitversion/UclUnitVersioning.h"
-#include "unitversion/UclUnits.h"
+#include "libs/unitversion/UclUnitVersioning.h"
+#include "libs/unitversion/UclUnits.h"
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/winapi/kernel/PageSpace.h"

@@ -1,6 +1,6 @@
 #include "tests/support/devices/FakeDevices.h"
 
-#include "modem/product/ModemProduct.h"
+#include "apps/modem/product/ModemProduct.h"
 #include "platform/winapi/devices/DeviceSources.h"
 #include "tools/fakemodem/lib/FakeModem.h"
 

@@ -1,6 +1,6 @@
 #include "tools/fakemodem/lib/OverlayFile.h"
 
-#include "modem/product/ModemProduct.h"
+#include "apps/modem/product/ModemProduct.h"
 
 #include <unistd.h>
 

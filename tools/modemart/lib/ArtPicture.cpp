@@ -1,6 +1,6 @@
 #include "tools/modemart/lib/ArtPicture.h"
 
-#include "png/PngCodec.h"
+#include "libs/png/PngCodec.h"
 
 #include "platform/classlib/core/Streams.h"
 

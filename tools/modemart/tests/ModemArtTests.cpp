@@ -4,7 +4,7 @@
 
 #include "tools/modemart/lib/ModemArt.h"
 
-#include "png/PngCodec.h"
+#include "libs/png/PngCodec.h"
 #include "tests/support/TempDir.h"
 
 #include "platform/classlib/core/Streams.h"

@@ -1,16 +1,16 @@
 // The installer's window on the headless display, driven by clicks as a user makes them, over a
 // payload of small files, a fake device probe, driver tool and launcher.
 
-#include "installer/app/Main.h"
-#include "installer/core/InstallPaths.h"
+#include "apps/installer/app/Main.h"
+#include "apps/installer/core/InstallPaths.h"
 
-#include "controls/KvButton.h"
-#include "controls/KvEdit.h"
-#include "controls/KvLEDDisplay.h"
-#include "controls/KvLabel.h"
-#include "controls/KvProgressBar.h"
-#include "controls/KvRadChk.h"
-#include "controls/KvTabsPages.h"
+#include "libs/controls/KvButton.h"
+#include "libs/controls/KvEdit.h"
+#include "libs/controls/KvLEDDisplay.h"
+#include "libs/controls/KvLabel.h"
+#include "libs/controls/KvProgressBar.h"
+#include "libs/controls/KvRadChk.h"
+#include "libs/controls/KvTabsPages.h"
 #include "platform/classlib/core/IniFiles.h"
 #include "platform/classlib/core/Resources.h"
 #include "platform/classlib/core/Timers.h"

@@ -1,5 +1,5 @@
-#include "installer/core/DeviceDetection.h"
-#include "installer/core/SystemDeviceProbe.h"
+#include "apps/installer/core/DeviceDetection.h"
+#include "apps/installer/core/SystemDeviceProbe.h"
 
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/devices/FakeDevices.h"

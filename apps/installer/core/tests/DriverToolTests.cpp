@@ -1,4 +1,4 @@
-#include "installer/core/DriverTool.h"
+#include "apps/installer/core/DriverTool.h"
 
 #include "tests/support/TempDir.h"
 

@@ -1,4 +1,4 @@
-#include "installer/core/DriverWatch.h"
+#include "apps/installer/core/DriverWatch.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "installer/core/InstallEngine.h"
-#include "installer/core/InstallPaths.h"
-#include "installer/core/Uninstaller.h"
+#include "apps/installer/core/InstallEngine.h"
+#include "apps/installer/core/InstallPaths.h"
+#include "apps/installer/core/Uninstaller.h"
 
-#include "modem/ModemSchema.h"
+#include "apps/modem/ModemSchema.h"
 #include "platform/classlib/core/IniFiles.h"
 #include "platform/classlib/core/Resources.h"
 #include "tests/support/TempDir.h"

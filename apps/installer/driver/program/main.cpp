@@ -1,7 +1,7 @@
 // Driver: the driver tool the installer runs (through pkexec, as root). It reads its settings
 // from driverforge.ini beside it.
 
-#include "installer/driver/DriverHelper.h"
+#include "apps/installer/driver/DriverHelper.h"
 
 #include "platform/winapi/devices/DeviceSources.h"
 

@@ -1,4 +1,4 @@
-#include "installer/driver/DriverHelper.h"
+#include "apps/installer/driver/DriverHelper.h"
 
 #include "tests/support/TempDir.h"
 

@@ -2,8 +2,8 @@
 // installing into a temporary home over a device view that shows the modem with its driver; and
 // the uninstaller it leaves there. The screenshots stay in the build tree for a person to look at.
 
-#include "installer/core/Payload.h"
-#include "installer/core/Shortcuts.h"
+#include "apps/installer/core/Payload.h"
+#include "apps/installer/core/Shortcuts.h"
 #include "platform/winapi/display/headless/PngWriter.h"
 #include "tests/support/BoxOpenings.h"
 #include "tests/support/ChildProgram.h"

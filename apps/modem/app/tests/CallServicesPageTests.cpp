@@ -3,9 +3,9 @@
 
 #include "MainWindowFixture.h"
 
-#include "modem/app/CallServicesPage.h"
-#include "modem/app/ModemSession.h"
-#include "modem/core/TTComm.h"
+#include "apps/modem/app/CallServicesPage.h"
+#include "apps/modem/app/ModemSession.h"
+#include "apps/modem/core/TTComm.h"
 
 #include "platform/classlib/core/Timers.h"
 #include "platform/classlib/forms/ButtonsSpeedButton.h"

@@ -1,7 +1,7 @@
-#include "modem/app/MainForm.h"
-#include "modem/app/Welcome.h"
+#include "apps/modem/app/MainForm.h"
+#include "apps/modem/app/Welcome.h"
 
-#include "dialup/RASDail.h"
+#include "libs/dialup/RASDail.h"
 
 #include "platform/classlib/data/ADODB.h"
 #include "platform/classlib/data/DBFields.h"
@@ -15,7 +15,7 @@
 #include "platform/classlib/forms/StdCtrlsListBox.h"
 #include "platform/rtl/SysMath.h"
 #include "platform/winapi/display/headless/HeadlessDisplay.h"
-#include "skin/SkinManage.h"
+#include "libs/skin/SkinManage.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/devices/FakeDevices.h"

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "modem/app/MainForm.h"
-#include "modem/app/Welcome.h"
+#include "apps/modem/app/MainForm.h"
+#include "apps/modem/app/Welcome.h"
 
 #include "platform/classlib/forms/Forms.h"
 #include "platform/winapi/comm/Comm.h"
 #include "platform/winapi/display/headless/HeadlessDisplay.h"
-#include "skin/SkinManage.h"
+#include "libs/skin/SkinManage.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/devices/FakeDevices.h"

@@ -1,8 +1,8 @@
-#include "modem/app/ManagerGrids.h"
-#include "modem/store/ModemDatabase.h"
+#include "apps/modem/app/ManagerGrids.h"
+#include "apps/modem/store/ModemDatabase.h"
 
-#include "grid/core/DBGridGx.h"
-#include "grid/core/DBGridGxColumnTitle.h"
+#include "libs/grid/core/DBGridGx.h"
+#include "libs/grid/core/columns/DBGridGxColumnTitle.h"
 
 #include "platform/classlib/data/ADODB.h"
 #include "platform/classlib/data/DBDataSource.h"

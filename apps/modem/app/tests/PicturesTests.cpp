@@ -1,4 +1,4 @@
-#include "modem/app/Pictures.h"
+#include "apps/modem/app/Pictures.h"
 
 #include "platform/classlib/forms/ExtCtrlsImage.h"
 #include "platform/classlib/forms/Forms.h"

@@ -3,8 +3,8 @@
 // and as the answer to every kind of command, with a call and an SMS in progress so that every
 // recogniser looks.
 
-#include "modem/core/MainTimer.h"
-#include "modem/core/ReceivePath.h"
+#include "apps/modem/core/MainTimer.h"
+#include "apps/modem/core/ReceivePath.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
-#include "modem/core/ATCommands.h"
-#include "modem/core/SmsText.h"
+#include "apps/modem/core/ATCommands.h"
+#include "apps/modem/core/SmsText.h"
 
-#include "modem/core/ApplicationState.h"
+#include "apps/modem/core/ApplicationState.h"
 
 #include <gtest/gtest.h>
 

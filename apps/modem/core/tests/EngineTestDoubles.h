@@ -1,8 +1,8 @@
 #pragma once
 
-#include "modem/core/ModemEngine.h"
-#include "modem/core/ModemRecords.h"
-#include "modem/core/ModemView.h"
+#include "apps/modem/core/ModemEngine.h"
+#include "apps/modem/core/ModemRecords.h"
+#include "apps/modem/core/ModemView.h"
 
 #include <condition_variable>
 #include <cstdint>

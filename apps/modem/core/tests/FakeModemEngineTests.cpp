@@ -1,8 +1,8 @@
 #include "EngineTestDoubles.h"
 
-#include "modem/core/ATCommands.h"
-#include "modem/core/CommModemPort.h"
-#include "modem/core/ModemEngine.h"
+#include "apps/modem/core/ATCommands.h"
+#include "apps/modem/core/CommModemPort.h"
+#include "apps/modem/core/ModemEngine.h"
 
 #include "platform/winapi/comm/Comm.h"
 #include "platform/winapi/display/headless/HeadlessDisplay.h"

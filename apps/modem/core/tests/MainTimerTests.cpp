@@ -1,7 +1,7 @@
 #include "EngineTestDoubles.h"
 
-#include "modem/core/ATCommands.h"
-#include "modem/core/MainTimer.h"
+#include "apps/modem/core/ATCommands.h"
+#include "apps/modem/core/MainTimer.h"
 
 #include <gtest/gtest.h>
 

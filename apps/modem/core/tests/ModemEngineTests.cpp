@@ -1,7 +1,7 @@
 #include "EngineTestDoubles.h"
 
-#include "modem/core/ATCommands.h"
-#include "modem/core/ModemEngine.h"
+#include "apps/modem/core/ATCommands.h"
+#include "apps/modem/core/ModemEngine.h"
 
 #include "platform/winapi/kernel/Clock.h"
 

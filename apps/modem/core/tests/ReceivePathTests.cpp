@@ -1,4 +1,4 @@
-#include "modem/core/ReceivePath.h"
+#include "apps/modem/core/ReceivePath.h"
 
 #include "platform/winapi/kernel/Clock.h"
 #include "platform/winapi/kernel/Handles.h"

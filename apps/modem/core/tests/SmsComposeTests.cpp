@@ -1,5 +1,5 @@
-#include "modem/core/SmsRecipients.h"
-#include "modem/core/SmsText.h"
+#include "apps/modem/core/SmsRecipients.h"
+#include "apps/modem/core/SmsText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "EngineTestDoubles.h"
 
-#include "modem/core/TTComm.h"
+#include "apps/modem/core/TTComm.h"
 
 #include "platform/winapi/kernel/Clock.h"
 

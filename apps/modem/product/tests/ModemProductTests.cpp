@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "modem/product/ModemProduct.h"
+#include "apps/modem/product/ModemProduct.h"
 
 namespace {
 

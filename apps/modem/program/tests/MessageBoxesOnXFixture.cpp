@@ -1,6 +1,6 @@
 #include "MessageBoxesOnXFixture.h"
 
-#include "modem/store/ModemDatabase.h"
+#include "apps/modem/store/ModemDatabase.h"
 
 void MessageBoxesOnXFixture::SetUp()
 {

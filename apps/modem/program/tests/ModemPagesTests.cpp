@@ -5,10 +5,10 @@
 
 #include "ModemProgramFixture.h"
 
-#include "modem/app/MainForm.h"
-#include "modem/app/Welcome.h"
+#include "apps/modem/app/MainForm.h"
+#include "apps/modem/app/Welcome.h"
 
-#include "dialup/RASDail.h"
+#include "libs/dialup/RASDail.h"
 
 #include "platform/classlib/core/IniFiles.h"
 #include "platform/classlib/core/Timers.h"

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "modem/app/MainForm.h"
-#include "modem/app/Welcome.h"
+#include "apps/modem/app/MainForm.h"
+#include "apps/modem/app/Welcome.h"
 #include "platform/classlib/forms/Forms.h"
 #include "platform/winapi/comm/Comm.h"
 #include "platform/winapi/devices/DeviceSources.h"
 #include "platform/winapi/display/headless/HeadlessDisplay.h"
 #include "platform/winapi/kernel/Threads.h"
 #include "platform/winapi/user/WinUser.h"
-#include "skin/SkinManage.h"
+#include "libs/skin/SkinManage.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempDir.h"
 #include "tools/fakemodem/lib/FakeModem.h"

@@ -4,10 +4,10 @@
 
 #include "ModemProgramFixture.h"
 
-#include "modem/app/MainForm.h"
-#include "modem/app/ModemSession.h"
-#include "modem/app/Welcome.h"
-#include "modem/core/SmsRecipients.h"
+#include "apps/modem/app/MainForm.h"
+#include "apps/modem/app/ModemSession.h"
+#include "apps/modem/app/Welcome.h"
+#include "apps/modem/core/SmsRecipients.h"
 
 #include "platform/classlib/core/IniFiles.h"
 #include "platform/classlib/data/ADODB.h"

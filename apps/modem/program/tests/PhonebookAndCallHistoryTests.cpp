@@ -7,10 +7,10 @@
 #include "DatabaseRows.h"
 #include "ModemProgramFixture.h"
 
-#include "modem/app/MainForm.h"
-#include "modem/app/Welcome.h"
+#include "apps/modem/app/MainForm.h"
+#include "apps/modem/app/Welcome.h"
 
-#include "grid/core/DBGridGx.h"
+#include "libs/grid/core/DBGridGx.h"
 
 #include "platform/classlib/core/Timers.h"
 #include "platform/classlib/data/DBDataSource.h"

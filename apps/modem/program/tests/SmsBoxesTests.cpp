@@ -6,9 +6,9 @@
 #include "DatabaseRows.h"
 #include "ModemProgramFixture.h"
 
-#include "modem/app/MainForm.h"
+#include "apps/modem/app/MainForm.h"
 
-#include "grid/core/DBGridGx.h"
+#include "libs/grid/core/DBGridGx.h"
 
 #include "platform/classlib/data/DBDataSource.h"
 #include "platform/classlib/data/DBFields.h"

@@ -1,7 +1,7 @@
 // New-message reports and SMS queue items come from the modem and from the user: neither may
 // crash their parsers, and a parsed message comes from its report.
 
-#include "modem/store/SmsRecords.h"
+#include "apps/modem/store/SmsRecords.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "modem/store/COMList.h"
+#include "apps/modem/store/COMList.h"
 
 #include "platform/classlib/core/StringLists.h"
 #include "tests/support/devices/FakeDevices.h"

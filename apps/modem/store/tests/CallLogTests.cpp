@@ -1,4 +1,4 @@
-#include "modem/store/CallLog.h"
+#include "apps/modem/store/CallLog.h"
 
 #include "StoreFixture.h"
 

@@ -1,4 +1,4 @@
-#include "modem/store/InstallModem.h"
+#include "apps/modem/store/InstallModem.h"
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/SysMath.h"
@@ -30,7 +30,7 @@ std::string ReadFile(const std::filesystem::path& path)
 
 std::string Golden(const std::string& name)
 {
-    return ReadFile(std::filesystem::path(MODEM_SOURCE_DIR) / "modem/store/tests/golden" / name);
+    return ReadFile(std::filesystem::path(MODEM_SOURCE_DIR) / "apps/modem/store/tests/golden" / name);
 }
 
 // The phonebook folders of both generations in a temporary folder.

@@ -1,4 +1,4 @@
-#include "modem/store/NameLookup.h"
+#include "apps/modem/store/NameLookup.h"
 
 #include "StoreFixture.h"
 

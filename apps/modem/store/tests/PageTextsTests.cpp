@@ -1,5 +1,5 @@
-#include "modem/store/CallTimerText.h"
-#include "modem/store/DialProgress.h"
+#include "apps/modem/store/CallTimerText.h"
+#include "apps/modem/store/DialProgress.h"
 
 #include <gtest/gtest.h>
 

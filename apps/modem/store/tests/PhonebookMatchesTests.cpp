@@ -1,4 +1,4 @@
-#include "modem/store/PhonebookMatches.h"
+#include "apps/modem/store/PhonebookMatches.h"
 
 #include "StoreFixture.h"
 

@@ -1,5 +1,5 @@
-#include "modem/store/CallHistoryRecords.h"
-#include "modem/store/PhonebookRecords.h"
+#include "apps/modem/store/CallHistoryRecords.h"
+#include "apps/modem/store/PhonebookRecords.h"
 
 #include "StoreFixture.h"
 

@@ -1,4 +1,4 @@
-#include "modem/store/PortWatch.h"
+#include "apps/modem/store/PortWatch.h"
 
 #include "platform/classlib/core/ApplicationHandleException.h"
 #include "platform/classlib/core/Timers.h"

@@ -1,4 +1,4 @@
-#include "modem/store/RingTones.h"
+#include "apps/modem/store/RingTones.h"
 
 #include "platform/classlib/forms/MPlayer.h"
 #include "platform/winapi/display/headless/HeadlessDisplay.h"

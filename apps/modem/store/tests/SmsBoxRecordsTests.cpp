@@ -1,4 +1,4 @@
-#include "modem/store/SmsBoxRecords.h"
+#include "apps/modem/store/SmsBoxRecords.h"
 
 #include "StoreFixture.h"
 

@@ -1,4 +1,4 @@
-#include "modem/store/SmsRecords.h"
+#include "apps/modem/store/SmsRecords.h"
 
 #include "StoreFixture.h"
 

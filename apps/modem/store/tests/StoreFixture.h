@@ -1,8 +1,8 @@
 #pragma once
 
-#include "modem/store/ModemDatabase.h"
-#include "modem/store/NameLookup.h"
-#include "modem/store/RecordView.h"
+#include "apps/modem/store/ModemDatabase.h"
+#include "apps/modem/store/NameLookup.h"
+#include "apps/modem/store/RecordView.h"
 #include "platform/classlib/core/StringLists.h"
 #include "platform/classlib/data/ADODB.h"
 #include "platform/classlib/data/DatabaseSchema.h"

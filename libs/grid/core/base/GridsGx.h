@@ -2,8 +2,8 @@
 
 #include "platform/classlib/forms/Controls.h"
 #include "platform/classlib/forms/Mask.h"
-#include "grid/core/CellEdgesGx.h"
-#include "grid/core/InvalidGridOperationGx.h"
+#include "libs/grid/core/painting/CellEdgesGx.h"
+#include "libs/grid/core/base/InvalidGridOperationGx.h"
 
 #include <cstdint>
 #include <memory>

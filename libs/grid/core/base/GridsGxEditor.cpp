@@ -1,6 +1,6 @@
-#include "grid/core/GridsGx.h"
+#include "libs/grid/core/base/GridsGx.h"
 
-#include "grid/core/GridLibGx.h"
+#include "libs/grid/core/GridLibGx.h"
 #include "platform/classlib/forms/Clipbrd.h"
 #include "platform/classlib/forms/Forms.h"
 #include "platform/rtl/Utf8.h"

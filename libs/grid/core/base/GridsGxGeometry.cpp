@@ -1,4 +1,4 @@
-#include "grid/core/GridsGx.h"
+#include "libs/grid/core/base/GridsGx.h"
 
 #include <algorithm>
 

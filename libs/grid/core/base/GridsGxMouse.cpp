@@ -1,4 +1,4 @@
-#include "grid/core/GridsGx.h"
+#include "libs/grid/core/base/GridsGx.h"
 
 #include "platform/classlib/forms/Forms.h"
 #include "platform/winapi/controls/Edit.h"

@@ -1,4 +1,4 @@
-#include "grid/core/GridsGx.h"
+#include "libs/grid/core/base/GridsGx.h"
 
 #include "platform/winapi/gdi/DrawHelpers.h"
 #include "platform/winapi/gdi/Gdi.h"

@@ -1,9 +1,9 @@
 // Fitting the data grid's columns to its client width.
-#include "grid/core/DBGridGxAutoFit.h"
+#include "libs/grid/core/columns/DBGridGxAutoFit.h"
 
-#include "grid/core/DBGridGx.h"
+#include "libs/grid/core/DBGridGx.h"
 
-#include "grid/core/DBGridGxRoutines.h"
+#include "libs/grid/core/DBGridGxRoutines.h"
 
 #include <algorithm>
 #include <numeric>

@@ -1,8 +1,8 @@
-#include "grid/core/DBGridGxBestWidth.h"
+#include "libs/grid/core/columns/DBGridGxBestWidth.h"
 
-#include "grid/core/DBGridGx.h"
-#include "grid/core/DBGridGxColumnTitle.h"
-#include "grid/core/DBGridInplaceEdit.h"
+#include "libs/grid/core/DBGridGx.h"
+#include "libs/grid/core/columns/DBGridGxColumnTitle.h"
+#include "libs/grid/core/editing/DBGridInplaceEdit.h"
 #include "platform/classlib/data/DBDataSet.h"
 #include "platform/classlib/forms/GraphicsObjects.h"
 #include "platform/classlib/forms/ImgList.h"

@@ -1,6 +1,6 @@
-#include "grid/core/DBGridGxColumnDefValues.h"
+#include "libs/grid/core/columns/DBGridGxColumnDefValues.h"
 
-#include "grid/core/DBGridGx.h"
+#include "libs/grid/core/DBGridGx.h"
 #include "platform/classlib/core/TypInfo.h"
 #include "platform/classlib/forms/StdCtrlsLabel.h"
 

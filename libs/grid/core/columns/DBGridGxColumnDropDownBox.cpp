@@ -1,7 +1,7 @@
-#include "grid/core/DBGridGxColumnDropDownBox.h"
+#include "libs/grid/core/columns/DBGridGxColumnDropDownBox.h"
 
-#include "grid/core/DBGridGxColumnDropDownGrid.h"
-#include "grid/core/DBGridGxColumns.h"
+#include "libs/grid/core/columns/DBGridGxColumnDropDownGrid.h"
+#include "libs/grid/core/columns/DBGridGxColumns.h"
 #include "platform/classlib/core/TypInfo.h"
 #include "platform/classlib/data/DBDataSource.h"
 

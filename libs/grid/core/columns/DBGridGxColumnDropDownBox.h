@@ -1,8 +1,8 @@
 #pragma once
 
-#include "grid/core/DBGridGx.h"
-#include "grid/core/DBGridGxColumnExtraRowHook.h"
-#include "grid/core/DropDownAlignGx.h"
+#include "libs/grid/core/DBGridGx.h"
+#include "libs/grid/core/columns/DBGridGxColumnExtraRowHook.h"
+#include "libs/grid/core/editing/DropDownAlignGx.h"
 #include "platform/classlib/core/Persistent.h"
 
 #include <memory>

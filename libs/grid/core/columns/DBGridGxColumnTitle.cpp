@@ -1,8 +1,8 @@
-#include "grid/core/DBGridGxColumnTitle.h"
+#include "libs/grid/core/columns/DBGridGxColumnTitle.h"
 
-#include "grid/core/DBGridGxColumns.h"
-#include "grid/core/DBGridGxDataLink.h"
-#include "grid/core/DBGridGxTextDrawing.h"
+#include "libs/grid/core/columns/DBGridGxColumns.h"
+#include "libs/grid/core/DBGridGxDataLink.h"
+#include "libs/grid/core/painting/DBGridGxTextDrawing.h"
 #include "platform/classlib/data/DBFields.h"
 #include "platform/classlib/forms/StdCtrlsLabel.h"
 

@@ -1,9 +1,9 @@
 // The column's values: how they are shown, ticked, stepped through and written back.
-#include "grid/core/DBGridGxColumns.h"
-#include "grid/core/DBGridGxColumnDropDownBox.h"
+#include "libs/grid/core/columns/DBGridGxColumns.h"
+#include "libs/grid/core/columns/DBGridGxColumnDropDownBox.h"
 
-#include "grid/core/DBGridGxDataLink.h"
-#include "grid/core/DBGridGxRoutines.h"
+#include "libs/grid/core/DBGridGxDataLink.h"
+#include "libs/grid/core/DBGridGxRoutines.h"
 #include "platform/classlib/core/StringLists.h"
 #include "platform/classlib/data/DBDataSet.h"
 #include "platform/classlib/data/DBDataSource.h"

@@ -1,7 +1,7 @@
-#include "grid/core/DBGridGxIndicatorTitle.h"
+#include "libs/grid/core/columns/DBGridGxIndicatorTitle.h"
 
-#include "grid/core/DBGridGx.h"
-#include "grid/core/DBGridGxCenter.h"
+#include "libs/grid/core/DBGridGx.h"
+#include "libs/grid/core/DBGridGxCenter.h"
 #include "platform/classlib/forms/Menus.h"
 
 // Holds the drop-down menu and hears when it is freed.

@@ -1,7 +1,7 @@
-#include "grid/core/DBGridGxMultiTitle.h"
+#include "libs/grid/core/columns/DBGridGxMultiTitle.h"
 
-#include "grid/core/DBGridGxColumnTitle.h"
-#include "grid/core/DBGridGxColumns.h"
+#include "libs/grid/core/columns/DBGridGxColumnTitle.h"
+#include "libs/grid/core/columns/DBGridGxColumns.h"
 #include "platform/rtl/Exceptions.h"
 
 namespace {

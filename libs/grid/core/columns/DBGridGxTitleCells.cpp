@@ -1,11 +1,11 @@
 // Title cells: the caption or the title's image, and the sort marker with its sort number.
-#include "grid/core/DBGridGx.h"
+#include "libs/grid/core/DBGridGx.h"
 
-#include "grid/core/DBGridGxCenter.h"
-#include "grid/core/DBGridGxColumnTitle.h"
-#include "grid/core/DBGridGxMultiTitle.h"
-#include "grid/core/DBGridGxTitleTree.h"
-#include "grid/core/DBGridGxTextDrawing.h"
+#include "libs/grid/core/DBGridGxCenter.h"
+#include "libs/grid/core/columns/DBGridGxColumnTitle.h"
+#include "libs/grid/core/columns/DBGridGxMultiTitle.h"
+#include "libs/grid/core/columns/DBGridGxTitleTree.h"
+#include "libs/grid/core/painting/DBGridGxTextDrawing.h"
 #include "platform/classlib/forms/ImgList.h"
 
 #include <algorithm>

@@ -1,10 +1,10 @@
 // The title row's height (fixed, as the titles need, or from the multi-line title tree), the
 // settings that shape it, row sizing by the user, and the events of entering, leaving and moving
 // columns.
-#include "grid/core/DBGridGx.h"
+#include "libs/grid/core/DBGridGx.h"
 
-#include "grid/core/DBGridGxTitleTree.h"
-#include "grid/core/DBGridGxTextDrawing.h"
+#include "libs/grid/core/columns/DBGridGxTitleTree.h"
+#include "libs/grid/core/painting/DBGridGxTextDrawing.h"
 #include "platform/winapi/gdi/Text.h"
 
 #include <algorithm>

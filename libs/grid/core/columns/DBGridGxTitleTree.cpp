@@ -1,9 +1,9 @@
-#include "grid/core/DBGridGxTitleTree.h"
+#include "libs/grid/core/columns/DBGridGxTitleTree.h"
 
-#include "grid/core/DBGridGx.h"
-#include "grid/core/DBGridGxColumnTitle.h"
-#include "grid/core/DBGridGxMultiTitle.h"
-#include "grid/core/DBGridGxTextDrawing.h"
+#include "libs/grid/core/DBGridGx.h"
+#include "libs/grid/core/columns/DBGridGxColumnTitle.h"
+#include "libs/grid/core/columns/DBGridGxMultiTitle.h"
+#include "libs/grid/core/painting/DBGridGxTextDrawing.h"
 #include "platform/winapi/gdi/Text.h"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
-#include "grid/core/DBGridGx.h"
-#include "grid/core/DBGridGxCenterHooks.h"
+#include "libs/grid/core/DBGridGx.h"
+#include "libs/grid/core/DBGridGxCenterHooks.h"
 #include "platform/classlib/data/DBDataSet.h"
 #include "platform/winapi/user/Clipboard.h"
 

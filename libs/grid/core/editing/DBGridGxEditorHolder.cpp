@@ -1,5 +1,5 @@
 // The grid as the holder of editors placed over its cells.
-#include "grid/core/DBGridGx.h"
+#include "libs/grid/core/DBGridGx.h"
 
 // The press that opened an editor is handed out once: the editor's first press pairs with it.
 void TCustomDBGridGx::PendingMouseDown(POINT& screenPos, DWORD& time)

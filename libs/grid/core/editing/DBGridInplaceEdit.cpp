@@ -1,8 +1,8 @@
-#include "grid/core/DBGridInplaceEdit.h"
+#include "libs/grid/core/editing/DBGridInplaceEdit.h"
 
-#include "grid/core/DBGridGx.h"
-#include "grid/core/DBGridGxRoutines.h"
-#include "grid/core/GridLibGx.h"
+#include "libs/grid/core/DBGridGx.h"
+#include "libs/grid/core/DBGridGxRoutines.h"
+#include "libs/grid/core/GridLibGx.h"
 #include "platform/classlib/core/StringLists.h"
 #include "platform/classlib/data/DBDataSet.h"
 #include "platform/classlib/data/DBFields.h"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "grid/core/DBGridGxCellDropDown.h"
-#include "grid/core/EditButtonLookGx.h"
-#include "grid/core/EditButtonsGx.h"
-#include "grid/core/GridsGx.h"
+#include "libs/grid/core/editing/DBGridGxCellDropDown.h"
+#include "libs/grid/core/editing/EditButtonLookGx.h"
+#include "libs/grid/core/editing/EditButtonsGx.h"
+#include "libs/grid/core/base/GridsGx.h"
 #include "platform/classlib/core/Alignment.h"
 #include "platform/classlib/forms/StdCtrlsListBox.h"
 

@@ -1,7 +1,7 @@
-#include "grid/core/DBGridInplaceEdit.h"
+#include "libs/grid/core/editing/DBGridInplaceEdit.h"
 
-#include "grid/core/DBGridGx.h"
-#include "grid/core/EditButtonLookGx.h"
+#include "libs/grid/core/DBGridGx.h"
+#include "libs/grid/core/editing/EditButtonLookGx.h"
 #include "platform/classlib/forms/GraphicsBitmap.h"
 #include "platform/classlib/forms/GraphicsCanvas.h"
 #include "platform/winapi/gdi/DrawHelpers.h"

@@ -1,6 +1,6 @@
-#include "grid/core/DBGridInplaceEdit.h"
+#include "libs/grid/core/editing/DBGridInplaceEdit.h"
 
-#include "grid/core/DBGridGx.h"
+#include "libs/grid/core/DBGridGx.h"
 #include "platform/winapi/user/WinUser.h"
 
 #include <algorithm>

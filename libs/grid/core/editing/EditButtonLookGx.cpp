@@ -1,4 +1,4 @@
-#include "grid/core/EditButtonLookGx.h"
+#include "libs/grid/core/editing/EditButtonLookGx.h"
 
 #include "platform/classlib/forms/ControlFaces.h"
 #include "platform/winapi/gdi/GdiOwners.h"

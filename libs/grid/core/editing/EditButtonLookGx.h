@@ -1,6 +1,6 @@
 #pragma once
 
-#include "grid/core/EditButtonsGx.h"
+#include "libs/grid/core/editing/EditButtonsGx.h"
 #include "platform/winapi/gdi/WinGdi.h"
 #include "platform/winapi/user/WinUser.h"
 

@@ -1,4 +1,4 @@
-#include "grid/core/EditButtonsGx.h"
+#include "libs/grid/core/editing/EditButtonsGx.h"
 
 CLASSLIB_IMPLEMENT_CLASS(TEditButtonActionLinkGx, TActionLink, nullptr, nullptr)
 

@@ -1,4 +1,4 @@
-#include "grid/core/MRUListGx.h"
+#include "libs/grid/core/editing/MRUListGx.h"
 
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/Utf8.h"

@@ -1,9 +1,9 @@
-#include "grid/core/DBGridGxColumnFilter.h"
+#include "libs/grid/core/filterrow/DBGridGxColumnFilter.h"
 
-#include "grid/core/DBGridGxColumns.h"
+#include "libs/grid/core/columns/DBGridGxColumns.h"
 #include "platform/classlib/core/StringLists.h"
 #include "platform/classlib/core/TypInfo.h"
-#include "grid/core/DBGridGxDataLink.h"
+#include "libs/grid/core/DBGridGxDataLink.h"
 #include "platform/classlib/data/DBDataSet.h"
 #include "platform/classlib/data/DBDataSource.h"
 #include "platform/classlib/data/DBFields.h"

@@ -1,13 +1,13 @@
 // The filter row of the data grid: its cells, its editor with the list of special items and
 // values, and applying the columns' conditions.
-#include "grid/core/DBGridGxFilterRow.h"
+#include "libs/grid/core/filterrow/DBGridGxFilterRow.h"
 
-#include "grid/core/DBGridGx.h"
-#include "grid/core/DBGridGxCenter.h"
-#include "grid/core/DBGridGxColumnTitle.h"
-#include "grid/core/DBGridGxStyle.h"
-#include "grid/core/DBGridGxTextDrawing.h"
-#include "grid/core/EditButtonLookGx.h"
+#include "libs/grid/core/DBGridGx.h"
+#include "libs/grid/core/DBGridGxCenter.h"
+#include "libs/grid/core/columns/DBGridGxColumnTitle.h"
+#include "libs/grid/core/painting/DBGridGxStyle.h"
+#include "libs/grid/core/painting/DBGridGxTextDrawing.h"
+#include "libs/grid/core/editing/EditButtonLookGx.h"
 #include "platform/classlib/data/DBFields.h"
 #include "platform/classlib/forms/GraphicsObjects.h"
 #include "platform/winapi/controls/Edit.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "grid/core/DBGridGxFilterEditor.h"
-#include "grid/core/DBGridGxLocalFilter.h"
+#include "libs/grid/core/filterrow/DBGridGxFilterEditor.h"
+#include "libs/grid/core/filterrow/DBGridGxLocalFilter.h"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
 // The data grid's side of the filter row: applying and clearing the columns' conditions.
-#include "grid/core/DBGridGx.h"
-#include "grid/core/DBGridGxFilterRow.h"
+#include "libs/grid/core/DBGridGx.h"
+#include "libs/grid/core/filterrow/DBGridGxFilterRow.h"
 
 void TCustomDBGridGx::ApplyFilter() { m_filterRow->Apply(); }
 

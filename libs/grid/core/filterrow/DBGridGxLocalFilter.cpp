@@ -1,4 +1,4 @@
-#include "grid/core/DBGridGxLocalFilter.h"
+#include "libs/grid/core/filterrow/DBGridGxLocalFilter.h"
 
 #include "platform/classlib/data/DBFields.h"
 

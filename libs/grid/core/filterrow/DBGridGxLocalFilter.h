@@ -1,6 +1,6 @@
 #pragma once
 
-#include "grid/core/FilterExpression.h"
+#include "libs/grid/core/filterrow/FilterExpression.h"
 #include "platform/classlib/core/Components.h"
 #include "platform/classlib/data/DBDataSet.h"
 

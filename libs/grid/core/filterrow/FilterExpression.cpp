@@ -1,4 +1,4 @@
-#include "grid/core/FilterExpression.h"
+#include "libs/grid/core/filterrow/FilterExpression.h"
 
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/DateTime.h"

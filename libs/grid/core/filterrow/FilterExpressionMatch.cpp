@@ -1,4 +1,4 @@
-#include "grid/core/FilterExpression.h"
+#include "libs/grid/core/filterrow/FilterExpression.h"
 
 #include "platform/classlib/data/DBFilter.h"
 #include "platform/rtl/Exceptions.h"

@@ -1,6 +1,6 @@
-#include "grid/core/DBGridGxFooter.h"
+#include "libs/grid/core/footers/DBGridGxFooter.h"
 
-#include "grid/core/DBGridGxColumns.h"
+#include "libs/grid/core/columns/DBGridGxColumns.h"
 #include "platform/classlib/core/TypInfo.h"
 #include "platform/classlib/data/DBFields.h"
 #include "platform/classlib/data/DBDataSet.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "grid/core/DBSumLst.h"
+#include "libs/grid/core/footers/DBSumLst.h"
 #include "platform/classlib/core/Alignment.h"
 #include "platform/classlib/core/Collections.h"
 #include "platform/classlib/core/Colors.h"

@@ -1,8 +1,8 @@
 // The data grid's footer rows: their layout share, their text and cells.
-#include "grid/core/DBGridGx.h"
+#include "libs/grid/core/DBGridGx.h"
 
-#include "grid/core/DBGridGxRoutines.h"
-#include "grid/core/DBGridGxTextDrawing.h"
+#include "libs/grid/core/DBGridGxRoutines.h"
+#include "libs/grid/core/painting/DBGridGxTextDrawing.h"
 #include "platform/classlib/data/DBDataSet.h"
 #include "platform/classlib/data/DBDataSource.h"
 #include "platform/classlib/data/DBFields.h"

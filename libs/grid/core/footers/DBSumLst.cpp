@@ -1,8 +1,8 @@
-#include "grid/core/DBSumLst.h"
+#include "libs/grid/core/footers/DBSumLst.h"
 
-#include "grid/core/DataGridGx.h"
-#include "grid/core/DataSourceDataSetOfProperty.h"
-#include "grid/core/DBGridGxRoutines.h"
+#include "libs/grid/core/DataGridGx.h"
+#include "libs/grid/core/DataSourceDataSetOfProperty.h"
+#include "libs/grid/core/DBGridGxRoutines.h"
 #include "platform/classlib/core/Components.h"
 #include "platform/classlib/core/TypInfo.h"
 #include "platform/classlib/data/DBDataSet.h"

@@ -1,7 +1,7 @@
-#include "grid/core/DBGridGxCellHint.h"
+#include "libs/grid/core/painting/DBGridGxCellHint.h"
 
-#include "grid/core/DBGridGx.h"
-#include "grid/core/DBGridGxColumnTitle.h"
+#include "libs/grid/core/DBGridGx.h"
+#include "libs/grid/core/columns/DBGridGxColumnTitle.h"
 #include "platform/classlib/forms/Hints.h"
 
 namespace {

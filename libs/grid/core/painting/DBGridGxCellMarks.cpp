@@ -1,6 +1,6 @@
-#include "grid/core/DBGridGxCellMarks.h"
+#include "libs/grid/core/painting/DBGridGxCellMarks.h"
 
-#include "grid/core/DBGridGx.h"
+#include "libs/grid/core/DBGridGx.h"
 #include "platform/classlib/forms/ImgList.h"
 
 #include <array>

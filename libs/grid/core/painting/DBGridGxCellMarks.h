@@ -1,6 +1,6 @@
 #pragma once
 
-#include "grid/core/DBGridGxColumns.h"
+#include "libs/grid/core/columns/DBGridGxColumns.h"
 #include "platform/classlib/forms/GraphicsCanvas.h"
 
 namespace grid_core::detail {

@@ -1,7 +1,7 @@
-#include "grid/core/DBGridGxTextDrawing.h"
+#include "libs/grid/core/painting/DBGridGxTextDrawing.h"
 
-#include "grid/core/DBGridGxRoutines.h"
-#include "grid/core/GridLibGx.h"
+#include "libs/grid/core/DBGridGxRoutines.h"
+#include "libs/grid/core/GridLibGx.h"
 #include "platform/classlib/forms/GraphicsBitmap.h"
 #include "platform/classlib/forms/GraphicsCanvas.h"
 #include "platform/classlib/forms/ImgList.h"

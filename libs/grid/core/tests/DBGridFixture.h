@@ -1,8 +1,8 @@
 #pragma once
 
-#include "grid/core/DBGridGx.h"
-#include "grid/core/DBGridGxColumnTitle.h"
-#include "grid/core/tests/GridTestClasses.h"
+#include "libs/grid/core/DBGridGx.h"
+#include "libs/grid/core/columns/DBGridGxColumnTitle.h"
+#include "libs/grid/core/tests/GridTestClasses.h"
 #include "platform/classlib/core/StringLists.h"
 #include "platform/classlib/data/ADODB.h"
 #include "platform/classlib/data/DBDataSource.h"

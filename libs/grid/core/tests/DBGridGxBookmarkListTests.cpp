@@ -1,5 +1,5 @@
-#include "grid/core/DBGridGxBookmarkList.h"
-#include "grid/core/tests/TestDataGrid.h"
+#include "libs/grid/core/DBGridGxBookmarkList.h"
+#include "libs/grid/core/tests/TestDataGrid.h"
 #include "platform/classlib/data/DBDataSet.h"
 
 #include <gtest/gtest.h>

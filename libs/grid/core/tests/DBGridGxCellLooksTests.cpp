@@ -1,9 +1,9 @@
 // The grid's cell events and the looks that titles, data cells and the indicator take from their
 // settings, checked by keys, mouse and the pixels shown.
-#include "grid/core/DBGridGx.h"
-#include "grid/core/DBGridGxColumnTitle.h"
-#include "grid/core/DBGridGxMultiTitle.h"
-#include "grid/core/tests/DBGridFixture.h"
+#include "libs/grid/core/DBGridGx.h"
+#include "libs/grid/core/columns/DBGridGxColumnTitle.h"
+#include "libs/grid/core/columns/DBGridGxMultiTitle.h"
+#include "libs/grid/core/tests/DBGridFixture.h"
 #include "platform/classlib/core/FormReader.h"
 #include "platform/winapi/gdi/Font.h"
 #include "tests/support/windows/HeadlessWindows.h"

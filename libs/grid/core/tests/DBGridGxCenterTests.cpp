@@ -1,9 +1,9 @@
-#include "grid/core/DBGridGxCenter.h"
-#include "grid/core/DBGridGxFindDialogHook.h"
-#include "grid/core/DBGridGxIndicatorTitle.h"
-#include "grid/core/DBGridGxStyle.h"
-#include "grid/core/DBGridGxUnit.h"
-#include "grid/core/tests/DBGridFixture.h"
+#include "libs/grid/core/DBGridGxCenter.h"
+#include "libs/grid/core/DBGridGxFindDialogHook.h"
+#include "libs/grid/core/columns/DBGridGxIndicatorTitle.h"
+#include "libs/grid/core/painting/DBGridGxStyle.h"
+#include "libs/grid/core/DBGridGxUnit.h"
+#include "libs/grid/core/tests/DBGridFixture.h"
 #include "tests/support/windows/PopupMenuClicks.h"
 
 #include <chrono>

@@ -1,5 +1,5 @@
-#include "grid/core/DBGridGxColumnTitle.h"
-#include "grid/core/tests/TestDataGrid.h"
+#include "libs/grid/core/columns/DBGridGxColumnTitle.h"
+#include "libs/grid/core/tests/TestDataGrid.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "grid/core/DBGridGxDataLink.h"
-#include "grid/core/InvalidGridOperationGx.h"
-#include "grid/core/tests/TestDataGrid.h"
+#include "libs/grid/core/DBGridGxDataLink.h"
+#include "libs/grid/core/base/InvalidGridOperationGx.h"
+#include "libs/grid/core/tests/TestDataGrid.h"
 #include "platform/classlib/data/DBDataSet.h"
 
 #include <gtest/gtest.h>

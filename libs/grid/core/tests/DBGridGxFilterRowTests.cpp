@@ -1,5 +1,5 @@
-#include "grid/core/DBGridGxFilterRow.h"
-#include "grid/core/tests/DBGridFixture.h"
+#include "libs/grid/core/filterrow/DBGridGxFilterRow.h"
+#include "libs/grid/core/tests/DBGridFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "grid/core/DBGridGxFooter.h"
-#include "grid/core/tests/DBGridFixture.h"
+#include "libs/grid/core/footers/DBGridGxFooter.h"
+#include "libs/grid/core/tests/DBGridFixture.h"
 #include "platform/classlib/data/DBDataSet.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The data grid freed by a handler of its own events (see FreeInEvent.h).
 
-#include "grid/core/tests/DBGridFixture.h"
+#include "libs/grid/core/tests/DBGridFixture.h"
 #include "tests/support/components/FreeInEvent.h"
 
 #include <gtest/gtest.h>

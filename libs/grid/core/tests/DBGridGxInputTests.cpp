@@ -1,7 +1,7 @@
 // Keys and mouse of the data grid, driven by injected input.
-#include "grid/core/DBGridGx.h"
-#include "grid/core/DBGridGxCenterHooks.h"
-#include "grid/core/tests/DBGridFixture.h"
+#include "libs/grid/core/DBGridGx.h"
+#include "libs/grid/core/DBGridGxCenterHooks.h"
+#include "libs/grid/core/tests/DBGridFixture.h"
 #include "platform/classlib/data/DBFields.h"
 #include "platform/classlib/forms/Clipbrd.h"
 #include "platform/classlib/forms/Dialogs.h"

@@ -1,5 +1,5 @@
-#include "grid/core/DBGridGxLayoutStorage.h"
-#include "grid/core/tests/DBGridFixture.h"
+#include "libs/grid/core/DBGridGxLayoutStorage.h"
+#include "libs/grid/core/tests/DBGridFixture.h"
 #include "platform/classlib/core/IniFiles.h"
 #include "platform/classlib/data/DBDataSet.h"
 #include "platform/rtl/SysMath.h"

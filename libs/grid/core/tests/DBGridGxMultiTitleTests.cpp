@@ -1,6 +1,6 @@
-#include "grid/core/DBGridGxMultiTitle.h"
-#include "grid/core/DBGridGxColumnTitle.h"
-#include "grid/core/tests/TestDataGrid.h"
+#include "libs/grid/core/columns/DBGridGxMultiTitle.h"
+#include "libs/grid/core/columns/DBGridGxColumnTitle.h"
+#include "libs/grid/core/tests/TestDataGrid.h"
 #include "platform/rtl/Exceptions.h"
 
 #include <gtest/gtest.h>

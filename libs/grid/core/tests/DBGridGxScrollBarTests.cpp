@@ -1,4 +1,4 @@
-#include "grid/core/tests/DBGridFixture.h"
+#include "libs/grid/core/tests/DBGridFixture.h"
 #include "platform/classlib/forms/StdCtrlsScrollBar.h"
 #include "platform/rtl/Exceptions.h"
 

@@ -1,6 +1,6 @@
-#include "grid/core/DBGridGxSelection.h"
-#include "grid/core/InvalidGridOperationGx.h"
-#include "grid/core/tests/DBGridFixture.h"
+#include "libs/grid/core/DBGridGxSelection.h"
+#include "libs/grid/core/base/InvalidGridOperationGx.h"
+#include "libs/grid/core/tests/DBGridFixture.h"
 #include "platform/classlib/data/DBDataSet.h"
 
 #include <gtest/gtest.h>

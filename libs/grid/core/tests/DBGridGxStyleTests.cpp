@@ -1,5 +1,5 @@
-#include "grid/core/DBGridGxStyle.h"
-#include "grid/core/tests/TestDataGrid.h"
+#include "libs/grid/core/painting/DBGridGxStyle.h"
+#include "libs/grid/core/tests/TestDataGrid.h"
 #include "tests/support/controls/ControlTestHost.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "grid/core/DBGridGxTextDrawing.h"
+#include "libs/grid/core/painting/DBGridGxTextDrawing.h"
 
 #include "platform/classlib/forms/GraphicsBitmap.h"
 #include "platform/classlib/forms/GraphicsCanvas.h"

@@ -1,7 +1,7 @@
-#include "grid/core/DBGridInplaceEdit.h"
+#include "libs/grid/core/editing/DBGridInplaceEdit.h"
 
-#include "grid/core/DBGridGx.h"
-#include "grid/core/tests/DBGridFixture.h"
+#include "libs/grid/core/DBGridGx.h"
+#include "libs/grid/core/tests/DBGridFixture.h"
 #include "platform/classlib/core/StringLists.h"
 #include "platform/classlib/data/DBDataSet.h"
 #include "platform/classlib/data/DBFields.h"

@@ -1,5 +1,5 @@
-#include "grid/core/DBSumLst.h"
-#include "grid/core/tests/TestDataGrid.h"
+#include "libs/grid/core/footers/DBSumLst.h"
+#include "libs/grid/core/tests/TestDataGrid.h"
 #include "platform/classlib/data/DBDataSet.h"
 #include "platform/rtl/Exceptions.h"
 

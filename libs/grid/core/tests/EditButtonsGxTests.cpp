@@ -1,4 +1,4 @@
-#include "grid/core/EditButtonsGx.h"
+#include "libs/grid/core/editing/EditButtonsGx.h"
 
 #include "platform/classlib/forms/Forms.h"
 #include "tests/support/windows/HeadlessWindows.h"

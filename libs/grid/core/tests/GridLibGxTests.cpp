@@ -1,4 +1,4 @@
-#include "grid/core/GridLibGx.h"
+#include "libs/grid/core/GridLibGx.h"
 
 #include <gtest/gtest.h>
 

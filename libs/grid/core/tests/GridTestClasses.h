@@ -1,6 +1,6 @@
 #pragma once
 
-#include "grid/core/GridsGx.h"
+#include "libs/grid/core/base/GridsGx.h"
 #include "platform/classlib/forms/Forms.h"
 #include "platform/winapi/display/headless/HeadlessDisplay.h"
 

@@ -1,4 +1,4 @@
-#include "grid/core/MRUListGx.h"
+#include "libs/grid/core/editing/MRUListGx.h"
 
 #include "platform/classlib/forms/Forms.h"
 #include "tests/support/windows/HeadlessWindows.h"

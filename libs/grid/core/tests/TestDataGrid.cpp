@@ -1,4 +1,4 @@
-#include "grid/core/tests/TestDataGrid.h"
+#include "libs/grid/core/tests/TestDataGrid.h"
 
 #include "platform/classlib/core/StringLists.h"
 #include "platform/classlib/data/DatabaseSchema.h"

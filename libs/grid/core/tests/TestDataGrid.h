@@ -1,9 +1,9 @@
 #pragma once
 
-#include "grid/core/DataGridGx.h"
-#include "grid/core/DBGridGxColumns.h"
-#include "grid/core/DBGridGxBookmarkList.h"
-#include "grid/core/DBGridGxDataLink.h"
+#include "libs/grid/core/DataGridGx.h"
+#include "libs/grid/core/columns/DBGridGxColumns.h"
+#include "libs/grid/core/DBGridGxBookmarkList.h"
+#include "libs/grid/core/DBGridGxDataLink.h"
 #include "platform/classlib/core/Components.h"
 #include "platform/classlib/data/ADODB.h"
 #include "platform/classlib/data/DBDataSource.h"

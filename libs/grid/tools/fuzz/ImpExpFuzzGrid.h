@@ -1,7 +1,7 @@
 #pragma once
 
-#include "grid/core/DBGridGx.h"
-#include "grid/tools/DBGridGxImpExp.h"
+#include "libs/grid/core/DBGridGx.h"
+#include "libs/grid/tools/DBGridGxImpExp.h"
 #include "platform/classlib/data/DBDataSource.h"
 #include "platform/classlib/forms/Dialogs.h"
 

@@ -1,6 +1,6 @@
 #include "ToolsFixture.h"
 
-#include "grid/tools/CalculatorGx.h"
+#include "libs/grid/tools/CalculatorGx.h"
 #include "platform/classlib/forms/Clipbrd.h"
 #include "platform/rtl/Exceptions.h"
 

@@ -1,7 +1,7 @@
 #include "DataFixture.h"
 
-#include "grid/tools/DBCtrlsGxCheckBox.h"
-#include "grid/tools/DBCtrlsGxComboBox.h"
+#include "libs/grid/tools/DBCtrlsGxCheckBox.h"
+#include "libs/grid/tools/DBCtrlsGxComboBox.h"
 #include "platform/classlib/data/DBDataSet.h"
 #include "platform/classlib/forms/GraphicsBitmap.h"
 #include "platform/classlib/forms/ImgList.h"

@@ -1,6 +1,6 @@
 #include "DataFixture.h"
 
-#include "grid/tools/DBCtrlsGx.h"
+#include "libs/grid/tools/DBCtrlsGx.h"
 #include "platform/classlib/data/DBDataSet.h"
 #include "platform/classlib/forms/GraphicsBitmap.h"
 #include "platform/classlib/forms/ImgList.h"

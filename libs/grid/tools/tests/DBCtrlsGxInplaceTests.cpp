@@ -1,8 +1,8 @@
 // The data-aware edit hosted by a data grid over one of the grid's cells.
 #include "ToolsFixture.h"
 
-#include "grid/core/DBGridGx.h"
-#include "grid/tools/DBCtrlsGx.h"
+#include "libs/grid/core/DBGridGx.h"
+#include "libs/grid/tools/DBCtrlsGx.h"
 #include "platform/classlib/forms/ExtCtrlsPanel.h"
 #include "platform/rtl/Exceptions.h"
 

@@ -1,9 +1,9 @@
 #include "ImpExpFixture.h"
 
-#include "grid/core/DBGridGxCenter.h"
-#include "grid/core/DBGridGxIndicatorTitle.h"
-#include "grid/core/DBGridGxUnit.h"
-#include "grid/tools/DBGridGxCenterTools.h"
+#include "libs/grid/core/DBGridGxCenter.h"
+#include "libs/grid/core/columns/DBGridGxIndicatorTitle.h"
+#include "libs/grid/core/DBGridGxUnit.h"
+#include "libs/grid/tools/DBGridGxCenterTools.h"
 #include "platform/classlib/forms/Clipbrd.h"
 #include "tests/support/windows/HeadlessWindows.h"
 #include "tests/support/windows/PopupMenuClicks.h"

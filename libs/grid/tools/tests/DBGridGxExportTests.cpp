@@ -1,7 +1,7 @@
 #include "ImpExpFixture.h"
 
-#include "grid/core/DBGridGxFooter.h"
-#include "grid/core/DBGridGxSelection.h"
+#include "libs/grid/core/footers/DBGridGxFooter.h"
+#include "libs/grid/core/DBGridGxSelection.h"
 #include "platform/classlib/core/Colors.h"
 #include "platform/winapi/gdi/WinGdi.h"
 

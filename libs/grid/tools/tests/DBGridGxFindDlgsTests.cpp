@@ -1,12 +1,12 @@
-#include "grid/tools/DBGridGxFindDlgs.h"
+#include "libs/grid/tools/DBGridGxFindDlgs.h"
 
 #include "GridToolsFixture.h"
-#include "grid/core/DBGridGxColumnTitle.h"
-#include "grid/core/DBGridGxFindDialogHook.h"
-#include "grid/tools/DBCtrlsGxCheckBox.h"
-#include "grid/tools/DBGridGxLocateText.h"
+#include "libs/grid/core/columns/DBGridGxColumnTitle.h"
+#include "libs/grid/core/DBGridGxFindDialogHook.h"
+#include "libs/grid/tools/DBCtrlsGxCheckBox.h"
+#include "libs/grid/tools/DBGridGxLocateText.h"
 #include "platform/classlib/forms/StdCtrlsButtons.h"
-#include "grid/tools/DBCtrlsGxComboBox.h"
+#include "libs/grid/tools/DBCtrlsGxComboBox.h"
 #include "tests/support/windows/HeadlessWindows.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 // A data grid read from form data: its columns, and a column's drop-down box with the settings it
 // hands to the column's drop-down grid and its special row.
-#include "grid/core/DBGridGx.h"
-#include "grid/core/DBGridGxCellDropDown.h"
-#include "grid/core/DBGridGxColumnDropDownBox.h"
-#include "grid/core/DBGridGxColumnDropDownGrid.h"
-#include "grid/tools/DBGridGxCellDropDowns.h"
-#include "grid/tools/ListExtraRowGx.h"
+#include "libs/grid/core/DBGridGx.h"
+#include "libs/grid/core/editing/DBGridGxCellDropDown.h"
+#include "libs/grid/core/columns/DBGridGxColumnDropDownBox.h"
+#include "libs/grid/core/columns/DBGridGxColumnDropDownGrid.h"
+#include "libs/grid/tools/DBGridGxCellDropDowns.h"
+#include "libs/grid/tools/ListExtraRowGx.h"
 #include "platform/classlib/core/FormReader.h"
 #include "platform/classlib/core/FormWriter.h"
 #include "platform/winapi/display/headless/HeadlessDisplay.h"

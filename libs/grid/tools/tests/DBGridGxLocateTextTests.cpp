@@ -1,4 +1,4 @@
-#include "grid/tools/DBGridGxLocateText.h"
+#include "libs/grid/tools/DBGridGxLocateText.h"
 
 #include "GridToolsFixture.h"
 #include "platform/winapi/user/WinUser.h"

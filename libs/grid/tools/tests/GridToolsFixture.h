@@ -1,6 +1,6 @@
 #pragma once
 
-#include "grid/core/DBGridGx.h"
+#include "libs/grid/core/DBGridGx.h"
 #include "platform/classlib/data/ADODB.h"
 #include "platform/classlib/data/DBDataSource.h"
 #include "platform/classlib/forms/Forms.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "grid/core/DBGridGx.h"
-#include "grid/core/DBGridGxMultiTitle.h"
-#include "grid/tools/DBGridGxImpExp.h"
+#include "libs/grid/core/DBGridGx.h"
+#include "libs/grid/core/columns/DBGridGxMultiTitle.h"
+#include "libs/grid/tools/DBGridGxImpExp.h"
 #include "platform/classlib/data/ADODB.h"
 #include "platform/classlib/data/DBDataSource.h"
 #include "platform/classlib/forms/Forms.h"

@@ -1,4 +1,4 @@
-#include "grid/tools/ListExtraRowGx.h"
+#include "libs/grid/tools/ListExtraRowGx.h"
 
 #include "platform/classlib/forms/ExtCtrlsPanel.h"
 

@@ -1,6 +1,6 @@
-#include "grid/tools/PropFilerGx.h"
+#include "libs/grid/tools/PropFilerGx.h"
 
-#include "grid/core/DBGridGx.h"
+#include "libs/grid/core/DBGridGx.h"
 
 #include "platform/classlib/core/TypInfo.h"
 #include "platform/classlib/data/ADODB.h"

@@ -1,6 +1,6 @@
 #include "ToolsFixture.h"
 
-#include "grid/tools/ToolCtrlsGxButtons.h"
+#include "libs/grid/tools/ToolCtrlsGxButtons.h"
 #include "platform/classlib/forms/GraphicsBitmap.h"
 #include "platform/classlib/forms/GraphicsCanvas.h"
 #include "platform/winapi/gdi/Gdi.h"

@@ -1,7 +1,7 @@
 #include "platform/classlib/data/ADODB.h"
 #include "platform/classlib/data/DBDataSource.h"
 #include "platform/classlib/core/FormReader.h"
-#include "modem/ModemSchema.h"
+#include "apps/modem/ModemSchema.h"
 #include "platform/classlib/data/DatabaseSchema.h"
 #include "platform/classlib/data/SqliteDatabase.h"
 #include "platform/classlib/core/StringLists.h"
