@@ -5,19 +5,17 @@
 // The round trip is dominated by the read-interval time-out: a reply is handed over only after
 // the line has been quiet that long. It is measured with the manager's 100 ms and with 5 ms.
 
-#include "platform/winapi/devices/DeviceSources.h"
 #include "platform/winapi/display/headless/HeadlessDisplay.h"
 #include "platform/winapi/comm/Comm.h"
 #include "libs/serial/Pelcomm.h"
 #include "tests/support/PseudoTerminal.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/devices/FakeDevices.h"
 #include "tools/fakemodem/lib/FakeModem.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -78,27 +76,19 @@ private:
     std::string m_received;
 };
 
-// Devices come only from the overlay of this run.
+// Devices come only from the overlay of this run; the port locks lie beside it.
 class IsolatedDevices {
 public:
     IsolatedDevices()
     {
         (void)SelectHeadlessDisplay();
-        std::filesystem::create_directories(m_dir / "sys");
-        SetSysfsRoot((m_dir / "sys").string());
-        SetDeviceOverlayPath((m_dir / "overlay.ini").string());
-        SetCommLockFolder(m_dir.Path().string());
+        SetCommLockFolder(m_devices.Dir().Path().string());
     }
-    ~IsolatedDevices()
-    {
-        SetCommLockFolder("");
-        SetDeviceOverlayPath("");
-        SetSysfsRoot("");
-    }
-    [[nodiscard]] const TempDir& Dir() const { return m_dir; }
+    ~IsolatedDevices() { SetCommLockFolder(""); }
+    [[nodiscard]] const FakeDevices& Devices() const { return m_devices; }
 
 private:
-    TempDir m_dir;
+    FakeDevices m_devices;
 };
 
 double Percentile(std::vector<double> samples, double fraction)
@@ -111,10 +101,7 @@ double Percentile(std::vector<double> samples, double fraction)
 void BM_CsqRoundTrip(benchmark::State& state)
 {
     IsolatedDevices devices;
-    FakeModemOptions options;
-    options.overlayPath = (devices.Dir() / "overlay.ini").string();
-    options.comName = "COM12";
-    FakeModem modem(options);
+    const auto modem = devices.Devices().PlugInModem(ModemSettings{}, "COM12");
     OpenComm comm("COM12", static_cast<DWORD>(state.range(0)));
     comm.Exchange("ATE0\r", "OK\r\n");
 
@@ -136,7 +123,7 @@ void BM_WriteOneMiB(benchmark::State& state)
     constexpr std::size_t Total = 1 << 20;
     IsolatedDevices devices;
     PseudoTerminal pty;
-    SetDeviceOverlayPath(devices.Dir().WriteFile("ports.ini", "[ports]\nCOM7=" + pty.SlavePath() + "\n").string());
+    devices.Devices().MapPort("COM7", pty.SlavePath());
     OpenComm comm("COM7", 100);
     const std::string data(Total, 'U');
 

@@ -8,18 +8,16 @@
 #include "apps/modem/core/CommModemPort.h"
 #include "apps/modem/core/ModemEngine.h"
 #include "platform/winapi/comm/Comm.h"
-#include "platform/winapi/devices/DeviceSources.h"
 #include "platform/winapi/display/headless/HeadlessDisplay.h"
 #include "platform/winapi/kernel/Threads.h"
 #include "platform/winapi/user/WinUser.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/devices/FakeDevices.h"
 #include "tools/fakemodem/lib/FakeModem.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -42,14 +40,8 @@ public:
     explicit EngineOnFakeModem(DWORD readInterval)
     {
         (void)SelectHeadlessDisplay();
-        std::filesystem::create_directories(m_dir / "sys");
-        SetSysfsRoot((m_dir / "sys").string());
-        SetDeviceOverlayPath((m_dir / "overlay.ini").string());
-        SetCommLockFolder(m_dir.Path().string());
-        FakeModemOptions options;
-        options.overlayPath = (m_dir / "overlay.ini").string();
-        options.comName = "COM12";
-        m_modem = std::make_unique<FakeModem>(options);
+        SetCommLockFolder(m_devices.Dir().Path().string());
+        m_modem = m_devices.PlugInModem(ModemSettings{}, "COM12");
 
         m_comm = std::make_unique<TComm>(nullptr);
         m_comm->SetCommName("COM12");
@@ -83,8 +75,6 @@ public:
         m_comm.reset();
         m_modem.reset();
         SetCommLockFolder("");
-        SetDeviceOverlayPath("");
-        SetSysfsRoot("");
     }
 
     void SignalRoundTrip()
@@ -109,7 +99,7 @@ public:
     }
 
 private:
-    TempDir m_dir;
+    FakeDevices m_devices;
     std::unique_ptr<FakeModem> m_modem;
     std::unique_ptr<TComm> m_comm;
     std::unique_ptr<TCommModemPort> m_port;

@@ -15,11 +15,11 @@
 
 #include "platform/classlib/forms/ExtCtrlsImage.h"
 #include "platform/winapi/comm/Comm.h"
-#include "platform/winapi/devices/DeviceSources.h"
 #include "platform/winapi/display/headless/HeadlessDisplay.h"
 #include "platform/winapi/user/WinUser.h"
 #include "libs/skin/SkinManage.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/devices/FakeDevices.h"
 #include "tools/fakemodem/lib/FakeModem.h"
 
 #include <benchmark/benchmark.h>
@@ -28,7 +28,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -77,14 +76,9 @@ public:
         StartApplicationOnce();
         SetProgramFolder(m_dir.Path().string() + "/");
         SetCommLockFolder(m_dir.Path().string());
-        std::filesystem::create_directories(m_dir / "sys");
-        SetSysfsRoot((m_dir / "sys").string());
-        SetDeviceOverlayPath((m_dir / "overlay.ini").string());
-        FakeModemOptions options;
-        options.overlayPath = (m_dir / "overlay.ini").string();
-        options.comName = "COM7";
-        options.settings.signal = 26;
-        m_modem = std::make_unique<FakeModem>(options);
+        ModemSettings settings;
+        settings.signal = 26;
+        m_modem = m_devices.PlugInModem(settings, "COM7");
     }
     ~ProgramOnFakeModem()
     {
@@ -95,8 +89,6 @@ public:
         // Every run starts the skin engine afresh, as the program does.
         FreeSkinManager();
         m_modem.reset();
-        SetDeviceOverlayPath("");
-        SetSysfsRoot("");
         SetCommLockFolder("");
         SetProgramFolder("");
     }
@@ -131,6 +123,7 @@ public:
 
 private:
     TempDir m_dir;
+    FakeDevices m_devices;
     std::unique_ptr<FakeModem> m_modem;
     std::unique_ptr<TMainForm> m_form;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -45,3 +46,13 @@ private:
 
     std::map<std::string, std::optional<std::string>> m_saved;
 };
+
+// Points the user's home and XDG folders at fresh folders under `folder`, for as long as
+// `environment` stands: nothing a test runs then reads or writes the real user's files.
+inline void UsePrivateUserFolders(ScopedEnvironment& environment, const std::filesystem::path& folder)
+{
+    for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"}) {
+        std::filesystem::create_directories(folder / name);
+        environment.Set(name, (folder / name).string());
+    }
+}

@@ -43,10 +43,7 @@ protected:
 
     MainFormTest()
     {
-        for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"}) {
-            std::filesystem::create_directories(m_dir / name);
-            m_environment.Set(name, (m_dir / name).string());
-        }
+        UsePrivateUserFolders(m_environment, m_dir.Path());
         SetProgramFolder(m_dir.Path().string() + "/");
     }
 

@@ -32,11 +32,7 @@ protected:
 
     MainWindowFixture()
     {
-        for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"}) {
-            const auto folder = m_dir / name;
-            std::filesystem::create_directories(folder);
-            m_environment.Set(name, folder.string());
-        }
+        UsePrivateUserFolders(m_environment, m_dir.Path());
         SetProgramFolder(m_dir.Path().string() + "/");
         SetCommLockFolder(m_dir.Path().string());
         FW = static_cast<TFW*>(TCustomForm::Create(TFW::StaticClass(), nullptr));

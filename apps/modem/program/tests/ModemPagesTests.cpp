@@ -269,8 +269,8 @@ TEST_F(ModemPagesTest, TheDataConnectionDialsThroughPppdAndGivesThePortBack)
     for (const char* line : {"==Getting Ready==", "==Openning Port==", "==Port Opened==", "==Connected=="})
         EXPECT_NE(Log().find(line), std::string::npos) << line << "\n" << Log();
 
-    m_dir.WriteFile("sys/class/net/ppp0/statistics/tx_bytes", "1234\n");
-    m_dir.WriteFile("sys/class/net/ppp0/statistics/rx_bytes", "56789\n");
+    m_devices.Dir().WriteFile("sys/class/net/ppp0/statistics/tx_bytes", "1234\n");
+    m_devices.Dir().WriteFile("sys/class/net/ppp0/statistics/rx_bytes", "56789\n");
     Tick(*m_form->TNet, 1);
     EXPECT_EQ(m_form->LSend->Caption(), "1234");
     EXPECT_EQ(m_form->LRvd->Caption(), "56789");

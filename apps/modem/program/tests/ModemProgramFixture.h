@@ -4,13 +4,13 @@
 #include "apps/modem/app/Welcome.h"
 #include "platform/classlib/forms/Forms.h"
 #include "platform/winapi/comm/Comm.h"
-#include "platform/winapi/devices/DeviceSources.h"
 #include "platform/winapi/display/headless/HeadlessDisplay.h"
 #include "platform/winapi/kernel/Threads.h"
 #include "platform/winapi/user/WinUser.h"
 #include "libs/skin/SkinManage.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/devices/FakeDevices.h"
 #include "tools/fakemodem/lib/FakeModem.h"
 
 #include <gtest/gtest.h>
@@ -40,16 +40,9 @@ protected:
 
     ModemProgramFixture()
     {
-        for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"}) {
-            const auto folder = m_dir / name;
-            std::filesystem::create_directories(folder);
-            m_environment.Set(name, folder.string());
-        }
+        UsePrivateUserFolders(m_environment, m_dir.Path());
         SetProgramFolder(m_dir.Path().string() + "/");
         SetCommLockFolder(m_dir.Path().string());
-        std::filesystem::create_directories(m_dir / "sys");
-        SetSysfsRoot((m_dir / "sys").string());
-        SetDeviceOverlayPath((m_dir / "overlay.ini").string());
         Application->SetShowExceptionHook([this](const std::string& text, const std::string&) { m_errors += text + "\n"; });
     }
 
@@ -60,8 +53,6 @@ protected:
         FreeSkinManager();
         m_modem.reset();
         Application->SetShowExceptionHook(nullptr);
-        SetDeviceOverlayPath("");
-        SetSysfsRoot("");
         SetCommLockFolder("");
         SetProgramFolder("");
     }
@@ -70,13 +61,11 @@ protected:
     void PlugModem(int signal)
     {
         using namespace std::chrono_literals;
-        FakeModemOptions options;
-        options.overlayPath = (m_dir / "overlay.ini").string();
-        options.comName = "COM7";
-        options.settings.signal = signal;
-        options.settings.smsDelay = 20ms;
-        options.settings.dialDelay = 20ms;
-        m_modem = std::make_unique<FakeModem>(options);
+        ModemSettings settings;
+        settings.signal = signal;
+        settings.smsDelay = 20ms;
+        settings.dialDelay = 20ms;
+        m_modem = m_devices.PlugInModem(settings, "COM7");
     }
 
     // The program's start: the splash, then the main window, shown.
@@ -144,6 +133,7 @@ protected:
     [[nodiscard]] std::string Transcript() { return m_modem ? m_modem->GetTranscript().Text() : std::string(); }
 
     TempDir m_dir;
+    FakeDevices m_devices;
     ScopedEnvironment m_environment;
     std::unique_ptr<FakeModem> m_modem;
     std::unique_ptr<TMainForm> m_form;
