@@ -1,4 +1,5 @@
 #include "platform/winapi/user/DisplayLink.h"
+#include "platform/winapi/user/Menus.h"
 #include "platform/winapi/user/MessageSources.h"
 #include "platform/winapi/user/Painting.h"
 #include "platform/winapi/user/WindowInternals.h"
@@ -319,14 +320,16 @@ namespace winapi_user::detail {
 
 InputRouter KeyboardRouter()
 {
+    const HWND menu = MenuTakingKeys();
     const HWND focus = GetFocus();
-    const HWND keyTarget = focus ? focus : GetActiveWindow();
-    const bool focusTakesKeys = TakesKeyboard(focus);
+    const HWND keyTarget = menu ? menu : focus ? focus : GetActiveWindow();
+    const HWND textTarget = menu ? menu : focus;
+    const bool textTargetTakesKeys = TakesKeyboard(textTarget);
     const bool keyTargetTakesKeys = TakesKeyboard(keyTarget);
     return [=](InputMessage& input) {
         if (input.route == InputRoute::Focus) {
-            input.msg.hwnd = focus;
-            return focusTakesKeys;
+            input.msg.hwnd = textTarget;
+            return textTargetTakesKeys;
         }
         input.msg.hwnd = keyTarget;
         const bool down = (static_cast<DWORD>(input.msg.lParam) & KEY_RELEASED) == 0;

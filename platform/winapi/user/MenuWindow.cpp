@@ -42,6 +42,7 @@ public:
     void Key(UINT message, WPARAM key);
     [[nodiscard]] const Level* LevelOf(HWND window) const;
     [[nodiscard]] const Level* LevelOf(HMENU menu) const;
+    [[nodiscard]] HWND KeyWindow() const;
 
 private:
     void Open(HMENU menu, POINT at, const RECT* parentItem);
@@ -65,6 +66,7 @@ private:
     std::vector<Level> m_levels;
     bool m_done = false;
     bool m_mouseUsed = false; // a button-up chooses only after the mouse was used in the menu
+    HWND m_activeAtStart = nullptr;
     UINT m_result = 0;
 };
 
@@ -539,6 +541,14 @@ void MenuLoop::Mouse(const MSG& msg)
     }
 }
 
+HWND MenuLoop::KeyWindow() const
+{
+    // A window activated meanwhile (a box a handler opened) has the keys.
+    if (m_levels.empty() || m_done || GetActiveWindow() != m_activeAtStart)
+        return nullptr;
+    return m_levels.back().window;
+}
+
 bool MenuLoop::OwnsCapture() const
 {
     return !m_levels.empty() && GetCapture() == m_levels.front().window;
@@ -546,6 +556,7 @@ bool MenuLoop::OwnsCapture() const
 
 UINT MenuLoop::Run(HMENU menu, POINT at)
 {
+    m_activeAtStart = GetActiveWindow();
     (void)SendMessageA(m_owner, WM_ENTERMENULOOP, m_systemMenu ? FALSE : TRUE, 0);
     (void)SendMessageA(m_owner, WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
     Open(menu, at, nullptr);
@@ -585,6 +596,11 @@ void MenuLoop::Finish()
     (void)SendMessageA(m_owner, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
     CloseAbove(0);
     (void)SendMessageA(m_owner, WM_EXITMENULOOP, m_systemMenu ? FALSE : TRUE, 0);
+}
+
+HWND MenuTakingKeys()
+{
+    return t_activeLoop ? t_activeLoop->KeyWindow() : nullptr;
 }
 
 std::optional<UINT> RunMenuLoop(HMENU hmenu, UINT flags, POINT at, HWND owner, bool systemMenu, MenuBarLink* bar)

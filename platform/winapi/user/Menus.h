@@ -74,6 +74,11 @@ struct MenuBarLink {
 // when the loop could not start.
 [[nodiscard]] std::optional<UINT> RunMenuLoop(HMENU hmenu, UINT flags, POINT at, HWND owner, bool systemMenu,
                                               MenuBarLink* bar = nullptr);
+// MenuWindow.cpp: the window of the menu this thread is following, while the window that was
+// active when it opened still is; null otherwise. Keys typed then are the menu's, whichever
+// message loop takes them from the queue: a handler the menu's loop runs (a timer's) may handle
+// messages itself.
+[[nodiscard]] HWND MenuTakingKeys();
 // MenuBar.cpp, for DefWindowProc's SC_MOUSEMENU and SC_KEYMENU: the window's system menu under
 // its caption icon; the choice is posted as WM_SYSCOMMAND.
 void TrackSystemMenu(HWND hwnd);

@@ -285,6 +285,30 @@ TEST_F(MenuLoopTest, ReturnCmdGivesTheChoiceAndPostsNothing)
     EXPECT_EQ(Messages().back(), WM_EXITMENULOOP);
 }
 
+// A handler the loop runs may handle messages itself (the manager refreshes a grid from its timer
+// that way): keys typed meanwhile still go to the menu, not to the window with the focus.
+TEST_F(MenuLoopTest, KeysTakenByAHandlersOwnMessageLoopAreStillTheMenus)
+{
+    const BOOL chosen = Track(TPM_RETURNCMD, [this] {
+        Keys({{VK_DOWN, ""}, {VK_DOWN, ""}, {VK_RETURN, ""}});
+        Pump();
+        (void)EndMenu(); // keys taken by the owner would leave the menu waiting
+    });
+    EXPECT_EQ(chosen, static_cast<BOOL>(SAVE));
+}
+
+// A box a handler opens while the menu is up is the active window: the keys are its.
+TEST_F(MenuLoopTest, ABoxOpenedWhileTheMenuIsUpTakesTheKeys)
+{
+    int answer = 0;
+    (void)Track(TPM_RETURNCMD, [&] {
+        Keys({{VK_ESCAPE, ""}});
+        answer = MessageBoxA(m_owner, "Are you sure?", "Norra", MB_OKCANCEL);
+        (void)EndMenu();
+    });
+    EXPECT_EQ(answer, IDCANCEL);
+}
+
 TEST_F(MenuLoopTest, EscapeCancelsAndAMnemonicChoosesAtOnce)
 {
     Keys({{VK_DOWN, ""}, {VK_ESCAPE, ""}});
