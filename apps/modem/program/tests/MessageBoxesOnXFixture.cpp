@@ -19,9 +19,21 @@ void MessageBoxesOnXFixture::Start(const std::vector<std::string>& seedSql)
     }
     StartManager();
     // Ready once its main timer polls the signal.
-    ASSERT_TRUE(AwaitAnswering(
+    const testing::AssertionResult ready = AwaitAnswering(
         [&] { return m_modem->GetTranscript().Text().find("AT+CSQ") != std::string::npos && MainWindow(); },
-        "the main window"));
+        "the main window");
+    if (!ready)
+        SaveScreen("no-main-window");
+    ASSERT_TRUE(ready) << ShownManagerWindows() << "\nmodem:\n" << m_modem->GetTranscript().Text();
+}
+
+std::string MessageBoxesOnXFixture::ShownManagerWindows() const
+{
+    std::string shown = "shown \"USB MODEM\" windows:";
+    for (const Xdotool::Place& window : m_input->ShownWindows("USB MODEM"))
+        shown += " " + std::to_string(window.width) + "x" + std::to_string(window.height) + "+" +
+                 std::to_string(window.left) + "+" + std::to_string(window.top);
+    return shown;
 }
 
 std::optional<Xdotool::Place> MessageBoxesOnXFixture::MainWindow() const

@@ -89,6 +89,8 @@ protected:
     void Start(const std::vector<std::string>& seedSql = {});
 
     [[nodiscard]] std::optional<Xdotool::Place> MainWindow() const;
+    // The places of the shown windows titled "USB MODEM", for a failure's message.
+    [[nodiscard]] std::string ShownManagerWindows() const;
     void Click(TClientPoint point, int button = 1) const;
     void DoubleClick(TClientPoint point) const;
     void Key(const std::string& key) const { ASSERT_TRUE(m_input->Key(key)); }
