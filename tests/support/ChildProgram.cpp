@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <thread>
 
@@ -60,6 +62,20 @@ std::optional<int> ChildProgram::AwaitExit()
     if (!m_status || !WIFEXITED(*m_status))
         return std::nullopt;
     return WEXITSTATUS(*m_status);
+}
+
+std::string ChildProgram::ThreadStacks()
+{
+    if (!Running())
+        return "no stacks: the program has ended";
+    const std::string command = "gdb -batch -nx -p " + std::to_string(m_pid) +
+                                " -ex 'thread apply all bt 30' 2>&1 | grep -E '^(Thread|#)'";
+    std::unique_ptr<FILE, int (*)(FILE*)> gdb(popen(command.c_str(), "r"), pclose);
+    std::string stacks;
+    char line[1024];
+    while (gdb && fgets(line, sizeof line, gdb.get()))
+        stacks += line;
+    return stacks.empty() ? "no stacks: gdb is not installed or could not attach" : stacks;
 }
 
 bool ChildProgram::Poll()

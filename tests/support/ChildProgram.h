@@ -31,6 +31,10 @@ public:
     // ended it.
     [[nodiscard]] std::optional<int> AwaitExit();
 
+    // Where each of the running program's threads stands, for the message of a test that found it
+    // stuck; says why when there is nothing to show (no gdb, or the program has ended).
+    [[nodiscard]] std::string ThreadStacks();
+
 private:
     bool Poll();
 

@@ -111,12 +111,15 @@ protected:
             if (SilentSince(start, now)) {
                 if (const auto shot = TakeXScreenshot(m_server->Name()))
                     Save(*shot, "not-answering-" + DesktopName(GetParam()));
+                const std::string stacks = ManagerStacks();
                 m_manager.reset();
                 return testing::AssertionFailure() << "the manager stopped answering (no signal poll for "
-                                                   << m_allowedSilence.count() << " s) while waiting for " << what;
+                                                   << m_allowedSilence.count() << " s) while waiting for " << what
+                                                   << "\n" << stacks;
             }
             if (now > deadline)
-                return testing::AssertionFailure() << "no " << what << " in " << Patience.count() << " s\n" << Errors();
+                return testing::AssertionFailure() << "no " << what << " in " << Patience.count() << " s\n"
+                                                   << Errors() << ManagerStacks();
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         return testing::AssertionSuccess();
@@ -158,6 +161,12 @@ protected:
         ChildProgram::Environment environment = PrivateDesktopEnvironment(m_server->Name(), m_dir.Path());
         environment.emplace_back("MODEM_AUDIO_DRIVER", "null");
         return environment;
+    }
+
+    // Where the manager's threads stand, for the message of a test that found it stuck.
+    [[nodiscard]] std::string ManagerStacks() const
+    {
+        return m_manager ? "the manager's threads:\n" + m_manager->ThreadStacks() : std::string();
     }
 
     // What the program wrote on its standard error.
