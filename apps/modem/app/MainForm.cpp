@@ -260,7 +260,11 @@ void TMainForm::FormCreate(TObject*)
     m_settingsFile = std::make_unique<TIniFile>(settingsPath);
     m_settings = ReadSettings(*m_settingsFile);
     ::Delay(1500);
-    m_session->CreateWorker();
+    // The port watch's first tick falls due 3 s after it was switched on, inside the wait above
+    // when the steps before it ran slowly, and then started the modem there: its worker, already
+    // at work, must stay. A fresh one in its place would stay suspended, and the modem unheard.
+    if (!m_session->HasWorker())
+        m_session->CreateWorker();
     ::Delay(1000);
     delete FW;
     FW = nullptr;

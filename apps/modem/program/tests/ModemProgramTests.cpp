@@ -10,6 +10,8 @@
 #include "apps/modem/core/SmsRecipients.h"
 
 #include "platform/classlib/core/IniFiles.h"
+#include "platform/classlib/core/Thread.h"
+#include "platform/classlib/core/Timers.h"
 #include "platform/classlib/data/ADODB.h"
 #include "platform/classlib/data/DBFields.h"
 #include "platform/classlib/forms/ButtonsSpeedButton.h"
@@ -30,13 +32,16 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <set>
+#include <stop_token>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -64,6 +69,42 @@ int CountCommands(const std::string& transcript, const std::string& prefix)
         ++count;
     return count;
 }
+
+// Runs the port watch's tick at the first moment the main window's creation handles messages once
+// the watch is on, as a loaded machine does when the watch's first tick falls due during the
+// creation's first wait. The tick itself then starts the modem there.
+class PortWatchTickInCreation {
+public:
+    PortWatchTickInCreation()
+        : m_thread([state = m_state](const std::stop_token& stop) {
+              while (!stop.stop_requested() && !state->ticked) {
+                  QueueTick(state);
+                  std::this_thread::sleep_for(5ms);
+              }
+          })
+    {
+    }
+
+    [[nodiscard]] bool Ticked() const { return m_state->ticked; }
+
+private:
+    struct State {
+        std::atomic<bool> ticked{false};
+    };
+
+    static void QueueTick(const std::shared_ptr<State>& state)
+    {
+        TThread::Queue([state] {
+            if (state->ticked || !MainForm || !MainForm->TAuto->Enabled())
+                return;
+            state->ticked = true;
+            MainForm->TAutoTimer(MainForm->TAuto);
+        });
+    }
+
+    std::shared_ptr<State> m_state = std::make_shared<State>();
+    std::jthread m_thread;
+};
 
 class ModemProgramTest : public ModemProgramFixture {
 protected:
@@ -127,6 +168,17 @@ TEST_F(ModemProgramTest, TheModemComesUpShowsItsSignalStoresAMessageAndSurvivesA
     EXPECT_TRUE(m_form->BPBM->Down()) << "the shown page's button stays down";
     EXPECT_FALSE(m_form->BModem->Down());
     SaveScreenshot("window-phonebook");
+}
+
+TEST_F(ModemProgramTest, AModemStartedByAPortWatchTickDuringTheWindowsCreationKeepsAnswering)
+{
+    PlugModem(26);
+    const PortWatchTickInCreation tick;
+    StartProgram();
+    ASSERT_TRUE(tick.Ticked());
+    ASSERT_TRUE(PumpUntil([&] { return PortStatus() == Ready && m_form->ISignal->Tag() == 4; }))
+        << PortStatus() << "\n" << m_errors << Transcript();
+    EXPECT_EQ(CountCommands(Transcript(), "<- ATE0"), 1) << "started once\n" << Transcript();
 }
 
 TEST_F(ModemProgramTest, WithoutAModemTheSettingsTakeTheirDefaultsAndArePrivateAfterClose)
