@@ -320,10 +320,10 @@ namespace winapi_user::detail {
 
 InputRouter KeyboardRouter()
 {
-    const HWND menu = MenuTakingKeys();
     const HWND focus = GetFocus();
-    const HWND keyTarget = menu ? menu : focus ? focus : GetActiveWindow();
+    const HWND menu = MenuTakingKeys();
     const HWND textTarget = menu ? menu : focus;
+    const HWND keyTarget = textTarget ? textTarget : GetActiveWindow();
     const bool textTargetTakesKeys = TakesKeyboard(textTarget);
     const bool keyTargetTakesKeys = TakesKeyboard(keyTarget);
     return [=](InputMessage& input) {

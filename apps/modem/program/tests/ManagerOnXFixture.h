@@ -109,8 +109,7 @@ protected:
             if (m_manager && !m_manager->Running())
                 return testing::AssertionFailure() << "the manager ended while waiting for " << what << "\n" << Errors();
             if (SilentSince(start, now)) {
-                if (const auto shot = TakeXScreenshot(m_server->Name()))
-                    Save(*shot, "not-answering-" + DesktopName(GetParam()));
+                SaveScreen("not-answering");
                 const std::string stacks = ManagerStacks();
                 m_manager.reset();
                 return testing::AssertionFailure() << "the manager stopped answering (no signal poll for "
@@ -178,6 +177,13 @@ protected:
         const auto path = std::filesystem::path(MODEM_TEST_PICTURES) / ("modem-" + name + ".png");
         EXPECT_TRUE(WritePngFile(path, shot.width, shot.height, shot.pixels.data(),
                                  static_cast<std::ptrdiff_t>(shot.width) * 4));
+    }
+
+    // The X screen as it is now, as build/test/modem-<name>-<desktop>.png.
+    void SaveScreen(const std::string& name) const
+    {
+        if (const auto shot = TakeXScreenshot(m_server->Name()))
+            Save(*shot, name + "-" + DesktopName(GetParam()));
     }
 
     TempDir m_dir;

@@ -151,12 +151,6 @@ void MessageBoxesOnXFixture::AwaitBoxGone(const std::string& title, const Xdotoo
         SaveScreen("box-stays");
 }
 
-void MessageBoxesOnXFixture::SaveScreen(const std::string& name) const
-{
-    if (const auto shot = TakeXScreenshot(m_server->Name()))
-        Save(*shot, name + "-" + DesktopName(GetParam()));
-}
-
 void MessageBoxesOnXFixture::ExerciseBox(const TBoxUnderTest& subject)
 {
     const auto steps = !subject.steps.empty() ? subject.steps

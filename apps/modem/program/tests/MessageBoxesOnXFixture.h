@@ -116,7 +116,6 @@ protected:
     void Answer(const Xdotool::Place& box, TAnswer answer, int buttons) const;
     // The box gone, and the main window painted again where its caption was.
     void AwaitBoxGone(const std::string& title, const Xdotool::Place& box, const std::string& when);
-    void SaveScreen(const std::string& name) const;
 
     // Opens and answers the box every way, BoxOpenings times.
     void ExerciseBox(const TBoxUnderTest& subject);
