@@ -17,11 +17,6 @@ void DescribeADOQuery(TClassBuilder& c)
     c.Object("SQL", &TADOQuery::SQL, &TADOQuery::SetSQL);
 }
 
-std::string QuoteIdentifier(std::string_view name)
-{
-    return "\"" + StringReplace(name, "\"", "\"\"", rfReplaceAll) + "\"";
-}
-
 std::string Unquote(std::string value)
 {
     value = Trim(value);
