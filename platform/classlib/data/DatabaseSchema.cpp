@@ -99,8 +99,8 @@ void Rebuild(TSqliteDatabase& database, TSqliteDatabase& model, const std::strin
     const std::vector<TColumnDeclaration> old = ColumnsOf(database, renamed);
     std::string kept;
     for (const TColumnDeclaration& column : ColumnsOf(database, table)) {
-        const bool present = std::any_of(old.begin(), old.end(), [&](const auto& o) { return SameText(o.Name, column.Name); });
-        if (present)
+        const auto named = [&column](const TColumnDeclaration& o) { return SameText(o.Name, column.Name); };
+        if (std::any_of(old.begin(), old.end(), named))
             kept += (kept.empty() ? "" : ", ") + QuoteIdentifier(column.Name);
     }
     if (!kept.empty())

@@ -217,16 +217,14 @@ std::unique_ptr<TSqliteDatabase::Impl> TSqliteDatabase::Connect(const std::strin
 {
     auto impl = std::make_unique<Impl>();
     if (sqlite3_open_v2(path.c_str(), &impl->Handle, flags | SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr)
-        != SQLITE_OK) {
-        const std::string reason = impl->Handle ? sqlite3_errmsg(impl->Handle) : "out of memory";
-        DatabaseError("Cannot open the database '" + path + "': " + reason);
-    }
+        != SQLITE_OK)
+        DatabaseError(impl->Handle ? sqlite3_errmsg(impl->Handle) : "out of memory");
     sqlite3_extended_result_codes(impl->Handle, 1);
     sqlite3_busy_timeout(impl->Handle, 5000);
     sqlite3_create_collation_v2(impl->Handle, "NOCASE", SQLITE_UTF8, nullptr, CompareNoCase, nullptr);
     if (sqlite3_db_config(impl->Handle, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr) != SQLITE_OK
         || sqlite3_db_config(impl->Handle, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr) != SQLITE_OK)
-        impl->Fail("Cannot open the database '" + path + "' defensively");
+        impl->Fail("Cannot turn the defensive settings on");
     return impl;
 }
 
@@ -244,8 +242,9 @@ std::shared_ptr<TSqliteDatabase> TSqliteDatabase::Open(const std::string& path, 
     if (created)
         CreatePrivateFile(path);
     KeepPrivate(path);
-    std::shared_ptr<TSqliteDatabase> database(new TSqliteDatabase(path, Connect(path, 0)));
+    std::shared_ptr<TSqliteDatabase> database;
     try {
+        database.reset(new TSqliteDatabase(path, Connect(path, 0)));
         // A file that is not a database fails here rather than on the first query.
         (void)database->Query("SELECT COUNT(*) FROM sqlite_master");
         if (created)
