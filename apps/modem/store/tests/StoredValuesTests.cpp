@@ -65,8 +65,9 @@ TEST_F(StoredValuesTest, EveryColumnReadsAsTheFieldThePagesExpect)
         for (const auto& [column, type] : columns) {
             const TField* field = query->FieldByName(column);
             EXPECT_EQ(field->DataType(), type) << table << '.' << column;
-            if (type == ftMemo)
+            if (type == ftMemo) {
                 EXPECT_NE(dynamic_cast<const TMemoField*>(field), nullptr) << table << '.' << column;
+            }
         }
     }
 }
