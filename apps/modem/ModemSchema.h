@@ -16,7 +16,7 @@ inline constexpr std::string_view ModemDatabaseFileName = "USB MODEM.mdb";
 // into 1000. So every text column is declared TEXT(n), and the messages' memo column LONGTEXT,
 // Jet's other name for a memo, which the data layer reads as a memo field. BIT and DATETIME have
 // numeric affinity too, which changes nothing the data layer writes there: integers -1/0 and ISO
-// 8601 text that never reads as a number. Files made when the messages' column was declared MEMO
+// 8601 text that never reads as a number; SMALLINT (integer affinity) holds the group number. Files made when the messages' column was declared MEMO
 // are brought to this schema when they are opened.
 [[nodiscard]] std::string_view ModemSchemaSql();
 
