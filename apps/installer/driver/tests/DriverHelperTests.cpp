@@ -129,8 +129,7 @@ TEST_F(DriverHelperTest, SettingsAreTakenOnlyFromAFileNoOneElseCanWrite)
         const auto settings = ReadDriverSettings(folder.string(), me, err);
         EXPECT_EQ(settings.has_value(), c.taken) << c.name;
         EXPECT_EQ(err.str().empty(), c.taken) << c.name << ": " << err.str();
-        if (settings)
-            EXPECT_TRUE(settings->automaticInstall) << c.name;
+        EXPECT_TRUE(!settings || settings->automaticInstall) << c.name;
     }
     // Another user's file, however strict its mode.
     fs::remove_all(m_dir / "tool");
