@@ -185,9 +185,15 @@ TEST(ReceivePath, AHeaderCutOffIsDroppedAndTheNextMessageKeepsItsOwnSender)
 {
     FakeClock clock;
     TReceivedCodes codes;
+    const std::string cut = "\r\n$QCMT: 1,\"0,55";
     const std::string next = "\r\n$QCMT: 1,\"0,5551234\",\"24/05/01,10:20:30+00\",5\r\nHello\r\n";
-    codes.AddBlock("\r\n$QCMT: 1,\"0,55");
+    codes.AddBlock(cut);
     EXPECT_EQ(codes.Take(), std::nullopt);
+    codes.AddBlock(next);
+    EXPECT_EQ(codes.Take(), next);
+    EXPECT_EQ(codes.Take(), std::nullopt);
+
+    codes.AddBlock(cut);
     clock.Advance(TReceivedCodes::IncompleteWaitMs - 100);
     codes.AddBlock(next.substr(0, 30));
     EXPECT_EQ(codes.MsUntilIncompleteDue(), TReceivedCodes::IncompleteWaitMs)
