@@ -74,28 +74,45 @@ std::optional<std::size_t> AnnouncedLength(std::string_view header)
     return length;
 }
 
-// Where a new message at the start of `received` ends, and whether that end has come.
+// Whether a new message's header line goes on past its quoted fields to the last one, the length.
+// A header the modem cut off inside a quoted field (the number, the date) or before its length
+// does not.
+bool HeaderReachesLength(std::string_view header)
+{
+    const std::size_t lastQuote = header.rfind('"');
+    return lastQuote != std::string_view::npos && header.size() > lastQuote + 2 && header[lastQuote + 1] == ',';
+}
+
+// How a new message at the start of `received` ends: whole, not yet, or never, its header cut off
+// by the next code.
+enum class TNoticeEnd { Whole, Incomplete, CutOff };
+
 struct TNoticeExtent {
     std::size_t length;
-    bool complete;
+    TNoticeEnd end;
 };
 
 TNoticeExtent NewMessageExtent(std::string_view received)
 {
     const std::size_t headerEnd = received.find(LineBreak, LineBreak.size());
     if (headerEnd == std::string_view::npos)
-        return {received.size(), false};
+        return {received.size(), TNoticeEnd::Incomplete};
+    const std::string_view header = received.substr(0, headerEnd);
+    // The line break after a header that stops short is not its own but the next code's: the rest of
+    // the header never came, and the code is left whole, a message keeping its own sender.
+    if (!HeaderReachesLength(header) && BeginsAnyCode(received.substr(headerEnd)))
+        return {headerEnd, TNoticeEnd::CutOff};
     const std::size_t textStart = headerEnd + LineBreak.size();
-    const std::optional<std::size_t> length = AnnouncedLength(received.substr(0, headerEnd));
+    const std::optional<std::size_t> length = AnnouncedLength(header);
     if (length && *length <= received.size() - textStart &&
         StartsWith(received.substr(textStart + *length), LineBreak))
-        return {textStart + *length + LineBreak.size(), true};
+        return {textStart + *length + LineBreak.size(), TNoticeEnd::Whole};
     // The text ends with the line break that a code follows (the header's own line break, when
     // the text is missing).
     for (std::size_t at = headerEnd; at != std::string_view::npos; at = received.find(LineBreak, at + 1))
         if (BeginsAnyCode(received.substr(at + LineBreak.size())))
-            return {at + LineBreak.size(), true};
-    return {received.size(), false};
+            return {at + LineBreak.size(), TNoticeEnd::Whole};
+    return {received.size(), TNoticeEnd::Incomplete};
 }
 
 // How long the unsolicited code at the start of `code` is. A SMS confirmation keeps the final
@@ -127,9 +144,13 @@ TReceivedSplit SplitReceived(std::string_view received)
         std::size_t length = 0;
         if (StartsWith(received, NewMessage)) {
             const TNoticeExtent notice = NewMessageExtent(received);
-            if (!notice.complete) {
+            if (notice.end == TNoticeEnd::Incomplete) {
                 split.incomplete = received;
                 break;
+            }
+            if (notice.end == TNoticeEnd::CutOff) {
+                received.remove_prefix(notice.length);
+                continue;
             }
             length = notice.length;
         } else {
@@ -171,10 +192,12 @@ void TReceivedCodes::AddBlock(std::string_view block)
         return;
     {
         const std::lock_guard guard(m_lock);
-        const bool waited = !m_incomplete.empty();
-        TReceivedSplit split = SplitReceived(m_incomplete + std::string(block));
-        // A message kept back that is still incomplete waits from when it began.
-        if (!waited || !split.codes.empty())
+        const std::string received = m_incomplete + std::string(block);
+        TReceivedSplit split = SplitReceived(received);
+        // A message kept back that is still incomplete waits from when it began; one that began
+        // after codes, or after a header cut off, waits from now.
+        const bool sameMessage = !m_incomplete.empty() && split.incomplete.size() == received.size();
+        if (!sameMessage)
             m_incompleteSince = GetTickCount64();
         for (std::string& code : split.codes)
             m_codes.push_back(std::move(code));

@@ -33,7 +33,10 @@
 // break: the text is then kept whole whatever it holds. Otherwise (a length too big, too small or
 // not a number) the text ends at the first line break that is followed by a code, an unsolicited
 // one or an answer, so that no answer or other notice is ever taken into a message. A message
-// whose end has not come yet is `incomplete`: it is the rest of the bytes, and more is to come.
+// whose end has not come yet is `incomplete`: it is the rest of the bytes, and more is to come. A
+// header that stops short of its length field (cut off inside the number or the date) and is
+// followed at once by the line break of another code never completes: it is dropped there, and
+// the code after it is split as if it had come alone.
 struct TReceivedSplit {
     std::vector<std::string> codes;
     std::string incomplete;

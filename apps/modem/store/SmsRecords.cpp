@@ -45,17 +45,6 @@ std::string DateText(std::string_view report, std::size_t quote)
     return date;
 }
 
-// The message: as many characters as `length` says; all that follows the length's line when that is
-// no number or more than there is, without the line break that closes the report.
-std::string MessageText(std::string_view rest, std::string_view length)
-{
-    std::size_t count = 0;
-    const auto [end, error] = std::from_chars(length.data(), length.data() + length.size(), count);
-    if (!length.empty() && error == std::errc() && end == length.data() + length.size() && count < rest.size())
-        return std::string(rest.substr(0, count));
-    return std::string(rest.ends_with("\r\n") ? rest.substr(0, rest.size() - 2) : rest);
-}
-
 bool IsUtf8(std::string_view text)
 {
     for (std::size_t at = 0; at < text.size();) {
@@ -68,6 +57,30 @@ bool IsUtf8(std::string_view text)
         at += length;
     }
     return true;
+}
+
+// Where a message `count` long ends in `text`. The count is of bytes, but some modems count
+// characters: in a UTF-8 text it is taken as characters when as bytes it would end inside a
+// character or part-way along a line that runs on, or when as characters it reaches the text's end.
+std::size_t MessageEnd(std::string_view text, std::size_t count)
+{
+    if (count >= text.size() || !IsUtf8(text))
+        return std::min(count, text.size());
+    const std::size_t characters = Utf8CharacterOffset(text, count);
+    const bool bytesEndALine = text.substr(count).starts_with("\r\n");
+    return characters == text.size() || !bytesEndALine ? characters : count;
+}
+
+// The message: the text after the length's line without the line break that closes the report,
+// cut where `length` says when that is a number and less than there is.
+std::string MessageText(std::string_view rest, std::string_view length)
+{
+    const std::string_view text = rest.ends_with("\r\n") ? rest.substr(0, rest.size() - 2) : rest;
+    std::size_t count = 0;
+    const auto [end, error] = std::from_chars(length.data(), length.data() + length.size(), count);
+    if (length.empty() || error != std::errc() || end != length.data() + length.size())
+        return std::string(text);
+    return std::string(text.substr(0, MessageEnd(text, count)));
 }
 
 // A message the network delivered in 8-bit bytes that are not UTF-8 is Latin-1: each byte is the

@@ -6,7 +6,28 @@
 
 #include <string>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define FONTCONFIG_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
+#define FONTCONFIG_LEAK_CHECKED 1
+#endif
+#endif
+#ifdef FONTCONFIG_LEAK_CHECKED
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
+
+// The system's configuration and fonts. Its patterns are out of a leak check's sight (FontConfig.h
+// says why), so the leak checker ignores what the load allocates; FcConfigDestroy frees it all.
+FcConfig* LoadConfiguration()
+{
+#ifdef FONTCONFIG_LEAK_CHECKED
+    const __lsan::ScopedDisabler configurationOutOfSight;
+#endif
+    return FcInitLoadConfigAndFonts();
+}
 
 struct PatternRelease {
     void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
@@ -64,7 +85,7 @@ bool HasFamily(FcPattern* found, std::string_view family)
 
 void FontConfig::ConfigRelease::operator()(FcConfig* config) const { FcConfigDestroy(config); }
 
-FontConfig::FontConfig() : m_config(FcInitLoadConfigAndFonts()) {}
+FontConfig::FontConfig() : m_config(LoadConfiguration()) {}
 
 FontConfig::~FontConfig() = default;
 

@@ -14,8 +14,10 @@ struct _FcConfig;
 //
 // fontconfig keeps the patterns of its configuration (such as a <rejectfont> rule) with their
 // elements addressed by offsets, which LeakSanitizer cannot follow: while a configuration is
-// alive, a leak check reports those elements as lost although FcConfigDestroy frees them.
-// FontConfigLeakSuppression names that allocation for programs that check for leaks mid-run.
+// alive, a leak check reports those elements as lost although FcConfigDestroy frees them. A
+// suppression cannot name them: unwound fast, as a leak check mid-run records them, their stacks
+// end inside fontconfig (malloc, then libfontconfig.so.1 with no symbol). So in a build that checks
+// for leaks, what loading the configuration allocates is excused as it is made, and nothing else.
 class FontConfig {
 public:
     FontConfig();
@@ -34,6 +36,3 @@ private:
     };
     std::unique_ptr<_FcConfig, ConfigRelease> m_config;
 };
-
-// An LSan suppression line for the allocations fontconfig makes while loading a configuration.
-constexpr const char* FontConfigLeakSuppression = "leak:FcInitLoadConfigAndFonts\n";

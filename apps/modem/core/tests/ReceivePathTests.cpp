@@ -33,6 +33,9 @@ std::string NewMessage(const std::string& text)
     return Header(std::to_string(text.size())) + text + "\r\n";
 }
 
+// A new message's header the modem cut off inside the sender's number, with nothing after it.
+const std::string CutHeader = "\r\n$QCMT: \"REC UNREAD\",\"55";
+
 TEST(ReceivePath, ReceivedBytesSplitWhereACodeBeginsAndAMessageEnds)
 {
     struct Case {
@@ -70,6 +73,15 @@ TEST(ReceivePath, ReceivedBytesSplitWhereACodeBeginsAndAMessageEnds)
         {"a message without its text", Header("5") + Ok, {Header("5"), Ok}, ""},
         {"a text not all arrived", Header("20") + "first part", {}, Header("20") + "first part"},
         {"a header not all arrived", Ok + "\r\n$QCMT: \"REC UN", {Ok}, "\r\n$QCMT: \"REC UN"},
+        {"a header cut off in its number is dropped at the next message", CutHeader + NewMessage("hi"),
+         {NewMessage("hi")}, ""},
+        {"a header cut off in its date is dropped at an answer", Header("5").substr(0, 45) + Signal, {Signal}, ""},
+        {"a header cut off before its length is dropped at a ring", Header("").substr(0, Header("").size() - 2) + Ring,
+         {Ring}, ""},
+        {"a header cut off is dropped at a message that has not all arrived", Ok + CutHeader + Header("20") + "first",
+         {Ok}, Header("20") + "first"},
+        {"a whole header keeps a text that reads like an answer", Header("99") + "21,99\r\n" + Ok,
+         {Header("99") + "21,99\r\n", Ok}, ""},
         {"a message without its closing line break", NewMessage("hi").substr(0, NewMessage("hi").size() - 2), {},
          NewMessage("hi").substr(0, NewMessage("hi").size() - 2)},
         {"a wrong length and no code after it yet", Header("3") + "hello\r\n", {}, Header("3") + "hello\r\n"},
@@ -167,6 +179,28 @@ TEST(ReceivePath, AMessageSplitOverBlocksIsTakenWholeWhenItsRestHasCome)
         EXPECT_EQ(codes.Take(), message) << test.what;
         EXPECT_EQ(codes.Take(), Ring) << test.what;
     }
+}
+
+TEST(ReceivePath, AHeaderCutOffIsDroppedAndTheNextMessageKeepsItsOwnSender)
+{
+    FakeClock clock;
+    TReceivedCodes codes;
+    const std::string cut = "\r\n$QCMT: 1,\"0,55";
+    const std::string next = "\r\n$QCMT: 1,\"0,5551234\",\"24/05/01,10:20:30+00\",5\r\nHello\r\n";
+    codes.AddBlock(cut);
+    EXPECT_EQ(codes.Take(), std::nullopt);
+    codes.AddBlock(next);
+    EXPECT_EQ(codes.Take(), next);
+    EXPECT_EQ(codes.Take(), std::nullopt);
+
+    codes.AddBlock(cut);
+    clock.Advance(TReceivedCodes::IncompleteWaitMs - 100);
+    codes.AddBlock(next.substr(0, 30));
+    EXPECT_EQ(codes.MsUntilIncompleteDue(), TReceivedCodes::IncompleteWaitMs)
+        << "the next message waits from its own start, not from the header dropped";
+    codes.AddBlock(next.substr(30));
+    EXPECT_EQ(codes.Take(), next);
+    EXPECT_EQ(codes.Take(), std::nullopt);
 }
 
 TEST(ReceivePath, AMessageStillIncompleteIsGivenOutWithWhatCameAfterABound)

@@ -46,6 +46,30 @@ TEST(SMSFormatTest, SplitsReportsWhateverTheirLengthSaysAndRefusesTheShapeless)
     }
 }
 
+TEST(SMSFormatTest, ALengthInCharactersKeepsWholeCharacters)
+{
+    struct Case {
+        const char* what;
+        std::string length, text, message;
+    };
+    const std::string greeting = "Gr\xC3\xBC\xC3\x9F" "e"; // "Grüße": 5 characters, 7 bytes
+    const Case cases[] = {
+        {"ASCII, exact", "5", "Hello", "Hello"},
+        {"ASCII, too short", "3", "Hello", "Hel"},
+        {"UTF-8 counted in bytes", "7", greeting, greeting},
+        {"UTF-8 counted in characters", "5", greeting, greeting},
+        {"in characters, ending between characters", "4", "Gr\xC3\xBC" "e", "Gr\xC3\xBC" "e"},
+        {"in characters, over two lines", "15", greeting + "\r\nbis bald", greeting + "\r\nbis bald"},
+        {"ending inside a character", "3", greeting + ", Anna", "Gr\xC3\xBC"},
+        {"in bytes, ending a line", "7", greeting + "\r\nAnna", greeting},
+        {"text shorter than announced", "9", greeting, greeting},
+        {"in characters, more than there are", "6", greeting, greeting},
+        {"Latin-1, too short", "2", "Gr\xFC\xDF", "Gr"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SMSFormat(Report("5551234", c.length, c.text)).text, c.message) << c.what;
+}
+
 TEST(SMSBufFormatTest, SplitsAtTheFirstTwoStars)
 {
     struct Case {

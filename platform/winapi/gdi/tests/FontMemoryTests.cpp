@@ -23,6 +23,7 @@
 
 #ifdef MODEM_HEAP_FROM_SANITIZER
 #include <sanitizer/allocator_interface.h>
+#include <sanitizer/lsan_interface.h>
 #else
 #include <malloc.h>
 #endif
@@ -112,4 +113,17 @@ TEST(FontMemoryTest, RealisingFontsAgainHoldsNoMoreMemory)
         });
         EXPECT_LT(growth, 1024 * 1024);
     }
+}
+
+// A fuzzer checks for leaks in the middle of a run, with the font engine warm and fontconfig's
+// configuration alive; stacks recorded as fast as it does cannot tell that configuration's
+// allocations apart, so nothing may be reported at all.
+TEST(FontMemoryTest, ALeakCheckWhileTheFontEngineIsWarmFindsNothing)
+{
+#ifdef MODEM_HEAP_FROM_SANITIZER
+    WarmUpFontEngine();
+    EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);
+#else
+    GTEST_SKIP() << "no leak checker in this build";
+#endif
 }
