@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -46,4 +47,11 @@ std::vector<std::string> RecordedMadeFolders(const TIniFile& settings)
     for (std::string folder; !(folder = settings.ReadString(Section, KeyOf(recorded.size()), "")).empty();)
         recorded.push_back(folder);
     return recorded;
+}
+
+void RemoveEmptyFolders(std::vector<std::string> folders)
+{
+    std::sort(folders.begin(), folders.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
+    for (const std::string& folder : folders)
+        ::rmdir(folder.c_str());
 }

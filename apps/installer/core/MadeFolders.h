@@ -17,3 +17,7 @@ void RecordMadeFolders(TIniFile& settings, std::vector<std::string> made);
 
 // The folders `settings` records as made by an installation.
 [[nodiscard]] std::vector<std::string> RecordedMadeFolders(const TIniFile& settings);
+
+// Removes each of `folders` that is an empty folder, innermost first, so that a parent emptied by
+// the removal of its child goes too; a folder holding anything, or a link, stays.
+void RemoveEmptyFolders(std::vector<std::string> folders);
