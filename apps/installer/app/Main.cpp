@@ -3,6 +3,7 @@
 #include "apps/installer/app/InstallerGlyphs.h"
 #include "apps/installer/core/DeviceDetection.h"
 #include "apps/installer/core/DriverTool.h"
+#include "apps/installer/core/ForeignFolders.h"
 #include "apps/installer/core/InstallEngine.h"
 #include "apps/installer/core/InstallPaths.h"
 #include "apps/installer/core/Payload.h"
@@ -112,7 +113,13 @@ void TFMain::BBrowseClick(TObject*)
 
 void TFMain::BNextClick(TObject*)
 {
-    m_installDir = TInstallEngine(InstallerPayload(), m_services.shortcutFolders).Install(EPath->Text());
+    try {
+        m_installDir = TInstallEngine(InstallerPayload(), m_services.shortcutFolders).Install(EPath->Text());
+    } catch (const EInstallFolderRefused& refused) {
+        // Nothing was made: the user chooses another folder on the same page.
+        (void)MessageDlg(refused.Message(), mtError, {mbOK}, 0);
+        return;
+    }
     const TDriverWatchSettings settings{m_installDir, GetOSVersionCode(), GetInstallLanguage()};
     m_watch = std::make_unique<TDriverWatch>(static_cast<IDriverWatchView&>(*this), *m_services.probe, *m_services.tool, settings);
     m_watch->Start();

@@ -3,18 +3,26 @@
 #include "apps/installer/core/Payload.h"
 #include "apps/installer/core/Shortcuts.h"
 
-#include <filesystem>
+#include <sys/types.h>
+
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // What Next does before the driver watch starts: the install folder from the field's text, the
 // folders, every payload file, the shortcuts and the install folder recorded in Modem.ini.
 //
-// Nothing is caught: a missing resource raises EResNotFound ("Resource %s not found") and a file
-// that cannot be written EFCreateError, leaving what was written so far; running it again
-// repeats the whole sequence and overwrites what is there, except an existing database, which
-// holds the user's phonebook and messages and is never overwritten.
+// Every file is written beside its place and renamed over it (WriteFileAtomically), so a link
+// standing there is replaced, never followed. Run as root, it refuses (EInstallFolderRefused,
+// before anything is made) an install folder, program group or desktop folder that another user
+// may change, or that lies in such a folder (see ForeignFolders.h).
+//
+// Nothing else is caught: a missing resource raises EResNotFound ("Resource %s not found"), a
+// folder or file that cannot be made EFCreateError with the system's reason; the files written so
+// far stay and the empty folders this run made are removed. Running it again repeats the whole
+// sequence and overwrites what is there, except the user's own files (the manager's settings and
+// the database), which are written only when there is no such file yet.
 class TInstallEngine {
 public:
     TInstallEngine(std::span<const TPayloadFile> payload, TShortcutFolders shortcutFolders);
@@ -23,16 +31,17 @@ public:
     std::string Install(std::string_view folderText) const;
 
 private:
+    void WriteFiles(const std::string& installDir, const std::vector<std::string>& madeNow) const;
     void WritePayload(const std::string& installDir) const;
 
     std::span<const TPayloadFile> m_payload;
     TShortcutFolders m_shortcutFolders;
 };
 
-// Writes one resource to `path`, byte for byte (made executable for a program).
+// Writes one resource to `path`, byte for byte, with the mode of its kind.
 void WritePayloadFile(const TPayloadFile& file, const std::string& path);
 // The mode a payload file of that kind is given.
-[[nodiscard]] std::filesystem::perms PayloadFileMode(TPayloadKind kind);
+[[nodiscard]] mode_t PayloadFileMode(TPayloadKind kind);
 
 // What Cancel leaves behind: the driver tool and its settings are deleted (a failure is passed
 // over); nothing when Next never ran.

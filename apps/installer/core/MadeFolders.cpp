@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <functional>
 
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -59,4 +61,11 @@ std::vector<std::string> RecordedMadeFolders(const TIniFile& settings)
 std::vector<std::string> RecordedMadeFolders(const TIniText& settings)
 {
     return RecordedFolders([&](const std::string& key) { return settings.Value(Section, key).value_or(""); });
+}
+
+void RemoveEmptyFolders(std::vector<std::string> folders)
+{
+    std::sort(folders.begin(), folders.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
+    for (const std::string& folder : folders)
+        ::rmdir(folder.c_str());
 }

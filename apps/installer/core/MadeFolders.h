@@ -20,3 +20,7 @@ void RecordMadeFolders(TIniFile& settings, std::vector<std::string> made);
 [[nodiscard]] std::vector<std::string> RecordedMadeFolders(const TIniFile& settings);
 // The same, from the text of a settings file already read.
 [[nodiscard]] std::vector<std::string> RecordedMadeFolders(const TIniText& settings);
+
+// Removes each of `folders` that is an empty folder, innermost first, so that a parent emptied by
+// the removal of its child goes too; a folder holding anything, or a link, stays.
+void RemoveEmptyFolders(std::vector<std::string> folders);

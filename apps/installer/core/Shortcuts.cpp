@@ -3,11 +3,13 @@
 #include "apps/installer/core/InstallPaths.h"
 #include "apps/installer/core/Payload.h"
 
+#include "platform/classlib/core/AtomicFile.h"
 #include "platform/winapi/shell/ShellFolders.h"
 #include "platform/winapi/shell/ShlObj.h"
+#include "platform/winapi/shell/XdgUserDirs.h"
 
 #include <filesystem>
-#include <fstream>
+#include <pwd.h>
 #include <unistd.h>
 
 namespace {
@@ -46,25 +48,31 @@ std::string ShortcutFile(const std::string& folder, std::string_view name)
     return JoinPath(folder, std::string(name) + ".desktop");
 }
 
-bool WriteTextFile(const std::string& path, const std::string& text, std::filesystem::perms perms)
+void WriteTextFile(const std::string& path, const std::string& text, mode_t mode)
 {
     std::error_code error;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    if (!out)
-        return false;
-    std::filesystem::permissions(path, perms, error);
-    return true;
+    (void)WriteFileAtomically(path, text, mode);
+}
+
+// Root's own desktop, from its account: $HOME and the XDG variables may still be the user's who
+// started it (`sudo -E`, `su` without `-`), and a desktop folder of theirs would let them choose
+// what root writes. The system root moves it with the other system folders, for tests.
+std::string RootDesktopFolder()
+{
+    const passwd* account = ::getpwuid(::geteuid());
+    const std::string home = SystemFolderPath(account && account->pw_dir ? account->pw_dir : "/root");
+    const std::string configured = ReadXdgUserDir(home + "/.config/user-dirs.dirs", "DESKTOP", home);
+    return configured.empty() ? JoinPath(home, "Desktop") : configured;
 }
 
 } // namespace
 
 TShortcutFolders DefaultShortcutFolders()
 {
-    const int menu = ::geteuid() == 0 ? CSIDL_COMMON_PROGRAMS : CSIDL_PROGRAMS;
-    return {SpecialFolderPath(CSIDL_DESKTOPDIRECTORY), SpecialFolderPath(menu)};
+    if (::geteuid() == 0)
+        return {RootDesktopFolder(), SpecialFolderPath(CSIDL_COMMON_PROGRAMS)};
+    return {SpecialFolderPath(CSIDL_DESKTOPDIRECTORY), SpecialFolderPath(CSIDL_PROGRAMS)};
 }
 
 std::string ProgramGroupFolder(const TShortcutFolders& folders)
@@ -104,12 +112,10 @@ std::string DesktopEntryText(const TShortcut& shortcut, const std::string& worki
 
 void WriteShortcuts(const std::string& installDir, const TShortcutFolders& folders)
 {
-    using std::filesystem::perms;
     for (const TShortcut& shortcut : InstallShortcuts(installDir, folders)) {
         // Desktops start a launcher on the desktop only when it is executable.
         const bool onDesktop = std::filesystem::path(shortcut.file).parent_path() == folders.desktop;
-        const perms mode = perms::owner_read | perms::owner_write | perms::group_read | perms::others_read |
-                           (onDesktop ? perms::owner_exec | perms::group_exec | perms::others_exec : perms::none);
+        const mode_t mode = onDesktop ? 0755 : 0644;
         WriteTextFile(shortcut.file, DesktopEntryText(shortcut, installDir), mode);
     }
 }

@@ -13,7 +13,8 @@ struct TShortcutFolders {
     std::string applications; // the applications menu's folder the group goes into
 };
 
-// The desktop of the user, and the menu of every user when run as root, else the user's own menu.
+// The desktop and the menu of the user; run as root, root's own desktop (from its account, never
+// from $HOME) and the menu of every user.
 [[nodiscard]] TShortcutFolders DefaultShortcutFolders();
 
 // <applications>/Kestra/Norra.

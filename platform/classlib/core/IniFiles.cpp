@@ -1,5 +1,7 @@
 #include "platform/classlib/core/IniFiles.h"
 
+#include "platform/classlib/core/AtomicFile.h"
+#include "platform/classlib/core/FileDescriptor.h"
 #include "platform/classlib/core/IniText.h"
 #include "platform/classlib/core/StringLists.h"
 #include "platform/rtl/Conversions.h"
@@ -15,31 +17,25 @@
 
 namespace {
 
-class TFileDescriptor {
-public:
-    explicit TFileDescriptor(int fd) : m_fd(fd) {}
-    ~TFileDescriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    TFileDescriptor(const TFileDescriptor&) = delete;
-    TFileDescriptor& operator=(const TFileDescriptor&) = delete;
-
-    [[nodiscard]] int Get() const { return m_fd; }
-    [[nodiscard]] bool Valid() const { return m_fd >= 0; }
-
-private:
-    int m_fd;
-};
+// Run as root, a link at the file's place is never followed, in reading or in writing: root edits
+// settings in folders other users may reach, where a planted link would make it read or replace any
+// file of the system. Such a link reads as no file, and a write replaces it with a real file. A
+// user's own program keeps going through a link the user made to their own file, and the link
+// stays a link.
+bool FollowsLinks()
+{
+    return ::geteuid() != 0;
+}
 
 // The file's bytes; an empty text for a missing file; nullopt for one that exists but cannot be
 // read or is too large (reads take it as empty, writes refuse to replace it).
 std::optional<std::string> ReadFileText(const std::string& fileName)
 {
-    const TFileDescriptor file(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!file.Valid())
-        return errno == ENOENT ? std::optional<std::string>(std::string()) : std::nullopt;
+    const TFileDescriptor file(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | (FollowsLinks() ? 0 : O_NOFOLLOW)));
+    if (!file.Valid()) {
+        const bool none = errno == ENOENT || (errno == ELOOP && !FollowsLinks());
+        return none ? std::optional<std::string>(std::string()) : std::nullopt;
+    }
     struct stat info {};
     if (::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > TIniFile::MaxIniFileSize)
         return std::nullopt;
@@ -64,39 +60,20 @@ TIniText LoadText(const std::string& fileName)
     return TIniText(ReadFileText(fileName).value_or(std::string()));
 }
 
-bool WriteAll(int fd, std::string_view text)
-{
-    while (!text.empty()) {
-        const ssize_t count = ::write(fd, text.data(), text.size());
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0)
-            return false;
-        text.remove_prefix(static_cast<std::size_t>(count));
-    }
-    return true;
-}
-
-// Through a temporary file in the same folder and a rename, so the file is always whole. A
-// symbolic link is followed, so the link stays a link.
+// Through a temporary file in the same folder and a rename, so the file is always whole, keeping
+// the mode of the file it replaces.
 bool ReplaceFile(const std::string& fileName, std::string_view text)
 {
     std::string target = fileName;
-    if (char* resolved = ::realpath(fileName.c_str(), nullptr)) {
-        target = resolved;
-        std::free(resolved);
+    if (FollowsLinks()) {
+        if (char* resolved = ::realpath(fileName.c_str(), nullptr)) {
+            target = resolved;
+            std::free(resolved);
+        }
     }
     struct stat info {};
-    const mode_t mode = ::stat(target.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0644;
-    std::string temporary = target + ".XXXXXX";
-    const TFileDescriptor file(::mkstemp(temporary.data()));
-    if (!file.Valid())
-        return false;
-    const bool written = ::fchmod(file.Get(), mode) == 0 && WriteAll(file.Get(), text) && ::fsync(file.Get()) == 0 &&
-                         ::rename(temporary.c_str(), target.c_str()) == 0;
-    if (!written)
-        ::unlink(temporary.c_str());
-    return written;
+    const bool existing = ::lstat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    return !WriteFileAtomically(target, text, existing ? (info.st_mode & 07777) : 0644);
 }
 
 [[noreturn]] void RaiseWriteError(const std::string& fileName)

@@ -20,7 +20,9 @@ RTL_DECLARE_EXCEPTION(EIniFileException, Exception);
 // file as it was: the folder is missing or not writable, the file exists but cannot be read or is
 // too large, or a name or value could not be read back (see TIniText::SetValue). The new text is
 // written to a temporary file beside the old one and renamed over it, so a crash mid-write never
-// leaves half a file; the file's permissions are kept.
+// leaves half a file; the file's permissions are kept. A symbolic link at the file's place is
+// followed, so it stays a link, except in a program run as root, which never follows one: for it
+// the link reads as no file and a write replaces it with a real file.
 class TIniFile {
 public:
     static constexpr std::int64_t MaxIniFileSize = 16 * 1024 * 1024;

@@ -38,12 +38,6 @@ std::string XdgBaseFolder(const char* variable, const char* defaultUnderHome)
     return IsAbsolute(value) ? value : HomeFolder() + "/" + defaultUnderHome;
 }
 
-std::string SystemFolder(const char* pathFromRoot)
-{
-    const auto root = WithoutTrailingSeparators(Environment("MODEM_SYSTEM_ROOT"));
-    return (root == "/" ? "" : root) + pathFromRoot;
-}
-
 std::string UserDir(const char* name, const char* defaultUnderHome)
 {
     const auto configFile = XdgBaseFolder("XDG_CONFIG_HOME", ".config") + "/user-dirs.dirs";
@@ -84,6 +78,12 @@ struct ITEMIDLIST {
     char path[MAX_PATH];
 };
 
+std::string SystemFolderPath(const std::string& pathFromRoot)
+{
+    const auto root = WithoutTrailingSeparators(Environment("MODEM_SYSTEM_ROOT"));
+    return (root == "/" ? "" : root) + pathFromRoot;
+}
+
 std::string HomeFolder()
 {
     auto home = Environment("HOME");
@@ -107,9 +107,9 @@ std::string SpecialFolderPath(int csidl)
     case CSIDL_PERSONAL:
         return UserDir("DOCUMENTS", "Documents");
     case CSIDL_COMMON_APPDATA:
-        return SystemFolder("/var/lib/usbmodem");
+        return SystemFolderPath("/var/lib/usbmodem");
     case CSIDL_COMMON_PROGRAMS:
-        return SystemFolder("/usr/local/share/applications");
+        return SystemFolderPath("/usr/local/share/applications");
     default:
         return "";
     }

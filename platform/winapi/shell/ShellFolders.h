@@ -20,5 +20,8 @@
 // The folder's path, or "" for a folder not listed above (CSIDL_FLAG_CREATE is ignored here).
 [[nodiscard]] std::string SpecialFolderPath(int csidl);
 
+// `pathFromRoot` ("/usr/...") below the system root.
+[[nodiscard]] std::string SystemFolderPath(const std::string& pathFromRoot);
+
 // The user's home folder: $HOME, else the account's entry.
 [[nodiscard]] std::string HomeFolder();

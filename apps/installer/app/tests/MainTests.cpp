@@ -17,6 +17,7 @@
 #include "platform/classlib/forms/Dialogs.h"
 #include "platform/winapi/display/headless/HeadlessDisplay.h"
 #include "platform/winapi/kernel/Clock.h"
+#include "tests/support/OtherUser.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/windows/HeadlessWindows.h"
 
@@ -25,6 +26,7 @@
 #include <filesystem>
 #include <cstdint>
 #include <memory>
+#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -300,6 +302,27 @@ TEST_F(InstallerWindowTest, CancelAsksAndOnlyYesLeavesRemovingTheDriverTool)
     EXPECT_FALSE(fs::exists(installDir + "/Drivers/Driver"));
     EXPECT_FALSE(fs::exists(installDir + "/Drivers/driverforge.ini"));
     EXPECT_TRUE(fs::exists(installDir + "/Modem"));
+}
+
+TEST_F(InstallerWindowTest, RootIsToldWhenTheFolderIsAnotherUsersAndStaysOnThePage)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root is refused the folders of other users";
+    const fs::path theirs = m_dir / "theirs";
+    fs::create_directory(theirs);
+    ASSERT_EQ(::chown(theirs.c_str(), NobodyIds()->uid, NobodyIds()->gid), 0);
+    m_browseTo = theirs.string();
+    Click(m_form->BBrowse);
+    Click(m_form->BNext);
+    EXPECT_EQ(m_errors, "");
+    EXPECT_EQ(m_questions.back().rfind("Error: Cannot install into \"" + (theirs / "Norra").string() + "\": \"" +
+                                           theirs.string() + "\" belongs to another user",
+                                       0),
+              0u)
+        << m_questions.back();
+    EXPECT_EQ(m_form->PageMain->ActivePage(), m_form->Path);
+    EXPECT_EQ(m_form->InstallDir(), "");
+    EXPECT_FALSE(fs::exists(theirs / "Norra"));
 }
 
 } // namespace

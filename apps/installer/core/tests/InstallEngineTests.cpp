@@ -1,3 +1,4 @@
+#include "apps/installer/core/ForeignFolders.h"
 #include "apps/installer/core/InstallEngine.h"
 #include "apps/installer/core/InstallPaths.h"
 #include "apps/installer/core/Uninstaller.h"
@@ -5,14 +6,20 @@
 #include "apps/modem/ModemSchema.h"
 #include "platform/classlib/core/IniFiles.h"
 #include "platform/classlib/core/Resources.h"
+#include "tests/support/OtherUser.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <pwd.h>
+#include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -51,6 +58,25 @@ unsigned Mode(const fs::path& path)
     return info.st_mode & 0777;
 }
 
+// Every file and link below `folder` with its owner, mode and contents (a link: what it holds), to
+// compare before and after.
+std::map<std::string, std::string> Snapshot(const fs::path& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        struct stat info {};
+        EXPECT_EQ(::lstat(entry.path().c_str(), &info), 0);
+        std::ostringstream text;
+        text << info.st_uid << " " << std::oct << (info.st_mode & 07777) << " ";
+        if (entry.is_symlink())
+            text << "-> " << fs::read_symlink(entry.path()).string();
+        else if (entry.is_regular_file())
+            text << std::ifstream(entry.path(), std::ios::binary).rdbuf();
+        files[entry.path().string()] = text.str();
+    }
+    return files;
+}
+
 class InstallEngineTest : public testing::Test {
 protected:
     TShortcutFolders Folders() const
@@ -62,14 +88,28 @@ protected:
         return TInstallEngine(payload, Folders()).Install((m_dir / "opt").string());
     }
 
+    // A folder of another user when the test runs as root (see OtherUser.h), else the test's own.
+    fs::path OtherUsersFolder(const std::string& name) const
+    {
+        fs::permissions(m_dir.Path(), fs::perms(0755)); // so that the other user reaches into it
+        const fs::path folder = m_dir / name;
+        fs::create_directories(folder);
+        if (::geteuid() == 0) {
+            EXPECT_EQ(::chown(folder.c_str(), NobodyIds()->uid, NobodyIds()->gid), 0);
+        }
+        return folder;
+    }
+
     TempDir m_dir;
 };
 
-// The manager's settings hold the dial-up password: only their owner reads them.
-const std::map<TPayloadKind, unsigned> ExpectedModes{{TPayloadKind::Data, 0644u},
-                                                     {TPayloadKind::Program, 0755u},
-                                                     {TPayloadKind::Private, 0600u},
-                                                     {TPayloadKind::Database, 0644u}};
+// The manager's settings hold the dial-up password, the database the user's phonebook and
+// messages: only their owner reads them.
+const std::map<std::string_view, unsigned> ExpectedModes{
+    {"incall.mid", 0644u},          {"sms.mid", 0644u},          {"Modem", 0755u},
+    {"Uninstall", 0755u},           {"Modem.ini", 0600u},        {"USB MODEM.mdb", 0600u},
+    {"User Manual.html", 0644u},    {"Drivers/Driver", 0755u},   {"Drivers/driverforge.ini", 0644u},
+    {"Drivers/Read me.html", 0644u}};
 
 TEST_F(InstallEngineTest, WritesEveryPayloadFileByteForByteWithItsMode)
 {
@@ -83,7 +123,7 @@ TEST_F(InstallEngineTest, WritesEveryPayloadFileByteForByteWithItsMode)
         if (payload[i].target != ManagerSettingsFile) {
             EXPECT_EQ(m_dir.ReadFile(fs::relative(target, m_dir.Path()).string()), Bytes(Entries[i]));
         }
-        EXPECT_EQ(Mode(target), ExpectedModes.at(payload[i].kind));
+        EXPECT_EQ(Mode(target), ExpectedModes.at(payload[i].target));
     }
     EXPECT_TRUE(fs::exists(fs::path(installDir) / "Drivers/Driver"));
     EXPECT_TRUE(fs::exists(fs::path(installDir) / ModemDatabaseFileName));
@@ -98,18 +138,20 @@ TEST_F(InstallEngineTest, RecordsTheFolderInTheShippedSettings)
     EXPECT_EQ(RecordedInstallFolder(installDir + "/Modem.ini"), installDir);
 }
 
-TEST_F(InstallEngineTest, ReinstallRestoresTheSettingsButKeepsTheUsersDatabase)
+TEST_F(InstallEngineTest, ReinstallKeepsTheUsersSettingsAndDatabase)
 {
     const std::string installDir = Install();
-    m_dir.WriteFile("opt/Norra/Modem.ini", "[SETTING]\r\nTEL=#999\r\n");
+    TIniFile(installDir + "/Modem.ini").WriteString("SETTING", "TEL", "#999");
     m_dir.WriteFile("opt/Norra/USB MODEM.mdb", "the user's phonebook");
     m_dir.WriteFile("opt/Norra/Modem", "an old program");
 
     EXPECT_EQ(Install(), installDir);
     EXPECT_EQ(m_dir.ReadFile("opt/Norra/USB MODEM.mdb"), "the user's phonebook");
     EXPECT_EQ(m_dir.ReadFile("opt/Norra/Modem"), Bytes(Entries[2]));
-    EXPECT_EQ(TIniFile(installDir + "/Modem.ini").ReadString("SETTING", "TEL", ""), "#777");
+    EXPECT_EQ(TIniFile(installDir + "/Modem.ini").ReadString("SETTING", "TEL", ""), "#999");
+    EXPECT_EQ(TIniFile(installDir + "/Modem.ini").ReadString("SETTING", "VOL", ""), "3");
     EXPECT_EQ(TIniFile(installDir + "/Modem.ini").ReadString("Install", "Path", ""), installDir);
+    EXPECT_EQ(Mode(installDir + "/Modem.ini"), 0600u);
 }
 
 TEST_F(InstallEngineTest, MissingResourceStopsTheSequenceAndKeepsWhatWasWritten)
@@ -125,6 +167,9 @@ TEST_F(InstallEngineTest, MissingResourceStopsTheSequenceAndKeepsWhatWasWritten)
     EXPECT_TRUE(fs::exists(m_dir / "opt/Norra/Drivers/Driver"));
     EXPECT_FALSE(fs::exists(m_dir / "opt/Norra/Drivers/Read me.html"));
     EXPECT_EQ(TIniFile((m_dir / "opt/Norra/Modem.ini").string()).ReadString("Install", "Path", ""), "");
+    // The menu folders made for the shortcuts, never written, go again; so does the desktop.
+    EXPECT_FALSE(fs::exists(m_dir / "applications"));
+    EXPECT_FALSE(fs::exists(m_dir / "Desktop"));
 
     Install();
     EXPECT_TRUE(fs::exists(m_dir / "opt/Norra/Drivers/Read me.html"));
@@ -135,6 +180,141 @@ TEST_F(InstallEngineTest, AFileThatCannotBeCreatedRaises)
     m_dir.WriteFile("opt/Norra/Drivers", "a file where the folder belongs");
     EXPECT_THROW(Install(), EFCreateError);
     EXPECT_TRUE(fs::exists(m_dir / "opt/Norra/Modem"));
+}
+
+TEST_F(InstallEngineTest, AFolderThatCannotBeMadeRaisesItsReasonAndLeavesNoFolderBehind)
+{
+    const fs::path home = OtherUsersFolder("home"); // root may write anywhere: the user installs
+    const std::string result = RunAsNobody([&] {
+        fs::create_directory(home / "locked");
+        fs::permissions(home / "locked", fs::perms(0555));
+        try {
+            (void)TInstallEngine(InstallerPayload(), {(home / "Desktop").string(), (home / "applications").string()})
+                .Install((home / "locked").string());
+        } catch (const EFCreateError& error) {
+            return error.Message();
+        }
+        return std::string("installed");
+    });
+    EXPECT_EQ(result, "Cannot create folder \"" + (home / "locked/Norra").string() + "\". Permission denied");
+    EXPECT_FALSE(fs::exists(home / "applications"));
+    EXPECT_FALSE(fs::exists(home / "Desktop"));
+}
+
+// What another program or user left where the files go: links to files elsewhere, and one to a
+// file that does not exist yet. Each is replaced by the installer's file; nothing is followed.
+const std::pair<const char*, const char*> PlantedLinks[] = {
+    {"Norra/Modem", "system/a"},         {"Norra/Modem.ini", "system/b"},       {"Norra/Uninstall", "system/c"},
+    {"Norra/USB MODEM.mdb", "system/new"}, {"Desktop/Modem.desktop", "system/d"},
+};
+
+TEST_F(InstallEngineTest, LinksWhereFilesGoAreReplacedNeverFollowed)
+{
+    for (const char* name : {"a", "b", "c", "d"})
+        fs::permissions(m_dir.WriteFile(std::string("system/") + name, name), fs::perms(0600));
+    const auto system = Snapshot(m_dir / "system");
+    fs::create_directories(m_dir / "opt/Norra");
+    fs::create_directories(m_dir / "opt/Desktop");
+    for (const auto& [link, target] : PlantedLinks)
+        fs::create_symlink(m_dir / target, m_dir / "opt" / link);
+
+    const std::string installDir =
+        TInstallEngine(InstallerPayload(), {(m_dir / "opt/Desktop").string(), (m_dir / "applications").string()})
+            .Install((m_dir / "opt").string());
+    EXPECT_EQ(Snapshot(m_dir / "system"), system);
+    for (const auto& [link, target] : PlantedLinks)
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(m_dir / "opt" / link))) << link;
+    EXPECT_EQ(m_dir.ReadFile("opt/Norra/USB MODEM.mdb"), Bytes(Entries[5]));
+    EXPECT_EQ(Mode(m_dir / "opt/Norra/USB MODEM.mdb"), 0600u);
+    EXPECT_EQ(TIniFile(installDir + "/Modem.ini").ReadString("SETTING", "TEL", ""), "#777");
+    EXPECT_EQ(Mode(m_dir / "opt/Norra/Modem.ini"), 0600u);
+    EXPECT_EQ(Mode(m_dir / "opt/Norra/Modem"), 0755u);
+}
+
+TEST_F(InstallEngineTest, RootRefusesFoldersAnotherUserMayChangeAndTouchesNothing)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root is refused the folders of other users";
+    for (const char* name : {"a", "b", "c", "d"})
+        fs::permissions(m_dir.WriteFile(std::string("system/") + name, name), fs::perms(0600));
+    const fs::path home = OtherUsersFolder("home");
+    const std::string planted = RunAsNobody([&] {
+        fs::create_directories(home / "Norra");
+        fs::create_directories(home / "Desktop");
+        for (const auto& [link, target] : PlantedLinks)
+            fs::create_symlink(m_dir / target, home / link);
+        return std::string("planted");
+    });
+    ASSERT_EQ(planted, "planted");
+    fs::create_directory(home / "sub"); // root's, in the other user's folder
+    fs::create_directory(m_dir / "shared");
+    fs::permissions(m_dir / "shared", fs::perms(0775));
+    const auto system = Snapshot(m_dir / "system");
+
+    struct Case {
+        fs::path text;
+        fs::path desktop;
+        fs::path refused;
+        fs::path foreign;
+    };
+    const Case cases[] = {
+        {home / "Norra", m_dir / "Desktop", home / "Norra", home / "Norra"},
+        {m_dir / "opt", home / "Desktop", home / "Desktop", home / "Desktop"},
+        {home / "sub/Norra", m_dir / "Desktop", home / "sub/Norra", home},
+        {m_dir / "shared", m_dir / "Desktop", m_dir / "shared/Norra", m_dir / "shared"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        try {
+            (void)TInstallEngine(InstallerPayload(), {c.desktop.string(), (m_dir / "applications").string()})
+                .Install(c.text.string());
+            ADD_FAILURE() << "installed";
+        } catch (const EInstallFolderRefused& error) {
+            EXPECT_EQ(error.Message(), "Cannot install into \"" + c.refused.string() + "\": \"" + c.foreign.string() +
+                                           "\" belongs to another user or other users may change it. Please choose "
+                                           "a folder that only root can change.");
+        }
+    }
+    EXPECT_EQ(Snapshot(m_dir / "system"), system);
+    for (const char* made : {"opt", "applications", "Desktop", "home/sub/Norra", "shared/Norra"})
+        EXPECT_FALSE(fs::exists(m_dir / made)) << made;
+}
+
+TEST(ForeignFoldersTest, FindsTheFolderOthersMayWriteToOnTheWay)
+{
+    TempDir dir;
+    const fs::path root = fs::canonical(dir.Path());
+    const std::pair<const char*, int> folders[] = {{"private", 0755}, {"group", 0775}, {"others", 0757}, {"sticky", 01777}};
+    for (const auto& [name, mode] : folders) {
+        fs::create_directory(root / name);
+        fs::permissions(root / name, fs::perms(mode));
+    }
+    fs::create_directory_symlink(root / "group", root / "private/link");
+    const std::pair<const char*, const char*> cases[] = {
+        {"private", ""},
+        {"private/Norra/deeper", ""},
+        {"group", "group"},
+        {"others/Norra", "others"},      // a missing folder: its parent decides
+        {"sticky/Norra", ""},            // others add names, but change none of root's
+        {"private/link/Norra", "group"}, // through a link: where it leads
+    };
+    for (const auto& [asked, found] : cases)
+        EXPECT_EQ(ForeignFolderOnPath((root / asked).string()), *found ? (root / found).string() : "") << asked;
+}
+
+TEST(ShortcutFoldersTest, RootsDesktopComesFromItsAccountNotFromHome)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "root's folders only";
+    TempDir dir;
+    ScopedEnvironment environment;
+    environment.Set("HOME", (dir / "user").string());
+    environment.Set("XDG_CONFIG_HOME", (dir / "user/.config").string());
+    environment.Set("MODEM_SYSTEM_ROOT", (dir / "system").string());
+    dir.WriteFile("user/.config/user-dirs.dirs", "XDG_DESKTOP_DIR=\"$HOME/Bureau\"\n");
+    const TShortcutFolders folders = DefaultShortcutFolders();
+    EXPECT_EQ(folders.desktop, (dir / "system").string() + ::getpwuid(0)->pw_dir + "/Desktop");
+    EXPECT_EQ(folders.applications, (dir / "system/usr/local/share/applications").string());
 }
 
 TEST_F(InstallEngineTest, CancelRemovesOnlyTheDriverTool)

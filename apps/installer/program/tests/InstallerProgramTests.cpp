@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <span>
 #include <thread>
@@ -261,7 +262,8 @@ TEST_P(InstallerOnXTest, BrowseNextTheDriverWatchAndFinishStartingTheManager)
     Screenshot shot = InstallWithTheKeys();
     ASSERT_TRUE(fs::exists(InstallDir() / "Modem")) << ReadWholeFile(m_dir / "stderr.txt");
     EXPECT_TRUE(fs::exists(InstallDir() / "USB MODEM.mdb"));
-    EXPECT_TRUE(fs::exists(m_dir / "home/Desktop/Modem.desktop"));
+    // Run as root (the menu is every user's): root's own desktop, from its account below the system root.
+    EXPECT_TRUE(fs::exists(m_dir / "root" / fs::path(::getpwuid(0)->pw_dir).relative_path() / "Desktop/Modem.desktop"));
     EXPECT_TRUE(fs::exists(m_dir / "root/usr/local/share/applications/Kestra/Norra/Uninstall.desktop"));
     Save(AwaitChange(shot, 0ms), "progress-page"); // the scrolling notice a step on
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -239,6 +240,8 @@ TEST_F(IniFileTest, WriteFailuresRaiseAndLeaveTheFileAlone)
 
 TEST_F(IniFileTest, RewriteKeepsPermissionsAndLinks)
 {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root never writes through a link";
     m_dir.WriteFile("real.ini", "[S]\nk=1\n");
     ::chmod(Path("real.ini").c_str(), 0600);
     std::filesystem::create_symlink(m_dir / "real.ini", m_dir / "link.ini");
@@ -250,6 +253,25 @@ TEST_F(IniFileTest, RewriteKeepsPermissionsAndLinks)
     ASSERT_EQ(::stat(Path("real.ini").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_dir.Path()), {}), 2);
+}
+
+// Root edits settings in folders other users may reach: a link there could lead anywhere.
+TEST_F(IniFileTest, RootReplacesALinkInsteadOfGoingThroughIt)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a user's program goes through the user's links";
+    m_dir.WriteFile("real.ini", "[S]\nk=1\n");
+    ::chmod(Path("real.ini").c_str(), 0600);
+    std::filesystem::create_symlink(m_dir / "real.ini", m_dir / "link.ini");
+    TIniFile ini(Path("link.ini"));
+    EXPECT_EQ(ini.ReadString("S", "k", "none"), "none");
+    ini.WriteString("S", "k", "2");
+    EXPECT_FALSE(std::filesystem::is_symlink(m_dir / "link.ini"));
+    EXPECT_EQ(m_dir.ReadFile("link.ini"), "[S]\r\nk=2\r\n"); // a new file
+    EXPECT_EQ(m_dir.ReadFile("real.ini"), "[S]\nk=1\n");
+    struct stat info {};
+    ASSERT_EQ(::stat(Path("real.ini").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
 } // namespace
