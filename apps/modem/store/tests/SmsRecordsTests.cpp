@@ -67,7 +67,7 @@ TEST(SMSFormatTest, ALengthInCharactersKeepsWholeCharacters)
         {"Latin-1, too short", "2", "Gr\xFC\xDF", "Gr"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(SMSFormat(Report("5551234", c.length, c.text)).text, c.message) << c.what;
+        EXPECT_EQ(SMSFormat(SmsReport("5551234", c.length, c.text)).text, c.message) << c.what;
 }
 
 TEST(SMSBufFormatTest, SplitsAtTheFirstTwoStars)
