@@ -88,3 +88,9 @@ std::string RunAsNobody(const std::function<std::string()>& work)
         ::waitpid(child, &status, 0);
     return result;
 }
+
+void GiveToNobody(const std::filesystem::path& path)
+{
+    if (const auto nobody = NobodyIds())
+        (void)::lchown(path.c_str(), nobody->uid, nobody->gid);
+}

@@ -1,8 +1,9 @@
 #include "apps/installer/driver/NoLinkFiles.h"
 
+#include "platform/classlib/core/AtomicFile.h"
+
 #include <cerrno>
 #include <fcntl.h>
-#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,43 +16,7 @@ bool IsPlainName(const std::string& name)
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
 }
 
-bool WriteAll(int fd, std::string_view text)
-{
-    while (!text.empty()) {
-        const ssize_t count = ::write(fd, text.data(), text.size());
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0)
-            return false;
-        text.remove_prefix(static_cast<std::size_t>(count));
-    }
-    return true;
-}
-
-std::string TemporaryName(const std::string& name)
-{
-    static thread_local std::mt19937_64 random{std::random_device{}()};
-    return "." + name + "." + std::to_string(random());
-}
-
 } // namespace
-
-TFolderHandle::~TFolderHandle()
-{
-    if (m_fd >= 0)
-        ::close(m_fd);
-}
-
-TFolderHandle& TFolderHandle::operator=(TFolderHandle&& other) noexcept
-{
-    if (this != &other) {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = other.m_fd;
-        other.m_fd = -1;
-    }
-    return *this;
-}
 
 TFolderHandle OpenFolderNoLinks(const std::string& path)
 {
@@ -119,22 +84,5 @@ TOwnedFileText ReadOwnedFile(const TFolderHandle& folder, const std::string& nam
 
 bool ReplaceFileNoFollow(const TFolderHandle& folder, const std::string& name, std::string_view text, mode_t mode)
 {
-    if (!IsPlainName(name))
-        return false;
-    std::string temporary;
-    int fd = -1;
-    for (int attempt = 0; fd < 0 && attempt < 16; ++attempt) {
-        temporary = TemporaryName(name);
-        fd = ::openat(folder.Get(), temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0 && errno != EEXIST)
-            return false;
-    }
-    if (fd < 0)
-        return false;
-    const bool written = ::fchmod(fd, mode) == 0 && WriteAll(fd, text) && ::fsync(fd) == 0;
-    const bool closed = ::close(fd) == 0;
-    if (written && closed && ::renameat(folder.Get(), temporary.c_str(), folder.Get(), name.c_str()) == 0)
-        return true;
-    ::unlinkat(folder.Get(), temporary.c_str(), 0);
-    return false;
+    return IsPlainName(name) && !WriteFileAtomicallyIn(folder.Get(), name, text, mode);
 }

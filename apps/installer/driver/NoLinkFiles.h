@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/classlib/core/FileDescriptor.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -13,22 +15,7 @@
 // checked changes nothing either.
 
 // An open folder (O_PATH): the base of the *at calls below.
-class TFolderHandle {
-public:
-    TFolderHandle() = default;
-    explicit TFolderHandle(int fd) : m_fd(fd) {}
-    ~TFolderHandle();
-    TFolderHandle(TFolderHandle&& other) noexcept : m_fd(other.m_fd) { other.m_fd = -1; }
-    TFolderHandle& operator=(TFolderHandle&& other) noexcept;
-    TFolderHandle(const TFolderHandle&) = delete;
-    TFolderHandle& operator=(const TFolderHandle&) = delete;
-
-    [[nodiscard]] int Get() const { return m_fd; }
-    [[nodiscard]] bool Valid() const { return m_fd >= 0; }
-
-private:
-    int m_fd = -1;
-};
+using TFolderHandle = TFileDescriptor;
 
 // Opens the absolute folder `path` one name at a time from "/", refusing a symbolic link at any
 // step and any "..": an invalid handle (errno tells why) when it cannot.

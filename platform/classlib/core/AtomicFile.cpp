@@ -25,15 +25,16 @@ std::string NameBeside(const std::string& path, std::random_device& random)
     return name;
 }
 
-// A new file beside `path`, readable by its owner only until it has its mode; its name goes to
-// `temporary`. A name taken meanwhile is passed over for another.
-TFileDescriptor CreateBeside(const std::string& path, std::string& temporary)
+// A new file beside `path` (taken from `folder`), readable by its owner only until it has its
+// mode; its name goes to `temporary`. A name taken meanwhile is passed over for another.
+TFileDescriptor CreateBeside(int folder, const std::string& path, std::string& temporary)
 {
     constexpr int Attempts = 100;
     std::random_device random;
     for (int attempt = 0;; ++attempt) {
         temporary = NameBeside(path, random);
-        TFileDescriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        TFileDescriptor file(
+            ::openat(folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
         if (file.Valid() || errno != EEXIST || attempt + 1 == Attempts)
             return file;
     }
@@ -58,14 +59,19 @@ bool WriteAll(int fd, std::string_view bytes)
 
 std::error_code WriteFileAtomically(const std::string& path, std::string_view bytes, mode_t mode)
 {
+    return WriteFileAtomicallyIn(AT_FDCWD, path, bytes, mode);
+}
+
+std::error_code WriteFileAtomicallyIn(int folder, const std::string& path, std::string_view bytes, mode_t mode)
+{
     std::string temporary;
-    const TFileDescriptor file = CreateBeside(path, temporary);
+    const TFileDescriptor file = CreateBeside(folder, path, temporary);
     if (!file.Valid())
         return LastError();
     if (WriteAll(file.Get(), bytes) && ::fchmod(file.Get(), mode) == 0 && ::fsync(file.Get()) == 0 &&
-        ::rename(temporary.c_str(), path.c_str()) == 0)
+        ::renameat(folder, temporary.c_str(), folder, path.c_str()) == 0)
         return {};
     const std::error_code error = LastError();
-    ::unlink(temporary.c_str());
+    ::unlinkat(folder, temporary.c_str(), 0);
     return error;
 }

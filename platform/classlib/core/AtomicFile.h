@@ -15,3 +15,8 @@
 //
 // Returns the error of the call that failed (the temporary file is removed then), or no error.
 [[nodiscard]] std::error_code WriteFileAtomically(const std::string& path, std::string_view bytes, mode_t mode);
+
+// The same for `path` taken from the open folder `folder` (openat's rules: AT_FDCWD, or a folder
+// held open so that it cannot be swapped for another while the file is written).
+[[nodiscard]] std::error_code WriteFileAtomicallyIn(int folder, const std::string& path, std::string_view bytes,
+                                                    mode_t mode);

@@ -7,6 +7,7 @@
 // A file descriptor closed when the object goes; -1 holds none.
 class TFileDescriptor {
 public:
+    TFileDescriptor() : m_fd(-1) {}
     explicit TFileDescriptor(int fd) : m_fd(fd) {}
     TFileDescriptor(TFileDescriptor&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
     TFileDescriptor& operator=(TFileDescriptor&& other) noexcept

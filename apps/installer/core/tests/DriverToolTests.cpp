@@ -1,6 +1,6 @@
 #include "apps/installer/core/DriverTool.h"
 
-#include "tests/support/AsNobody.h"
+#include "tests/support/OtherUser.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -83,13 +83,12 @@ TEST(DriverToolTest, AsRootTheToolInTheInstallFolderIsNeverRun)
     GiveToNobody(installDir);
     const std::string tool = (installDir / "Drivers/Driver").string();
     const std::string marker = (dir / "ran").string();
-    ASSERT_TRUE(RunAsNobody([&] {
-        std::error_code error;
-        fs::create_directories(fs::path(tool).parent_path(), error);
+    ASSERT_EQ(RunAsNobody([&] {
+        fs::create_directories(fs::path(tool).parent_path());
         std::ofstream(tool) << "#!/bin/sh\ntouch '" << marker << "'\n";
-        fs::permissions(tool, fs::perms(0755), error);
-        return !error;
-    }));
+        fs::permissions(tool, fs::perms(0755));
+        return std::string();
+    }), "");
     TDriverToolRunner runner;
     runner.Start(installDir.string());
     runner.WaitUntilEnded();

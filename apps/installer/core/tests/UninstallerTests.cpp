@@ -1,7 +1,7 @@
 #include "apps/installer/core/Uninstaller.h"
 
 #include "apps/installer/core/InstallPaths.h"
-#include "tests/support/AsNobody.h"
+#include "tests/support/OtherUser.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -76,7 +76,7 @@ TEST_F(UninstallerTest, AsRootNothingOutsideTheInstallFolderIsTouched)
     const fs::path installDir = home / "Norra";
     fs::create_directory(home);
     GiveToNobody(home);
-    ASSERT_TRUE(RunAsNobody([&] {
+    ASSERT_EQ(RunAsNobody([&] {
         WritePayload(installDir);
         fs::remove_all(installDir / DriversFolder);
         fs::create_directory_symlink(victim / DriversFolder, installDir / DriversFolder);
@@ -85,8 +85,8 @@ TEST_F(UninstallerTest, AsRootNothingOutsideTheInstallFolderIsTouched)
         std::ofstream(installDir / ManagerSettingsFile) << "[Install]\nPath=" << victim.string() << "\nMadeFolder1="
                                                         << (victim / "empty").string() << "\nMadeFolder2="
                                                         << home.string() << "\n";
-        return fs::exists(installDir / ManagerSettingsFile);
-    }));
+        return fs::exists(installDir / ManagerSettingsFile) ? "" : "the settings were not written";
+    }), "");
     const auto before = Snapshot(m_dir.Path(), installDir);
 
     const auto failures = RemoveInstallation(installDir.string(), InstallerPayload(), Folders());

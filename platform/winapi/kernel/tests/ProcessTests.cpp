@@ -3,7 +3,7 @@
 #include "platform/winapi/kernel/Synch.h"
 #include "platform/winapi/kernel/SystemInfo.h"
 #include "platform/winapi/kernel/Threads.h"
-#include "tests/support/AsNobody.h"
+#include "tests/support/OtherUser.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
