@@ -24,8 +24,8 @@ constexpr const char* UnknownNumber = "Unknown number.";
 
 } // namespace
 
-TCallHistoryPage::TCallHistoryPage(TMainForm& form, TCallPage& callPage, const std::string& programFolder)
-    : m_form(form), m_callPage(callPage), m_records(programFolder)
+TCallHistoryPage::TCallHistoryPage(TMainForm& form, TCallPage& callPage, const std::string& dataFolder)
+    : m_form(form), m_callPage(callPage), m_records(dataFolder)
 {
     WireControls();
 }

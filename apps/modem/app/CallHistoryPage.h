@@ -17,7 +17,7 @@ class TMainForm;
 // another log.
 class TCallHistoryPage {
 public:
-    TCallHistoryPage(TMainForm& form, TCallPage& callPage, const std::string& programFolder);
+    TCallHistoryPage(TMainForm& form, TCallPage& callPage, const std::string& dataFolder);
 
     void PMCHPopup();
     // "Call This Number": the row's number into the dial display as if typed (its colours and

@@ -47,8 +47,8 @@ constexpr std::array<TKey, 12> Keys = {{
 
 } // namespace
 
-TCallPage::TCallPage(TMainForm& form, TModemSession& session, TSettings& settings, const std::string& programFolder)
-    : m_form(form), m_session(session), m_settings(settings), m_matches(programFolder), m_lookup(programFolder)
+TCallPage::TCallPage(TMainForm& form, TModemSession& session, TSettings& settings, const std::string& dataFolder)
+    : m_form(form), m_session(session), m_settings(settings), m_matches(dataFolder), m_lookup(dataFolder)
 {
     WireKeys();
     form.LBName->SetSorted(false);

@@ -19,7 +19,7 @@ struct TSettings;
 // (it is not sorted again by the list box), so each name stays paired with its own number.
 class TCallPage {
 public:
-    TCallPage(TMainForm& form, TModemSession& session, TSettings& settings, const std::string& programFolder);
+    TCallPage(TMainForm& form, TModemSession& session, TSettings& settings, const std::string& dataFolder);
     TCallPage(const TCallPage&) = delete;
     TCallPage& operator=(const TCallPage&) = delete;
 

@@ -13,6 +13,7 @@
 #include "apps/modem/app/StoreRecords.h"
 #include "apps/modem/app/Welcome.h"
 #include "apps/modem/core/Delay.h"
+#include "apps/modem/store/DataFolder.h"
 #include "apps/modem/store/ModemDatabase.h"
 #include "apps/modem/store/RingTones.h"
 
@@ -40,9 +41,11 @@
 #include "platform/classlib/forms/StdCtrlsListBox.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/SysMath.h"
+#include "platform/winapi/user/WinUser.h"
 
 #include <exception>
 #include <filesystem>
+#include <iostream>
 
 TMainForm* MainForm = nullptr;
 
@@ -50,7 +53,6 @@ namespace {
 
 constexpr const char* SmsToneFile = "sms.mid";
 constexpr const char* RingToneFile = "incall.mid";
-constexpr const char* SettingsFileName = "Modem.ini";
 constexpr unsigned PortWatchInterval = 3000;
 constexpr int SmsMaxLength = 160;
 // The signal pictures: 0 to 5 bars, and the unread-message mark.
@@ -236,17 +238,19 @@ void TMainForm::FormCreate(TObject*)
     m_comm->SetBaudRate(115200);
     m_comm->SetOnReceiveData(TReceiveDataEvent::FromFunction(
         [this](TObject* sender, const void* buffer, WORD length) { m_session->ComReceiveData(sender, buffer, length); }));
-    m_records = std::make_unique<TStoreRecords>(folder, TCallQueries{*QIN, *QOUT, *QMISS},
+    const TDatabaseAccess access = PrepareDataFolder();
+    const std::string& data = m_dataFolder->Path();
+    m_records = std::make_unique<TStoreRecords>(data, access, TCallQueries{*QIN, *QOUT, *QMISS},
                                                 TSmsQueries{*QIB, *QOB, *QSB}, *this,
                                                 [](unsigned ms) { ::Delay(ms); });
     m_session = std::make_unique<TModemSession>(*m_comm, *this, *m_records);
     m_portWatch = std::make_unique<TPortWatch>(*this, *this);
     m_dataConnectionPage = std::make_unique<TDataConnectionPage>(*this, *m_dialer, *m_session, m_settings);
-    m_callPage = std::make_unique<TCallPage>(*this, *m_session, m_settings, folder);
-    m_smsComposePage = std::make_unique<TSmsComposePage>(*this, *m_session, folder);
-    m_smsBoxesPage = std::make_unique<TSmsBoxesPage>(*this, *m_smsComposePage, folder);
-    m_phonebookPage = std::make_unique<TPhonebookPage>(*this, folder);
-    m_callHistoryPage = std::make_unique<TCallHistoryPage>(*this, *m_callPage, folder);
+    m_callPage = std::make_unique<TCallPage>(*this, *m_session, m_settings, data);
+    m_smsComposePage = std::make_unique<TSmsComposePage>(*this, *m_session, data);
+    m_smsBoxesPage = std::make_unique<TSmsBoxesPage>(*this, *m_smsComposePage, data);
+    m_phonebookPage = std::make_unique<TPhonebookPage>(*this, data);
+    m_callHistoryPage = std::make_unique<TCallHistoryPage>(*this, *m_callPage, data);
     m_callServicesPage = std::make_unique<TCallServicesPage>(*this, *m_session);
 
     TAuto->SetInterval(PortWatchInterval);
@@ -255,7 +259,9 @@ void TMainForm::FormCreate(TObject*)
     SetUpGrids();
     OpenQueries();
     m_smsBoxesPage->ShowUnreadMark();
-    const std::string settingsPath = folder + SettingsFileName;
+    if (access != TDatabaseAccess::ReadWrite)
+        SetStatusText(1, std::string(MessagesStayOnModemText));
+    const std::string settingsPath = m_dataFolder->SettingsFile();
     MakeSettingsFilePrivate(settingsPath);
     m_settingsFile = std::make_unique<TIniFile>(settingsPath);
     m_settings = ReadSettings(*m_settingsFile);
@@ -286,13 +292,38 @@ void TMainForm::LoadPictures()
     ShowUnreadMark(false);
 }
 
+// The data folder, its database made ready before anything opens it. A database that cannot be
+// opened at all leaves the manager on a scratch one for this run: the window and the modem still
+// serve calls, and new messages stay on the modem all the same.
+TDatabaseAccess TMainForm::PrepareDataFolder()
+{
+    m_dataFolder = std::make_unique<TDataFolder>(ProgramFolder());
+    const TDatabaseReadiness database = MakeModemDatabaseReady(m_dataFolder->Path());
+    if (!database.MovedAside.empty())
+        TellDatabaseMovedAside(database.MovedAside);
+    if (database.Access != TDatabaseAccess::ReadWrite)
+        std::cerr << "Modem: the database in " << m_dataFolder->Path() << " cannot keep new rows: " << database.Problem
+                  << "\n";
+    if (database.Access == TDatabaseAccess::None) {
+        m_dataFolder->UseScratchFolder();
+        (void)MakeModemDatabaseReady(m_dataFolder->Path());
+    }
+    return database.Access;
+}
+
+void TMainForm::TellDatabaseMovedAside(const std::string& aside)
+{
+    const std::string text = "The database was damaged. It has been moved to\n" + aside
+                             + "\nand a new, empty database has been made.";
+    (void)MessageBoxA(Handle(), text.c_str(), "USB MODEM", MB_OK | MB_ICONWARNING);
+}
+
 void TMainForm::OpenQueries()
 {
-    const std::string folder = ProgramFolder();
     TADOQuery* const queries[] = {QAll, QIB, QOB, QSB, QTEMP, QIN, QOUT, QMISS};
     for (std::size_t index = 0; index < ModemQueries.size(); ++index) {
         queries[index]->SQL()->SetText(std::string(ModemQueries[index].sql));
-        OpenModemQuery(*queries[index], folder);
+        OpenModemQuery(*queries[index], m_dataFolder->Path());
         if (queries[index] == QAll)
             DS->SetDataSet(QAll);
         else if (queries[index] == QTEMP)

@@ -20,6 +20,7 @@ class TComboBox;
 class TComm;
 class TDBGridGx;
 class TDataConnectionPage;
+class TDataFolder;
 class TDataSource;
 class TEdit;
 class TIniFile;
@@ -43,9 +44,11 @@ class TStoreRecords;
 class TTabSheet;
 class TTimer;
 class TTrackBar;
+enum class TDatabaseAccess;
 
-// The folder the manager keeps its database, settings and ring tones in, with its delimiter: the
-// program's own folder, unless a test has set another.
+// The program's folder, with its delimiter: its ring tones, and the database and settings it was
+// installed with (DataFolder.h says where they are kept). The program's own folder, unless a test
+// has set another.
 [[nodiscard]] std::string ProgramFolder();
 void SetProgramFolder(const std::string& folder);
 
@@ -239,6 +242,8 @@ private:
     void ShowPage(TPanel* page);
     // A line of the connection log, stamped with the time.
     void AddLog(const std::string& text);
+    [[nodiscard]] TDatabaseAccess PrepareDataFolder();
+    void TellDatabaseMovedAside(const std::string& aside);
     void OpenQueries();
     void SetUpGrids();
     [[nodiscard]] TButton* CallButton(TCallButton button) const;
@@ -248,6 +253,7 @@ private:
     std::unique_ptr<TIniFile> m_settingsFile;
     std::unique_ptr<TRASConnection> m_dialer;
     std::unique_ptr<TComm> m_comm;
+    std::unique_ptr<TDataFolder> m_dataFolder;
     std::unique_ptr<TStoreRecords> m_records;
     std::unique_ptr<TModemSession> m_session;
     std::unique_ptr<TPortWatch> m_portWatch;

@@ -16,4 +16,5 @@ public:
     // An SMS of the send queue that went (`sent`) or failed.
     virtual void StoreSmsResult(bool sent, const std::string& number, const std::string& name,
                                 const std::string& text) = 0;
+    [[nodiscard]] virtual bool CanStoreMessages() const = 0;
 };

@@ -35,6 +35,7 @@ public:
     {
         m_records.StoreSmsResult(box == TSmsBox::Sent, item.Number, item.Name, item.Text);
     }
+    bool CanStoreMessages() const override { return m_records.CanStoreMessages(); }
 
 private:
     IManagerRecords& m_records;

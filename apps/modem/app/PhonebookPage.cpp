@@ -31,8 +31,8 @@ bool IsContactNumber(std::string_view number)
     return number.size() <= MaxContactNumberLength && IsDialString(number);
 }
 
-TPhonebookPage::TPhonebookPage(TMainForm& form, const std::string& programFolder)
-    : m_form(form), m_records(programFolder)
+TPhonebookPage::TPhonebookPage(TMainForm& form, const std::string& dataFolder)
+    : m_form(form), m_records(dataFolder)
 {
     WireControls();
 }

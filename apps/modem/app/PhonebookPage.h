@@ -20,7 +20,7 @@ class TMainForm;
 // shared phonebook query shows by the time the user confirms.
 class TPhonebookPage {
 public:
-    TPhonebookPage(TMainForm& form, const std::string& programFolder);
+    TPhonebookPage(TMainForm& form, const std::string& dataFolder);
 
     void PMPBPopup();
     // "Details And Edit" and "Add New Number" open the detail panel.

@@ -43,8 +43,8 @@ TSmsBox TSmsBoxesPage::BoxOf(TTab tab)
     return TSmsBox::Inbox;
 }
 
-TSmsBoxesPage::TSmsBoxesPage(TMainForm& form, TSmsComposePage& compose, const std::string& programFolder)
-    : m_form(form), m_compose(compose), m_records(programFolder)
+TSmsBoxesPage::TSmsBoxesPage(TMainForm& form, TSmsComposePage& compose, const std::string& dataFolder)
+    : m_form(form), m_compose(compose), m_records(dataFolder)
 {
     WireControls();
 }

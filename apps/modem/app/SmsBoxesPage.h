@@ -23,7 +23,7 @@ class TSmsComposePage;
 // meanwhile points it at the inbox, and reading a message runs the inbox's query again).
 class TSmsBoxesPage {
 public:
-    TSmsBoxesPage(TMainForm& form, TSmsComposePage& compose, const std::string& programFolder);
+    TSmsBoxesPage(TMainForm& form, TSmsComposePage& compose, const std::string& dataFolder);
     TSmsBoxesPage(const TSmsBoxesPage&) = delete;
     TSmsBoxesPage& operator=(const TSmsBoxesPage&) = delete;
 

@@ -43,8 +43,8 @@ bool IsWholeNumber(const std::string& text)
 
 } // namespace
 
-TSmsComposePage::TSmsComposePage(TMainForm& form, TModemSession& session, const std::string& programFolder)
-    : m_form(form), m_session(session), m_matches(programFolder), m_messageBottom(form.MM->Top() + form.MM->Height())
+TSmsComposePage::TSmsComposePage(TMainForm& form, TModemSession& session, const std::string& dataFolder)
+    : m_form(form), m_session(session), m_matches(dataFolder), m_messageBottom(form.MM->Top() + form.MM->Height())
 {
     Wire();
 }

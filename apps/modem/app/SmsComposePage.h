@@ -20,7 +20,7 @@ class TModemSession;
 // shows 0.
 class TSmsComposePage {
 public:
-    TSmsComposePage(TMainForm& form, TModemSession& session, const std::string& programFolder);
+    TSmsComposePage(TMainForm& form, TModemSession& session, const std::string& dataFolder);
     TSmsComposePage(const TSmsComposePage&) = delete;
     TSmsComposePage& operator=(const TSmsComposePage&) = delete;
 

@@ -17,9 +17,9 @@ TCallList ListOf(TCallRecord record)
 
 } // namespace
 
-TStoreRecords::TStoreRecords(const std::string& programFolder, TCallQueries calls, TSmsQueries messages,
-                             IRecordView& view, TDelayFunction delay)
-    : m_lookup(programFolder), m_callLog(calls, m_lookup, view),
+TStoreRecords::TStoreRecords(const std::string& dataFolder, TDatabaseAccess access, TCallQueries calls,
+                             TSmsQueries messages, IRecordView& view, TDelayFunction delay)
+    : m_access(access), m_lookup(dataFolder), m_callLog(calls, m_lookup, view),
       m_smsRecords(messages, m_lookup, view, std::move(delay))
 {
 }

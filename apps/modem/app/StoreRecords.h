@@ -7,19 +7,22 @@
 #include "apps/modem/store/SmsRecords.h"
 
 // The engine's rows written through the manager's queries: calls into the call history, messages
-// into the SMS boxes, names looked up in the phonebook.
+// into the SMS boxes, names looked up in the phonebook. `access` is what the start found the
+// database in `dataFolder` to allow.
 class TStoreRecords final : public IManagerRecords {
 public:
-    TStoreRecords(const std::string& programFolder, TCallQueries calls, TSmsQueries messages, IRecordView& view,
-                  TDelayFunction delay);
+    TStoreRecords(const std::string& dataFolder, TDatabaseAccess access, TCallQueries calls, TSmsQueries messages,
+                  IRecordView& view, TDelayFunction delay);
 
     std::string LookupName(const std::string& number) override;
     void LogCall(TCallRecord record, const std::string& number, int seconds) override;
     void StoreNewMessage(const std::string& report) override;
     void StoreSmsResult(bool sent, const std::string& number, const std::string& name,
                         const std::string& text) override;
+    bool CanStoreMessages() const override { return m_access == TDatabaseAccess::ReadWrite; }
 
 private:
+    TDatabaseAccess m_access;
     TNameLookup m_lookup;
     TCallLog m_callLog;
     TSmsRecords m_smsRecords;

@@ -37,7 +37,8 @@ struct TApplicationState {
     bool SignalPollAllowed = false;
     // A call-waiting or call-forwarding request awaits its answer.
     bool ServiceRequestPending = false;
-    // A usable signal value was seen and new messages are routed to the manager.
+    // A usable signal value was seen and new messages are routed to the manager (when it can keep
+    // them).
     bool Registered = false;
 
     // The SMS pump: items "number*name*text", one per recipient, item 0 the one in hand.

@@ -52,6 +52,7 @@ private:
     void DispatchAnswer(const TCommand& record);
     void CallerNumber(const std::string& response);
     void SignalQuality(const std::string& response);
+    void RouteNewMessages();
     void CommandResult(const std::string& cmd, const std::string& response);
     void DialResult(const std::string& response);
     void SmsSendResult(const std::string& response);

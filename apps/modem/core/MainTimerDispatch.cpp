@@ -94,9 +94,8 @@ void TMainTimer::SignalQuality(const std::string& response)
     const int value = units == ',' ? tens - '0' : (tens - '0') * 10 + (units - '0');
     if (value != 99) {
         if (!m_state.Registered) {
-            SendNewMessageRouting(m_link.CommandQueue);
             m_state.Registered = true;
-            m_view.SetStatusText(1, "");
+            RouteNewMessages();
         }
         if (m_view.StatusText(1) == RegisteringText)
             m_view.SetStatusText(1, "");
@@ -105,6 +104,17 @@ void TMainTimer::SignalQuality(const std::string& response)
     if (image < 0)
         m_view.SetStatusText(1, std::string(RegisteringText));
     m_view.ShowSignal(image < 0 ? 0 : image);
+}
+
+// A message handed over is gone from the modem: it is asked for only what the database can keep.
+void TMainTimer::RouteNewMessages()
+{
+    if (!m_records.CanStoreMessages()) {
+        m_view.SetStatusText(1, std::string(MessagesStayOnModemText));
+        return;
+    }
+    SendNewMessageRouting(m_link.CommandQueue);
+    m_view.SetStatusText(1, "");
 }
 
 void TMainTimer::CommandResult(const std::string& cmd, const std::string& response)

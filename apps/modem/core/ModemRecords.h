@@ -30,4 +30,7 @@ public:
     virtual void StoreNewMessage(const std::string& /*received*/) {}
     // An SMS of the send queue that failed (Outbox) or went (Sent).
     virtual void StoreSmsResult(TSmsBox /*box*/, const TSmsItem& /*item*/) {}
+    // Whether a new message would be kept: the modem hands new messages over only then; otherwise
+    // they stay on it.
+    [[nodiscard]] virtual bool CanStoreMessages() const { return true; }
 };

@@ -1,6 +1,11 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+
+// What the status bar's panel 1 shows while new messages stay on the modem, the database unable to
+// keep them.
+inline constexpr std::string_view MessagesStayOnModemText = "Database not writable: new SMS stay on the modem.";
 
 // The call page's buttons the main timer keeps in step with the call.
 enum class TCallButton { Call, Hang, Recall, Clear };

@@ -21,8 +21,8 @@ std::string TableOf(TCallList list)
 
 } // namespace
 
-TCallHistoryRecords::TCallHistoryRecords(const std::string& programFolder)
-    : m_database(OpenModemDatabase(programFolder))
+TCallHistoryRecords::TCallHistoryRecords(const std::string& dataFolder)
+    : m_database(OpenModemDatabase(dataFolder))
 {
 }
 

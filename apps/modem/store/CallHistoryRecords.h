@@ -14,7 +14,7 @@ class TSqliteDatabase;
 // call-history grids to another log.
 class TCallHistoryRecords {
 public:
-    explicit TCallHistoryRecords(const std::string& programFolder);
+    explicit TCallHistoryRecords(const std::string& dataFolder);
     ~TCallHistoryRecords();
     TCallHistoryRecords(const TCallHistoryRecords&) = delete;
     TCallHistoryRecords& operator=(const TCallHistoryRecords&) = delete;

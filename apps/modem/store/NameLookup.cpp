@@ -31,9 +31,9 @@ std::string Tail(const std::string& number, int length)
 
 } // namespace
 
-TNameLookup::TNameLookup(const std::string& programFolder) : m_phonebook(std::make_unique<TADOQuery>(nullptr))
+TNameLookup::TNameLookup(const std::string& dataFolder) : m_phonebook(std::make_unique<TADOQuery>(nullptr))
 {
-    m_phonebook->SetConnectionString(ModemConnectionString(programFolder));
+    m_phonebook->SetConnectionString(ModemConnectionString(dataFolder));
     m_phonebook->SQL()->SetText("SELECT NAME, NUM FROM PB ORDER BY NAME ASC");
 }
 

@@ -17,7 +17,7 @@ class TADOQuery;
 // finds nobody.
 class TNameLookup {
 public:
-    explicit TNameLookup(const std::string& programFolder);
+    explicit TNameLookup(const std::string& dataFolder);
     ~TNameLookup();
     TNameLookup(const TNameLookup&) = delete;
     TNameLookup& operator=(const TNameLookup&) = delete;

@@ -24,8 +24,8 @@ std::string LiteralPrefixPattern(std::string_view prefix)
 
 } // namespace
 
-TPhonebookMatches::TPhonebookMatches(const std::string& programFolder)
-    : m_path(DataSourceOfConnectionString(ModemConnectionString(programFolder)))
+TPhonebookMatches::TPhonebookMatches(const std::string& dataFolder)
+    : m_path(DataSourceOfConnectionString(ModemConnectionString(dataFolder)))
 {
 }
 

@@ -19,7 +19,7 @@ struct TContactMatch {
 // and the phonebook page's query keeps its rows, its filter and its current row.
 class TPhonebookMatches {
 public:
-    explicit TPhonebookMatches(const std::string& programFolder);
+    explicit TPhonebookMatches(const std::string& dataFolder);
     ~TPhonebookMatches();
     TPhonebookMatches(const TPhonebookMatches&) = delete;
     TPhonebookMatches& operator=(const TPhonebookMatches&) = delete;

@@ -13,8 +13,8 @@ std::vector<Variant> ContactValues(const TContact& contact)
 
 } // namespace
 
-TPhonebookRecords::TPhonebookRecords(const std::string& programFolder)
-    : m_database(OpenModemDatabase(programFolder))
+TPhonebookRecords::TPhonebookRecords(const std::string& dataFolder)
+    : m_database(OpenModemDatabase(dataFolder))
 {
 }
 

@@ -32,7 +32,7 @@ struct TTickedContact {
 // change.
 class TPhonebookRecords {
 public:
-    explicit TPhonebookRecords(const std::string& programFolder);
+    explicit TPhonebookRecords(const std::string& dataFolder);
     ~TPhonebookRecords();
     TPhonebookRecords(const TPhonebookRecords&) = delete;
     TPhonebookRecords& operator=(const TPhonebookRecords&) = delete;

@@ -21,7 +21,7 @@ std::string TableOf(TSmsBox box)
 
 } // namespace
 
-TSmsBoxRecords::TSmsBoxRecords(const std::string& programFolder) : m_database(OpenModemDatabase(programFolder)) {}
+TSmsBoxRecords::TSmsBoxRecords(const std::string& dataFolder) : m_database(OpenModemDatabase(dataFolder)) {}
 
 TSmsBoxRecords::~TSmsBoxRecords() = default;
 

@@ -23,7 +23,7 @@ struct TStoredMessage {
 // on even when a new message has meanwhile switched the boxes' shared data source to the inbox.
 class TSmsBoxRecords {
 public:
-    explicit TSmsBoxRecords(const std::string& programFolder);
+    explicit TSmsBoxRecords(const std::string& dataFolder);
     ~TSmsBoxRecords();
     TSmsBoxRecords(const TSmsBoxRecords&) = delete;
     TSmsBoxRecords& operator=(const TSmsBoxRecords&) = delete;

@@ -1,4 +1,5 @@
 #include "apps/modem/app/MainForm.h"
+#include "apps/modem/app/ModemSession.h"
 #include "apps/modem/app/Welcome.h"
 
 #include "libs/dialup/RASDail.h"
@@ -15,9 +16,11 @@
 #include "platform/classlib/forms/StdCtrlsListBox.h"
 #include "platform/rtl/SysMath.h"
 #include "platform/winapi/display/headless/HeadlessDisplay.h"
+#include "platform/winapi/user/MessageBox.h"
 #include "libs/skin/SkinManage.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/UnwritablePath.h"
 #include "tests/support/devices/FakeDevices.h"
 
 #include <gtest/gtest.h>
@@ -150,6 +153,53 @@ TEST_F(MainFormTest, AFailedDataConnectionSaysWhyInItsLog)
     EXPECT_EQ(error.rfind("==Connection Error: " + reason + "== ", 0), 0u) << error;
     EXPECT_NE(reason.find("pppd"), std::string::npos);
     EXPECT_EQ(log.Strings(log.Count() - 1).rfind("==Disconnected== ", 0), 0u);
+}
+
+TEST_F(MainFormTest, ADamagedDatabaseIsMovedAsideWithABoxThatSaysWhereAndANewOneTakesItsPlace)
+{
+    const std::string database = "USB MODEM.mdb";
+    const std::string damaged(4096, 'x');
+    (void)m_dir.WriteFile(database, damaged);
+    std::vector<std::string> boxes;
+    SetMessageBoxHandler([&](HWND, const std::string& text, const std::string&, UINT) {
+        boxes.push_back(text);
+        return IDOK;
+    });
+    StartForm();
+    SetMessageBoxHandler(nullptr);
+
+    std::vector<std::filesystem::path> aside;
+    for (const auto& entry : std::filesystem::directory_iterator(m_dir.Path()))
+        if (entry.path().filename().string().rfind(database + ".damaged-", 0) == 0)
+            aside.push_back(entry.path());
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(m_dir.ReadFile(aside[0].filename().string()), damaged);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find(aside[0].string()), std::string::npos) << boxes[0];
+
+    AddRow("PB", "Alice", "5551234");
+    m_form->QAll->Close();
+    m_form->QAll->Open();
+    EXPECT_EQ(m_form->QAll->RecordCount(), 1) << "the new database works";
+    EXPECT_EQ(m_form->StatusText(1), "");
+}
+
+TEST_F(MainFormTest, ADatabaseThatCannotBeOpenedLeavesAWorkingWindowThatSaysSo)
+{
+    // Installed where the user cannot write, without a database, and no folder of the user's own.
+    const UnwritablePath program(m_dir.Path());
+    const UnwritablePath own(m_dir / "XDG_DATA_HOME");
+    ASSERT_TRUE(program.Holds() && own.Holds());
+
+    std::string errors;
+    Application->SetShowExceptionHook([&](const std::string& text, const std::string&) { errors += text + "\n"; });
+    StartForm();
+    Application->SetShowExceptionHook(nullptr);
+    EXPECT_EQ(errors, "");
+    EXPECT_EQ(m_form->StatusText(1), MessagesStayOnModemText);
+    EXPECT_TRUE(m_form->QAll->Active());
+    EXPECT_TRUE(m_form->QIB->Active());
+    EXPECT_TRUE(m_form->Session().HasWorker()) << "the modem is still served";
 }
 
 } // namespace

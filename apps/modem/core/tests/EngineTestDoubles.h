@@ -97,7 +97,9 @@ public:
     }
     void StoreNewMessage(const std::string& received) override { newMessages.push_back(received); }
     void StoreSmsResult(TSmsBox box, const TSmsItem& item) override { smsResults.push_back({box, item}); }
+    [[nodiscard]] bool CanStoreMessages() const override { return canStore; }
 
+    bool canStore = true;
     std::map<std::string, std::string> phonebook;
     std::vector<LoggedCall> calls;
     std::vector<std::string> newMessages;

@@ -98,6 +98,17 @@ TEST_F(MainTimerTest, TheFirstUsableSignalRoutesNewMessagesOnce)
     EXPECT_EQ(queued, (std::vector<std::string>{"AT$QCNMI=1,2,0\r\n"}));
 }
 
+TEST_F(MainTimerTest, NewMessagesStayOnTheModemWhileTheDatabaseCannotKeepThem)
+{
+    m_records.canStore = false;
+    m_view.status[1] = std::string(RegisteringText);
+    Dispatch(Csq, Signal("21,"));
+    Dispatch(Csq, Signal("25,"));
+    EXPECT_TRUE(m_state.Registered) << "the network is there: messages can still be sent";
+    EXPECT_TRUE(QueuedCommands().empty()) << "no message may be handed over to be lost";
+    EXPECT_EQ(m_view.status[1], MessagesStayOnModemText);
+}
+
 TEST_F(MainTimerTest, ShortAndGarbledTextsMatchNothing)
 {
     const std::vector<std::string> texts = {"", "\r", "\r\n", "\r\nO", "\r\nK", "\r\n7", "\r\n2x99",

@@ -2,12 +2,15 @@
 // pseudo-terminal found through the device view: the port watch's own 3-second ticks and delays
 // bring the modem up; every wait is bounded and blocks on the window's messages.
 
+#include "DatabaseRows.h"
 #include "ModemProgramFixture.h"
 
 #include "apps/modem/app/MainForm.h"
 #include "apps/modem/app/ModemSession.h"
 #include "apps/modem/app/Welcome.h"
 #include "apps/modem/core/SmsRecipients.h"
+#include "apps/modem/store/DataFolder.h"
+#include "apps/modem/store/ModemDatabase.h"
 
 #include "platform/classlib/core/IniFiles.h"
 #include "platform/classlib/core/Thread.h"
@@ -26,6 +29,7 @@
 #include "platform/winapi/user/WinUser.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/UnwritablePath.h"
 #include "tools/fakemodem/lib/FakeModem.h"
 
 #include <gtest/gtest.h>
@@ -118,6 +122,20 @@ protected:
         AwaitMessageRouting();
     }
 
+    // The manager installed as root installs it system-wide: in a folder the user cannot write,
+    // with an empty database and settings. Gives the folder, with its delimiter.
+    std::string InstallWhereTheUserCannotWrite()
+    {
+        const std::string program = (m_dir / "opt/Norra").string() + "/";
+        std::filesystem::create_directories(program);
+        (void)OpenModemDatabase(program);
+        std::ofstream(program + std::string(ModemSettingsFileName)) << "[SETTING]\nTEL=#888\n";
+        m_installed = std::make_unique<UnwritablePath>(program);
+        EXPECT_TRUE(m_installed->Holds());
+        SetProgramFolder(program);
+        return program;
+    }
+
     // The modem told to hand new messages to the host.
     void AwaitMessageRouting()
     {
@@ -125,6 +143,8 @@ protected:
             m_modem->WaitForStatus([](const ModemStatus& status) { return status.messageRouting; }, "messages routed");
         });
     }
+
+    std::unique_ptr<UnwritablePath> m_installed;
 };
 
 TEST_F(ModemProgramTest, TheModemComesUpShowsItsSignalStoresAMessageAndSurvivesAReplug)
@@ -279,6 +299,41 @@ TEST_F(ModemProgramTest, AModemThatStopsAnsweringIsOpenedAgainByItself)
                                                                        << Transcript();
     EXPECT_EQ(PortStatus(), Ready);
     EXPECT_TRUE(m_errors.empty()) << m_errors;
+}
+
+TEST_F(ModemProgramTest, InstalledWhereTheUserCannotWriteTheManagerKeepsMessagesInTheUsersOwnFolder)
+{
+    const std::string program = InstallWhereTheUserCannotWrite();
+    StartReady();
+    EXPECT_EQ(m_form->Settings().Tel, "#888") << "the installed settings, copied";
+
+    m_modem->DeliverSms("5559876", "Hello from the network");
+    ASSERT_TRUE(PumpUntil([&] { return m_form->QIB->Active() && m_form->QIB->RecordCount() == 1; }))
+        << m_errors << Transcript();
+    EXPECT_EQ(DatabaseRows(ModemConnectionString(UserDataFolder()), "SELECT * FROM IB", {"NUM", "TEXT"}),
+              std::vector<std::string>{"5559876|Hello from the network"});
+    EXPECT_TRUE(DatabaseRows(ModemConnectionString(program), "SELECT * FROM IB", {"NUM"}).empty());
+    EXPECT_TRUE(m_errors.empty()) << m_errors;
+}
+
+TEST_F(ModemProgramTest, WhileTheDatabaseCannotKeepMessagesTheyStayOnTheModemAndTheStatusBarSaysWhy)
+{
+    // No folder of the user's own either: the installed database can only be read.
+    (void)InstallWhereTheUserCannotWrite();
+    const UnwritablePath own(m_dir / "XDG_DATA_HOME");
+    ASSERT_TRUE(own.Holds());
+    PlugModem(26);
+    StartProgram();
+    ASSERT_TRUE(PumpUntil([&] { return PortStatus() == Ready && m_form->ISignal->Tag() == 4; }))
+        << PortStatus() << "\n" << m_errors << Transcript();
+
+    // The usable signal is where the messages would have been routed; the next poll comes after.
+    const int polls = CountCommands(Transcript(), "<- AT+CSQ");
+    ASSERT_TRUE(PumpUntil([&] { return CountCommands(Transcript(), "<- AT+CSQ") > polls; })) << Transcript();
+    EXPECT_EQ(CountCommands(Transcript(), "AT$QCNMI"), 0) << Transcript();
+    EXPECT_FALSE(m_modem->Status().messageRouting);
+    EXPECT_EQ(NetworkStatus(), MessagesStayOnModemText);
+    EXPECT_EQ(PortStatus(), Ready) << "the modem serves the rest";
 }
 
 } // namespace
