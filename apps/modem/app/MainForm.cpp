@@ -40,6 +40,7 @@
 #include "platform/classlib/forms/StdCtrlsListBox.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/SysMath.h"
+#include "platform/winapi/comm/Comm.h"
 
 #include <exception>
 #include <filesystem>
@@ -475,6 +476,9 @@ std::string TMainForm::StatusText(int panel) const { return StatusBar->Panels()-
 
 void TMainForm::SetStatusText(int panel, const std::string& text)
 {
+    // A notice gives way to the next status text.
+    if (StatusBar->SimplePanel())
+        StatusBar->SetSimplePanel(false);
     StatusBar->Panels()->Items(panel & 1)->SetText(text);
 }
 
@@ -564,6 +568,14 @@ void TMainForm::StopComm() { m_session->StopComm(); }
 
 bool TMainForm::CommOpened() const { return m_comm->Opened(); }
 
+std::optional<TPortHolder> TMainForm::PortHolder(const std::string& port) const
+{
+    const auto holder = GetCommPortHolder(port);
+    if (!holder)
+        return std::nullopt;
+    return TPortHolder{holder->processId, holder->programName};
+}
+
 void TMainForm::CreateWorker() { m_session->CreateWorker(); }
 
 void TMainForm::ResumeWorker() { m_session->ResumeWorker(); }
@@ -585,6 +597,12 @@ void TMainForm::ProcessMessages() { Application->ProcessMessages(); }
 void TMainForm::ShowPortStatus(const std::string& text) { SetStatusText(0, text); }
 
 void TMainForm::ShowNetworkStatus(const std::string& text) { SetStatusText(1, text); }
+
+void TMainForm::ShowStatusNotice(const std::string& text)
+{
+    StatusBar->SetSimpleText(text);
+    StatusBar->SetSimplePanel(true);
+}
 
 void TMainForm::ShowSignalBars(int image) { ShowSignalPicture(*ISignal, image); }
 

@@ -9,6 +9,7 @@
 #include "platform/winapi/kernel/WinTypes.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 class TADOQuery;
@@ -213,6 +214,7 @@ class TMainForm : public TForm,
     void StartComm(const std::string& port) override;
     void StopComm() override;
     [[nodiscard]] bool CommOpened() const override;
+    [[nodiscard]] std::optional<TPortHolder> PortHolder(const std::string& port) const override;
     void CreateWorker() override;
     void ResumeWorker() override;
     void StopEngine() override;
@@ -226,6 +228,7 @@ class TMainForm : public TForm,
     // IPortWatchView
     void ShowPortStatus(const std::string& text) override;
     void ShowNetworkStatus(const std::string& text) override;
+    void ShowStatusNotice(const std::string& text) override;
     void ShowSignalBars(int image) override;
     void EnableWorkingControls(bool enabled) override;
     void ShowCallServicesTab() override;

@@ -23,6 +23,9 @@
 #include "platform/winapi/comm/Comm.h"
 #include "platform/winapi/devices/DeviceSources.h"
 #include "platform/winapi/display/headless/HeadlessDisplay.h"
+#include "platform/winapi/kernel/Handles.h"
+#include "platform/winapi/kernel/Processes.h"
+#include "platform/winapi/kernel/Synch.h"
 #include "platform/winapi/user/WinUser.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempDir.h"
@@ -32,11 +35,13 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iomanip>
 #include <memory>
 #include <set>
 #include <stop_token>
@@ -278,6 +283,33 @@ TEST_F(ModemProgramTest, AModemThatStopsAnsweringIsOpenedAgainByItself)
     ASSERT_TRUE(PumpUntil([&] { return m_form->ISignal->Tag() == 5; })) << "the modem's answers are read again\n"
                                                                        << Transcript();
     EXPECT_EQ(PortStatus(), Ready);
+    EXPECT_TRUE(m_errors.empty()) << m_errors;
+}
+
+// Another program holds the modem by its lock file (as another manager would): the window names it
+// rather than initialise for ever, and takes the modem at the port watch's next look once it is gone.
+TEST_F(ModemProgramTest, AModemAnotherProgramHoldsIsNamedUntilItEnds)
+{
+    PlugModem(26);
+    PROCESS_INFORMATION other{};
+    ASSERT_TRUE(CreateProcessArgv({"sleep", "300"}, nullptr, &other));
+    std::string lockName = m_modem->DevicePath().substr(5); // "/dev/pts/3" -> "LCK..pts_3"
+    std::replace(lockName.begin(), lockName.end(), '/', '_');
+    std::ofstream(m_dir / ("LCK.." + lockName)) << std::setw(10) << other.dwProcessId << "\n";
+    StartProgram();
+    const std::string inUse = "The modem is in use by another program (sleep, process " +
+                              std::to_string(other.dwProcessId) + ").";
+    const auto notice = [&] { return m_form->StatusBar->SimplePanel() ? m_form->StatusBar->SimpleText() : ""; };
+    const bool named = PumpUntil([&] { return notice() == inUse; });
+    SaveScreenshot("window-modem-in-use");
+    TerminateProcess(other.hProcess, 1);
+    (void)WaitForSingleObject(other.hProcess, INFINITE);
+    CloseHandle(other.hProcess);
+    CloseHandle(other.hThread);
+    ASSERT_TRUE(named) << notice() << PortStatus();
+
+    ASSERT_TRUE(PumpUntil([&] { return PortStatus() == Ready; })) << PortStatus() << "\n" << Transcript();
+    EXPECT_EQ(notice(), "") << "the status panels are back";
     EXPECT_TRUE(m_errors.empty()) << m_errors;
 }
 
