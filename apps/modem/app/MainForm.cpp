@@ -598,6 +598,13 @@ void TMainForm::ShowPortStatus(const std::string& text) { SetStatusText(0, text)
 
 void TMainForm::ShowNetworkStatus(const std::string& text) { SetStatusText(1, text); }
 
+void TMainForm::WarnIfRoot(uid_t effectiveUser)
+{
+    // In the network panel, empty until the modem has registered: the port's is too narrow.
+    if (effectiveUser == 0)
+        SetStatusText(1, "Modem is running as root; run it as your own user.");
+}
+
 void TMainForm::ShowStatusNotice(const std::string& text)
 {
     StatusBar->SetSimpleText(text);

@@ -8,6 +8,8 @@
 #include "platform/classlib/forms/Forms.h"
 #include "platform/winapi/kernel/WinTypes.h"
 
+#include <sys/types.h>
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -207,6 +209,10 @@ class TMainForm : public TForm,
     void PlayTone(TTone tone, bool looping) override;
     void StopTone() override;
     [[nodiscard]] bool ToneLooping() const override;
+
+    // Said once, in the status bar, when the program runs as root (`effectiveUser` 0): it works,
+    // but what it writes then belongs to root.
+    void WarnIfRoot(uid_t effectiveUser);
 
     // IPortWatchEngine
     [[nodiscard]] TModemState ModemState() const override;

@@ -10,6 +10,8 @@
 #include "platform/winapi/kernel/Console.h"
 #include "libs/skin/SkinManage.h"
 
+#include <unistd.h>
+
 namespace {
 
 // Whether the program was asked to end from outside; only the main thread looks.
@@ -50,6 +52,7 @@ int main()
     RegisterModemClasses();
     FW = static_cast<TFW*>(TCustomForm::Create(TFW::StaticClass(), nullptr));
     Application->CreateForm(MainForm);
+    MainForm->WarnIfRoot(geteuid());
     if (g_endAsked)
         MainForm->Close();
     else

@@ -286,6 +286,22 @@ TEST_F(ModemProgramTest, AModemThatStopsAnsweringIsOpenedAgainByItself)
     EXPECT_TRUE(m_errors.empty()) << m_errors;
 }
 
+TEST_F(ModemProgramTest, StartedAsRootItSaysSoOnceAndBringsTheModemUpAllTheSame)
+{
+    constexpr const char* RootNote = "Modem is running as root; run it as your own user.";
+    PlugModem(26);
+    StartProgram();
+    m_form->WarnIfRoot(1000);
+    EXPECT_EQ(NetworkStatus(), "") << "a user's manager says nothing";
+    m_form->WarnIfRoot(0);
+    EXPECT_EQ(NetworkStatus(), RootNote);
+    SaveScreenshot("window-root");
+    ASSERT_TRUE(PumpUntil([&] { return PortStatus() == Ready && m_form->ISignal->Tag() == 4; }))
+        << PortStatus() << "\n" << m_errors << Transcript();
+    EXPECT_NE(NetworkStatus(), RootNote) << "the network's state takes the panel";
+    EXPECT_TRUE(m_errors.empty()) << m_errors;
+}
+
 // Another program holds the modem by its lock file (as another manager would): the window names it
 // rather than initialise for ever, and takes the modem at the port watch's next look once it is gone.
 TEST_F(ModemProgramTest, AModemAnotherProgramHoldsIsNamedUntilItEnds)
