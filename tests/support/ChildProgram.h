@@ -24,6 +24,7 @@ public:
     ChildProgram& operator=(const ChildProgram&) = delete;
 
     [[nodiscard]] bool Started() const { return m_pid > 0; }
+    [[nodiscard]] pid_t Pid() const { return m_pid; }
     [[nodiscard]] bool Running() { return Started() && !Poll(); }
 
     // The exit code once the program ends by itself within a generous time (the programs start

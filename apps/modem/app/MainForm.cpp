@@ -41,6 +41,7 @@
 #include "platform/classlib/forms/StdCtrlsListBox.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/SysMath.h"
+#include "platform/winapi/comm/Comm.h"
 #include "platform/winapi/user/WinUser.h"
 
 #include <exception>
@@ -506,6 +507,9 @@ std::string TMainForm::StatusText(int panel) const { return StatusBar->Panels()-
 
 void TMainForm::SetStatusText(int panel, const std::string& text)
 {
+    // A notice gives way to the next status text.
+    if (StatusBar->SimplePanel())
+        StatusBar->SetSimplePanel(false);
     StatusBar->Panels()->Items(panel & 1)->SetText(text);
 }
 
@@ -595,6 +599,14 @@ void TMainForm::StopComm() { m_session->StopComm(); }
 
 bool TMainForm::CommOpened() const { return m_comm->Opened(); }
 
+std::optional<TPortHolder> TMainForm::PortHolder(const std::string& port) const
+{
+    const auto holder = GetCommPortHolder(port);
+    if (!holder)
+        return std::nullopt;
+    return TPortHolder{holder->processId, holder->programName};
+}
+
 void TMainForm::CreateWorker() { m_session->CreateWorker(); }
 
 void TMainForm::ResumeWorker() { m_session->ResumeWorker(); }
@@ -616,6 +628,19 @@ void TMainForm::ProcessMessages() { Application->ProcessMessages(); }
 void TMainForm::ShowPortStatus(const std::string& text) { SetStatusText(0, text); }
 
 void TMainForm::ShowNetworkStatus(const std::string& text) { SetStatusText(1, text); }
+
+void TMainForm::WarnIfRoot(uid_t effectiveUser)
+{
+    // In the network panel, empty until the modem has registered: the port's is too narrow.
+    if (effectiveUser == 0)
+        SetStatusText(1, "Modem is running as root; run it as your own user.");
+}
+
+void TMainForm::ShowStatusNotice(const std::string& text)
+{
+    StatusBar->SetSimpleText(text);
+    StatusBar->SetSimplePanel(true);
+}
 
 void TMainForm::ShowSignalBars(int image) { ShowSignalPicture(*ISignal, image); }
 

@@ -8,7 +8,10 @@
 #include "platform/classlib/forms/Forms.h"
 #include "platform/winapi/kernel/WinTypes.h"
 
+#include <sys/types.h>
+
 #include <memory>
+#include <optional>
 #include <string>
 
 class TADOQuery;
@@ -210,12 +213,17 @@ class TMainForm : public TForm,
     void StopTone() override;
     [[nodiscard]] bool ToneLooping() const override;
 
+    // Said once, in the status bar, when the program runs as root (`effectiveUser` 0): it works,
+    // but what it writes then belongs to root.
+    void WarnIfRoot(uid_t effectiveUser);
+
     // IPortWatchEngine
     [[nodiscard]] TModemState ModemState() const override;
     void SetModemState(TModemState state) override;
     void StartComm(const std::string& port) override;
     void StopComm() override;
     [[nodiscard]] bool CommOpened() const override;
+    [[nodiscard]] std::optional<TPortHolder> PortHolder(const std::string& port) const override;
     void CreateWorker() override;
     void ResumeWorker() override;
     void StopEngine() override;
@@ -229,6 +237,7 @@ class TMainForm : public TForm,
     // IPortWatchView
     void ShowPortStatus(const std::string& text) override;
     void ShowNetworkStatus(const std::string& text) override;
+    void ShowStatusNotice(const std::string& text) override;
     void ShowSignalBars(int image) override;
     void EnableWorkingControls(bool enabled) override;
     void ShowCallServicesTab() override;

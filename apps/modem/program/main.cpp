@@ -5,14 +5,46 @@
 #include "libs/grid/tools/GridTools.h"
 #include "apps/modem/app/MainForm.h"
 #include "apps/modem/app/Welcome.h"
+#include "platform/classlib/core/Thread.h"
 #include "platform/winapi/display/DisplayBackend.h"
+#include "platform/winapi/kernel/Console.h"
 #include "libs/skin/SkinManage.h"
+
+#include <unistd.h>
+
+namespace {
+
+// Whether the program was asked to end from outside; only the main thread looks.
+bool g_endAsked = false;
+
+// On the main thread: the main window closes as when the user closes it, putting the port with its
+// lock file, the settings and the database away, and the message loop ends. Asked while the
+// window is being made, it closes once made.
+void EndAsAsked()
+{
+    if (g_endAsked)
+        return;
+    g_endAsked = true;
+    if (TCustomForm* form = Application->MainForm())
+        form->Close();
+}
+
+// SIGTERM (the session ending, an "end task") or SIGINT (Ctrl+C in the terminal that started it),
+// on the console handler's own thread.
+BOOL EndOnRequest(DWORD)
+{
+    TThread::Queue([] { EndAsAsked(); });
+    return TRUE;
+}
+
+} // namespace
 
 int main()
 {
     if (!SelectProgramDisplay("Modem"))
         return 1;
     Application->Initialize();
+    (void)SetConsoleCtrlHandler(&EndOnRequest, TRUE);
     // The grids' shared style and centre live until the forms are about to go; through the tools
     // the lists get their clipboard menu, the find dialog on Ctrl+F and the cell drop-downs.
     const TGridUnitScope gridUnit;
@@ -20,7 +52,11 @@ int main()
     RegisterModemClasses();
     FW = static_cast<TFW*>(TCustomForm::Create(TFW::StaticClass(), nullptr));
     Application->CreateForm(MainForm);
-    Application->Run();
+    MainForm->WarnIfRoot(geteuid());
+    if (g_endAsked)
+        MainForm->Close();
+    else
+        Application->Run();
     // The windows go while everything they use is still there (the static objects of the libraries
     // end after main), the skin engine first, giving every window back its own look.
     FreeSkinManager();

@@ -12,6 +12,14 @@ namespace {
 // The modem needs a moment after its port opens before it takes commands.
 constexpr unsigned ModemSettleMs = 3000;
 
+// "The modem is in use by another program (Modem, process 1234)."
+std::string PortInUseText(const TPortHolder& holder)
+{
+    const std::string program = holder.programName.empty() ? std::string() : holder.programName + ", ";
+    return "The modem is in use by another program (" + program + "process " + std::to_string(holder.processId) +
+           ").";
+}
+
 } // namespace
 
 TPortWatch::TPortWatch(IPortWatchEngine& engine, IPortWatchView& view) : m_engine(engine), m_view(view) {}
@@ -50,8 +58,11 @@ void TPortWatch::OpenModem(const std::string& port, const std::string& deviceNam
     try {
         m_engine.StartComm(port);
     } catch (const std::exception&) {
-        // Silent: the next tick tries again.
+        // The next tick tries again. A port another program holds stays closed until it lets go:
+        // the user learns which one, rather than watch the modem initialise for ever.
         m_engine.SetModemState(TModemState::NoPort);
+        if (const auto holder = m_engine.PortHolder(port))
+            m_view.ShowStatusNotice(PortInUseText(*holder));
         return;
     }
     m_engine.SetModemState(TModemState::PortOpened);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 // The values of the manager's ModemState.
@@ -9,6 +10,12 @@ enum class TModemState : std::uint8_t {
     NoPort = 1,      // at start, after an unplug, after a failed open
     Initialised = 2, // the modem answers commands
     Released = 4,    // the data connection has the port
+};
+
+// Another program that holds the modem's port.
+struct TPortHolder {
+    unsigned long processId = 0;
+    std::string programName; // empty when it cannot be told
 };
 
 // What the port watch drives of the manager's engine: its state, the serial port, the worker
@@ -25,6 +32,8 @@ public:
     virtual void StartComm(const std::string& port) = 0;
     virtual void StopComm() = 0;
     [[nodiscard]] virtual bool CommOpened() const = 0;
+    // The other program that holds the serial port `port`, when one does.
+    [[nodiscard]] virtual std::optional<TPortHolder> PortHolder(const std::string& port) const = 0;
 
     // A new worker thread, not yet running; a worker made before is ended and joined first, so
     // that never two take commands from the queue.
@@ -53,6 +62,8 @@ public:
     // Status bar panel 0 (port and modem) and panel 1 (network and SMS).
     virtual void ShowPortStatus(const std::string& text) = 0;
     virtual void ShowNetworkStatus(const std::string& text) = 0;
+    // A text too long for a panel, across the whole status bar until the next status text.
+    virtual void ShowStatusNotice(const std::string& text) = 0;
     // The signal image: bar image 0 is the empty one.
     virtual void ShowSignalBars(int image) = 0;
     // The call, dial and settings buttons and the mute image, all together.
@@ -64,7 +75,8 @@ public:
 // brings the modem up when it appears, and closes everything when it disappears. It owns the
 // transitions of ModemState:
 //   NoPort or Released, port listed     -> PortOpened -> Initialised in the same tick
-//   NoPort, the port does not open       -> NoPort, tried again at the next tick
+//   NoPort, the port does not open       -> NoPort, tried again at the next tick (the status says
+//                                           which program holds the port, when another does)
 //   any other, port no longer listed     -> NoPort, "Connection dropped."
 //   Initialised, port closed by a command time-out -> reopened at once, as after a re-plug
 // Only the first listed port is used. Runs on the GUI thread; a tick nested in the Delay of another

@@ -2,6 +2,7 @@
 
 #include "platform/winapi/kernel/WinError.h"
 
+#include <optional>
 #include <string>
 
 // Serial ports, shaped like Win32's file and comm calls. "\\.\COMn" (or "COMn") is looked up in the
@@ -171,6 +172,17 @@ BOOL WaitCommEvent(HANDLE hFile, LPDWORD lpEvtMask, LPOVERLAPPED lpOverlapped);
 // Reports and clears the line errors (CE_*); cbInQue counts the bytes received and not yet read.
 BOOL ClearCommError(HANDLE hFile, LPDWORD lpErrors, LPCOMSTAT lpStat);
 
-// Where UUCP lock files go; empty restores the default (/run/lock, else /var/lock). A folder that
-// cannot be written is passed over silently.
+// Where UUCP lock files go; empty restores the default (MODEM_LOCK_DIR when set, else /run/lock,
+// else /var/lock). A folder that cannot be written is passed over silently.
 void SetCommLockFolder(const std::string& folder);
+
+// The other program that holds a serial port, as its UUCP lock file tells (Win32 itself only
+// answers an open with ERROR_ACCESS_DENIED).
+struct CommPortHolder {
+    DWORD processId = 0;
+    std::string programName; // its name as /proc tells it; empty when it cannot be read
+};
+
+// `portName` as CreateFileA takes it ("\\\\.\\COM7", "COM7", "/dev/ttyUSB0"). Nothing when no live
+// process but this one holds the port, or the name is not a port.
+[[nodiscard]] std::optional<CommPortHolder> GetCommPortHolder(const std::string& portName);

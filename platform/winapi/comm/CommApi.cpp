@@ -6,6 +6,7 @@
 #include "platform/winapi/kernel/Synch.h"
 
 #include <atomic>
+#include <fstream>
 #include <functional>
 #include <optional>
 
@@ -24,6 +25,15 @@ std::optional<std::string> DevicePathFor(const std::string& name)
         return name;
     const std::string prefix = "\\\\.\\";
     return ComPortDevicePath(name.rfind(prefix, 0) == 0 ? name.substr(prefix.size()) : name);
+}
+
+// The program's name as the kernel keeps it (at most 15 bytes); empty once the process is gone.
+std::string ProgramName(pid_t pid)
+{
+    std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
+    std::string name;
+    std::getline(comm, name);
+    return name;
 }
 
 ULONG_PTR StatusOf(LPOVERLAPPED overlapped)
@@ -219,4 +229,13 @@ BOOL ClearCommError(HANDLE hFile, LPDWORD lpErrors, LPCOMSTAT lpStat)
 void SetCommLockFolder(const std::string& folder)
 {
     detail::CommLock::SetFolder(folder);
+}
+
+std::optional<CommPortHolder> GetCommPortHolder(const std::string& portName)
+{
+    const auto path = DevicePathFor(portName);
+    const pid_t holder = path ? detail::CommLock::Holder(*path) : 0;
+    if (holder == 0)
+        return std::nullopt;
+    return CommPortHolder{static_cast<DWORD>(holder), ProgramName(holder)};
 }

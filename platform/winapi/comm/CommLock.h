@@ -2,18 +2,22 @@
 
 #include "platform/winapi/kernel/WinTypes.h"
 
+#include <sys/types.h>
+
 #include <memory>
 #include <string>
 
 namespace winapi_comm::detail {
 
 // Exclusive use of one serial device: a claim in this process (keyed by the device number, so
-// two names of one device collide) and a UUCP lock file "LCK..<name>" holding our process id in
-// ten columns. A lock file of a process that no longer exists is stale and taken over.
+// two names of one device collide) and a UUCP lock file "LCK..<name>" naming our process
+// (UucpLockFile.h).
 class CommLock {
 public:
     // The claim, or nullptr with ERROR_ACCESS_DENIED as the last error when the device is in use.
     [[nodiscard]] static std::unique_ptr<CommLock> Acquire(const std::string& devicePath, unsigned long deviceNumber);
+    // The live process other than ours whose lock file holds the device; 0 when there is none.
+    [[nodiscard]] static pid_t Holder(const std::string& devicePath);
     ~CommLock();
     CommLock(const CommLock&) = delete;
     CommLock& operator=(const CommLock&) = delete;

@@ -26,6 +26,9 @@
 #include "platform/winapi/comm/Comm.h"
 #include "platform/winapi/devices/DeviceSources.h"
 #include "platform/winapi/display/headless/HeadlessDisplay.h"
+#include "platform/winapi/kernel/Handles.h"
+#include "platform/winapi/kernel/Processes.h"
+#include "platform/winapi/kernel/Synch.h"
 #include "platform/winapi/user/WinUser.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempDir.h"
@@ -36,11 +39,13 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iomanip>
 #include <memory>
 #include <set>
 #include <stop_token>
@@ -334,6 +339,49 @@ TEST_F(ModemProgramTest, WhileTheDatabaseCannotKeepMessagesTheyStayOnTheModemAnd
     EXPECT_FALSE(m_modem->Status().messageRouting);
     EXPECT_EQ(NetworkStatus(), MessagesStayOnModemText);
     EXPECT_EQ(PortStatus(), Ready) << "the modem serves the rest";
+}
+
+TEST_F(ModemProgramTest, StartedAsRootItSaysSoOnceAndBringsTheModemUpAllTheSame)
+{
+    constexpr const char* RootNote = "Modem is running as root; run it as your own user.";
+    PlugModem(26);
+    StartProgram();
+    m_form->WarnIfRoot(1000);
+    EXPECT_EQ(NetworkStatus(), "") << "a user's manager says nothing";
+    m_form->WarnIfRoot(0);
+    EXPECT_EQ(NetworkStatus(), RootNote);
+    SaveScreenshot("window-root");
+    ASSERT_TRUE(PumpUntil([&] { return PortStatus() == Ready && m_form->ISignal->Tag() == 4; }))
+        << PortStatus() << "\n" << m_errors << Transcript();
+    EXPECT_NE(NetworkStatus(), RootNote) << "the network's state takes the panel";
+    EXPECT_TRUE(m_errors.empty()) << m_errors;
+}
+
+// Another program holds the modem by its lock file (as another manager would): the window names it
+// rather than initialise for ever, and takes the modem at the port watch's next look once it is gone.
+TEST_F(ModemProgramTest, AModemAnotherProgramHoldsIsNamedUntilItEnds)
+{
+    PlugModem(26);
+    PROCESS_INFORMATION other{};
+    ASSERT_TRUE(CreateProcessArgv({"sleep", "300"}, nullptr, &other));
+    std::string lockName = m_modem->DevicePath().substr(5); // "/dev/pts/3" -> "LCK..pts_3"
+    std::replace(lockName.begin(), lockName.end(), '/', '_');
+    std::ofstream(m_dir / ("LCK.." + lockName)) << std::setw(10) << other.dwProcessId << "\n";
+    StartProgram();
+    const std::string inUse = "The modem is in use by another program (sleep, process " +
+                              std::to_string(other.dwProcessId) + ").";
+    const auto notice = [&] { return m_form->StatusBar->SimplePanel() ? m_form->StatusBar->SimpleText() : ""; };
+    const bool named = PumpUntil([&] { return notice() == inUse; });
+    SaveScreenshot("window-modem-in-use");
+    TerminateProcess(other.hProcess, 1);
+    (void)WaitForSingleObject(other.hProcess, INFINITE);
+    CloseHandle(other.hProcess);
+    CloseHandle(other.hThread);
+    ASSERT_TRUE(named) << notice() << PortStatus();
+
+    ASSERT_TRUE(PumpUntil([&] { return PortStatus() == Ready; })) << PortStatus() << "\n" << Transcript();
+    EXPECT_EQ(notice(), "") << "the status panels are back";
+    EXPECT_TRUE(m_errors.empty()) << m_errors;
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -40,6 +41,7 @@ public:
         opened = false;
     }
     bool CommOpened() const override { return opened; }
+    std::optional<TPortHolder> PortHolder(const std::string&) const override { return holder; }
     void CreateWorker() override { calls.push_back("CreateWorker"); }
     void ResumeWorker() override { calls.push_back("ResumeWorker"); }
     void StopEngine() override { calls.push_back("StopEngine"); }
@@ -58,6 +60,7 @@ public:
     TModemState state = TModemState::NoPort;
     bool opened = false;
     bool openFails = false;
+    std::optional<TPortHolder> holder;
     bool signalPollAllowed = false;
     std::function<void()> duringDelay;
     Calls calls;
@@ -67,12 +70,14 @@ class FakeView : public IPortWatchView {
 public:
     void ShowPortStatus(const std::string& text) override { portStatus.push_back(text); }
     void ShowNetworkStatus(const std::string& text) override { networkStatus.push_back(text); }
+    void ShowStatusNotice(const std::string& text) override { notices.push_back(text); }
     void ShowSignalBars(int image) override { signalBars.push_back(image); }
     void EnableWorkingControls(bool enabled) override { controlsEnabled = enabled; }
     void ShowCallServicesTab() override { servicesTabShown = true; }
 
     Calls portStatus;
     Calls networkStatus;
+    Calls notices;
     std::vector<int> signalBars;
     bool controlsEnabled = true;
     bool servicesTabShown = false;
@@ -141,12 +146,41 @@ TEST_F(PortWatchTest, AFailedOpenIsSilentAndTriedAgainAtTheNextTick)
     EXPECT_EQ(TakeCalls(), Calls{"StartComm COM3"});
     EXPECT_EQ(m_engine.state, TModemState::NoPort);
     EXPECT_EQ(m_view.portStatus, Calls{"Initializing USB Modem..."});
+    EXPECT_TRUE(m_view.notices.empty());
     EXPECT_FALSE(m_view.controlsEnabled);
 
     m_engine.openFails = false;
     m_watch.TAutoTimer();
     EXPECT_EQ(TakeCalls(), StartUp);
     EXPECT_EQ(m_engine.state, TModemState::Initialised);
+}
+
+TEST_F(PortWatchTest, APortAnotherProgramHoldsIsNamedAndTriedAgainAtEachTick)
+{
+    m_devices.AddModem();
+    m_engine.openFails = true;
+    m_engine.holder = TPortHolder{1234, "Modem"};
+    m_watch.TAutoTimer();
+    EXPECT_EQ(TakeCalls(), Calls{"StartComm COM3"});
+    EXPECT_EQ(m_engine.state, TModemState::NoPort);
+    EXPECT_EQ(m_view.portStatus, Calls{"Initializing USB Modem..."});
+    EXPECT_EQ(m_view.notices, Calls{"The modem is in use by another program (Modem, process 1234)."});
+    EXPECT_FALSE(m_view.controlsEnabled);
+
+    // A program whose name /proc does not tell.
+    m_engine.holder = TPortHolder{77, ""};
+    m_watch.TAutoTimer();
+    EXPECT_EQ(TakeCalls(), Calls{"StartComm COM3"});
+    EXPECT_EQ(m_view.notices, (Calls{"The modem is in use by another program (Modem, process 1234).",
+                                     "The modem is in use by another program (process 77)."}));
+
+    m_engine.openFails = false;
+    m_engine.holder.reset();
+    m_view.notices.clear();
+    m_watch.TAutoTimer();
+    EXPECT_EQ(TakeCalls(), StartUp);
+    EXPECT_EQ(m_view.portStatus.back(), "Initializing USB Modem...");
+    EXPECT_TRUE(m_view.notices.empty());
 }
 
 TEST_F(PortWatchTest, APortTheDataConnectionReleasedIsTakenBackWithoutTheInitialisingText)
