@@ -3,8 +3,10 @@
 #include "platform/classlib/core/Timers.h"
 #include "platform/classlib/forms/Forms.h"
 #include "platform/classlib/forms/Menus.h"
+#include "platform/winapi/user/WinUser.h"
 
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -19,8 +21,13 @@ TMenuItem* AddItem(TForm& form, TMenuItem* parent, const std::string& caption)
     return item;
 }
 
-// One radio item a page, the shown page's checked.
-void AddViewItems(TForm& form, TMenuItem* view, GalleryPage shown)
+void OnClick(TMenuItem* item, std::function<void()> action)
+{
+    item->SetOnClick(TNotifyEvent::FromFunction([action = std::move(action)](TObject*) { action(); }));
+}
+
+// One radio item a page, the shown page's checked; another page picked goes to `showPage`.
+void AddViewItems(TForm& form, TMenuItem* view, GalleryPage shown, const ShowGalleryPage& showPage)
 {
     const struct {
         GalleryPage page;
@@ -33,12 +40,21 @@ void AddViewItems(TForm& form, TMenuItem* view, GalleryPage shown)
         TMenuItem* item = AddItem(form, view, entry.caption);
         item->SetRadioItem(true);
         item->SetChecked(entry.page == shown);
+        if (entry.page != shown)
+            OnClick(item, [showPage, page = entry.page] { showPage(page); });
     }
+}
+
+void ShowAbout(TForm& form)
+{
+    const std::string name = Application->Title();
+    (void)MessageBoxA(form.Handle(), (name + "\nEvery control of the class library and of our own control library.").c_str(),
+                      ("About " + name).c_str(), MB_OK | MB_ICONINFORMATION);
 }
 
 } // namespace
 
-void AddGalleryMenu(TForm& form, GalleryPage shown, bool open)
+void AddGalleryMenu(TForm& form, GalleryPage shown, bool open, ShowGalleryPage showPage)
 {
     auto* menu = new TMainMenu(&form);
     TMenuItem* file = AddItem(form, menu->Items(), "&File");
@@ -47,11 +63,13 @@ void AddGalleryMenu(TForm& form, GalleryPage shown, bool open)
     AddItem(form, file, cLineCaption);
     AddItem(form, file, "Show &grid")->SetChecked(true);
     AddItem(form, file, cLineCaption);
-    AddItem(form, file, "E&xit")->SetDefault(true);
+    TMenuItem* exit = AddItem(form, file, "E&xit");
+    exit->SetDefault(true);
+    OnClick(exit, [&form] { form.Close(); });
     TMenuItem* view = AddItem(form, menu->Items(), "&View");
-    AddViewItems(form, view, shown);
+    AddViewItems(form, view, shown, showPage);
     TMenuItem* help = AddItem(form, menu->Items(), "&Help");
-    AddItem(form, help, "&About");
+    OnClick(AddItem(form, help, "&About"), [&form] { ShowAbout(form); });
     // The window grows by the bar: the controls keep all the room they were laid out in. Only a
     // form with its window knows at once how much room the bar takes.
     form.HandleNeeded();

@@ -9,7 +9,8 @@
 //   --screenshot FILE  headless only: save the screen as a PNG once the window is shown, then end
 //   --quit-after MS    end after MS milliseconds (an outside tool takes its picture meanwhile)
 //   --skin FILE        skin the window with the packed skin in FILE (assets/skin/modem.skn)
-//   --menu             give the window a menu bar and open its File drop-down once shown
+//   --menu             give the window a menu bar and open its File drop-down once shown; its View
+//                      menu switches between the pages
 
 #include "libs/grid/core/DBGridGxUnit.h"
 #include "platform/classlib/core/Timers.h"
@@ -135,20 +136,33 @@ int main(int argc, char** argv)
     Application->Initialize();
     const TGridUnitScope gridUnit;
     Application->SetTitle("Gallery");
-    TForm* form = CreateGalleryForm(options->page);
-    if (options->menu)
-        AddGalleryMenu(*form, options->page, true);
-    if (!options->skinFile.empty() && !SkinGallery(*form, options->skinFile))
-        return 1;
-    if (!options->screenshot.empty())
-        After(*form, SCREENSHOT_DELAY_MS, [&] {
-            if (!SaveScreen(options->screenshot))
-                exitCode = 1;
-            form->Close();
-        });
-    if (options->quitAfterMs)
-        After(*form, *options->quitAfterMs, [form] { form->Close(); });
-    Application->Run();
+    // A page picked from the View menu ends the loop of the form shown; the picked page's form
+    // then takes its place as the main form.
+    std::optional<GalleryPage> page = options->page;
+    bool openMenu = options->menu;
+    while (page) {
+        TForm* form = CreateGalleryForm(*page);
+        std::optional<GalleryPage> picked;
+        if (options->menu)
+            AddGalleryMenu(*form, *page, std::exchange(openMenu, false), [&picked, form](GalleryPage next) {
+                picked = next;
+                form->Close();
+            });
+        if (!options->skinFile.empty() && !SkinGallery(*form, options->skinFile))
+            return 1;
+        if (!options->screenshot.empty())
+            After(*form, SCREENSHOT_DELAY_MS, [&, form] {
+                if (!SaveScreen(options->screenshot))
+                    exitCode = 1;
+                form->Close();
+            });
+        if (options->quitAfterMs)
+            After(*form, *options->quitAfterMs, [form] { form->Close(); });
+        Application->Run();
+        page = picked;
+        if (page)
+            delete form;
+    }
     if (!options->skinFile.empty())
         EndGallerySkin();
     return exitCode;

@@ -3,10 +3,13 @@
 #include "platform/classlib/forms/Forms.h"
 #include "platform/classlib/forms/Menus.h"
 #include "platform/winapi/display/headless/HeadlessDisplay.h"
+#include "platform/winapi/user/MessageBox.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -34,7 +37,7 @@ TEST(GalleryMenuTest, TheViewMenuMarksTheShownPage)
                  {GalleryPage::GridTools, "&Grid tools"}};
     for (const auto& c : cases) {
         TForm form(nullptr);
-        AddGalleryMenu(form, c.page, false);
+        AddGalleryMenu(form, c.page, false, [](GalleryPage) {});
         EXPECT_EQ(MarkedPages(form), std::vector<std::string>{c.caption});
     }
 }
@@ -49,10 +52,62 @@ TEST(GalleryMenuTest, TheWindowGrowsByTheBar)
         if (windowFirst)
             form.HandleNeeded();
         const int clientHeight = form.ClientHeight();
-        AddGalleryMenu(form, GalleryPage::Controls, false);
+        AddGalleryMenu(form, GalleryPage::Controls, false, [](GalleryPage) {});
         form.HandleNeeded();
         EXPECT_EQ(form.ClientHeight(), clientHeight) << (windowFirst ? "with" : "without") << " a window first";
     }
+}
+
+// What picking an item did: the form closed, a page asked for, an about box shown.
+struct Effect {
+    bool closed = false;
+    std::optional<GalleryPage> page;
+    std::string boxCaption;
+    std::string boxText;
+};
+
+// Every item that acts, picked from the keyboard as a user would: F10 opens the File drop-down,
+// Right moves to the next one, the underlined letter picks.
+TEST(GalleryMenuTest, EveryItemThatActsDoesWhatItSays)
+{
+    HeadlessDisplay& display = SelectHeadlessDisplay();
+    const std::string title = Application->Title();
+    Application->SetTitle("Gallery");
+    using Keys = std::vector<std::pair<UINT, const char*>>;
+    const struct {
+        const char* item;
+        Keys keys;
+        Effect expected;
+    } cases[] = {
+        {"File > Exit", {{VK_F10, ""}, {'X', "x"}}, {true, {}, "", ""}},
+        {"View > Tabs", {{VK_F10, ""}, {VK_RIGHT, ""}, {'T', "t"}}, {false, GalleryPage::Tabs, "", ""}},
+        {"View > Grid tools", {{VK_F10, ""}, {VK_RIGHT, ""}, {'G', "g"}}, {false, GalleryPage::GridTools, "", ""}},
+        {"View > Product controls", {{VK_F10, ""}, {VK_RIGHT, ""}, {'P', "p"}}, {false, GalleryPage::Controls, "", ""}},
+        {"View > Standard controls (shown)", {{VK_F10, ""}, {VK_RIGHT, ""}, {'S', "s"}}, {false, {}, "", ""}},
+        {"Help > About", {{VK_F10, ""}, {VK_RIGHT, ""}, {VK_RIGHT, ""}, {'A', "a"}}, {false, {}, "About Gallery", "Gallery"}},
+    };
+    for (const auto& c : cases) {
+        Effect effect;
+        SetMessageBoxHandler([&effect](HWND, const std::string& text, const std::string& caption, UINT) {
+            effect.boxCaption = caption;
+            effect.boxText = text.substr(0, text.find('\n'));
+            return IDOK;
+        });
+        TForm form(nullptr);
+        AddGalleryMenu(form, GalleryPage::Standard, false, [&effect](GalleryPage page) { effect.page = page; });
+        form.Show();
+        Application->ProcessMessages();
+        for (const auto& [key, text] : c.keys)
+            display.InjectKeyPress(reinterpret_cast<WindowId>(form.Handle()), key, text);
+        Application->ProcessMessages();
+        effect.closed = !form.Visible();
+        EXPECT_EQ(effect.closed, c.expected.closed) << c.item;
+        EXPECT_EQ(effect.page, c.expected.page) << c.item;
+        EXPECT_EQ(effect.boxCaption, c.expected.boxCaption) << c.item;
+        EXPECT_EQ(effect.boxText, c.expected.boxText) << c.item;
+    }
+    SetMessageBoxHandler(nullptr);
+    Application->SetTitle(title);
 }
 
 } // namespace

@@ -645,6 +645,29 @@ TEST_P(GalleryOnXTest, ShowsTheSkinnedMenuBarAndItsDropDown)
         << "Show grid is checked";
 }
 
+// With --menu the File drop-down opens once the gallery shows; the keys walk to View, pick the Tabs
+// page, which takes the window's place, and its File > Exit ends the gallery.
+TEST_P(GalleryOnXTest, TheMenuSwitchesPagesAndExits)
+{
+    const auto xdotool = Xdotool::Find(m_server->Name(), m_dir / "xdotool.txt");
+    if (!xdotool)
+        GTEST_SKIP() << "xdotool is not installed (Debian package xdotool): no keys are typed";
+    // Inside the bar's File item, highlighted while its drop-down is open.
+    const POINT file{m_at.clientOrigin.x + 3, m_at.clientOrigin.y + GetSystemMetrics(SM_CYMENU) / 2};
+    const std::uint32_t highlight = Rgb(GetSysColor(COLOR_HIGHLIGHT));
+    const Screenshot shot =
+        AwaitGallery({"--menu"}, [&](const Screenshot& taken) { return taken.At(file.x, file.y) == highlight; });
+    ASSERT_EQ(shot.At(file.x, file.y), highlight) << ReadWholeFile(m_dir / "stderr.txt");
+    ASSERT_TRUE(xdotool->Key("Right") && xdotool->Key("t")) << ReadWholeFile(m_dir / "xdotool.txt");
+    const auto deadline = std::chrono::steady_clock::now() + PATIENCE;
+    while (!xdotool->WindowShown(gallery::tabs::CAPTION) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(50ms);
+    ASSERT_TRUE(xdotool->WindowShown(gallery::tabs::CAPTION)) << ReadWholeFile(m_dir / "stderr.txt");
+    EXPECT_FALSE(xdotool->WindowShown(gallery::CAPTION));
+    ASSERT_TRUE(xdotool->Key("F10") && xdotool->Key("x")) << ReadWholeFile(m_dir / "xdotool.txt");
+    EXPECT_EQ(m_gallery->AwaitExit(), 0) << ReadWholeFile(m_dir / "stderr.txt");
+}
+
 // Every way of closing the gallery ends it with status 0: a fault while Application frees the
 // forms at exit (after the display's own teardown has begun) must not show as a crash.
 TEST_F(GalleryEndsOnXTest, EndsCleanlyByItsCloseButton)
