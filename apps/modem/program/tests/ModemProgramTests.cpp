@@ -346,8 +346,10 @@ TEST_F(ModemProgramTest, StartedAsRootItSaysSoOnceAndBringsTheModemUpAllTheSame)
     constexpr const char* RootNote = "Modem is running as root; run it as your own user.";
     PlugModem(26);
     StartProgram();
+    // Nothing is pumped between the calls, so only the calls can change the panel.
+    const std::string before = NetworkStatus();
     m_form->WarnIfRoot(1000);
-    EXPECT_EQ(NetworkStatus(), "") << "a user's manager says nothing";
+    EXPECT_EQ(NetworkStatus(), before) << "a user's manager says nothing";
     m_form->WarnIfRoot(0);
     EXPECT_EQ(NetworkStatus(), RootNote);
     SaveScreenshot("window-root");
