@@ -131,8 +131,13 @@ void TFMain::PCancelClick(TObject*)
 
 void TFMain::BFinishClick(TObject*)
 {
-    if (Run->Checked())
-        m_services.launcher->StartProgram(JoinPath(m_installDir, ManagerProgramFile), m_installDir);
+    if (Run->Checked()) {
+        const std::string program = JoinPath(m_installDir, ManagerProgramFile);
+        if (m_services.launcher->StartProgram(program, m_installDir) == TLaunchResult::UserUnknown)
+            (void)MessageDlg("The installer runs as root and cannot tell for which user, so it does not start Norra "
+                             "with root's rights: start \"" + program + "\" as your own user.",
+                             mtInformation, {mbOK}, 0);
+    }
     Close();
 }
 
@@ -184,10 +189,19 @@ void TFMain::ShowSystemNotice()
 void TFMain::OpenDriverGuide()
 {
     const std::string guide = JoinPath(m_installDir, DriverGuideFile);
-    if (!m_services.launcher->OpenDocument(guide))
+    switch (m_services.launcher->OpenDocument(guide)) {
+    case TLaunchResult::Started: break;
+    case TLaunchResult::NoProgram:
         (void)MessageDlg("Cannot open \"" + guide + "\": no program to open documents was found (xdg-open, "
                          "in the Debian package xdg-utils).",
                          mtError, {mbOK}, 0);
+        break;
+    case TLaunchResult::UserUnknown:
+        (void)MessageDlg("The driver guide is \"" + guide + "\". The installer runs as root and cannot tell for "
+                         "which user, so it opens no documents with root's rights: open the guide as your own user.",
+                         mtInformation, {mbOK}, 0);
+        break;
+    }
 }
 
 void TFMain::SetTickEnabled(bool enabled)

@@ -1,9 +1,11 @@
 #include "apps/installer/core/MadeFolders.h"
 
 #include "platform/classlib/core/IniFiles.h"
+#include "platform/classlib/core/IniText.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
 namespace fs = std::filesystem;
 
@@ -14,6 +16,15 @@ constexpr std::string_view Section = "Install";
 std::string KeyOf(std::size_t index)
 {
     return "MadeFolder" + std::to_string(index + 1);
+}
+
+// MadeFolder1, MadeFolder2, ... up to the first that is missing or empty.
+std::vector<std::string> RecordedFolders(const std::function<std::string(const std::string& key)>& read)
+{
+    std::vector<std::string> recorded;
+    for (std::string folder; !(folder = read(KeyOf(recorded.size()))).empty();)
+        recorded.push_back(folder);
+    return recorded;
 }
 
 } // namespace
@@ -42,8 +53,10 @@ void RecordMadeFolders(TIniFile& settings, std::vector<std::string> made)
 
 std::vector<std::string> RecordedMadeFolders(const TIniFile& settings)
 {
-    std::vector<std::string> recorded;
-    for (std::string folder; !(folder = settings.ReadString(Section, KeyOf(recorded.size()), "")).empty();)
-        recorded.push_back(folder);
-    return recorded;
+    return RecordedFolders([&](const std::string& key) { return settings.ReadString(Section, key, ""); });
+}
+
+std::vector<std::string> RecordedMadeFolders(const TIniText& settings)
+{
+    return RecordedFolders([&](const std::string& key) { return settings.Value(Section, key).value_or(""); });
 }

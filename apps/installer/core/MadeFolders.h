@@ -4,6 +4,7 @@
 #include <vector>
 
 class TIniFile;
+class TIniText;
 
 // The folders an installation made where there were none (the install folder's parents such as
 // ~/.local/opt, the applications menu's folders, the desktop). They are kept in Modem.ini, so that
@@ -17,3 +18,5 @@ void RecordMadeFolders(TIniFile& settings, std::vector<std::string> made);
 
 // The folders `settings` records as made by an installation.
 [[nodiscard]] std::vector<std::string> RecordedMadeFolders(const TIniFile& settings);
+// The same, from the text of a settings file already read.
+[[nodiscard]] std::vector<std::string> RecordedMadeFolders(const TIniText& settings);

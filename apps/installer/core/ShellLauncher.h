@@ -1,22 +1,58 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <vector>
+#include <sys/types.h>
 
-// Opening a document with the desktop's opener and starting a program. Neither waits for what it
-// started; a program that does not start at all is passed over.
+// Opening a document with the desktop's opener and starting a program, for the person who runs
+// the installer. Neither waits for what it started.
+//
+// An installer run as root (through sudo or pkexec) starts them as the user who asked for root,
+// never as root: a web browser or the manager with root's rights is nothing that user asked for.
+// When root's caller cannot be told, nothing is started and the caller says how to do it by hand.
+
+enum class TLaunchResult {
+    Started,
+    NoProgram,   // the program, or the desktop's opener, could not be started
+    UserUnknown, // run as root for no user that can be told: not started
+};
+
+// Whom the installer starts programs as.
+struct TLaunchUser {
+    enum class TKind { Self, Other, Unknown };
+    TKind kind = TKind::Self;
+    uid_t uid = 0; // for Other
+    friend bool operator==(const TLaunchUser&, const TLaunchUser&) = default;
+};
+
+// Decides from the installer's effective user and the variables that pkexec (PKEXEC_UID) and sudo
+// (SUDO_UID) leave: not root, itself; root, the user those name (pkexec's first, being the nearer
+// step), or itself when they name root; otherwise Unknown. A value that is not a plain decimal
+// user id counts as missing.
+[[nodiscard]] TLaunchUser LaunchUserFor(uid_t effectiveUser, const char* pkexecUid, const char* sudoUid);
+// The same for this process.
+[[nodiscard]] TLaunchUser LaunchUserOfThisProcess();
+
 class IShellLauncher {
 public:
     virtual ~IShellLauncher() = default;
-    // False when the desktop's opener could not be started, so the caller can say so.
-    virtual bool OpenDocument(const std::string& path) = 0;
+    virtual TLaunchResult OpenDocument(const std::string& path) = 0;
     // Starts `program` with `workingFolder` as its current folder, so that it finds the files it
     // keeps beside itself.
-    virtual void StartProgram(const std::string& program, const std::string& workingFolder) = 0;
+    virtual TLaunchResult StartProgram(const std::string& program, const std::string& workingFolder) = 0;
 };
 
-// Documents through xdg-open, programs directly; each path is one argument, no shell sees it.
+// Documents through xdg-open, programs directly, each as `user`; each path is one argument, no
+// shell sees it.
 class TShellLauncher : public IShellLauncher {
 public:
-    bool OpenDocument(const std::string& path) override;
-    void StartProgram(const std::string& program, const std::string& workingFolder) override;
+    explicit TShellLauncher(TLaunchUser user = LaunchUserOfThisProcess());
+    TLaunchResult OpenDocument(const std::string& path) override;
+    TLaunchResult StartProgram(const std::string& program, const std::string& workingFolder) override;
+
+private:
+    TLaunchResult Start(const std::vector<std::string>& arguments, const char* workingFolder) const;
+
+    TLaunchUser m_user;
 };

@@ -1,6 +1,8 @@
 #include "apps/installer/driver/DriverHelper.h"
 
-#include "platform/classlib/core/IniFiles.h"
+#include "apps/installer/driver/NoLinkFiles.h"
+
+#include "platform/classlib/core/IniText.h"
 #include "platform/rtl/Strings.h"
 #include "platform/winapi/kernel/Handles.h"
 #include "platform/winapi/kernel/Processes.h"
@@ -10,16 +12,15 @@
 #include <cstring>
 #include <filesystem>
 #include <fcntl.h>
-#include <fstream>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-bool IsYes(const TIniFile& settings, const char* section, const char* key)
+bool IsYes(const TIniText& settings, const char* section, const char* key)
 {
-    return SameText(Trim(settings.ReadString(section, key, "N")), "Y");
+    return SameText(Trim(settings.Value(section, key).value_or("N")), "Y");
 }
 
 // The id as the kernel's new_id takes it: "vvvv pppp".
@@ -43,20 +44,18 @@ bool AcceptsArguments(const std::vector<std::string>& arguments, std::ostream& e
     return false;
 }
 
+// The rules folder belongs to root, but the rule is still written as every file of a root step
+// is: never through a link, whole or not at all, with its mode set on the file itself.
 bool InstallRule(const TDriverSystem& system, std::ostream& err)
 {
     std::error_code error;
     fs::create_directories(system.udevRulesFolder, error);
-    const fs::path rule = fs::path(system.udevRulesFolder) / UdevRuleFileName;
-    std::ofstream file(rule, std::ios::binary | std::ios::trunc);
-    file << UdevRuleText();
-    file.close();
-    if (!file) {
-        err << "Driver: cannot write " << rule.string() << "\n";
+    const TFolderHandle folder = OpenFolderNoLinks(fs::absolute(system.udevRulesFolder, error).lexically_normal().string());
+    if (!folder.Valid() || !ReplaceFileNoFollow(folder, UdevRuleFileName, UdevRuleText(), 0644)) {
+        err << "Driver: cannot write " << (fs::path(system.udevRulesFolder) / UdevRuleFileName).string()
+            << " (written only into a folder reached without symbolic links)\n";
         return false;
     }
-    fs::permissions(rule, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read,
-                    error);
     return true;
 }
 
@@ -95,11 +94,26 @@ bool BindDevice(const TDriverSystem& system, std::ostream& err)
 
 } // namespace
 
-TDriverSettings ReadDriverSettings(const std::string& settingsFile)
+TDriverSettings ParseDriverSettings(std::string_view text)
 {
-    const TIniFile settings(settingsFile);
+    const TIniText settings(text);
     return {IsYes(settings, "AutoInstall", "Automatic_Install"), IsYes(settings, "AutoInstall", "Silent_Install"),
-            settings.ReadString("Drivers", "Uncompressed_Driver_Location", "")};
+            settings.Value("Drivers", "Uncompressed_Driver_Location").value_or("")};
+}
+
+std::optional<TDriverSettings> ReadDriverSettings(const std::string& folder, uid_t owner, std::ostream& err)
+{
+    const std::string path = (fs::path(folder) / DriverSettingsFileName).string();
+    const TFolderHandle handle = OpenFolderNoLinks(folder);
+    const TOwnedFileText file = handle.Valid()
+                                    ? ReadOwnedFile(handle, DriverSettingsFileName, owner, MaxDriverSettingsSize)
+                                    : TOwnedFileText{std::nullopt, "its folder cannot be reached without symbolic links"};
+    if (!file.text) {
+        err << "Driver: refusing the settings " << path << ": " << file.problem
+            << "; they must be a file only user " << owner << " can write\n";
+        return std::nullopt;
+    }
+    return ParseDriverSettings(*file.text);
 }
 
 std::string UdevRuleText()

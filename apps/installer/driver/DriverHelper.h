@@ -2,8 +2,12 @@
 
 #include "apps/modem/product/ModemProduct.h"
 
+#include <cstddef>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
+#include <sys/types.h>
 #include <vector>
 
 // The driver tool: it serves the modem (USB 05c6:3197) with the kernel's USB serial driver
@@ -13,6 +17,7 @@
 
 inline constexpr const char* SerialDriverName = "option";
 inline constexpr const char* UdevRuleFileName = "99-norra-modem.rules";
+inline constexpr const char* DriverSettingsFileName = "driverforge.ini";
 
 // The tool's settings, from driverforge.ini as the installer writes them.
 struct TDriverSettings {
@@ -20,7 +25,20 @@ struct TDriverSettings {
     bool silentInstall = false;       // [AutoInstall] Silent_Install=Y: say nothing but errors
     std::string driverLocation;       // [Drivers] Uncompressed_Driver_Location
 };
-[[nodiscard]] TDriverSettings ReadDriverSettings(const std::string& settingsFile);
+
+// The settings file is a few short lines; anything larger is not one.
+inline constexpr std::size_t MaxDriverSettingsSize = 64 * 1024;
+
+// The settings in the text of a settings file: any bytes are accepted, a key that is missing or
+// not "Y" (in any case, blanks around it ignored) is off.
+[[nodiscard]] TDriverSettings ParseDriverSettings(std::string_view text);
+
+// Reads driverforge.ini in `folder`. The tool runs as root and acts on what the file says, so it
+// takes the file only when nobody else could have written it: a regular file (never followed
+// through a link) that belongs to `owner`, the user the tool runs as, and that no group or other
+// user may write; otherwise it says why on `err` and gives nothing.
+[[nodiscard]] std::optional<TDriverSettings> ReadDriverSettings(const std::string& folder, uid_t owner,
+                                                                std::ostream& err);
 
 // Where the tool works: the sysfs root and the folder of udev rules.
 struct TDriverSystem {

@@ -1,4 +1,6 @@
-// Uninstall: removes the Norra software from the folder Modem.ini beside it names, asking first.
+// Uninstall: removes the Norra software from the folder it sits in, asking first. It removes
+// nothing elsewhere but the shortcuts, whatever Modem.ini beside it says: whoever could write that
+// file could name any folder, and the uninstaller may run as root.
 
 #include "apps/installer/core/Payload.h"
 #include "apps/installer/core/Uninstaller.h"
@@ -12,10 +14,7 @@ int main()
 {
     Application->Initialize();
     Application->SetTitle("Norra Uninstall");
-    const std::string ownFolder = std::filesystem::path(Application->ExeName()).parent_path().string();
-    std::string installDir = RecordedInstallFolder(ownFolder + "/" + std::string(ManagerSettingsFile));
-    if (installDir.empty())
-        installDir = ownFolder;
+    const std::string installDir = std::filesystem::path(Application->ExeName()).parent_path().string();
     if (MessageDlg("Do you want to remove Norra dialer software from " + installDir +
                        "?\nYour phonebook and messages in it are removed too.",
                    mtConfirmation, {mbYes, mbNo}, 0) != mrYes)

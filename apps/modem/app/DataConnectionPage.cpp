@@ -57,9 +57,12 @@ void TDataConnectionPage::BDialClick()
 {
     m_form.BDial->SetEnabled(false);
     if (m_form.BDial->Caption() != DialCaption) {
-        // The button comes back with the next statistics tick, which finds the connection gone.
         AddLog("==Disconnecting==");
         m_dialer.Disconnect();
+        // A connection comes back with the next statistics tick, which finds it gone. A dial has
+        // no tick, and once hung up it reports nothing more: it ends here.
+        if (!m_form.TNet->Enabled())
+            RasNotify(RASCS_Disconnected);
         return;
     }
     AddLog("==Getting Ready==");
@@ -99,7 +102,11 @@ void TDataConnectionPage::Dial()
         AddLog("==" + refused.Message() + "==");
         AddLog("==Disconnected==");
         DialReset();
+        return;
     }
+    // While the dial goes on the button cancels it.
+    m_form.BDial->SetCaption(DisconnectCaption);
+    m_form.BDial->SetEnabled(true);
 }
 
 void TDataConnectionPage::RasNotify(std::uint32_t code)

@@ -17,9 +17,11 @@ struct TSettings;
 // connection log, and edits the dial-up settings (panel PNet).
 //
 // Before dialling it takes the serial port from the modem logic (the dial-up service needs the
-// same modem); whatever way the dial ends - hung up, dropped, an error the service reports
-// (every code from 600 up) or a dial it refuses at once - the error is logged and the page comes
-// back to "Dial" with the port watch on, which gives the port back to the modem logic.
+// same modem). From the dial on, the button reads "Disconnect" and hangs up the dial or the
+// connection. Whatever way the dial ends - hung up, dropped, an error the service reports (every
+// code from 600 up, a dial gone silent among them) or a dial it refuses at once - the error is
+// logged and the page comes back to "Dial" with the port watch on, which gives the port back to
+// the modem logic.
 //
 // It wires itself to the window's controls and takes the window's WM_RAS_NOTIFY.
 class TDataConnectionPage {

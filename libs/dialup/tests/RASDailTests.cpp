@@ -321,12 +321,12 @@ TEST_F(RasConnectionTest, AnEmptyOrMissingPhonebookLeavesNoEntriesAndNoName)
     EXPECT_EQ(missing.GetEntryName(), "'''");
 }
 
-TEST_F(RasConnectionTest, LongDialParametersAreCutAndThePasswordStaysOffEveryCommandLine)
+TEST_F(RasConnectionTest, LongDialParametersAreCutAndTheCredentialsStayOffEveryCommandLine)
 {
     std::string number;
     while (number.size() < 200)
         number += "0123456789";
-    const std::string userName = "u" + std::string(299, 'n');
+    const std::string userName = "Us-3Wj" + std::string(294, 'n');
     const std::string password = "Pw-9Kq" + std::string(294, 'p');
     DialThroughComponent(number, userName, password);
     ASSERT_TRUE(PumpUntilDialEnds());
@@ -334,8 +334,9 @@ TEST_F(RasConnectionTest, LongDialParametersAreCutAndThePasswordStaysOffEveryCom
 
     EXPECT_EQ(FakePppdFile("dialled"), number.substr(0, 128));
     const auto arguments = CommandLine(FakePppdPid());
-    EXPECT_EQ(ArgumentAfter(arguments, "user"), userName.substr(0, 256));
-    EXPECT_EQ(ReadWholeFile(ArgumentAfter(arguments, "file")), "password \"" + password.substr(0, 256) + "\"\n");
+    EXPECT_EQ(ReadWholeFile(ArgumentAfter(arguments, "file")),
+              "user \"" + userName.substr(0, 256) + "\"\npassword \"" + password.substr(0, 256) + "\"\n");
+    EXPECT_FALSE(AnyCommandLineHolds("Us-3Wj"));
     EXPECT_FALSE(AnyCommandLineHolds("Pw-9Kq"));
 }
 

@@ -17,11 +17,6 @@ void DescribeADOQuery(TClassBuilder& c)
     c.Object("SQL", &TADOQuery::SQL, &TADOQuery::SetSQL);
 }
 
-std::string QuoteIdentifier(std::string_view name)
-{
-    return "\"" + StringReplace(name, "\"", "\"\"", rfReplaceAll) + "\"";
-}
-
 std::string Unquote(std::string value)
 {
     value = Trim(value);
@@ -56,6 +51,8 @@ TFieldType TypeOfValue(const Variant& value)
     }
 }
 
+// Jet's type names. Of the memo names only LONGTEXT and TEXT have SQLite's text affinity: a column
+// declared MEMO or NOTE stores a text that reads as a number as that number ("0042" as 42).
 TFieldDef DefineColumn(const TSqlColumn& column, const Variant& sample)
 {
     const std::string type = UpperCase(column.DeclaredType);

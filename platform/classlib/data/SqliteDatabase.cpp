@@ -1,9 +1,13 @@
 #include "platform/classlib/data/SqliteDatabase.h"
 
 #include "platform/classlib/data/DB.h"
+#include "platform/classlib/data/DatabaseSchema.h"
 #include "platform/rtl/Strings.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <bit>
@@ -73,6 +77,36 @@ int CompareNoCase(void*, int lengthA, const void* a, int lengthB, const void* b)
 std::string TextOrEmpty(const char* text)
 {
     return text ? std::string(text) : std::string();
+}
+
+constexpr mode_t PrivateMode = S_IRUSR | S_IWUSR;
+
+// Made before SQLite opens it, so that the file is never readable by others, not even empty: a
+// reader that opened it then would keep reading what is written later.
+void CreatePrivateFile(const std::string& path)
+{
+    const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, PrivateMode);
+    if (file >= 0)
+        ::close(file);
+}
+
+// Takes the group's and others' access away from a file the user owns; what its owner may do
+// stays. Left as it is when that fails (a file system without modes): the database still opens.
+void NarrowToOwner(const std::string& path)
+{
+    struct stat status {};
+    if (::stat(path.c_str(), &status) == 0 && status.st_uid == ::geteuid() && (status.st_mode & (S_IRWXG | S_IRWXO)))
+        (void)::chmod(path.c_str(), status.st_mode & S_IRWXU);
+}
+
+// The database and the journals a crash may have left beside it. SQLite gives the journals it
+// makes the database's own mode, and the temporary files it makes 0600, so a private database
+// keeps them private from then on.
+void KeepPrivate(const std::string& path)
+{
+    NarrowToOwner(path);
+    for (const char* journal : {"-journal", "-wal", "-shm"})
+        NarrowToOwner(path + journal);
 }
 
 }  // namespace
@@ -179,6 +213,21 @@ TSqliteDatabase::TSqliteDatabase(std::string path, std::unique_ptr<Impl> impl)
 
 TSqliteDatabase::~TSqliteDatabase() = default;
 
+std::unique_ptr<TSqliteDatabase::Impl> TSqliteDatabase::Connect(const std::string& path, int flags)
+{
+    auto impl = std::make_unique<Impl>();
+    if (sqlite3_open_v2(path.c_str(), &impl->Handle, flags | SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr)
+        != SQLITE_OK)
+        DatabaseError(impl->Handle ? sqlite3_errmsg(impl->Handle) : "out of memory");
+    sqlite3_extended_result_codes(impl->Handle, 1);
+    sqlite3_busy_timeout(impl->Handle, 5000);
+    sqlite3_create_collation_v2(impl->Handle, "NOCASE", SQLITE_UTF8, nullptr, CompareNoCase, nullptr);
+    if (sqlite3_db_config(impl->Handle, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr) != SQLITE_OK
+        || sqlite3_db_config(impl->Handle, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr) != SQLITE_OK)
+        impl->Fail("Cannot turn the defensive settings on");
+    return impl;
+}
+
 std::shared_ptr<TSqliteDatabase> TSqliteDatabase::Open(const std::string& path, std::string_view schema)
 {
     static std::mutex mutex;
@@ -190,27 +239,32 @@ std::shared_ptr<TSqliteDatabase> TSqliteDatabase::Open(const std::string& path, 
         return existing;
 
     const bool created = !std::filesystem::exists(path, error);
-    auto impl = std::make_unique<Impl>();
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (created ? SQLITE_OPEN_CREATE : 0);
-    if (sqlite3_open_v2(path.c_str(), &impl->Handle, flags, nullptr) != SQLITE_OK) {
-        const std::string reason = impl->Handle ? sqlite3_errmsg(impl->Handle) : "out of memory";
-        DatabaseError("Cannot open the database '" + path + "': " + reason);
-    }
-    sqlite3_extended_result_codes(impl->Handle, 1);
-    sqlite3_busy_timeout(impl->Handle, 5000);
-    sqlite3_create_collation_v2(impl->Handle, "NOCASE", SQLITE_UTF8, nullptr, CompareNoCase, nullptr);
-    std::shared_ptr<TSqliteDatabase> database(new TSqliteDatabase(path, std::move(impl)));
+    if (created)
+        CreatePrivateFile(path);
+    KeepPrivate(path);
+    std::shared_ptr<TSqliteDatabase> database;
     try {
+        database.reset(new TSqliteDatabase(path, Connect(path, 0)));
         // A file that is not a database fails here rather than on the first query.
         (void)database->Query("SELECT COUNT(*) FROM sqlite_master");
         if (created)
             database->ExecuteScript(schema);
+        else
+            UpgradeToSchema(*database, schema);
     } catch (const EDatabaseError& e) {
         if (created)
             std::remove(path.c_str());
         DatabaseError("Cannot open the database '" + path + "': " + e.Message());
     }
     open[key] = database;
+    return database;
+}
+
+std::shared_ptr<TSqliteDatabase> TSqliteDatabase::OpenInMemory(std::string_view schema)
+{
+    std::shared_ptr<TSqliteDatabase> database(
+        new TSqliteDatabase(":memory:", Connect(":memory:", SQLITE_OPEN_MEMORY)));
+    database->ExecuteScript(schema);
     return database;
 }
 
@@ -422,6 +476,11 @@ void TSqlTransaction::Commit()
 {
     m_database.Commit();
     m_done = true;
+}
+
+std::string QuoteIdentifier(std::string_view name)
+{
+    return "\"" + StringReplace(name, "\"", "\"\"", rfReplaceAll) + "\"";
 }
 
 std::string DateTimeToIso(TDateTime value)

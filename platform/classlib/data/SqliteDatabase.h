@@ -19,6 +19,10 @@ struct sqlite3_mutex;
 // expects. Text compares and sorts without regard to case (the NOCASE collation follows the
 // run-time library's dictionary order on this connection).
 //
+// The file is its owner's alone (0600): it holds the user's messages, calls and contacts. A
+// database may come from elsewhere, so SQLite's defensive settings are on: its schema cannot be
+// written directly and the functions its views and triggers call must be harmless.
+//
 // Failures raise EDatabaseError with SQLite's own explanation.
 
 struct TSqlColumn {
@@ -44,11 +48,15 @@ class TSqliteDatabase {
     friend class TSqlReader;
 
 public:
-    // Opens the file, creating it with `schema` (a script of statements) when it does not exist.
-    // The same path opened twice on one thread shares one connection. Each thread has connections
-    // of its own and a connection is used only on the thread that opened it, so SQLite takes no
-    // lock of its own on every call.
+    // Opens the file, creating it with `schema` (a script of statements) when it does not exist;
+    // an existing file's tables are brought to the schema's (UpgradeToSchema), and a file its user
+    // owns loses the group's and others' access, its journals with it. The same path opened twice
+    // on one thread shares one connection. Each thread has connections of its own and a
+    // connection is used only on the thread that opened it, so SQLite takes no lock of its own on
+    // every call.
     [[nodiscard]] static std::shared_ptr<TSqliteDatabase> Open(const std::string& path, std::string_view schema);
+    // A database in memory made with `schema`, shared with no one.
+    [[nodiscard]] static std::shared_ptr<TSqliteDatabase> OpenInMemory(std::string_view schema);
     ~TSqliteDatabase();
     TSqliteDatabase(const TSqliteDatabase&) = delete;
     TSqliteDatabase& operator=(const TSqliteDatabase&) = delete;
@@ -72,6 +80,7 @@ public:
 private:
     struct Impl;
     TSqliteDatabase(std::string path, std::unique_ptr<Impl> impl);
+    [[nodiscard]] static std::unique_ptr<Impl> Connect(const std::string& path, int flags);
 
     std::string m_path;
     std::unique_ptr<Impl> m_impl;
@@ -133,6 +142,9 @@ private:
     TSqliteDatabase& m_database;
     bool m_done = false;
 };
+
+// A table's or column's name as SQL text: in double quotes, its own quotes doubled.
+[[nodiscard]] std::string QuoteIdentifier(std::string_view name);
 
 // "YYYY-MM-DD HH:MM:SS" with ".zzz" when there are milliseconds.
 [[nodiscard]] std::string DateTimeToIso(TDateTime value);

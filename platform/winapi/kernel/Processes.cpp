@@ -3,12 +3,17 @@
 #include "platform/winapi/kernel/Spawn.h"
 #include "platform/winapi/kernel/Threads.h"
 
+#include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <optional>
 #include <system_error>
@@ -161,6 +166,88 @@ std::vector<std::string> ResolveUnquotedProgram(const std::string& line)
     return SplitCommandLine(line);
 }
 
+
+// Hands the started child `pid` to a process object whose reaper reports its end.
+BOOL AdoptChild(pid_t pid, LPPROCESS_INFORMATION lpProcessInformation)
+{
+    auto process = std::make_shared<KernelProcess>(pid);
+    try {
+        process->StartReaper();
+    } catch (const std::system_error&) {
+        // Without a reaper nobody could ever report the end; do not leave a child nobody watches.
+        kill(pid, SIGKILL);
+        while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return FALSE;
+    }
+    lpProcessInformation->hProcess = winapi_kernel::NewHandle(process);
+    lpProcessInformation->hThread = winapi_kernel::NewHandle(process);
+    lpProcessInformation->dwProcessId = static_cast<DWORD>(pid);
+    lpProcessInformation->dwThreadId = static_cast<DWORD>(pid);
+    return TRUE;
+}
+
+std::vector<char*> NullTerminated(const std::vector<std::string>& strings)
+{
+    std::vector<char*> pointers;
+    for (const auto& text : strings)
+        pointers.push_back(const_cast<char*>(text.c_str()));
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+// The program's path: as given when it holds a '/', otherwise the first executable file of that
+// name on `path` (a PATH value).
+std::optional<std::string> FindProgram(const std::string& program, const std::string& path)
+{
+    if (program.find('/') != std::string::npos)
+        return program;
+    for (std::size_t start = 0; start <= path.size();) {
+        std::size_t end = path.find(':', start);
+        if (end == std::string::npos)
+            end = path.size();
+        const std::string folder = end > start ? path.substr(start, end - start) : ".";
+        const std::string candidate = folder + "/" + program;
+        if (IsFile(candidate) && access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+        start = end + 1;
+    }
+    return std::nullopt;
+}
+
+std::string EnvironmentValue(const std::vector<std::string>& environment, const std::string& name)
+{
+    for (const auto& entry : environment)
+        if (entry.starts_with(name + "="))
+            return entry.substr(name.size() + 1);
+    return {};
+}
+
+// The child's side of CreateProcessAsUserArgv, between fork and exec: only async-signal-safe
+// calls, on data the parent prepared. A failure is reported through `report` as its errno.
+[[noreturn]] void BecomeAccountAndExec(const ProcessAccount& account, const char* program, char* const* argv,
+                                       char* const* envp, const char* currentDirectory, int report)
+{
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    for (const int signal : {SIGPIPE, SIGCHLD, SIGTERM, SIGINT, SIGHUP})
+        ::signal(signal, SIG_DFL);
+    const bool became = setgroups(account.groups.size(), account.groups.data()) == 0 && setgid(account.gid) == 0 &&
+                        setuid(account.uid) == 0 && getuid() == account.uid && geteuid() == account.uid;
+    int error = became ? 0 : EPERM;
+    if (became && currentDirectory && *currentDirectory && chdir(currentDirectory) != 0)
+        error = errno;
+    if (error == 0) {
+        execve(program, argv, envp);
+        error = errno;
+    }
+    while (write(report, &error, sizeof error) < 0 && errno == EINTR) {
+    }
+    _exit(127);
+}
+
 } // namespace
 
 std::vector<std::string> SplitCommandLine(const std::string& commandLine)
@@ -199,22 +286,79 @@ BOOL CreateProcessArgv(const std::vector<std::string>& arguments, LPCSTR current
         SetLastError(Win32ErrorFromErrno(error));
         return FALSE;
     }
-    auto process = std::make_shared<KernelProcess>(pid);
-    try {
-        process->StartReaper();
-    } catch (const std::system_error&) {
-        // Without a reaper nobody could ever report the end; do not leave a child nobody watches.
-        kill(pid, SIGKILL);
-        while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-        }
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return AdoptChild(pid, lpProcessInformation);
+}
+
+std::optional<ProcessAccount> AccountOfUser(uid_t uid, std::span<const char* const> kept)
+{
+    long bufferSize = sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(bufferSize > 0 ? static_cast<std::size_t>(bufferSize) : 16384);
+    passwd entry {};
+    passwd* found = nullptr;
+    while (getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == ERANGE && buffer.size() < (1u << 20))
+        buffer.resize(buffer.size() * 2);
+    if (!found)
+        return std::nullopt;
+    ProcessAccount account{uid, entry.pw_gid, {}, {}};
+    int count = 32;
+    account.groups.resize(static_cast<std::size_t>(count));
+    while (getgrouplist(entry.pw_name, entry.pw_gid, account.groups.data(), &count) < 0)
+        account.groups.resize(static_cast<std::size_t>(count));
+    account.groups.resize(static_cast<std::size_t>(count));
+    account.environment = {std::string("HOME=") + entry.pw_dir, std::string("USER=") + entry.pw_name,
+                           std::string("LOGNAME=") + entry.pw_name,
+                           std::string("SHELL=") + (*entry.pw_shell ? entry.pw_shell : "/bin/sh"),
+                           "PATH=/usr/local/bin:/usr/bin:/bin"};
+    const std::string runtime = "/run/user/" + std::to_string(uid);
+    if (IsDirectory(runtime.c_str()))
+        account.environment.push_back("XDG_RUNTIME_DIR=" + runtime);
+    for (const char* name : kept)
+        if (const char* value = std::getenv(name))
+            account.environment.push_back(std::string(name) + "=" + value);
+    return account;
+}
+
+BOOL CreateProcessAsUserArgv(const ProcessAccount& account, const std::vector<std::string>& arguments,
+                             LPCSTR currentDirectory, LPPROCESS_INFORMATION lpProcessInformation)
+{
+    if (arguments.empty() || arguments[0].empty() || !lpProcessInformation) {
+        SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    lpProcessInformation->hProcess = winapi_kernel::NewHandle(process);
-    lpProcessInformation->hThread = winapi_kernel::NewHandle(process);
-    lpProcessInformation->dwProcessId = static_cast<DWORD>(pid);
-    lpProcessInformation->dwThreadId = static_cast<DWORD>(pid);
-    return TRUE;
+    const auto program = FindProgram(arguments[0], EnvironmentValue(account.environment, "PATH"));
+    if (!program) {
+        SetLastError(ERROR_FILE_NOT_FOUND);
+        return FALSE;
+    }
+    const std::vector<char*> argv = NullTerminated(arguments);
+    const std::vector<char*> envp = NullTerminated(account.environment);
+    int report[2];
+    if (pipe2(report, O_CLOEXEC) != 0) {
+        SetLastError(Win32ErrorFromErrno(errno));
+        return FALSE;
+    }
+    const pid_t pid = fork();
+    if (pid == 0)
+        BecomeAccountAndExec(account, program->c_str(), argv.data(), envp.data(), currentDirectory, report[1]);
+    close(report[1]);
+    int childError = 0;
+    ssize_t got = 0;
+    if (pid > 0)
+        while ((got = read(report[0], &childError, sizeof childError)) < 0 && errno == EINTR) {
+        }
+    const int forkError = errno;
+    close(report[0]);
+    if (pid < 0) {
+        SetLastError(Win32ErrorFromErrno(forkError));
+        return FALSE;
+    }
+    if (got > 0) {
+        while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+        SetLastError(childError == EPERM ? ERROR_ACCESS_DENIED : Win32ErrorFromErrno(childError));
+        return FALSE;
+    }
+    return AdoptChild(pid, lpProcessInformation);
 }
 
 BOOL CreateProcessA(LPCSTR lpApplicationName, LPSTR lpCommandLine, LPSECURITY_ATTRIBUTES, LPSECURITY_ATTRIBUTES, BOOL,

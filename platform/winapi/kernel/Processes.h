@@ -2,7 +2,10 @@
 
 #include "platform/winapi/kernel/WinError.h"
 
+#include <optional>
+#include <span>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 constexpr DWORD CREATE_NEW_CONSOLE = 0x00000010;
@@ -48,6 +51,29 @@ using LPPROCESS_INFORMATION = PROCESS_INFORMATION*;
 // 128 + the signal that ended it.
 BOOL CreateProcessArgv(const std::vector<std::string>& arguments, LPCSTR currentDirectory,
                        LPPROCESS_INFORMATION lpProcessInformation);
+
+// The user a process is started as, and the environment it gets in place of the caller's.
+struct ProcessAccount {
+    uid_t uid = 0;
+    gid_t gid = 0;
+    std::vector<gid_t> groups;            // the supplementary groups
+    std::vector<std::string> environment; // "NAME=value"
+};
+
+// The account of user `uid` from the user database: its group and supplementary groups (as
+// initgroups would set them) and a fresh environment: HOME, USER, LOGNAME and SHELL from the
+// database, a standard PATH, XDG_RUNTIME_DIR when /run/user/<uid> exists, and each of the
+// caller's variables named in `kept` that is set (the display, the language, ...). Nothing when
+// the database does not know the user.
+[[nodiscard]] std::optional<ProcessAccount> AccountOfUser(uid_t uid, std::span<const char* const> kept);
+
+// CreateProcessArgv, the process started as `account`: its groups, group and user are set in the
+// child before the program is loaded, so none of the program ever runs with the caller's rights,
+// and it starts in `currentDirectory` as that user (null: the caller's). A program without '/' is
+// searched on the account's PATH. Only root may start a process for another user; the call fails
+// (ERROR_ACCESS_DENIED) when the child cannot take the account.
+BOOL CreateProcessAsUserArgv(const ProcessAccount& account, const std::vector<std::string>& arguments,
+                             LPCSTR currentDirectory, LPPROCESS_INFORMATION lpProcessInformation);
 
 // The Win32 shape over CreateProcessArgv. The command line is split into arguments with Win32's
 // rules (spaces separate, double quotes group, backslashes escape only quotes). When

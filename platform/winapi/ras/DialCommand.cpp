@@ -46,6 +46,21 @@ bool WritePrivateFile(const std::string& path, const std::string& content)
     return close(fd) == 0 && written;
 }
 
+// `name "value"` as pppd reads it from an options file, on a line of its own; nothing for an
+// empty value.
+std::string QuotedOption(std::string_view name, std::string_view value)
+{
+    if (value.empty())
+        return "";
+    std::string line = std::string(name) + " \"";
+    for (const char c : value) {
+        if (c == '\\' || c == '"')
+            line += '\\';
+        line += c;
+    }
+    return line + "\"\n";
+}
+
 } // namespace
 
 std::string WithoutSeparators(std::string_view number)
@@ -76,7 +91,9 @@ std::string ChatScript(std::string_view number)
            "ABORT 'NO ANSWER'\n"
            "ABORT 'NO DIALTONE'\n"
            "ABORT ERROR\n"
-           "TIMEOUT 60\n"
+           "TIMEOUT " +
+           std::to_string(ChatReplyTimeout.count()) +
+           "\n"
            "'' AT\n"
            "OK ATDT" +
            std::string(number) +
@@ -84,17 +101,9 @@ std::string ChatScript(std::string_view number)
            "CONNECT ''\n";
 }
 
-std::string PasswordOptions(std::string_view password)
+std::string CredentialOptions(std::string_view userName, std::string_view password)
 {
-    if (password.empty())
-        return "";
-    std::string word = "password \"";
-    for (const char c : password) {
-        if (c == '\\' || c == '"')
-            word += '\\';
-        word += c;
-    }
-    return word + "\"\n";
+    return QuotedOption("user", userName) + QuotedOption("password", password);
 }
 
 std::string ShellQuote(std::string_view text)
@@ -111,7 +120,7 @@ std::unique_ptr<DialFiles> DialFiles::Create(const DialRequest& request)
     if (!mkdtemp(pattern.data()))
         return nullptr;
     std::unique_ptr<DialFiles> files(new DialFiles(pattern));
-    if (!WritePrivateFile(files->OptionsPath(), PasswordOptions(request.password)) ||
+    if (!WritePrivateFile(files->OptionsPath(), CredentialOptions(request.userName, request.password)) ||
         !WritePrivateFile(files->ChatScriptPath(), ChatScript(request.phoneNumber)))
         return nullptr;
     return files;
@@ -138,8 +147,6 @@ std::vector<std::string> PppdArguments(const DialRequest& request, const DialFil
         "connect", ShellQuote(chat) + " -v -s -f " + ShellQuote(files.ChatScriptPath()),
         "file", files.OptionsPath(),
     };
-    if (!request.userName.empty())
-        arguments.insert(arguments.end(), {"user", request.userName});
     // Only root may waive the peer's authentication; other users get pppd's default, which asks
     // for it only while the machine already has a default route.
     if (geteuid() == 0)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -8,8 +9,8 @@
 // What a dial hands to pppd. Nothing the user typed ever reaches a shell: pppd runs its connect
 // script through /bin/sh, so that script is only our quoted chat path and the quoted path of a
 // chat script file we write; the number goes into that file only after it passed
-// IsDialableNumber. The password goes into an options file readable by the user alone (never a
-// command line, where every user can read it in /proc).
+// IsDialableNumber. The user name and the password go into an options file readable by the user
+// alone (never a command line, where every user can read them in /proc).
 
 struct DialRequest {
     std::string devicePath;
@@ -26,11 +27,15 @@ struct DialRequest {
 // No control characters (they cannot be passed through pppd's options file).
 [[nodiscard]] bool IsPlainText(std::string_view text);
 
+// How long chat waits for each reply of the modem before it gives up.
+inline constexpr std::chrono::seconds ChatReplyTimeout{60};
+
 // The chat script that dials `number` (which must be dialable) and stops on the modem's failure
 // replies, which chat then reports as "Failed (BUSY)" and so on.
 [[nodiscard]] std::string ChatScript(std::string_view number);
-// The options file's text: the password as one quoted pppd word (empty text for no password).
-[[nodiscard]] std::string PasswordOptions(std::string_view password);
+// The options file's text: the user name and the password, each as one quoted pppd word; an
+// empty one is left out.
+[[nodiscard]] std::string CredentialOptions(std::string_view userName, std::string_view password);
 // `text` as one word for /bin/sh, single-quoted.
 [[nodiscard]] std::string ShellQuote(std::string_view text);
 

@@ -1,5 +1,7 @@
 #include "platform/winapi/ras/PppdProcess.h"
 #include "platform/winapi/kernel/Spawn.h"
+#include "platform/winapi/kernel/Synch.h"
+#include "platform/winapi/ras/KernelDeadline.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -14,7 +16,7 @@ extern char** environ;
 
 namespace {
 
-constexpr std::chrono::seconds StuckProcessWait{30};
+constexpr DWORD StuckProcessWaitMs = 30'000;
 
 } // namespace
 
@@ -80,7 +82,7 @@ void PppdProcess::Reap()
         }
         m_waitStatus = status;
     }
-    m_ended.notify_all();
+    m_ended->Signal();
     const std::uint64_t one = 1;
     [[maybe_unused]] const auto written = write(m_exitFd, &one, sizeof one);
 }
@@ -97,13 +99,12 @@ std::optional<int> PppdProcess::WaitStatus() const
     return m_waitStatus;
 }
 
-bool PppdProcess::WaitForEnd(std::chrono::milliseconds timeout) const
+bool PppdProcess::WaitForEnd(DWORD timeoutMs) const
 {
-    std::unique_lock lock(m_mutex);
-    return m_ended.wait_for(lock, timeout, [this] { return m_waitStatus.has_value(); });
+    return winapi_kernel::WaitForObjects({&m_ended, 1}, false, timeoutMs) == WAIT_OBJECT_0;
 }
 
-void PppdProcess::Terminate(std::chrono::milliseconds grace)
+void PppdProcess::Terminate(std::uint64_t killAtMs)
 {
     {
         std::lock_guard lock(m_mutex);
@@ -112,14 +113,14 @@ void PppdProcess::Terminate(std::chrono::milliseconds grace)
         m_terminated = true;
         kill(m_pid, SIGTERM);
     }
-    if (WaitForEnd(grace))
+    if (WaitForEnd(TimeoutUntil(killAtMs)))
         return;
     {
         std::lock_guard lock(m_mutex);
         if (!m_waitStatus)
             kill(-m_pid, SIGKILL);
     }
-    WaitForEnd(StuckProcessWait);
+    WaitForEnd(StuckProcessWaitMs);
 }
 
 bool PppdProcess::WasTerminated() const

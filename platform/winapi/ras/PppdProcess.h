@@ -1,9 +1,10 @@
 #pragma once
 
+#include "platform/winapi/kernel/KernelObject.h"
+
 #include <sys/types.h>
 
-#include <chrono>
-#include <condition_variable>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -13,7 +14,7 @@
 // One pppd run: started through posix_spawn in a process group of its own, its standard output
 // and error on a pipe (its log, with `logfd 2`), standard input on /dev/null. A reaper thread
 // waits for it, then ends whatever it left in its group (chat) and reaps it, so no zombie stays
-// and a signal is never sent to a reused process id.
+// and a signal is never sent to a reused process id. Waits for its end run on the kernel clock.
 class PppdProcess : public std::enable_shared_from_this<PppdProcess> {
 public:
     // Nothing, with errno set, when the program cannot be started.
@@ -31,12 +32,15 @@ public:
     [[nodiscard]] bool HasEnded() const;
     // The wait status of an ended process.
     [[nodiscard]] std::optional<int> WaitStatus() const;
-    // True once the process has been reaped, false when `timeout` passed first.
-    bool WaitForEnd(std::chrono::milliseconds timeout) const;
+    // Signalled (for good) once the process has been reaped.
+    [[nodiscard]] const std::shared_ptr<winapi_kernel::Waitable>& Ended() const { return m_ended; }
+    // True once the process has been reaped, false when `timeoutMs` (or INFINITE) passed first.
+    bool WaitForEnd(DWORD timeoutMs) const;
 
-    // SIGTERM, then SIGKILL to the whole group when it has not ended after `grace`; returns once
-    // it is reaped (or, for a process stuck in the kernel, after a further long wait).
-    void Terminate(std::chrono::milliseconds grace);
+    // SIGTERM now, then SIGKILL to the whole group when it has not ended by `killAtMs` on the
+    // kernel clock; returns once it is reaped (or, for a process stuck in the kernel, after a
+    // further long wait).
+    void Terminate(std::uint64_t killAtMs);
     // Whether the end came from Terminate.
     [[nodiscard]] bool WasTerminated() const;
 
@@ -47,8 +51,8 @@ private:
     const pid_t m_pid;
     const int m_logFd;
     const int m_exitFd;
+    const std::shared_ptr<winapi_kernel::Waitable> m_ended = std::make_shared<winapi_kernel::Waitable>();
     mutable std::mutex m_mutex;
-    mutable std::condition_variable m_ended;
     std::optional<int> m_waitStatus;
     bool m_terminated = false;
 };

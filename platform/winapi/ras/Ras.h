@@ -122,12 +122,15 @@ using RASDIALFUNC = void (*)(UINT unMsg, RASCONNSTATE rasconnstate, DWORD dwErro
 // else than 0-9 * # + , once those are dropped, or a user name or password with control
 // characters). Everything later (port missing, pppd missing,
 // busy, authentication...) arrives through the notifier, and *lphRasConn is valid either way.
+// A dial whose pppd logs nothing for 75 s before the link is up (DialSilenceLimit) is ended as
+// RasHangUpA ends one, and reported with ERROR_SERVER_NOT_RESPONDING.
 DWORD RasDialA(LPRASDIALEXTENSIONS lpRasDialExtensions, LPCSTR lpszPhonebook, LPRASDIALPARAMSA lpRasDialParams,
                DWORD dwNotifierType, LPVOID lpvNotifier, LPHRASCONN lphRasConn);
 
-// Ends the connection: SIGTERM to pppd, SIGKILL after a grace period of 3 s, and the process is
-// reaped before the call returns (so it may block up to that long). The handle is invalid
-// afterwards. Safe to call from inside the notifier, and for a connection that already ended.
+// Ends the connection or the dial in progress: SIGTERM to pppd, SIGKILL after a grace period of
+// 3 s on the kernel clock, and the process is reaped before the call returns (so it may block up
+// to that long). The handle is invalid afterwards. Safe to call from inside the notifier, and for
+// a connection that already ended.
 DWORD RasHangUpA(HRASCONN hrasconn);
 
 // The connections of this process whose pppd still runs, dialling or connected. The first

@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr std::chrono::milliseconds HangUpGrace{3000};
 constexpr std::size_t MaxLogLine = 4096;
 constexpr DWORD PortSpeed = 115200;
 
@@ -60,6 +59,7 @@ void RasConnection::Begin()
 RasConnection::RasConnection(DialPlan plan, RASDIALFUNC notifier)
     : m_plan(std::move(plan))
     , m_notifier(notifier)
+    , m_beganMs(GetTickCount64())
 {
 }
 
@@ -88,7 +88,10 @@ DWORD RasConnection::StartPppd()
     if (m_hungUp)
         return ERROR_USER_DISCONNECTION;
     m_process = PppdProcess::Start(arguments);
-    return m_process ? 0 : ERROR_RASMAN_CANNOT_INITIALIZE;
+    if (!m_process)
+        return ERROR_RASMAN_CANNOT_INITIALIZE;
+    m_watch = std::make_shared<SilenceWatch>(m_process, m_beganMs, [this] { OnSilence(); });
+    return 0;
 }
 
 void RasConnection::FollowLog()
@@ -104,8 +107,7 @@ void RasConnection::FollowLog()
                 fds[0].fd = -1;
         }
     }
-    while (!m_process->WaitForEnd(std::chrono::seconds(60))) {
-    }
+    (void)m_process->WaitForEnd(INFINITE);
     ReadLog();
     if (!m_pendingLog.empty())
         HandleLine(std::exchange(m_pendingLog, {}));
@@ -136,6 +138,8 @@ void RasConnection::HandleLine(const std::string& line)
 {
     if (TraceEnabled(TraceChannel::Ras))
         TraceLine(TraceChannel::Ras, line);
+    if (const auto watch = Watch())
+        watch->Heard();
     const auto classified = ClassifyPppdLine(line);
     {
         std::lock_guard lock(m_mutex);
@@ -161,12 +165,16 @@ void RasConnection::Advance(DialStep step)
             if (next == DialStep::Connected)
                 m_connectedAtMs = GetTickCount64();
         }
+        // A link that is up may stay quiet for hours.
+        if (next == DialStep::Connected)
+            StopWatch();
         Notify(RasStateOfStep(next), 0);
     }
 }
 
 void RasConnection::Finish(DWORD startError)
 {
+    StopWatch();
     bool wasConnected = false;
     DWORD error = 0;
     DialStep step{};
@@ -182,6 +190,7 @@ void RasConnection::Finish(DWORD startError)
         m_files.reset();
         // A connection stays listed until it is hung up; its descriptors need not.
         m_process.reset();
+        m_watch.reset();
         wasConnected = m_step == DialStep::Connected;
         error = m_failure;
         step = m_step;
@@ -198,6 +207,7 @@ void RasConnection::Notify(RASCONNSTATE state, DWORD error)
         m_notifier(WM_RASDIALEVENT, state, error);
 }
 
+// pppd is ended first; the watch, which ends with it, is only waited for.
 void RasConnection::HangUp()
 {
     std::shared_ptr<PppdProcess> process;
@@ -207,9 +217,31 @@ void RasConnection::HangUp()
         process = m_process;
     }
     if (process)
-        process->Terminate(HangUpGrace);
+        process->Terminate(GetTickCount64() + static_cast<std::uint64_t>(PppdTerminateGrace.count()));
+    StopWatch();
     std::lock_guard lock(m_mutex);
     m_files.reset();
+}
+
+// On the watch's thread, before it ends pppd: the dial's end is to say why.
+void RasConnection::OnSilence()
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_failure)
+        m_failure = ERROR_SERVER_NOT_RESPONDING;
+}
+
+std::shared_ptr<SilenceWatch> RasConnection::Watch() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_watch;
+}
+
+// Never under m_mutex: the watch's own thread takes it.
+void RasConnection::StopWatch()
+{
+    if (const auto watch = Watch())
+        watch->Stop();
 }
 
 bool RasConnection::IsRunning() const

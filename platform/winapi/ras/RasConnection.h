@@ -4,6 +4,7 @@
 #include "platform/winapi/ras/PppdLog.h"
 #include "platform/winapi/ras/PppdProcess.h"
 #include "platform/winapi/ras/Ras.h"
+#include "platform/winapi/ras/SilenceWatch.h"
 
 #include <atomic>
 #include <cstdint>
@@ -22,7 +23,8 @@ struct DialPlan {
 };
 
 // One dial and the connection it becomes. Its own thread starts pppd, follows pppd's log and
-// calls the notifier, in order, as the dial goes on; it ends when pppd has ended.
+// calls the notifier, in order, as the dial goes on; it ends when pppd has ended. Until the link
+// is up a SilenceWatch ends a dial that pppd has stopped reporting on.
 class RasConnection : public std::enable_shared_from_this<RasConnection> {
 public:
     [[nodiscard]] static std::shared_ptr<RasConnection> Create(DialPlan plan, RASDIALFUNC notifier);
@@ -51,15 +53,20 @@ private:
     void Advance(DialStep step);
     void Finish(DWORD startError);
     void Notify(RASCONNSTATE state, DWORD error);
+    void OnSilence();
+    [[nodiscard]] std::shared_ptr<SilenceWatch> Watch() const;
+    void StopWatch();
 
     const DialPlan m_plan;
     const RASDIALFUNC m_notifier;
+    const std::uint64_t m_beganMs; // on the kernel clock
     std::atomic<bool> m_hungUp{false};
     std::string m_pendingLog; // the monitor thread's alone
 
     mutable std::mutex m_mutex;
     std::shared_ptr<PppdProcess> m_process;
     std::unique_ptr<DialFiles> m_files;
+    std::shared_ptr<SilenceWatch> m_watch;
     DialStep m_step = DialStep::OpenPort;
     bool m_ended = false;
     DWORD m_failure = 0; // the first failure pppd's log explained, then the final error

@@ -17,6 +17,7 @@ constexpr DWORD ERROR_PORT_NOT_AVAILABLE = 633;          // port locked, busy or
 constexpr DWORD ERROR_UNKNOWN = 635;
 constexpr DWORD ERROR_BAD_STRING = 637;                  // number, user or password not dialable
 constexpr DWORD ERROR_REQUEST_TIMEOUT = 638;             // the peer stopped answering
+constexpr DWORD ERROR_SERVER_NOT_RESPONDING = 650;       // the dial went silent and was ended
 constexpr DWORD ERROR_FROM_DEVICE = 651;                 // the modem answered ERROR
 constexpr DWORD ERROR_NO_CONNECTION = 668;
 constexpr DWORD ERROR_LINE_BUSY = 676;

@@ -28,6 +28,8 @@ constexpr ErrorText ErrorTexts[] = {
     {ERROR_BAD_STRING,
      "The phone number, user name or password holds characters that cannot be used for dialling."},
     {ERROR_REQUEST_TIMEOUT, "The remote computer stopped answering and the connection was closed."},
+    {ERROR_SERVER_NOT_RESPONDING,
+     "The modem or the network stopped answering while dialling, so the dial was ended."},
     {ERROR_FROM_DEVICE, "The modem reported an error while dialling."},
     {ERROR_NO_CONNECTION, "The connection has ended."},
     {ERROR_LINE_BUSY, "The line is busy."},

@@ -69,18 +69,19 @@ public:
 
 class FakeLauncher : public IShellLauncher {
 public:
-    bool OpenDocument(const std::string& path) override
+    TLaunchResult OpenDocument(const std::string& path) override
     {
         documents.push_back(path);
-        return opens;
+        return result;
     }
-    void StartProgram(const std::string& program, const std::string& workingFolder) override
+    TLaunchResult StartProgram(const std::string& program, const std::string& workingFolder) override
     {
         programs.push_back(program + " in " + workingFolder);
+        return result;
     }
     std::vector<std::string> documents;
     std::vector<std::string> programs;
-    bool opens = true;
+    TLaunchResult result = TLaunchResult::Started;
 };
 
 class InstallerWindowTest : public testing::Test {
@@ -240,12 +241,13 @@ TEST_F(InstallerWindowTest, InstallsWatchesTheDriversAndFinishesByStartingTheMan
 
     Click(m_form->BHelp);
     EXPECT_EQ(m_launcher.documents, std::vector<std::string>{installDir + "/Drivers/Read me.html"});
-    m_launcher.opens = false; // a desktop without a document opener
+    m_launcher.result = TLaunchResult::NoProgram; // a desktop without a document opener
     const std::size_t questionsBeforeHelp = m_questions.size();
     Click(m_form->BHelp);
     ASSERT_EQ(m_questions.size(), questionsBeforeHelp + 1);
     EXPECT_NE(m_questions.back().find("Cannot open \"" + installDir + "/Drivers/Read me.html\""), std::string::npos)
         << m_questions.back();
+    m_launcher.result = TLaunchResult::Started;
     Click(m_form->Run);
     EXPECT_TRUE(m_form->Run->Checked());
     const std::size_t questions = m_questions.size();
@@ -253,6 +255,27 @@ TEST_F(InstallerWindowTest, InstallsWatchesTheDriversAndFinishesByStartingTheMan
     m_closed = true;
     EXPECT_EQ(m_questions.size(), questions); // no question once Finish is enabled
     EXPECT_EQ(m_launcher.programs, std::vector<std::string>{installDir + "/Modem in " + installDir});
+}
+
+// Run as root for a user it cannot tell, the installer starts nothing for the user and says how
+// to do it instead: where the guide is, and that the manager is to be started as the user.
+TEST_F(InstallerWindowTest, AsRootForNoKnownUserItSaysHowInsteadOfStarting)
+{
+    m_browseTo = m_dir.Path().string();
+    Click(m_form->BBrowse);
+    Click(m_form->BNext);
+    const std::string installDir = m_form->InstallDir();
+    m_launcher.result = TLaunchResult::UserUnknown;
+    m_form->Timer2Timer(nullptr); // the deadline opens the guide and enables Finish
+    ASSERT_TRUE(m_form->BFinish->Enabled());
+    EXPECT_NE(m_questions.back().find("The driver guide is \"" + installDir + "/Drivers/Read me.html\""),
+              std::string::npos)
+        << m_questions.back();
+    Click(m_form->Run);
+    Click(m_form->BFinish);
+    m_closed = true;
+    EXPECT_NE(m_questions.back().find("start \"" + installDir + "/Modem\" as your own user"), std::string::npos)
+        << m_questions.back();
 }
 
 TEST_F(InstallerWindowTest, CancelAsksAndOnlyYesLeavesRemovingTheDriverTool)

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -77,14 +80,87 @@ TEST_F(DriverHelperTest, ADriverThatIsNotThereFails)
 
 TEST_F(DriverHelperTest, SettingsAreTheThreeTheInstallerWrites)
 {
-    m_dir.WriteFile("driverforge.ini", "[AutoInstall]\r\nAutomatic_Install=Y\r\nSilent_Install=n\r\n"
-                                       "[Drivers]\r\nUncompressed_Driver_Location=/opt/Norra/Drivers\r\n");
-    const TDriverSettings settings = ReadDriverSettings((m_dir / "driverforge.ini").string());
+    const TDriverSettings settings = ParseDriverSettings("[AutoInstall]\r\nAutomatic_Install=Y\r\nSilent_Install=n\r\n"
+                                                         "[Drivers]\r\nUncompressed_Driver_Location=/opt/Norra/Drivers\r\n");
     EXPECT_TRUE(settings.automaticInstall);
     EXPECT_FALSE(settings.silentInstall);
     EXPECT_EQ(settings.driverLocation, "/opt/Norra/Drivers");
-    const TDriverSettings shipped = ReadDriverSettings((m_dir / "missing.ini").string());
-    EXPECT_FALSE(shipped.automaticInstall);
+    EXPECT_FALSE(ParseDriverSettings("").automaticInstall);
+}
+
+// The tool runs as root: settings that anyone but root could have written, or that are reached
+// through a link, are refused with the reason.
+TEST_F(DriverHelperTest, SettingsAreTakenOnlyFromAFileNoOneElseCanWrite)
+{
+    const std::string text = "[AutoInstall]\nAutomatic_Install=Y\n";
+    m_dir.WriteFile("elsewhere/driverforge.ini", text);
+    fs::permissions(m_dir / "elsewhere/driverforge.ini", fs::perms(0644));
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& folder)> layOut;
+        bool taken;
+    };
+    const uid_t me = ::geteuid();
+    const std::vector<Case> cases = {
+        {"own file, 0644", [&](const fs::path&) {}, true},
+        {"group may write", [&](const fs::path& folder) { fs::permissions(folder / "driverforge.ini", fs::perms(0664)); }, false},
+        {"others may write", [&](const fs::path& folder) { fs::permissions(folder / "driverforge.ini", fs::perms(0646)); }, false},
+        {"a link to a good file",
+         [&](const fs::path& folder) {
+             fs::remove(folder / "driverforge.ini");
+             fs::create_symlink(m_dir / "elsewhere/driverforge.ini", folder / "driverforge.ini");
+         },
+         false},
+        {"a folder reached through a link",
+         [&](const fs::path& folder) {
+             fs::remove_all(folder);
+             fs::create_directory_symlink(m_dir / "elsewhere", folder);
+         },
+         false},
+        {"missing", [&](const fs::path& folder) { fs::remove(folder / "driverforge.ini"); }, false},
+    };
+    for (const Case& c : cases) {
+        const fs::path folder = m_dir / "tool";
+        fs::remove_all(folder);
+        m_dir.WriteFile("tool/driverforge.ini", text);
+        fs::permissions(folder / "driverforge.ini", fs::perms(0644));
+        c.layOut(folder);
+        std::ostringstream err;
+        const auto settings = ReadDriverSettings(folder.string(), me, err);
+        EXPECT_EQ(settings.has_value(), c.taken) << c.name;
+        EXPECT_EQ(err.str().empty(), c.taken) << c.name << ": " << err.str();
+        EXPECT_TRUE(!settings || settings->automaticInstall) << c.name;
+    }
+    // Another user's file, however strict its mode.
+    fs::remove_all(m_dir / "tool");
+    m_dir.WriteFile("tool/driverforge.ini", text);
+    fs::permissions(m_dir / "tool/driverforge.ini", fs::perms(0600));
+    std::ostringstream err;
+    EXPECT_FALSE(ReadDriverSettings((m_dir / "tool").string(), me + 1, err));
+    EXPECT_NE(err.str().find("refusing the settings"), std::string::npos) << err.str();
+}
+
+// A link where the rule belongs is replaced, never written through, and a linked rules folder is
+// not written into at all.
+TEST_F(DriverHelperTest, TheRuleIsNeverWrittenThroughALink)
+{
+    m_dir.WriteFile("victim/file", "someone's file\n");
+    fs::create_directories(m_dir / "rules.d");
+    fs::create_symlink(m_dir / "victim/file", m_dir / "rules.d" / UdevRuleFileName);
+    ::umask(077);
+    EXPECT_EQ(Run({}), DriverInstalled) << m_err.str();
+    ::umask(022);
+    EXPECT_EQ(m_dir.ReadFile("victim/file"), "someone's file\n");
+    const fs::path rule = m_dir / "rules.d" / UdevRuleFileName;
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(rule)));
+    EXPECT_EQ(m_dir.ReadFile("rules.d/99-norra-modem.rules"), UdevRuleText());
+    EXPECT_EQ(fs::status(rule).permissions(), fs::perms(0644));
+
+    fs::remove_all(m_dir / "rules.d");
+    fs::create_directory_symlink(m_dir / "victim", m_dir / "rules.d");
+    EXPECT_EQ(Run({}), DriverFailed);
+    EXPECT_FALSE(fs::exists(m_dir / "victim" / UdevRuleFileName));
+    EXPECT_EQ(m_dir.ReadFile("victim/file"), "someone's file\n");
 }
 
 } // namespace

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <csignal>
@@ -66,6 +68,10 @@ protected:
     void StartProgram(const std::string& program = INSTALLER_PROGRAM, const ChildProgram::Environment& more = {})
     {
         ChildProgram::Environment environment = PrivateDesktopEnvironment(m_server->Name(), m_dir.Path());
+        // Run as root (as CI runs), the installer starts programs only for the user who asked for
+        // root: here root itself, as sudo says it.
+        if (::geteuid() == 0)
+            environment.emplace_back("SUDO_UID", "0");
         environment.insert(environment.end(), more.begin(), more.end());
         m_program = std::make_unique<ChildProgram>(program, std::vector<std::string>{}, environment,
                                                      m_dir / "stderr.txt");

@@ -262,7 +262,8 @@ TEST_F(ModemPagesTest, TheDataConnectionDialsThroughPppdAndGivesThePortBack)
     m_form->BModemClick(m_form->BModem);
 
     m_form->BDial->Click();
-    ASSERT_TRUE(PumpUntil([&] { return m_form->BDial->Caption() == "Disconnect"; })) << Log() << m_errors;
+    ASSERT_TRUE(PumpUntil([&] { return Log().find("==Connected==") != std::string::npos; })) << Log() << m_errors;
+    EXPECT_EQ(m_form->BDial->Caption(), "Disconnect");
     EXPECT_TRUE(m_form->BDial->Enabled());
     EXPECT_EQ(m_form->ModemState(), TModemState::Released);
     EXPECT_FALSE(m_form->CommOpened()) << "the port is the dial-up service's";
@@ -299,6 +300,19 @@ TEST_F(ModemPagesTest, TheDataConnectionDialsThroughPppdAndGivesThePortBack)
     EXPECT_EQ(m_form->BDial->Caption(), "Dial");
     EXPECT_TRUE(m_form->BDial->Enabled());
     EXPECT_TRUE(m_form->TAuto->Enabled());
+    ASSERT_TRUE(PumpUntil([&] { return m_form->ModemState() == TModemState::Initialised && PortStatus() == Ready; }));
+
+    // A dial that pppd never reports on is cancelled with the same button, and the port comes back.
+    m_environment.Set("FAKE_PPPD_SCENARIO", "quiet");
+    m_form->MDR->Lines()->Clear();
+    m_form->BDial->Click();
+    ASSERT_TRUE(PumpUntil([&] { return Log().find("==Openning Port==") != std::string::npos; })) << Log();
+    EXPECT_EQ(m_form->ModemState(), TModemState::Released);
+    ASSERT_EQ(m_form->BDial->Caption(), "Disconnect");
+    ASSERT_TRUE(m_form->BDial->Enabled());
+    m_form->BDial->Click();
+    EXPECT_NE(Log().find("==Disconnected=="), std::string::npos) << Log();
+    EXPECT_EQ(m_form->BDial->Caption(), "Dial");
     ASSERT_TRUE(PumpUntil([&] { return m_form->ModemState() == TModemState::Initialised && PortStatus() == Ready; }));
     EXPECT_TRUE(m_errors.empty()) << m_errors;
 }

@@ -6,14 +6,6 @@ namespace {
 
 using Rows = std::vector<std::string>;
 
-// A new-message report laid out as the modem writes it: the number three characters after the
-// first quote, the date's fields after the quote that ends it, then the length and the message
-// on their own lines.
-std::string Report(const std::string& number, const std::string& length, const std::string& text)
-{
-    return "\r\n$QCMT: 0,\"x," + number + "\",\"24/05/01,09:15:30+32\"," + length + "\r\n" + text + "\r\n";
-}
-
 TEST(SMSFormatTest, SplitsReportsWhateverTheirLengthSaysAndRefusesTheShapeless)
 {
     struct Case {
@@ -22,22 +14,22 @@ TEST(SMSFormatTest, SplitsReportsWhateverTheirLengthSaysAndRefusesTheShapeless)
         std::string number, date, text;
     };
     const Case cases[] = {
-        {Report("13812345678", "5", "Hello"), true, "13812345678", "2024-05-01 09:15:30", "Hello"},
+        {SmsReport("13812345678", "5", "Hello"), true, "13812345678", "2024-05-01 09:15:30", "Hello"},
         // Line breaks and the characters that once stood for them are the message's own.
-        {Report("5551234", "13", "Hi *\r\n# there"), true, "5551234", "2024-05-01 09:15:30", "Hi *\r\n# there"},
-        {Report("", "2", "Yo"), true, "", "2024-05-01 09:15:30", "Yo"},
+        {SmsReport("5551234", "13", "Hi *\r\n# there"), true, "5551234", "2024-05-01 09:15:30", "Hi *\r\n# there"},
+        {SmsReport("", "2", "Yo"), true, "", "2024-05-01 09:15:30", "Yo"},
         // A length that is wrong or no number takes the message up to the report's closing line break.
-        {Report("5551234", "99", "cut"), true, "5551234", "2024-05-01 09:15:30", "cut"},
-        {Report("5551234", "x5", "Hello"), true, "5551234", "2024-05-01 09:15:30", "Hello"},
-        {Report("5551234", "", "Hello"), true, "5551234", "2024-05-01 09:15:30", "Hello"},
-        {Report("5551234", "123456", "Hello"), true, "5551234", "2024-05-01 09:15:30", "Hello"},
-        {Report("5551234", "99999999999999999999999", "Hi"), true, "5551234", "2024-05-01 09:15:30", "Hi"},
-        {Report("5551234", "1200", std::string(1200, 'x')), true, "5551234", "2024-05-01 09:15:30",
+        {SmsReport("5551234", "99", "cut"), true, "5551234", "2024-05-01 09:15:30", "cut"},
+        {SmsReport("5551234", "x5", "Hello"), true, "5551234", "2024-05-01 09:15:30", "Hello"},
+        {SmsReport("5551234", "", "Hello"), true, "5551234", "2024-05-01 09:15:30", "Hello"},
+        {SmsReport("5551234", "123456", "Hello"), true, "5551234", "2024-05-01 09:15:30", "Hello"},
+        {SmsReport("5551234", "99999999999999999999999", "Hi"), true, "5551234", "2024-05-01 09:15:30", "Hi"},
+        {SmsReport("5551234", "1200", std::string(1200, 'x')), true, "5551234", "2024-05-01 09:15:30",
          std::string(1200, 'x')},
         // 8-bit text that is not UTF-8 is Latin-1; UTF-8 stays as it is.
-        {Report("5551234", "4", "Gr\xFC\xDF"), true, "5551234", "2024-05-01 09:15:30", "Gr\xC3\xBC\xC3\x9F"},
-        {Report("5551234", "6", "Gr\xC3\xBC\xC3\x9F"), true, "5551234", "2024-05-01 09:15:30", "Gr\xC3\xBC\xC3\x9F"},
-        {Report("5551234", "2", "\xE2\x82"), true, "5551234", "2024-05-01 09:15:30", "\xC3\xA2\xC2\x82"},
+        {SmsReport("5551234", "4", "Gr\xFC\xDF"), true, "5551234", "2024-05-01 09:15:30", "Gr\xC3\xBC\xC3\x9F"},
+        {SmsReport("5551234", "6", "Gr\xC3\xBC\xC3\x9F"), true, "5551234", "2024-05-01 09:15:30", "Gr\xC3\xBC\xC3\x9F"},
+        {SmsReport("5551234", "2", "\xE2\x82"), true, "5551234", "2024-05-01 09:15:30", "\xC3\xA2\xC2\x82"},
         {"\r\n$QCMT: no quotes here at all\r\n", false, "", "", ""},
         {"\r\n$QCMT: 0,\"x,5551234", false, "", "", ""},
         {"\"\"\"\"\"\"\"\"\"\"\"\"\"\"\"", false, "", "", ""},
@@ -87,9 +79,9 @@ protected:
 TEST_F(SmsRecordsTest, ReceivedMessagesAreKeptWhateverTheirShape)
 {
     AddContact("Alice", "+8613812345678");
-    m_records.StoreReceived(Report("13812345678", "12", "Hello\r\nworld"));
-    m_records.StoreReceived(Report("5550100", "2", "Hi"));
-    m_records.StoreReceived(Report("", "4", "Boo!"));
+    m_records.StoreReceived(SmsReport("13812345678", "12", "Hello\r\nworld"));
+    m_records.StoreReceived(SmsReport("5550100", "2", "Hi"));
+    m_records.StoreReceived(SmsReport("", "4", "Boo!"));
     m_records.StoreReceived("\r\n$QCMT: 0,\"x,5551234\",\"24/05/01,09:15:30+32\",1x\r\nKept\r\n");
     const std::string shapeless = "\r\n$QCMT: no quotes\r\nLost?\r\n";
     m_records.StoreReceived(shapeless);

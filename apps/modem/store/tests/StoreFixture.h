@@ -16,6 +16,14 @@
 #include <string>
 #include <vector>
 
+// A new-message report laid out as the modem writes it: the number three characters after the
+// first quote, the date's fields after the quote that ends it, then the length and the message
+// on their own lines.
+inline std::string SmsReport(const std::string& number, const std::string& length, const std::string& text)
+{
+    return "\r\n$QCMT: 0,\"x," + number + "\",\"24/05/01,09:15:30+32\"," + length + "\r\n" + text + "\r\n";
+}
+
 // The lists the records brought into view, in order.
 class FakeRecordView : public IRecordView {
 public:

@@ -3,15 +3,27 @@
 #include "platform/winapi/kernel/Synch.h"
 #include "platform/winapi/kernel/SystemInfo.h"
 #include "platform/winapi/kernel/Threads.h"
+#include "tests/support/AsNobody.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <unistd.h>
 
 namespace {
 
 constexpr DWORD LongWait = 60'000;
+
+namespace fs = std::filesystem;
+
+std::string EnvironmentHome(const ProcessAccount& account)
+{
+    for (const std::string& entry : account.environment)
+        if (entry.starts_with("HOME="))
+            return entry.substr(5);
+    return {};
+}
 
 // Waits for the process, closes both handles and returns its exit code.
 DWORD FinishProcess(const PROCESS_INFORMATION& info)
@@ -82,6 +94,51 @@ TEST(Processes, TerminateEndsTheProcessWithTheGivenCode)
     EXPECT_EQ(exitCode, STILL_ACTIVE);
     EXPECT_TRUE(TerminateProcess(info.hProcess, 9));
     EXPECT_EQ(FinishProcess(info), 9u);
+}
+
+// A root caller starts a program for another user: the program runs with that user's ids, home
+// and folder from the first instruction on, and keeps none of the caller's environment but the
+// variables asked for.
+TEST(Processes, AProgramStartedAsAnotherUserRunsWithThatUsersIdsAndHome)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << NeedsRootReason;
+    const auto nobody = NobodyIds();
+    ASSERT_TRUE(nobody);
+    TempDir dir;
+    fs::permissions(dir.Path(), fs::perms::all);
+    ::setenv("NORRA_KEPT", "kept", 1);
+    ::setenv("NORRA_DROPPED", "dropped", 1);
+    const char* kept[] = {"NORRA_KEPT"};
+    const auto account = AccountOfUser(nobody->uid, kept);
+    ASSERT_TRUE(account);
+    PROCESS_INFORMATION info{};
+    ASSERT_TRUE(CreateProcessAsUserArgv(*account,
+                                        {"sh", "-c", "{ id -u; id -g; id -G; echo \"$HOME $NORRA_KEPT.$NORRA_DROPPED\"; pwd; } > out.txt"},
+                                        dir.Path().c_str(), &info));
+    EXPECT_EQ(FinishProcess(info), 0u);
+    const std::string home = EnvironmentHome(*account);
+    const std::string expected = std::to_string(nobody->uid) + "\n" + std::to_string(nobody->gid) + "\n" +
+                                 std::to_string(nobody->gid) + "\n" + home + " kept.\n" + dir.Path().string() + "\n";
+    EXPECT_EQ(dir.ReadFile("out.txt"), expected);
+    ::unsetenv("NORRA_KEPT");
+    ::unsetenv("NORRA_DROPPED");
+}
+
+// Without root the call cannot take another user's ids, and so starts nothing.
+TEST(Processes, StartingAsAnotherUserFailsWithoutRoot)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root may start programs as any user";
+    const auto nobody = NobodyIds();
+    ASSERT_TRUE(nobody);
+    TempDir dir;
+    const auto account = AccountOfUser(nobody->uid, {});
+    ASSERT_TRUE(account);
+    PROCESS_INFORMATION info{};
+    EXPECT_FALSE(CreateProcessAsUserArgv(*account, {"/usr/bin/touch", (dir / "ran").string()}, nullptr, &info));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    EXPECT_FALSE(fs::exists(dir / "ran"));
 }
 
 TEST(Processes, CommandLinesSplitWithWin32Rules)

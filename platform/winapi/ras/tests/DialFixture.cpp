@@ -1,8 +1,13 @@
 #include "platform/winapi/ras/tests/DialFixture.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -114,6 +119,8 @@ DialTest::~DialTest()
 {
     for (const auto handle : m_handles)
         (void)RasHangUpA(handle);
+    if (m_announcements >= 0)
+        close(m_announcements);
 }
 
 std::string DialTest::PhonebookPath() const
@@ -162,6 +169,24 @@ pid_t DialTest::FakePppdPid() const
 {
     const auto text = m_dir.ReadFile("pid");
     return text.empty() ? 0 : static_cast<pid_t>(std::stol(text));
+}
+
+// The fake announces itself on a FIFO, open for reading before the fake opens it for writing so
+// that it never blocks there.
+pid_t DialTest::DialAnnounced(const std::string& scenario, HRASCONN* handle)
+{
+    m_env.Set("FAKE_PPPD_SCENARIO", scenario);
+    const auto path = (m_dir / "started").string();
+    EXPECT_EQ(mkfifo(path.c_str(), 0600), 0) << std::strerror(errno);
+    m_announcements = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    EXPECT_GE(m_announcements, 0) << std::strerror(errno);
+    *handle = DialModem();
+    pollfd fd{m_announcements, POLLIN, 0};
+    if (poll(&fd, 1, static_cast<int>(std::chrono::milliseconds(LongWait).count())) != 1)
+        return 0;
+    char text[32] = {};
+    const auto count = read(m_announcements, text, sizeof text - 1);
+    return count > 0 ? static_cast<pid_t>(std::atol(text)) : 0;
 }
 
 std::string DialTest::FakePppdFile(const std::string& name) const

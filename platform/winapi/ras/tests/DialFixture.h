@@ -66,6 +66,10 @@ protected:
 
     // The fake pppd's process id, once it has written it.
     [[nodiscard]] pid_t FakePppdPid() const;
+    // Dials the modem with the fake pppd in `scenario` and waits until the fake has set up its
+    // signal handling (a fake that prints nothing cannot be waited for otherwise); its process id,
+    // 0 when it did not announce itself within a generous time.
+    [[nodiscard]] pid_t DialAnnounced(const std::string& scenario, HRASCONN* handle);
     [[nodiscard]] std::string FakePppdFile(const std::string& name) const;
     void WriteCounters(const std::string& interfaceName, std::uint64_t sent, std::uint64_t received) const;
 
@@ -74,6 +78,7 @@ protected:
     ScopedEnvironment m_env;
     std::string m_devicePath;
     std::vector<HRASCONN> m_handles;
+    int m_announcements = -1;
 };
 
 [[nodiscard]] bool ProcessIsGone(pid_t pid);

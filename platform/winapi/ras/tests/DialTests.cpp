@@ -1,4 +1,5 @@
 #include "platform/winapi/kernel/Clock.h"
+#include "platform/winapi/ras/SilenceWatch.h"
 #include "platform/winapi/ras/tests/DialFixture.h"
 #include "tests/support/CommandLines.h"
 
@@ -7,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -75,10 +77,12 @@ TEST_F(DialTest, ASuccessfulDialReportsTheStatesInOrderFromTheServiceThread)
     EXPECT_STREQ(running[0].szEntryName, "USB MODEM");
 }
 
-TEST_F(DialTest, PppdGetsThePortAndLineSettingsAndThePasswordOnlyInAPrivateFile)
+TEST_F(DialTest, PppdGetsThePortAndLineSettingsAndTheCredentialsOnlyInAPrivateFile)
 {
+    const std::string userName = "plum-4Hv8T";
     const std::string password = "pa\"ss\\w rd-7Q2xZ";
-    DialModem(password);
+    HRASCONN handle = nullptr;
+    ASSERT_EQ(Dial("USB MODEM", "#777", userName, password, &handle), 0u);
     ASSERT_TRUE(DialRecorder::Instance().WaitForEvent(RASCS_Connected, 0));
     const pid_t pid = FakePppdPid();
     // The kernel runs the fake through /bin/sh, so its command line starts with the shell.
@@ -86,8 +90,9 @@ TEST_F(DialTest, PppdGetsThePortAndLineSettingsAndThePasswordOnlyInAPrivateFile)
     EXPECT_EQ(ArgumentAfter(arguments, (m_dir / "bin/fake-pppd").string()), m_devicePath);
     for (const std::string expected : {"115200", "crtscts", "nodetach"})
         EXPECT_NE(std::find(arguments.begin(), arguments.end(), expected), arguments.end()) << expected;
-    EXPECT_EQ(ArgumentAfter(arguments, "user"), "plum");
+    EXPECT_EQ(std::find(arguments.begin(), arguments.end(), "user"), arguments.end());
     EXPECT_EQ(ArgumentAfter(arguments, "logfd"), "2");
+    EXPECT_FALSE(AnyCommandLineHolds("4Hv8T"));
     EXPECT_FALSE(AnyCommandLineHolds("7Q2xZ"));
 
     const auto optionsFile = ArgumentAfter(arguments, "file");
@@ -100,9 +105,9 @@ TEST_F(DialTest, PppdGetsThePortAndLineSettingsAndThePasswordOnlyInAPrivateFile)
     std::ifstream in(optionsFile);
     std::stringstream text;
     text << in.rdbuf();
-    EXPECT_EQ(text.str(), "password \"pa\\\"ss\\\\w rd-7Q2xZ\"\n");
+    EXPECT_EQ(text.str(), "user \"plum-4Hv8T\"\npassword \"pa\\\"ss\\\\w rd-7Q2xZ\"\n");
 
-    ASSERT_EQ(RasHangUpA(m_handles.back()), 0u);
+    ASSERT_EQ(RasHangUpA(handle), 0u);
     EXPECT_FALSE(fs::exists(optionsFile));
     EXPECT_TRUE(fs::is_empty(m_dir / "tmp"));
 }
@@ -151,21 +156,93 @@ TEST_F(DialTest, HangUpEndsAndReapsPppdAndStopsTheNotifications)
     EXPECT_TRUE(RunningConnections().empty());
 }
 
-TEST_F(DialTest, APppdThatIgnoresSigtermIsKilledAfterTheGracePeriod)
+// A hang-up of a pppd that ignores SIGTERM: connected, or still dialling and silent (the user's
+// cancel), when the only other timed wait is the silence watch's.
+struct StubbornHangUp {
+    const char* name;
+    const char* scenario;
+    std::vector<DialEvent> reported;
+    std::size_t otherTimedWaits;
+};
+
+class DialHangUp : public DialTest, public ::testing::WithParamInterface<StubbornHangUp> {};
+
+TEST_P(DialHangUp, KillsAPppdThatIgnoresSigtermAfterTheGracePeriod)
 {
-    m_env.Set("FAKE_PPPD_SCENARIO", "stubborn");
-    const auto handle = DialModem();
-    ASSERT_TRUE(DialRecorder::Instance().WaitForEvent(RASCS_Connected, 0));
-    const pid_t pid = FakePppdPid();
-    EXPECT_EQ(RasHangUpA(handle), 0u);
+    const auto& row = GetParam();
+    FakeClock clock;
+    HRASCONN handle = nullptr;
+    const pid_t pid = DialAnnounced(row.scenario, &handle);
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(DialRecorder::Instance().WaitFor([&](const auto& events) { return events == row.reported; }));
+
+    std::thread hangUp([&] { EXPECT_EQ(RasHangUpA(handle), 0u); });
+    // SIGTERM has been sent once the hang-up waits out its grace period.
+    clock.AwaitTimedWaiters(row.otherTimedWaits + 1);
+    EXPECT_FALSE(ProcessIsGone(pid));
+    clock.Advance(PppdTerminateGrace.count());
+    hangUp.join();
     EXPECT_TRUE(ProcessIsGone(pid));
+    EXPECT_EQ(DialRecorder::Instance().Events(), row.reported);
+    EXPECT_TRUE(RunningConnections().empty());
+    EXPECT_TRUE(fs::is_empty(m_dir / "tmp"));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Dial, DialHangUp,
+    ::testing::Values(StubbornHangUp{"Connected", "stubborn", ConnectedSequence, 0},
+                      StubbornHangUp{"DiallingInSilence", "mute", {{RASCS_OpenPort, 0, {}}}, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A dial whose pppd says nothing: how the fake takes SIGTERM, how far the clock moves, and
+// whether the fake ended at SIGTERM itself (not killed).
+struct SilentDial {
+    const char* name;
+    const char* scenario;
+    std::chrono::milliseconds silence;
+    bool endedAtSigterm;
+};
+
+class DialSilence : public DialTest, public ::testing::WithParamInterface<SilentDial> {};
+
+TEST_P(DialSilence, EndsTheDialWithItsReason)
+{
+    const auto& row = GetParam();
+    FakeClock clock;
+    HRASCONN handle = nullptr;
+    const pid_t pid = DialAnnounced(row.scenario, &handle);
+    ASSERT_GT(pid, 0);
+
+    clock.Advance(static_cast<std::uint64_t>(row.silence.count()));
+    ASSERT_TRUE(DialRecorder::Instance().WaitForEnd());
+    const std::vector<DialEvent> expected = {{RASCS_OpenPort, 0, {}}, {RASCS_OpenPort, ERROR_SERVER_NOT_RESPONDING, {}}};
+    EXPECT_EQ(DialRecorder::Instance().Events(), expected);
+    EXPECT_TRUE(ProcessIsGone(pid));
+    EXPECT_EQ(fs::exists(m_dir / "terminated"), row.endedAtSigterm);
+    EXPECT_NE(ErrorText(ERROR_SERVER_NOT_RESPONDING).find("stopped answering"), std::string::npos);
+
+    DWORD result = 1;
+    const auto status = Status(handle, &result);
+    EXPECT_EQ(result, 0u);
+    EXPECT_EQ(status.dwError, ERROR_SERVER_NOT_RESPONDING);
+    EXPECT_TRUE(RunningConnections().empty());
+    EXPECT_TRUE(fs::is_empty(m_dir / "tmp"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dial, DialSilence,
+    ::testing::Values(SilentDial{"PppdEndsAtSigterm", "quiet", DialSilenceLimit, true},
+                      SilentDial{"PppdIgnoresSigterm", "mute", DialSilenceLimit + PppdTerminateGrace, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DialTest, ADroppedLineReportsDisconnectedAndStatusKeepsTheError)
 {
+    FakeClock clock;
     const auto handle = DialModem();
     ASSERT_TRUE(DialRecorder::Instance().WaitForEvent(RASCS_Connected, 0));
     const pid_t pid = FakePppdPid();
+    // A link that is up may stay silent: no watch ends it.
+    clock.Advance(static_cast<std::uint64_t>((DialSilenceLimit + PppdTerminateGrace).count()));
     m_dir.WriteFile("drop", "");
     ASSERT_TRUE(DialRecorder::Instance().WaitForEnd());
     auto expected = ConnectedSequence;

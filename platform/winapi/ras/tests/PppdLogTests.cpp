@@ -79,7 +79,22 @@ TEST(DialCommand, TheChatScriptDialsTheNumberAndStopsOnFailureReplies)
     EXPECT_NE(script.find("\nOK ATDT#777\n"), std::string::npos);
     for (const char* reply : {"ABORT BUSY", "ABORT 'NO CARRIER'", "ABORT 'NO ANSWER'", "ABORT 'NO DIALTONE'"})
         EXPECT_NE(script.find(reply), std::string::npos) << reply;
-    EXPECT_EQ(PasswordOptions(""), "");
+}
+
+TEST(DialCommand, TheOptionsFileHoldsEachGivenCredentialAsOneQuotedWord)
+{
+    const struct {
+        const char* userName;
+        const char* password;
+        const char* options;
+    } cases[] = {
+        {"", "", ""},
+        {"plum", "", "user \"plum\"\n"},
+        {"", "plum", "password \"plum\"\n"},
+        {"a \"b\\", "c d", "user \"a \\\"b\\\\\"\npassword \"c d\"\n"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CredentialOptions(c.userName, c.password), c.options) << c.userName << "|" << c.password;
 }
 
 } // namespace

@@ -6,7 +6,11 @@
 #   stubborn           the same, but SIGTERM is ignored
 #   auth-fail          PAP authentication fails (status 19)
 #   no-kernel          the kernel lacks PPP (status 1, as pppd on a machine without /dev/ppp)
-# Its process id goes to $FAKE_PPPD_DIR/pid.
+#   mute               a hung pppd: prints nothing, never dials and ignores SIGTERM
+#   quiet              prints nothing and never dials; at SIGTERM it creates the file
+#                      $FAKE_PPPD_DIR/terminated and ends (status 5) without a word
+# Its process id goes to $FAKE_PPPD_DIR/pid, and, once its signal handling is set up, into the
+# FIFO $FAKE_PPPD_DIR/started when there is one (a test waits on it for a pppd that prints nothing).
 device=$1
 connect=
 while [ $# -gt 0 ]; do
@@ -16,12 +20,22 @@ while [ $# -gt 0 ]; do
     fi
     shift
 done
-echo $$ > "$FAKE_PPPD_DIR/pid.new" && mv "$FAKE_PPPD_DIR/pid.new" "$FAKE_PPPD_DIR/pid"
 scenario=${FAKE_PPPD_SCENARIO:-connect}
-if [ "$scenario" = stubborn ]; then
-    trap '' TERM
-else
-    trap 'echo "Terminating on signal 15"; exit 5' TERM
+case $scenario in
+stubborn | mute) trap '' TERM ;;
+quiet) trap ': > "$FAKE_PPPD_DIR/terminated"; exit 5' TERM ;;
+*) trap 'echo "Terminating on signal 15"; exit 5' TERM ;;
+esac
+echo $$ > "$FAKE_PPPD_DIR/pid.new" && mv "$FAKE_PPPD_DIR/pid.new" "$FAKE_PPPD_DIR/pid"
+if [ -p "$FAKE_PPPD_DIR/started" ]; then
+    echo $$ > "$FAKE_PPPD_DIR/started"
+fi
+if [ "$scenario" = mute ] || [ "$scenario" = quiet ]; then
+    # A wait for a child, unlike the child itself, lets the trap run at once.
+    while :; do
+        sleep 1 > /dev/null 2>&1 &
+        wait $!
+    done
 fi
 if [ "$scenario" = no-kernel ]; then
     echo "Couldn't open the /dev/ppp device: No such file or directory"
