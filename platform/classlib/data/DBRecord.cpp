@@ -1,17 +1,21 @@
 #include "platform/classlib/data/DBRecord.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string_view>
 
-// A block is the number of values (its top bit set when the block lies in an arena), a byte per value saying what kind of value it is, then what
-// the values need beyond their kind, in their order: nothing for Null, Empty and the Booleans,
-// four bytes for an Integer or an error code, eight for a 64-bit number or a date, a 32-bit length
-// and the bytes for a text, and the address of a Variant of its own for a value of no fixed form
-// (an array). A value is found by stepping over the ones before it, which is quick for the few
-// values of a record, and most of a query's records are a few short texts and small numbers, so
-// a record takes little more than its texts.
+// A block is the number of values (its top bit set when the block lies in an arena), a byte per
+// value saying what kind of value it is, then what the values need beyond their kind, in their
+// order: nothing for Null, Empty and the Booleans, four bytes for an Integer or an error code,
+// eight for a 64-bit number or a date, a 32-bit length and the bytes for a text, and the address
+// of a Variant of its own for a value of no fixed form (an array). A value is found by stepping
+// over the ones before it, which is quick for the few values of a record, and most of a query's
+// records are a few short texts and small numbers, so a record takes little more than its texts.
 namespace {
 
 enum TKind : std::uint8_t { kEmpty, kNull, kFalse, kTrue, kInteger, kError, kInt64, kCurrency, kDouble, kDate, kText, kBoxed };
@@ -20,7 +24,27 @@ using TCount = std::uint32_t;
 using TTextLength = std::uint32_t;
 
 constexpr TCount InArena = TCount{1} << 31;
-constexpr std::size_t ArenaChunk = 64 * 1024;
+
+// An arena's chunks double from its first size to the largest. Chunks of a huge page or more are
+// made of huge pages where the system offers them: a large query's records take megabytes of
+// fresh memory, and faulting it in a small page at a time took most of the time of loading them.
+constexpr std::size_t HugePage = 2 * 1024 * 1024;
+constexpr std::size_t LargestChunk = 2 * HugePage;
+
+std::size_t RoundUp(std::size_t size, std::size_t unit)
+{
+    return (size + unit - 1) / unit * unit;
+}
+
+std::byte* AllocateChunk(std::size_t size)
+{
+    void* memory = size < HugePage ? std::malloc(size) : std::aligned_alloc(HugePage, size);
+    if (!memory)
+        throw std::bad_alloc();
+    if (size >= HugePage)
+        (void)madvise(memory, size, MADV_HUGEPAGE);  // only a hint: small pages serve as well
+    return static_cast<std::byte*>(memory);
+}
 
 TKind KindOf(const Variant& value)
 {
@@ -168,12 +192,15 @@ void DeleteBoxes(const std::uint8_t* kinds, std::size_t count, const std::byte* 
 
 std::byte* TRecordArena::Allocate(std::size_t size)
 {
-    size = (size + Alignment - 1) & ~(Alignment - 1);
+    size = RoundUp(size, Alignment);
     if (size > m_left) {
-        const std::size_t chunk = std::max(size, ArenaChunk);
-        m_chunks.push_back(std::make_unique_for_overwrite<std::byte[]>(chunk));
+        std::size_t chunk = std::max(m_nextChunk, size);
+        if (chunk >= HugePage)
+            chunk = RoundUp(chunk, HugePage);
+        m_chunks.emplace_back(AllocateChunk(chunk));
         m_free = m_chunks.back().get();
         m_left = chunk;
+        m_nextChunk = std::min(m_nextChunk * 2, LargestChunk);
     }
     std::byte* piece = m_free;
     m_free += size;
@@ -186,6 +213,12 @@ void TRecordArena::Clear()
     m_chunks.clear();
     m_free = nullptr;
     m_left = 0;
+    m_nextChunk = FirstChunk;
+}
+
+void TRecordArena::ChunkRelease::operator()(std::byte* chunk) const
+{
+    std::free(chunk);
 }
 
 void TRecordValues::BlockRelease::operator()(std::byte* block) const

@@ -25,9 +25,16 @@ public:
     void Clear();
 
 private:
-    std::vector<std::unique_ptr<std::byte[]>> m_chunks;
+    static constexpr std::size_t FirstChunk = 64 * 1024;
+
+    struct ChunkRelease {
+        void operator()(std::byte* chunk) const;
+    };
+
+    std::vector<std::unique_ptr<std::byte, ChunkRelease>> m_chunks;
     std::byte* m_free = nullptr;
     std::size_t m_left = 0;
+    std::size_t m_nextChunk = FirstChunk;
 };
 
 // The values of one record a data set holds in memory, packed in a single block: a byte per

@@ -97,8 +97,14 @@ TEST(DBRecord, ValuesInAnArenaReadAndChangeAsAnyOthers)
         ExpectSame(record, values);
     ExpectChangesKeepTheOthers(records[1], values);
     ExpectSame(records[2], values);
+
+    // A value larger than the arena's chunks gets one of its own.
+    const std::string large(3 << 20, 'L');
+    builder.AddText(large);
+    const TRecordValues big = builder.TakeInto(arena);
+    EXPECT_EQ(big[0].ToString(), large);
+    ExpectSame(records[0], values);
     records.clear();
-    arena.Clear();
 }
 
 TEST(DBRecord, BuilderShortcutsStoreWhatTheirVariantsStore)
