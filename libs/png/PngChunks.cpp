@@ -2,6 +2,7 @@
 #include "libs/png/PngInternal.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 using namespace png::detail;
@@ -18,6 +19,51 @@ const T& Compatible(const TChunk& source)
 }
 
 constexpr std::size_t MaxPaletteEntries = 256;
+
+// The levels of a gamma value's table (the file's gamma times 100000, not 0). Building them takes a
+// power per level, more than decoding a whole small image, and images come with few gamma values:
+// the last few tables built are kept, each thread its own.
+class TGammaLevels {
+public:
+    [[nodiscard]] static const TGammaTable& Of(std::uint32_t value)
+    {
+        thread_local TGammaLevels cache;
+        return cache.Find(value);
+    }
+
+private:
+    static constexpr std::size_t Kept = 8;
+
+    struct TEntry {
+        std::uint32_t Value = 0;
+        TGammaTable Levels{};
+    };
+
+    const TGammaTable& Find(std::uint32_t value)
+    {
+        for (const TEntry& entry : m_entries)
+            if (entry.Value == value)
+                return entry.Levels;
+        TEntry& entry = m_entries[m_next];
+        m_next = (m_next + 1) % Kept;
+        entry.Value = value;
+        Build(entry.Levels, value);
+        return entry.Levels;
+    }
+
+    static void Build(TGammaTable& levels, std::uint32_t value)
+    {
+        const double exponent = 1.0 / (value / 100000.0 * 2.2);
+        for (unsigned i = 0; i < 256; ++i) {
+            // rint rounds halves to even, as the tables always have.
+            const double level = std::rint(std::pow(i / 255.0, exponent) * 255.0);
+            levels[i] = static_cast<std::uint8_t>(std::clamp(level, 0.0, 255.0));
+        }
+    }
+
+    std::array<TEntry, Kept> m_entries;
+    std::size_t m_next = 0;
+};
 
 } // namespace
 
@@ -283,15 +329,12 @@ bool TChunkgAMA::LoadFromStream(TStream& stream, const std::string& name, std::s
     // 0 and values PNG cannot hold (2^31 and above) describe no usable gamma.
     if (value == 0 || value > PngMaxChunkLength)
         return true;
-    const double exponent = 1.0 / (value / 100000.0 * 2.2);
+    const TGammaTable& levels = TGammaLevels::Of(value);
     TGammaTable& gamma = Owner().GammaTable();
     TGammaTable& inverse = Owner().InverseGamma();
     for (unsigned i = 0; i < 256; ++i) {
-        // rint rounds halves to even, as the tables always have.
-        const double level = std::rint(std::pow(i / 255.0, exponent) * 255.0);
-        const auto g = static_cast<std::uint8_t>(std::clamp(level, 0.0, 255.0));
-        gamma[i] = g;
-        inverse[g] = static_cast<std::uint8_t>(i);
+        gamma[i] = levels[i];
+        inverse[levels[i]] = static_cast<std::uint8_t>(i);
     }
     return true;
 }

@@ -9,12 +9,34 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 using namespace png::detail;
 
 namespace {
 
 constexpr std::size_t InputBlockSize = 65535;
+
+// Bytes each written before it is read, so none is zeroed first: a small image's buffers would
+// cost more to clear than the image to decode.
+class TScratch {
+public:
+    explicit TScratch(std::size_t size) : m_bytes(std::make_unique_for_overwrite<std::uint8_t[]>(size)), m_size(size) {}
+
+    [[nodiscard]] std::uint8_t* data() const { return m_bytes.get(); }
+    [[nodiscard]] std::size_t size() const { return m_size; }
+
+private:
+    std::unique_ptr<std::uint8_t[]> m_bytes;
+    std::size_t m_size;
+};
+
+// Room for a block of compressed input: never more than the stream has left.
+std::size_t InputRoom(TStream& stream)
+{
+    const std::int64_t left = stream.Size() - stream.Position();
+    return static_cast<std::size_t>(std::clamp<std::int64_t>(left, 1, InputBlockSize));
+}
 
 // Inflates the run of IDAT chunks that starts with the chunk whose data the stream stands at,
 // checking each chunk's CRC as it is finished. zlib is handed up to InputBlockSize bytes per call,
@@ -24,7 +46,7 @@ constexpr std::size_t InputBlockSize = 65535;
 class TImageDataReader {
 public:
     TImageDataReader(TStream& stream, std::size_t firstChunkSize)
-        : m_stream(stream), m_input(InputBlockSize), m_chunkLeft(firstChunkSize), m_crc(CrcStart("IDAT"))
+        : m_stream(stream), m_input(InputRoom(stream)), m_chunkLeft(firstChunkSize), m_crc(CrcStart("IDAT"))
     {
         if (inflateInit(&m_zlib) != Z_OK)
             throw EPNGOutMemory();
@@ -121,7 +143,7 @@ private:
 
     TStream& m_stream;
     z_stream m_zlib{};
-    std::vector<std::uint8_t> m_input;
+    TScratch m_input;
     std::size_t m_chunkLeft;
     std::uint32_t m_crc;
     // The current chunk's CRC is still to be read.
@@ -148,17 +170,15 @@ public:
     TImageDecoder(const TPNGObject& image, TChunkIHDR& header, TImageDataReader& reader)
         : m_storage(header.Storage()), m_reader(reader), m_gamma(image.GammaTable()),
           m_plainGamma(IsIdentity(image.GammaTable())), m_colorType(header.ColorType()), m_depth(header.BitDepth()),
-          m_distance(image.PixelLayout().FilterDistance)
+          m_distance(image.PixelLayout().FilterDistance), m_lineBytes(image.PixelLayout().RowBytes + 1),
+          m_batch(std::max(m_lineBytes, std::min(m_lineBytes * m_storage.Height(), BatchBytes))),
+          m_prior(m_lineBytes)
     {
-        const std::size_t lineBytes = image.PixelLayout().RowBytes + 1;
-        const std::size_t imageBytes = lineBytes * m_storage.Height();
-        m_batch.resize(std::max(lineBytes, std::min(imageBytes, BatchBytes)));
-        m_prior.resize(lineBytes);
     }
 
     void DecodeRows()
     {
-        (void)DecodePass(m_storage.Height(), m_prior.size() - 1,
+        (void)DecodePass(m_storage.Height(), m_lineBytes - 1,
                          [&](std::uint32_t y, const std::uint8_t* row) { CopyRow(row, y, 0, 1, m_storage.Width()); });
     }
 
@@ -186,7 +206,7 @@ private:
     {
         const std::size_t lineBytes = rowBytes + 1;
         const auto perBatch = static_cast<std::uint32_t>(m_batch.size() / lineBytes);
-        std::fill(m_prior.begin(), m_prior.end(), 0);
+        std::fill_n(m_prior.data(), lineBytes, 0);
         const std::uint8_t* prior = m_prior.data();
         for (std::uint32_t first = 0; first < rows; first += perBatch) {
             const std::uint32_t count = std::min(perBatch, rows - first);
@@ -286,10 +306,11 @@ private:
     std::uint8_t m_colorType;
     std::uint8_t m_depth;
     std::size_t m_distance;
+    std::size_t m_lineBytes;  // of a whole row, with its filter byte
     // Inflated rows, each with its filter byte.
-    std::vector<std::uint8_t> m_batch;
+    TScratch m_batch;
     // The row above the first of a batch (zeros above a pass's first row).
-    std::vector<std::uint8_t> m_prior;
+    TScratch m_prior;
 };
 
 // A greyscale image's pixels index a ramp of greys, gamma-corrected here once.

@@ -48,7 +48,9 @@ constexpr PositionCode MakePositionCode()
 
 constexpr PositionCode Positions = MakePositionCode();
 
-// Most-significant-bit-first input over the reader; bytes that do not come read as zero.
+// Most-significant-bit-first input over the reader; bytes that do not come read as zero. The
+// reader is asked for a block at a time (a call per byte cost more than decoding the byte) and not
+// asked again once it has given less than a block.
 class BitInput {
 public:
     explicit BitInput(const TLZHReadProc& reader) : m_reader(reader) {}
@@ -64,8 +66,8 @@ public:
     unsigned Bit()
     {
         Fill();
-        const unsigned bit = m_buffer >> 15;
-        m_buffer = static_cast<std::uint16_t>(m_buffer << 1);
+        const unsigned bit = m_buffer >> 31;
+        m_buffer <<= 1;
         --m_count;
         --m_givenBits;
         return bit;
@@ -74,8 +76,8 @@ public:
     unsigned Byte()
     {
         Fill();
-        const unsigned byte = m_buffer >> 8;
-        m_buffer = static_cast<std::uint16_t>(m_buffer << 8);
+        const unsigned byte = m_buffer >> 24;
+        m_buffer <<= 8;
         m_count -= 8;
         m_givenBits -= 8;
         return byte;
@@ -84,22 +86,40 @@ public:
 private:
     void Fill()
     {
-        while (m_count <= 8) {
+        while (m_count <= 24) {
             std::uint8_t byte = 0;
-            if (!m_dry && m_reader(&byte, 1) == 1)
+            if (TakeByte(byte))
                 m_givenBits += 8;
             else
                 m_dry = true;
-            m_buffer = static_cast<std::uint16_t>(m_buffer | (byte << (8 - m_count)));
+            m_buffer |= static_cast<std::uint32_t>(byte) << (24 - m_count);
             m_count += 8;
         }
     }
 
+    bool TakeByte(std::uint8_t& byte)
+    {
+        if (m_next == m_end && !m_lastBlock) {
+            const std::uint16_t got = m_reader(m_block.data(), static_cast<std::uint16_t>(m_block.size()));
+            m_next = 0;
+            m_end = std::min<std::size_t>(got, m_block.size());
+            m_lastBlock = m_end < m_block.size();
+        }
+        if (m_next == m_end)
+            return false;
+        byte = m_block[m_next++];
+        return true;
+    }
+
     const TLZHReadProc& m_reader;
-    std::uint16_t m_buffer = 0;
+    std::array<std::uint8_t, 1024> m_block{};
+    std::size_t m_next = 0;
+    std::size_t m_end = 0;
+    bool m_lastBlock = false; // the reader gave less than a block: it is not asked again
+    std::uint32_t m_buffer = 0; // the next bits, most significant first
     int m_count = 0;
     int m_givenBits = 0; // bits of the buffer that came from the reader; below 0 once padding is used
-    bool m_dry = false;  // the reader has given all it had
+    bool m_dry = false;  // every byte the reader gave has gone into the buffer
 };
 
 // The adaptive Huffman tree of symbols. Nodes are kept in ascending order of frequency, sibling
@@ -232,6 +252,7 @@ public:
             if (m_input.Exhausted()) {
                 // Decoding padding would only cost time (seconds for a few bytes that claim tens
                 // of MiB) to make meaningless bytes: zeros say the same at once.
+                Flush();
                 WriteZeros(outputSize - m_written);
                 return;
             }
@@ -246,6 +267,7 @@ public:
             for (int k = 0; k < length; ++k)
                 Emit(m_tables.ring[(from + k) & RingMask]);
         }
+        Flush();
     }
 
 private:
@@ -259,12 +281,23 @@ private:
         }
     }
 
+    // Decoded bytes reach the writer a block at a time: a call per byte cost more than the
+    // decoding itself.
     void Emit(std::uint8_t byte)
     {
-        m_writer(&byte, 1);
+        m_pending[m_pendingCount++] = byte;
+        if (m_pendingCount == m_pending.size())
+            Flush();
         m_tables.ring[m_r] = byte;
         m_r = (m_r + 1) & RingMask;
         ++m_written;
+    }
+
+    void Flush()
+    {
+        if (m_pendingCount > 0)
+            m_writer(m_pending.data(), static_cast<std::uint16_t>(m_pendingCount));
+        m_pendingCount = 0;
     }
 
     DecoderTables& m_tables;
@@ -272,6 +305,8 @@ private:
     BitInput m_input;
     unsigned m_r = RingSize - LongestMatch;
     std::int64_t m_written = 0;
+    std::array<std::uint8_t, RingSize> m_pending{};
+    std::size_t m_pendingCount = 0;
 };
 
 } // namespace

@@ -37,6 +37,26 @@ TEST(PngGamma, TablesFollowTheImageGammaForADisplayOf22)
     EXPECT_EQ(image.InverseGamma()[186], 128);
 }
 
+// Tables built for one gamma value are kept for the next image with it: images of more values
+// than are kept, taking turns, each get their own value's correction, as libpng applies it.
+TEST(PngGamma, ImagesOfManyGammaValuesTakingTurnsEachGetTheirOwnTables)
+{
+    TBytes everyGrey = {0};
+    for (int level = 0; level < 256; ++level)
+        everyGrey.push_back(static_cast<std::uint8_t>(level));
+    const std::uint32_t values[] = {100000, 45455, 30000, 60000, 250000, 70000, 80000, 90000, 110000, 35000};
+    for (int round = 0; round < 2; ++round)
+        for (const std::uint32_t value : values) {
+            TPngBuilder builder;
+            builder.Signature().Header(256, 1, 8, 0).Chunk("gAMA", BigEndian32(value)).ImageData(everyGrey).End();
+            TPNGObject image;
+            LoadFromBytes(image, builder.Bytes());
+            EXPECT_EQ(FirstDifference(DecodeWithLibpng(builder.Bytes()), PixelsOf(image)), "none") << value;
+            for (int i = 0; i < 256; ++i)
+                ASSERT_EQ(image.GammaTable()[image.InverseGamma()[image.GammaTable()[i]]], image.GammaTable()[i]);
+        }
+}
+
 TEST(PngGamma, ValuesWithoutAUsableGammaLeaveTheTablesAlone)
 {
     for (const std::uint32_t value : {0u, 0x80000000u, 0xFFFFFFFFu}) {

@@ -18,9 +18,12 @@ struct DecodeResult {
     Bytes output;
     std::size_t bytesRead = 0;
     std::size_t readerCalls = 0;
+    bool answeredShort = false;             // the reader gave less than it was asked for
+    std::size_t callsAfterAShortAnswer = 0;
 };
 
-// Decodes `size` bytes from `input`; the reader hands out one byte per call as the system's does.
+// Decodes `size` bytes from `input`; the reader hands out what is asked while it has it, as the
+// system's does.
 DecodeResult Decode(const Bytes& input, std::int32_t size)
 {
     DecodeResult result;
@@ -31,7 +34,10 @@ DecodeResult Decode(const Bytes& input, std::int32_t size)
     };
     const TLZHReadProc reader = [&](void* buffer, std::uint16_t count) -> std::uint16_t {
         ++result.readerCalls;
+        if (result.answeredShort)
+            ++result.callsAfterAShortAnswer;
         const std::size_t now = std::min<std::size_t>(count, input.size() - std::min(input.size(), result.bytesRead));
+        result.answeredShort = now < count;
         std::memcpy(buffer, input.data() + result.bytesRead, now);
         result.bytesRead += now;
         return static_cast<std::uint16_t>(now);
@@ -163,10 +169,11 @@ TEST(TLZH, OnceTheInputRunsOutTheRestIsZerosWithoutDecoding)
     EXPECT_LT(result.output.size(), original.size() + 60);
     EXPECT_TRUE(std::equal(original.begin(), original.begin() + 10000, result.output.begin()));
     // Half the input holds about half the text; the last quarter is zeros, and the reader was
-    // asked once past its end.
+    // not asked again once it had given all it had.
     EXPECT_TRUE(std::all_of(result.output.begin() + static_cast<std::ptrdiff_t>(original.size() * 3 / 4),
                             result.output.end(), [](std::uint8_t byte) { return byte == 0; }));
-    EXPECT_EQ(result.readerCalls, cut.size() + 1);
+    EXPECT_EQ(result.bytesRead, cut.size());
+    EXPECT_EQ(result.callsAfterAShortAnswer, 0u);
 
     // A package of seven bytes whose size word claims 64 MiB: three bytes cannot decode to more
     // than three symbols, and everything after them is filled at once.
@@ -174,7 +181,7 @@ TEST(TLZH, OnceTheInputRunsOutTheRestIsZerosWithoutDecoding)
     const DecodeResult tiny = Decode({0xE6, 0xC6, 0x00}, claimed);
     EXPECT_GE(tiny.output.size(), std::size_t{claimed});
     EXPECT_TRUE(std::all_of(tiny.output.begin() + 3 * 60, tiny.output.end(), [](std::uint8_t byte) { return byte == 0; }));
-    EXPECT_EQ(tiny.readerCalls, 4u);
+    EXPECT_EQ(tiny.readerCalls, 1u);
 }
 
 TEST(TLZH, AMatchBegunBelowTheSizeIsCopiedWhole)

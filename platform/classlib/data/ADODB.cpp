@@ -318,7 +318,7 @@ void TADOQuery::InternalOpen()
             }
             AddStored(record, reader, column, defs[field].DataType);
         }
-        AddLoadedRecord(record.Take(),
+        AddLoadedRecord(record,
                         keyIndex >= 0 ? std::optional<std::int64_t>(reader.Integer(keyIndex)) : std::nullopt);
     }
     SetFieldDefs(std::move(defs));

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -170,6 +171,10 @@ void TDataSet::LoadRecords()
 {
     m_fieldDefs.clear();
     InternalOpen();
+    // Bookmarks find the loaded records from here on, in one allocation for them all.
+    m_bySerial.reserve(m_records.size());
+    for (const auto& record : m_records)
+        SerialEntry(record->Serial) = record.get();
     BindFields();
     const std::size_t slots = static_cast<std::size_t>(ColumnCount()) +
                               static_cast<std::size_t>(std::count_if(m_fields.m_fields.begin(), m_fields.m_fields.end(),
@@ -417,15 +422,29 @@ void TDataSet::CalculateFields(TRecordData& record)
 
 // ---- records and the window ------------------------------------------------------------------------
 
+void TRecordRelease::operator()(TRecordData* record) const
+{
+    if (record->InArena)
+        record->~TRecordData();
+    else
+        delete record;
+}
+
+void TDataSet::AddLoadedRecord(TRecordValues::Builder& values, std::optional<std::int64_t> key)
+{
+    AddLoadedRecord(values.TakeInto(m_arena), key);
+}
+
 void TDataSet::AddLoadedRecord(TRecordValues values, std::optional<std::int64_t> key)
 {
-    auto record = std::make_unique<TRecordData>();
+    static_assert(alignof(TRecordData) <= TRecordArena::Alignment);
+    TRecordPtr record(new (m_arena.Allocate(sizeof(TRecordData))) TRecordData);
+    record->InArena = true;
     record->Values = std::move(values);
     record->HasKey = key.has_value();
     record->Key = key.value_or(0);
     record->Serial = m_nextSerial++;
     record->Order = static_cast<int>(m_records.size());
-    SerialEntry(record->Serial) = record.get();
     m_records.push_back(std::move(record));
 }
 
@@ -436,6 +455,7 @@ void TDataSet::ClearRecords()
     m_bySerial.clear();
     m_firstSerial = m_nextSerial;
     m_newRecord.reset();
+    m_arena.Clear();
     m_cursor = -1;
     m_windowTop = 0;
     m_activeRecord = 0;
@@ -728,7 +748,7 @@ void TDataSet::BeginInsert(bool append)
         DatabaseError(SDataSetReadOnly, this);
     m_BeforeInsert(this);
     m_BeforeScroll(this);
-    m_newRecord = std::make_unique<TRecordData>();
+    m_newRecord = TRecordPtr(new TRecordData);
     const std::size_t slots = m_records.empty() ? static_cast<std::size_t>(ColumnCount()) + m_fields.m_fields.size()
                                                 : m_records.front()->Values.Count();
     m_newRecord->Values.Assign(std::vector<Variant>(slots, Variant::MakeNull()));

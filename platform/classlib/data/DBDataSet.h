@@ -32,10 +32,17 @@ struct TRecordData {
     TRecordValues Values;
     std::int64_t Key = 0;       // the database's row id; meaningful when HasKey
     bool HasKey = false;
+    bool InArena = false;       // lies in its data set's record arena, which frees it
     std::uint64_t Serial = 0;   // what its bookmark names
     int Order = 0;              // position among all records
     int ViewIndex = -1;         // position among the records the filter lets through
 };
+
+// Destroys a record, and frees it unless it lies in an arena.
+struct TRecordRelease {
+    void operator()(TRecordData* record) const;
+};
+using TRecordPtr = std::unique_ptr<TRecordData, TRecordRelease>;
 
 // A data set whose records are all held in memory in the order its source gave them, with the
 // filter applied in memory, a window of buffered records for the controls, bookmarks that compare
@@ -199,8 +206,10 @@ protected:
     virtual void InternalDelete(const TRecordData& record) = 0;
 
     void SetFieldDefs(std::vector<TFieldDef> defs) { m_fieldDefs = std::move(defs); }
-    // Adds a record at the end while opening; values in column order.
+    // Adds a record at the end while opening; values in column order. The builder's values are
+    // taken into memory the data set keeps for its loaded records, as the record itself is.
     void AddLoadedRecord(TRecordValues values, std::optional<std::int64_t> key);
+    void AddLoadedRecord(TRecordValues::Builder& values, std::optional<std::int64_t> key);
     [[nodiscard]] int ColumnCount() const { return static_cast<int>(m_fieldDefs.size()); }
     void Notification(TComponent* component, TOperation operation) override;
     // Form data writes the persistent fields the form owns inside their data set.
@@ -263,9 +272,10 @@ private:
     bool m_defaultFields = false;
     bool m_streamedActive = false;
 
-    std::vector<std::unique_ptr<TRecordData>> m_records;
+    TRecordArena m_arena;  // the loaded records and their values; outlives them
+    std::vector<TRecordPtr> m_records;
     std::vector<TRecordData*> m_view;
-    std::unique_ptr<TRecordData> m_newRecord;  // the record being inserted, in m_view only
+    TRecordPtr m_newRecord;  // the record being inserted, in m_view only
     // The records by serial, from the first serial handed out since the records were loaded;
     // null for a deleted record or an insert cancelled.
     std::vector<TRecordData*> m_bySerial;

@@ -1,119 +1,236 @@
 #include "platform/classlib/data/DBRecord.h"
 
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string_view>
 
-// Texts are found by their place after the cells; a value of no fixed form (an array) is kept in
-// a Variant of its own that the cell points to.
-struct TRecordValues::Cell {
-    std::int32_t Type = varEmpty;
-    std::uint32_t Length = 0;
-    std::uint64_t Payload = 0;
-};
-
+// A block is the number of values (its top bit set when the block lies in an arena), a byte per
+// value saying what kind of value it is, then what the values need beyond their kind, in their
+// order: nothing for Null, Empty and the Booleans, four bytes for an Integer or an error code,
+// eight for a 64-bit number or a date, a 32-bit length and the bytes for a text, and the address
+// of a Variant of its own for a value of no fixed form (an array). A value is found by stepping
+// over the ones before it, which is quick for the few values of a record, and most of a query's
+// records are a few short texts and small numbers, so a record takes little more than its texts.
 namespace {
 
-struct Header {
-    std::uint32_t Count = 0;
-    std::uint32_t Boxed = 0;  // how many values are kept in Variants of their own
-};
+enum TKind : std::uint8_t { kEmpty, kNull, kFalse, kTrue, kInteger, kError, kInt64, kCurrency, kDouble, kDate, kText, kBoxed };
 
-bool IsScalar(int type)
+using TCount = std::uint32_t;
+using TTextLength = std::uint32_t;
+
+constexpr TCount InArena = TCount{1} << 31;
+
+// An arena's chunks double from its first size to the largest. Chunks of a huge page or more are
+// made of huge pages where the system offers them: a large query's records take megabytes of
+// fresh memory, and faulting it in a small page at a time took most of the time of loading them.
+constexpr std::size_t HugePage = 2 * 1024 * 1024;
+constexpr std::size_t LargestChunk = 2 * HugePage;
+
+std::size_t RoundUp(std::size_t size, std::size_t unit)
 {
-    switch (type) {
+    return (size + unit - 1) / unit * unit;
+}
+
+std::byte* AllocateChunk(std::size_t size)
+{
+    void* memory = size < HugePage ? std::malloc(size) : std::aligned_alloc(HugePage, size);
+    if (!memory)
+        throw std::bad_alloc();
+    if (size >= HugePage)
+        (void)madvise(memory, size, MADV_HUGEPAGE);  // only a hint: small pages serve as well
+    return static_cast<std::byte*>(memory);
+}
+
+TKind KindOf(const Variant& value)
+{
+    switch (value.VType()) {
     case varEmpty:
+        return kEmpty;
     case varNull:
-    case varInteger:
-    case varDouble:
-    case varCurrency:
-    case varDate:
-    case varError:
+        return kNull;
     case varBoolean:
+        return value.ToBoolean() ? kTrue : kFalse;
+    case varInteger:
+        return kInteger;
+    case varError:
+        return kError;
     case varInt64:
-        return true;
+        return kInt64;
+    case varCurrency:
+        return kCurrency;
+    case varDouble:
+        return kDouble;
+    case varDate:
+        return kDate;
+    case varString:
+        return kText;
     default:
-        return false;
+        return kBoxed;
     }
 }
 
-bool IsBoxed(int type)
+// The bytes a value of that kind takes after the kinds, texts aside.
+std::size_t FixedSize(TKind kind)
 {
-    return type != varString && !IsScalar(type);
-}
-
-std::uint64_t IntegerBits(std::int64_t value)
-{
-    return static_cast<std::uint64_t>(value);
-}
-
-std::uint64_t DoubleBits(double value)
-{
-    std::uint64_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
-
-double BitsToDouble(std::uint64_t bits)
-{
-    double value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
-
-std::uint64_t ScalarBits(const Variant& value)
-{
-    switch (value.VType()) {
-    case varInteger:
-    case varInt64:
-        return IntegerBits(value.ToInt64());
-    case varBoolean:
-        return IntegerBits(value.ToBoolean() ? -1 : 0);
-    case varCurrency:
-        return IntegerBits(value.ToCurrency().Scaled());
-    case varError:
-        return IntegerBits(value.ErrorCode());
-    case varDouble:
-    case varDate:
-        return DoubleBits(value.ToDouble());
+    switch (kind) {
+    case kInteger:
+    case kError:
+        return sizeof(std::int32_t);
+    case kInt64:
+    case kCurrency:
+    case kDouble:
+    case kDate:
+    case kBoxed:
+        return sizeof(std::uint64_t);
     default:
         return 0;
     }
 }
 
-Variant ScalarValue(int type, std::uint64_t bits)
+template <typename T>
+T ReadAt(const std::byte* at)
 {
-    const auto integer = static_cast<std::int64_t>(bits);
-    switch (type) {
-    case varNull:
-        return Variant::MakeNull();
-    case varInteger:
-        return Variant(static_cast<int>(integer));
-    case varInt64:
-        return Variant(static_cast<long long>(integer));
-    case varBoolean:
-        return Variant(integer != 0);
-    case varCurrency:
-        return Variant(Currency::FromScaled(integer));
-    case varError:
-        return Variant::FromError(static_cast<std::int32_t>(integer));
-    case varDouble:
-        return Variant(BitsToDouble(bits));
-    case varDate:
-        return Variant::FromDateTime(BitsToDouble(bits));
+    T value;
+    std::memcpy(&value, at, sizeof value);
+    return value;
+}
+
+template <typename T>
+void Append(std::string& bytes, T value)
+{
+    bytes.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+std::string_view TextAt(const std::byte* at)
+{
+    return {reinterpret_cast<const char*>(at + sizeof(TTextLength)), ReadAt<TTextLength>(at)};
+}
+
+std::size_t StoredSize(TKind kind, const std::byte* at)
+{
+    return kind == kText ? sizeof(TTextLength) + ReadAt<TTextLength>(at) : FixedSize(kind);
+}
+
+Variant* BoxAt(const std::byte* at)
+{
+    return reinterpret_cast<Variant*>(static_cast<std::uintptr_t>(ReadAt<std::uint64_t>(at)));
+}
+
+// The fixed-size part of a value that is not a text or a box, in the form it is stored.
+void AppendScalar(std::string& bytes, TKind kind, const Variant& value)
+{
+    switch (kind) {
+    case kInteger:
+        Append(bytes, static_cast<std::int32_t>(value.ToInteger()));
+        break;
+    case kError:
+        Append(bytes, value.ErrorCode());
+        break;
+    case kInt64:
+        Append(bytes, value.ToInt64());
+        break;
+    case kCurrency:
+        Append(bytes, value.ToCurrency().Scaled());
+        break;
+    case kDouble:
+    case kDate:
+        Append(bytes, value.ToDouble());
+        break;
     default:
-        return Variant();
+        break;
     }
 }
 
-Header ReadHeader(const std::byte* block)
+Variant ValueAt(TKind kind, const std::byte* at)
 {
-    Header header;
-    if (block)
-        std::memcpy(&header, block, sizeof header);
-    return header;
+    switch (kind) {
+    case kNull:
+        return Variant::MakeNull();
+    case kFalse:
+        return Variant(false);
+    case kTrue:
+        return Variant(true);
+    case kInteger:
+        return Variant(ReadAt<std::int32_t>(at));
+    case kError:
+        return Variant::FromError(ReadAt<std::int32_t>(at));
+    case kInt64:
+        return Variant(static_cast<long long>(ReadAt<std::int64_t>(at)));
+    case kCurrency:
+        return Variant(Currency::FromScaled(ReadAt<std::int64_t>(at)));
+    case kDouble:
+        return Variant(ReadAt<double>(at));
+    case kDate:
+        return Variant::FromDateTime(ReadAt<double>(at));
+    case kText:
+        return Variant(TextAt(at));
+    case kBoxed:
+        return *BoxAt(at);
+    case kEmpty:
+        break;
+    }
+    return Variant();
+}
+
+// Deletes the boxes among `count` values whose kinds and stored parts start at the given places.
+void DeleteBoxes(const std::uint8_t* kinds, std::size_t count, const std::byte* stored)
+{
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto kind = static_cast<TKind>(kinds[i]);
+        if (kind == kBoxed)
+            delete BoxAt(stored);
+        stored += StoredSize(kind, stored);
+    }
 }
 
 }  // namespace
+
+std::byte* TRecordArena::Allocate(std::size_t size)
+{
+    size = RoundUp(size, Alignment);
+    if (size > m_left) {
+        std::size_t chunk = std::max(m_nextChunk, size);
+        if (chunk >= HugePage)
+            chunk = RoundUp(chunk, HugePage);
+        m_chunks.emplace_back(AllocateChunk(chunk));
+        m_free = m_chunks.back().get();
+        m_left = chunk;
+        m_nextChunk = std::min(m_nextChunk * 2, LargestChunk);
+    }
+    std::byte* piece = m_free;
+    m_free += size;
+    m_left -= size;
+    return piece;
+}
+
+void TRecordArena::Clear()
+{
+    m_chunks.clear();
+    m_free = nullptr;
+    m_left = 0;
+    m_nextChunk = FirstChunk;
+}
+
+void TRecordArena::ChunkRelease::operator()(std::byte* chunk) const
+{
+    std::free(chunk);
+}
+
+void TRecordValues::BlockRelease::operator()(std::byte* block) const
+{
+    if (!(ReadAt<TCount>(block) & InArena))
+        delete[] block;
+}
+
+struct TRecordValues::Place {
+    std::uint8_t* Kind;
+    std::byte* Stored;
+};
 
 TRecordValues::~TRecordValues()
 {
@@ -143,43 +260,41 @@ TRecordValues& TRecordValues::operator=(TRecordValues&& other) noexcept
 
 std::size_t TRecordValues::Count() const
 {
-    return ReadHeader(m_block.get()).Count;
+    return m_block ? ReadAt<TCount>(m_block.get()) & ~InArena : 0;
 }
 
-TRecordValues::Cell TRecordValues::CellAt(std::size_t index) const
+TRecordValues::Place TRecordValues::PlaceOf(std::size_t index) const
 {
-    Cell cell;
-    std::memcpy(&cell, m_block.get() + sizeof(Header) + index * sizeof(Cell), sizeof cell);
-    return cell;
-}
-
-void TRecordValues::StoreCell(std::size_t index, const Cell& cell)
-{
-    std::memcpy(m_block.get() + sizeof(Header) + index * sizeof(Cell), &cell, sizeof cell);
+    auto* kinds = reinterpret_cast<std::uint8_t*>(m_block.get() + sizeof(TCount));
+    std::byte* stored = m_block.get() + sizeof(TCount) + Count();
+    for (std::size_t i = 0; i < index; ++i)
+        stored += StoredSize(static_cast<TKind>(kinds[i]), stored);
+    return {kinds + index, stored};
 }
 
 Variant TRecordValues::operator[](std::size_t index) const
 {
-    const Cell cell = CellAt(index);
-    if (cell.Type == varString) {
-        const auto* texts = reinterpret_cast<const char*>(m_block.get() + sizeof(Header) + Count() * sizeof(Cell));
-        return Variant(std::string_view(texts + cell.Payload, cell.Length));
-    }
-    if (IsBoxed(cell.Type))
-        return *reinterpret_cast<const Variant*>(static_cast<std::uintptr_t>(cell.Payload));
-    return ScalarValue(cell.Type, cell.Payload);
+    const Place place = PlaceOf(index);
+    return ValueAt(static_cast<TKind>(*place.Kind), place.Stored);
 }
 
 bool TRecordValues::IsClear(std::size_t index) const
 {
-    const int type = CellAt(index).Type;
-    return type == varEmpty || type == varNull;
+    const auto kind = static_cast<TKind>(m_block[sizeof(TCount) + index]);
+    return kind == kEmpty || kind == kNull;
 }
 
 void TRecordValues::Set(std::size_t index, const Variant& value)
 {
-    if (IsScalar(value.VType()) && IsScalar(CellAt(index).Type)) {
-        StoreCell(index, Cell{value.VType(), 0, ScalarBits(value)});
+    const Place place = PlaceOf(index);
+    const auto old = static_cast<TKind>(*place.Kind);
+    const TKind kind = KindOf(value);
+    const bool scalars = old != kText && old != kBoxed && kind != kText && kind != kBoxed;
+    if (scalars && FixedSize(kind) == FixedSize(old)) {
+        std::string bytes;
+        AppendScalar(bytes, kind, value);
+        *place.Kind = kind;
+        std::memcpy(place.Stored, bytes.data(), bytes.size());
         return;
     }
     std::vector<Variant> values = ToVector();
@@ -207,20 +322,27 @@ void TRecordValues::Assign(const std::vector<Variant>& values)
 std::vector<Variant> TRecordValues::ToVector() const
 {
     std::vector<Variant> values;
-    values.reserve(Count());
-    for (std::size_t i = 0; i < Count(); ++i)
-        values.push_back((*this)[i]);
+    const std::size_t count = Count();
+    values.reserve(count);
+    if (count == 0)
+        return values;
+    Place place = PlaceOf(0);
+    for (std::size_t i = 0; i < count; ++i, ++place.Kind) {
+        const auto kind = static_cast<TKind>(*place.Kind);
+        values.push_back(ValueAt(kind, place.Stored));
+        place.Stored += StoredSize(kind, place.Stored);
+    }
     return values;
 }
 
 void TRecordValues::Release()
 {
-    if (ReadHeader(m_block.get()).Boxed)
-        for (std::size_t i = 0; i < Count(); ++i) {
-            const Cell cell = CellAt(i);
-            if (IsBoxed(cell.Type))
-                delete reinterpret_cast<Variant*>(static_cast<std::uintptr_t>(cell.Payload));
-        }
+    if (!m_block)
+        return;
+    const Place first = PlaceOf(0);
+    const std::size_t count = Count();
+    if (std::memchr(first.Kind, kBoxed, count))
+        DeleteBoxes(first.Kind, count, first.Stored);
     m_block.reset();
 }
 
@@ -233,52 +355,71 @@ TRecordValues::Builder::~Builder()
 
 void TRecordValues::Builder::Add(const Variant& value)
 {
-    const int type = value.VType();
-    if (type == varString) {
+    const TKind kind = KindOf(value);
+    if (kind == kText) {
         AddText(value.ToString());
-    } else if (IsBoxed(type)) {
-        auto boxed = std::make_unique<Variant>(value);
-        m_cells.push_back(Cell{type, 0, reinterpret_cast<std::uintptr_t>(boxed.get())});
-        boxed.release();
-        ++m_boxed;
-    } else {
-        m_cells.push_back(Cell{type, 0, ScalarBits(value)});
+        return;
     }
+    if (kind == kBoxed) {
+        auto boxed = std::make_unique<Variant>(value);
+        Append(m_stored, static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(boxed.get())));
+        boxed.release();
+        m_boxed = true;
+    } else {
+        AppendScalar(m_stored, kind, value);
+    }
+    m_kinds.push_back(kind);
 }
 
 void TRecordValues::Builder::AddNull()
 {
-    m_cells.push_back(Cell{varNull, 0, 0});
+    m_kinds.push_back(kNull);
 }
 
 void TRecordValues::Builder::AddInteger(int value)
 {
-    m_cells.push_back(Cell{varInteger, 0, IntegerBits(value)});
+    Append(m_stored, static_cast<std::int32_t>(value));
+    m_kinds.push_back(kInteger);
 }
 
 void TRecordValues::Builder::AddBoolean(bool value)
 {
-    m_cells.push_back(Cell{varBoolean, 0, IntegerBits(value ? -1 : 0)});
+    m_kinds.push_back(value ? kTrue : kFalse);
 }
 
 void TRecordValues::Builder::AddText(std::string_view text)
 {
-    m_cells.push_back(Cell{varString, static_cast<std::uint32_t>(text.size()), m_texts.size()});
-    m_texts.append(text);
+    Append(m_stored, static_cast<TTextLength>(text.size()));
+    m_stored.append(text);
+    m_kinds.push_back(kText);
 }
 
 TRecordValues TRecordValues::Builder::Take()
 {
-    TRecordValues values;
-    if (!m_cells.empty()) {
-        const Header header{static_cast<std::uint32_t>(m_cells.size()), m_boxed};
-        const std::size_t cellsSize = m_cells.size() * sizeof(Cell);
-        values.m_block = std::make_unique_for_overwrite<std::byte[]>(sizeof header + cellsSize + m_texts.size());
-        std::memcpy(values.m_block.get(), &header, sizeof header);
-        std::memcpy(values.m_block.get() + sizeof header, m_cells.data(), cellsSize);
-        std::memcpy(values.m_block.get() + sizeof header + cellsSize, m_texts.data(), m_texts.size());
-        m_boxed = 0;  // the record owns them now
+    return Fill(m_kinds.empty() ? nullptr : new std::byte[BlockSize()], false);
+}
+
+TRecordValues TRecordValues::Builder::TakeInto(TRecordArena& arena)
+{
+    return Fill(m_kinds.empty() ? nullptr : arena.Allocate(BlockSize()), true);
+}
+
+std::size_t TRecordValues::Builder::BlockSize() const
+{
+    return sizeof(TCount) + m_kinds.size() + m_stored.size();
+}
+
+TRecordValues TRecordValues::Builder::Fill(std::byte* block, bool inArena)
+{
+    if (block) {
+        const TCount count = static_cast<TCount>(m_kinds.size()) | (inArena ? InArena : 0);
+        std::memcpy(block, &count, sizeof count);
+        std::memcpy(block + sizeof count, m_kinds.data(), m_kinds.size());
+        std::memcpy(block + sizeof count + m_kinds.size(), m_stored.data(), m_stored.size());
+        m_boxed = false;  // the record owns them now
     }
+    TRecordValues values;
+    values.m_block.reset(block);
     Clear();
     return values;
 }
@@ -286,10 +427,8 @@ TRecordValues TRecordValues::Builder::Take()
 void TRecordValues::Builder::Clear()
 {
     if (m_boxed)
-        for (const Cell& cell : m_cells)
-            if (IsBoxed(cell.Type))
-                delete reinterpret_cast<Variant*>(static_cast<std::uintptr_t>(cell.Payload));
-    m_cells.clear();
-    m_texts.clear();
-    m_boxed = 0;
+        DeleteBoxes(m_kinds.data(), m_kinds.size(), reinterpret_cast<const std::byte*>(m_stored.data()));
+    m_kinds.clear();
+    m_stored.clear();
+    m_boxed = false;
 }

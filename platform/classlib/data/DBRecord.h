@@ -9,10 +9,39 @@
 #include <string_view>
 #include <vector>
 
-// The values of one record a data set holds in memory, packed in a single block: a small cell per
-// value (its type and number, or where its text lies) followed by the texts. A data set holds
-// every record of its query, so this keeps the memory a large query touches to a fraction of what
-// a Variant per value takes. Values read back exactly as they were stored, type included.
+// Memory for the many small pieces of a data set's loaded records, cut from large chunks and
+// released all at once: loading a query makes a few allocations, not one for each record, and the
+// records lie close together. What is placed here must be gone before Clear.
+class TRecordArena {
+public:
+    static constexpr std::size_t Alignment = alignof(std::int64_t);
+
+    TRecordArena() = default;
+    TRecordArena(const TRecordArena&) = delete;
+    TRecordArena& operator=(const TRecordArena&) = delete;
+
+    // `size` bytes aligned to Alignment, valid until Clear.
+    [[nodiscard]] std::byte* Allocate(std::size_t size);
+    void Clear();
+
+private:
+    static constexpr std::size_t FirstChunk = 64 * 1024;
+
+    struct ChunkRelease {
+        void operator()(std::byte* chunk) const;
+    };
+
+    std::vector<std::unique_ptr<std::byte, ChunkRelease>> m_chunks;
+    std::byte* m_free = nullptr;
+    std::size_t m_left = 0;
+    std::size_t m_nextChunk = FirstChunk;
+};
+
+// The values of one record a data set holds in memory, packed in a single block: a byte per
+// value saying what kind of value it is, then the numbers and texts that need more than that. A
+// data set holds every record of its query, so this keeps the memory a large query touches to a
+// fraction of what a Variant per value takes. Values read back exactly as they were stored, type
+// included.
 class TRecordValues {
 public:
     TRecordValues() = default;
@@ -35,12 +64,16 @@ public:
     class Builder;
 
 private:
-    struct Cell;
-    [[nodiscard]] Cell CellAt(std::size_t index) const;
-    void StoreCell(std::size_t index, const Cell& cell);
+    // Frees a block unless it lies in an arena.
+    struct BlockRelease {
+        void operator()(std::byte* block) const;
+    };
+    // Where a value's kind and the rest of it lie.
+    struct Place;
+    [[nodiscard]] Place PlaceOf(std::size_t index) const;
     void Release();
 
-    std::unique_ptr<std::byte[]> m_block;
+    std::unique_ptr<std::byte[], BlockRelease> m_block;
 };
 
 // Gathers one record's values at a time in buffers it keeps from record to record, so that a
@@ -60,11 +93,15 @@ public:
     void AddBoolean(bool value);
     void AddText(std::string_view text);
     [[nodiscard]] TRecordValues Take();
+    // The same, with the values placed in `arena`: the result must be gone before the arena's Clear.
+    [[nodiscard]] TRecordValues TakeInto(TRecordArena& arena);
 
 private:
+    [[nodiscard]] std::size_t BlockSize() const;
+    [[nodiscard]] TRecordValues Fill(std::byte* block, bool inArena);
     void Clear();
 
-    std::vector<Cell> m_cells;
-    std::string m_texts;
-    std::uint32_t m_boxed = 0;
+    std::vector<std::uint8_t> m_kinds;
+    std::string m_stored;
+    bool m_boxed = false;  // whether a value added is kept in a Variant of its own
 };

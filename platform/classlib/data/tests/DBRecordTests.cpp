@@ -41,19 +41,15 @@ void ExpectSame(const TRecordValues& record, const std::vector<Variant>& values)
     EXPECT_EQ(record[13].ToString().size(), 10u);
 }
 
-}  // namespace
-
-TEST(DBRecord, ValuesReadBackWithTheirTypesThroughChangesAndCopies)
+// Numbers replaced in place, texts and arrays moved around, each leaving the others intact; then
+// copies and resizes.
+void ExpectChangesKeepTheOthers(TRecordValues& record, std::vector<Variant> values)
 {
-    std::vector<Variant> values = EveryKind();
-    TRecordValues record(values);
-    ExpectSame(record, values);
-
-    // Numbers replaced in place, texts and arrays moved around, each leaving the others intact.
     const std::pair<std::size_t, Variant> changes[] = {
         {2, Variant(99)},         {4, Variant("now text")},         {11, Variant(3.25)},
         {12, Variant("shorter")}, {10, Variant(std::string(40, 'x'))}, {14, Variant::MakeNull()},
-        {0, VarArrayOf({Variant(5), Variant("two")})}};
+        {0, VarArrayOf({Variant(5), Variant("two")})}, {6, Variant(false)}, {3, Variant(-1.5)},
+        {5, Variant(static_cast<long long>(7))}};
     for (const auto& [index, value] : changes) {
         record.Set(index, value);
         values[index] = value;
@@ -71,7 +67,44 @@ TEST(DBRecord, ValuesReadBackWithTheirTypesThroughChangesAndCopies)
     EXPECT_TRUE(record.IsClear(values.size() + 1));
     record.Resize(values.size());
     ExpectSame(record, values);
+}
+
+}  // namespace
+
+TEST(DBRecord, ValuesReadBackWithTheirTypesThroughChangesAndCopies)
+{
+    const std::vector<Variant> values = EveryKind();
+    TRecordValues record(values);
+    ExpectSame(record, values);
+    ExpectChangesKeepTheOthers(record, values);
     EXPECT_EQ(TRecordValues().Count(), 0u);
+}
+
+// A data set's loaded records keep their values in its arena: they read and change as any others,
+// and what they move to the heap, or box, is freed with them while the arena's memory is not.
+TEST(DBRecord, ValuesInAnArenaReadAndChangeAsAnyOthers)
+{
+    const std::vector<Variant> values = EveryKind();
+    TRecordArena arena;
+    TRecordValues::Builder builder;
+    std::vector<TRecordValues> records;
+    for (int i = 0; i < 3; ++i) {
+        for (const Variant& value : values)
+            builder.Add(value);
+        records.push_back(builder.TakeInto(arena));
+    }
+    for (const TRecordValues& record : records)
+        ExpectSame(record, values);
+    ExpectChangesKeepTheOthers(records[1], values);
+    ExpectSame(records[2], values);
+
+    // A value larger than the arena's chunks gets one of its own.
+    const std::string large(3 << 20, 'L');
+    builder.AddText(large);
+    const TRecordValues big = builder.TakeInto(arena);
+    EXPECT_EQ(big[0].ToString(), large);
+    ExpectSame(records[0], values);
+    records.clear();
 }
 
 TEST(DBRecord, BuilderShortcutsStoreWhatTheirVariantsStore)
