@@ -30,6 +30,17 @@ bool IsSmsSend(std::string_view cmd)
     return TextAt(cmd, 6, 2) == "GS";
 }
 
+DWORD TAnswerWait::Remaining(std::uint64_t nowMs) const
+{
+    return nowMs >= m_deadline ? 0 : static_cast<DWORD>(std::min<std::uint64_t>(m_deadline - nowMs, INFINITE - 1));
+}
+
+void TAnswerWait::Woke(std::uint64_t askedAtMs, DWORD askedMs, std::uint64_t nowMs)
+{
+    if (nowMs > askedAtMs + askedMs + LateToleranceMs)
+        m_deadline = std::max(m_deadline, nowMs + GraceMs);
+}
+
 TTComm::TTComm(TModemLink& link, TCommandPort& port) : m_link(link), m_port(port) {}
 
 void TTComm::Stop()
@@ -63,7 +74,7 @@ void TTComm::Execute()
 bool TTComm::RunCommand(const TCommand& command)
 {
     Write(command.Cmd);
-    const std::uint64_t deadline = GetTickCount64() + AnswerTimeout(command.Cmd);
+    TAnswerWait wait(GetTickCount64(), AnswerTimeout(command.Cmd));
     std::string answer;
     for (;;) {
         while (auto code = m_link.Received.Take()) {
@@ -79,9 +90,12 @@ bool TTComm::RunCommand(const TCommand& command)
         if (Terminated())
             return false;
         const std::uint64_t now = GetTickCount64();
-        if (now >= deadline)
+        const DWORD remaining = wait.Remaining(now);
+        if (remaining == 0)
             break;
-        AwaitWork(static_cast<DWORD>(std::min<std::uint64_t>(deadline - now, m_link.Received.MsUntilIncompleteDue())));
+        const DWORD asked = std::min(remaining, m_link.Received.MsUntilIncompleteDue());
+        AwaitWork(asked);
+        wait.Woke(now, asked, GetTickCount64());
     }
     // The modem did answer, only without its final result.
     if (!answer.empty())

@@ -16,6 +16,29 @@
 // Characters 6-7 "GS": an SMS send, written in two parts and never fatal when unanswered.
 [[nodiscard]] bool IsSmsSend(std::string_view cmd);
 
+// The wait for the answer to one command, on the kernel clock. It is over once the time-out has
+// passed while the machine ran the worker: a wait that came back well after the time it asked for
+// (a machine too busy to run the worker, and the reader and the window that bring the answer with
+// it) goes on for a grace period after it, so that an answer that reached the port during the
+// stall is still taken. A slow machine makes the wait longer, never shorter.
+class TAnswerWait {
+public:
+    // How late a wait may come back and still count as on time.
+    static constexpr DWORD LateToleranceMs = 200;
+    // How long a wait that came back late goes on at least.
+    static constexpr DWORD GraceMs = 1000;
+
+    TAnswerWait(std::uint64_t startMs, DWORD timeoutMs) : m_deadline(startMs + timeoutMs) {}
+
+    // How long the worker may block from `nowMs` on; 0 once the wait is over.
+    [[nodiscard]] DWORD Remaining(std::uint64_t nowMs) const;
+    // A block that began at `askedAtMs` for at most `askedMs` came back at `nowMs`.
+    void Woke(std::uint64_t askedAtMs, DWORD askedMs, std::uint64_t nowMs);
+
+private:
+    std::uint64_t m_deadline;
+};
+
 // The worker thread: drives the modem strictly one command at a time. It takes the next command,
 // writes it, and waits for the modem's answer up to its final result, however many blocks it
 // comes in (an OK that closes an answer is never taken for a code of its own); the command and its
@@ -25,8 +48,9 @@
 // command waits for its answer (they are then told apart from the answer and the wait goes on).
 // Nothing is dropped: when the response queue is full the worker waits for room.
 //
-// A command other than an SMS send that gets no answer in time is pushed as a timed-out record,
-// and the worker ends. An unanswered SMS send is left to the main timer's SMS watchdog.
+// A command other than an SMS send that gets no answer in time (see TAnswerWait) is pushed as a
+// timed-out record, and the worker ends. An unanswered SMS send is left to the main timer's SMS
+// watchdog.
 //
 // Created suspended. Every wait blocks on the link's event (and Sleep for the pause inside an SMS
 // send), waking also when a new message kept back for its rest is due, so an idle worker costs

@@ -117,6 +117,38 @@ TEST_F(WorkerTest, ACommandWithoutAnAnswerTimesOutOnceAndEndsTheWorker)
     }
 }
 
+TEST(AnswerWaitTest, AWaitIsOverOnlyOnceItsTimeHasPassedWhileTheWorkerRan)
+{
+    // Each case: a wait of 3010 ms begun at 0, the blocks the worker made (when it asked, for how
+    // long, when it came back), and what is left of the wait after the last one.
+    struct Block {
+        std::uint64_t askedAt;
+        DWORD asked;
+        std::uint64_t back;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Block> blocks;
+        DWORD remaining;
+    };
+    constexpr DWORD Grace = TAnswerWait::GraceMs;
+    const std::vector<Case> table = {
+        {"back on time at the end", {{0, 3010, 3010}}, 0},
+        {"woken early by a block", {{0, 3010, 500}}, 2510},
+        {"a little late is still on time", {{0, 3010, 3010 + TAnswerWait::LateToleranceMs}}, 0},
+        {"a stall through the whole wait", {{0, 3010, 63010}}, Grace},
+        {"the grace after a stall, on time", {{0, 3010, 63010}, {63010, Grace, 63010 + Grace}}, 0},
+        {"a stall inside the grace", {{0, 3010, 63010}, {63010, Grace, 90000}}, Grace},
+        {"an early stall that leaves more than the grace", {{0, 100, 1500}}, 1510},
+    };
+    for (const Case& test : table) {
+        TAnswerWait wait(0, 3010);
+        for (const Block& block : test.blocks)
+            wait.Woke(block.askedAt, block.asked, block.back);
+        EXPECT_EQ(wait.Remaining(test.blocks.back().back), test.remaining) << test.what;
+    }
+}
+
 TEST_F(WorkerTest, AnSmsSendIsWrittenInTwoPartsAndItsSilenceIsNotFatal)
 {
     const std::string send = "AT$QCMGS=\"5551234\"\rHello\x1A";
