@@ -5,6 +5,7 @@
 #include "libs/grid/tools/DBCtrlsGx.h"
 #include "platform/classlib/forms/ExtCtrlsPanel.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/winapi/kernel/Clock.h"
 
 #include <string>
 #include <vector>
@@ -119,15 +120,17 @@ TEST_F(InplaceEdit, AHolderThatForbidsChangesKeepsTheEditorReadOnly)
     EXPECT_EQ(m_edit->Text(), "abc");
 }
 
-// The press that opened the editor and the first one on it make a double click.
+// The press that opened the editor and the first one on it make a double click (on a clock that
+// stands still, so that a slow machine does not part them).
 TEST_F(InplaceEdit, TheFirstClickPairsWithThePressThatOpenedTheEditor)
 {
+    FakeClock clock;
     m_edit->PlaceAt(TRect{40, 20, 140, 40});
     int doubles = 0;
     m_edit->SetOnDblClick(TNotifyEvent::FromFunction([&](TObject*) { ++doubles; }));
     const TPoint screen = m_edit->ClientToScreen(TPoint{30, 8});
     m_grid->PressPoint = {screen.x, screen.y};
-    m_grid->PressTime = static_cast<DWORD>(GetMessageTime());
+    m_grid->PressTime = GetTickCount();
     Click(*m_edit, {30, 8});
     EXPECT_EQ(doubles, 1);
     EXPECT_EQ(m_grid->PressTime, 0u) << "taken once";
@@ -137,6 +140,7 @@ TEST_F(InplaceEdit, TheFirstClickPairsWithThePressThatOpenedTheEditor)
 // a later press on the editor pairs with nothing.
 TEST_F(InplaceEdit, APressOnTheDataGridPairsWithTheEditorsFirstPress)
 {
+    FakeClock clock;
     auto* grid = new TDBGridGx(m_form.get());
     grid->SetParent(m_form.get());
     grid->SetBounds(0, 0, 300, 200);
