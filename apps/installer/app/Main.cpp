@@ -17,6 +17,7 @@
 #include "libs/controls/KvProgressBar.h"
 #include "libs/controls/KvRadChk.h"
 #include "libs/controls/KvTabsPages.h"
+#include "libs/unitversion/UclUnits.h"
 #include "platform/classlib/core/Timers.h"
 #include "platform/classlib/forms/Dialogs.h"
 #include "platform/classlib/forms/FileCtrl.h"
@@ -223,6 +224,7 @@ void TFMain::SetDeadlineEnabled(bool enabled)
 
 void RegisterInstallerClasses()
 {
+    InitializeUclUnits(nullptr); // the program's own module, as for its resources
     RegisterStandardClasses();
     RegisterControlLibraryClasses();
     RegisterClasses({TFMain::StaticClass()});

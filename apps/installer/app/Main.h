@@ -97,8 +97,8 @@ private:
 
 extern TFMain* FMain;
 
-// Registers the installer's form and the control library's classes with form data; once, before
-// the window is made.
+// Registers the installer's form and the control library's classes with form data, and records
+// the library units' versions; once, before the window is made.
 void RegisterInstallerClasses();
 
 // The texts of the window's questions.

@@ -1,6 +1,7 @@
 // Installer: the wizard that installs the Norra dialer software and its modem's driver.
 
 #include "apps/installer/app/Main.h"
+#include "libs/unitversion/UclUnits.h"
 #include "platform/winapi/display/DisplayBackend.h"
 
 int main()
@@ -14,5 +15,6 @@ int main()
     Application->Run();
     // The window goes while the window system's tables are still there, not at program exit.
     delete Application->MainForm();
+    FinalizeUclUnits();
     return 0;
 }

@@ -11,6 +11,7 @@
 #include "libs/controls/KvProgressBar.h"
 #include "libs/controls/KvRadChk.h"
 #include "libs/controls/KvTabsPages.h"
+#include "libs/unitversion/UclUnitVersioning.h"
 #include "platform/classlib/core/IniFiles.h"
 #include "platform/classlib/core/Resources.h"
 #include "platform/classlib/core/Timers.h"
@@ -184,6 +185,19 @@ protected:
     std::string m_browseTo;
     std::string m_errors;
 };
+
+TEST_F(InstallerWindowTest, StartUpRecordsTheLibraryUnitsVersionsUnderTheProgram)
+{
+    const TUnitVersioning* registry = GetUnitVersionRegistry();
+    ASSERT_NE(registry, nullptr);
+    ASSERT_EQ(registry->ModuleCount(), 1);
+    const TUnitVersioningModule& program = registry->Modules(0);
+    EXPECT_EQ(program.Instance(), nullptr);
+    const std::vector<std::string> units = {"UclUnitVersioning", "UclResources", "UclBase", "UclWin32"};
+    ASSERT_EQ(program.Count(), static_cast<int>(units.size()));
+    for (int index = 0; index < program.Count(); ++index)
+        EXPECT_TRUE(program.Items(index).Info().RCSfile.ends_with("/" + units[index] + ".pas $")) << index;
+}
 
 TEST_F(InstallerWindowTest, InstallsWatchesTheDriversAndFinishesByStartingTheManager)
 {
