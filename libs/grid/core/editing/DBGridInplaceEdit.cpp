@@ -253,7 +253,7 @@ void TDBGridInplaceEdit::BoundsChanged()
     (void)GetClientRect(Handle(), &client);
     const int left = 2 + ImageWidth();
     const RECT text{left, 2, std::max(left, static_cast<int>(client.right) - 2 - ButtonsWidth()), client.bottom};
-    (void)SendMessageA(Handle(), EM_SETRECTNP, 0, reinterpret_cast<LPARAM>(&text));
+    (void)SendMessageWithRecord(Handle(), EM_SETRECTNP, 0, &text);
     (void)SendMessageA(Handle(), EM_SCROLLCARET, 0, 0);
 }
 
@@ -700,7 +700,7 @@ bool TDBGridInplaceEdit::TypeCharacter(char key)
     if (KeyPressStr(text))
         return true;
     if (text.size() > 1) {
-        (void)SendMessageA(Handle(), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
+        (void)SendMessageWithText(Handle(), EM_REPLACESEL, TRUE, text);
         return true;
     }
     return false;
