@@ -587,10 +587,16 @@ bool TDBGridInplaceEdit::DoDropDownKeys(WORD key, TShiftState shift)
     return false;
 }
 
-// Ctrl+Enter clicks an ellipsis or drop-down button; Ctrl+F asks the grid for its search.
+// Ctrl+Enter clicks an ellipsis or drop-down button; Ctrl+F asks the grid for its search; Enter
+// (Shift+Enter) goes to the grid when it takes Enter as Tab.
 bool TDBGridInplaceEdit::GridKeys(WORD& key, TShiftState shift)
 {
     const bool ctrlOnly = shift == TShiftState{ssCtrl};
+    if (key == VK_RETURN && (shift.Empty() || shift == TShiftState{ssShift}) && DataGrid() &&
+        DataGrid()->OptionsGx().Contains(dghEnterAsTab)) {
+        SendToGrid(key, shift);
+        return true;
+    }
     if (key == VK_RETURN && ctrlOnly && (m_editStyle == esEllipsisGx || m_editStyle == esDropDownGx)) {
         if (TCustomDBGridGx* grid = DataGrid())
             grid->EditButtonClick();
