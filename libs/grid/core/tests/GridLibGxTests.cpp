@@ -1,6 +1,10 @@
 #include "libs/grid/core/GridLibGx.h"
 
+#include "libs/grid/core/DBGridGx.h"
+#include "libs/grid/core/tests/DBGridFixture.h"
 #include "platform/rtl/Strings.h"
+#include "platform/winapi/controls/CommCtrl.h"
+#include "platform/winapi/controls/Edit.h"
 #include "platform/winapi/gdi/Gdi.h"
 
 #include <gtest/gtest.h>
@@ -137,4 +141,41 @@ TEST(GridLibGxRegions, APolygonTakesNoMorePointsThanTheHighIndexAllows)
                   box(CreatePolygonRgn(points, c.taken, ALTERNATE)))
             << c.highIndex << "/" << c.count;
     EXPECT_NE(box(CreatePolygonRgn(points, 3, ALTERNATE)), box(CreatePolygonRgn(points, 4, ALTERNATE)));
+}
+
+namespace {
+
+class GridLibGxWindows : public DBGridFixture {};
+
+} // namespace
+
+TEST_F(GridLibGxWindows, TextMessagesAndTheEditSelectionReachTheEdit)
+{
+    ShowPeople(1);
+    InitCommonControls();
+    const HWND edit = CreateWindowExA(0, WC_EDITA, "", WS_CHILD | WS_VISIBLE, 0, 0, 100, 20, m_db->Handle(), nullptr,
+                                      nullptr, nullptr);
+    ASSERT_NE(edit, nullptr);
+    (void)SendMessageWithText(edit, WM_SETTEXT, 0, "hello");
+    char text[16] = {};
+    (void)GetWindowTextA(edit, text, sizeof text);
+    EXPECT_STREQ(text, "hello");
+    (void)SendMessageA(edit, EM_SETSEL, 1, 4);
+    int start = -1;
+    int end = -1;
+    GetEditSelection(edit, start, end);
+    EXPECT_EQ(start, 1);
+    EXPECT_EQ(end, 4);
+    (void)DestroyWindow(edit);
+}
+
+TEST_F(GridLibGxWindows, BookmarksCompareInTheDataSetsOrder)
+{
+    ShowPeople(2);
+    const TBookmark first = m_query->GetBookmark();
+    m_query->Next();
+    const TBookmark second = m_query->GetBookmark();
+    EXPECT_LT(CompareDataSetBookmarks(*m_query, first, second), 0);
+    EXPECT_GT(CompareDataSetBookmarks(*m_query, second, first), 0);
+    EXPECT_EQ(CompareDataSetBookmarks(*m_query, first, first), 0);
 }
