@@ -41,7 +41,6 @@ BOOL QuerySystemParameter(UINT action, UINT parameter, void* buffer, UINT profil
 BOOL InvalidateWindowRect(HWND window, const RECT* rect, bool erase);
 BOOL ValidateWindowRect(HWND window, const RECT* rect);
 int ScrollWindowArea(HWND window, int dx, int dy, UINT flags, const RECT* scroll, const RECT* clip, HRGN update);
-
 BOOL ScrollWindowSimple(HWND window, int dx, int dy, const RECT* rect, const RECT* clip);
 
 [[nodiscard]] constexpr RECT CopyRectangle(const RECT& rect) { return rect; }
