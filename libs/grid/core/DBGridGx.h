@@ -484,6 +484,8 @@ private:
     [[nodiscard]] bool CanAppendByKey() const;
     void InsertByKey();
     void TabToNextCell(bool backwards);
+    // Writes the editor's text into the field unless the editor is always shown.
+    void PostEditorText();
     void CopyPreviousRecordValue();
     [[nodiscard]] bool ClearSteppedCell();
     [[nodiscard]] bool ColumnCanToggle(TColumnGx& column);

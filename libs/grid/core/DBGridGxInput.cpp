@@ -84,15 +84,15 @@ void TCustomDBGridGx::KeyPress(char& key)
         key = 0;
         return;
     }
-    // Enter writes the typed text into the field before the base grid closes the editor, or
-    // before it goes on to the next cell as Tab does with dghEnterAsTab.
-    if (key == '\r' && !m_options.Contains(dgAlwaysShowEditor) && EditorShowing())
-        m_dataLink->UpdateRecord();
+    // With dghEnterAsTab the key-down has already moved on: the character that follows it has
+    // nothing left to do.
     if (key == '\r' && m_optionsGx.Contains(dghEnterAsTab)) {
         key = 0;
-        TabToNextCell(GetKeyState(VK_SHIFT) < 0);
         return;
     }
+    // Enter writes the typed text into the field before the base grid closes the editor.
+    if (key == '\r')
+        PostEditorText();
     TCustomGridGx::KeyPress(key);
 }
 
@@ -156,6 +156,14 @@ bool TCustomDBGridGx::PlainKey(WORD key, TShiftState shift)
     TDataSet* dataSet = m_dataLink->DataSet();
     const int page = std::max(1, m_dataLink->RecordCount());
     switch (key) {
+    case VK_RETURN:
+        // Enter as Tab moves on the key itself, so that a key-down without its character moves
+        // too; the typed text goes into the field first.
+        if (!m_optionsGx.Contains(dghEnterAsTab))
+            return false;
+        PostEditorText();
+        TabToNextCell(shift.Contains(ssShift));
+        return true;
     case VK_UP:
         // Up leaves a new record nothing was typed into; from the first record it goes into the
         // filter row.
@@ -222,6 +230,12 @@ void TCustomDBGridGx::InsertByKey()
         m_selection->Clear();
         dataSet->Append();
     }
+}
+
+void TCustomDBGridGx::PostEditorText()
+{
+    if (!m_options.Contains(dgAlwaysShowEditor) && EditorShowing())
+        m_dataLink->UpdateRecord();
 }
 
 // Enter as Tab: the next cell of the row, or the first of the next record at the row's end

@@ -1,9 +1,11 @@
 #include "libs/grid/core/GridLibGx.h"
 
 #include "platform/classlib/data/DBDataSource.h"
+#include "platform/classlib/forms/GraphicsBitmap.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/Utf8.h"
+#include "platform/winapi/controls/Edit.h"
 #include "platform/winapi/gdi/Font.h"
 #include "platform/winapi/gdi/Gdi.h"
 
@@ -12,6 +14,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+
+void PersistentNoOp(TPersistent* /*object*/) {}
+
+int CompareDataSetBookmarks(const TDataSet& dataSet, const TBookmark& a, const TBookmark& b)
+{
+    return dataSet.CompareBookmarks(a, b);
+}
 
 TDataSet* DataSourceDataSetOfProperty(const TObject& instance, const TPropInfo* property)
 {
@@ -54,9 +63,96 @@ UINT QueryOutlineTextMetrics(HDC dc, UINT size, OUTLINETEXTMETRICA* metrics)
     return GetOutlineTextMetricsA(dc, size, metrics);
 }
 
+BOOL OutputStringText(HDC dc, int x, int y, UINT options, const RECT* rect, const std::string& text, int count)
+{
+    const int clipped = ClippedCount(text, count);
+    const auto length = static_cast<UINT>(clipped < 0 ? static_cast<int>(text.size()) : clipped);
+    return ExtTextOutA(dc, x, y, options, rect, text.c_str(), length, nullptr);
+}
+
+LRESULT SendMessageWithRecord(HWND window, UINT message, WPARAM first, const void* record)
+{
+    return SendMessageA(window, message, first, reinterpret_cast<LPARAM>(record));
+}
+
+LRESULT SendMessageWithText(HWND window, UINT message, WPARAM first, const std::string& text)
+{
+    return SendMessageWithRecord(window, message, first, text.c_str());
+}
+
+BOOL QuerySystemParameter(UINT action, UINT parameter, void* buffer, UINT profileFlags)
+{
+    return SystemParametersInfoA(action, parameter, buffer, profileFlags);
+}
+
+BOOL InvalidateWindowRect(HWND window, const RECT* rect, bool erase)
+{
+    return InvalidateRect(window, rect, erase ? TRUE : FALSE);
+}
+
+BOOL ValidateWindowRect(HWND window, const RECT* rect)
+{
+    return ValidateRect(window, rect);
+}
+
 int ScrollWindowArea(HWND window, int dx, int dy, UINT flags, const RECT* scroll, const RECT* clip, HRGN update)
 {
     return ScrollWindowEx(window, dx, dy, scroll, clip, update, nullptr, flags);
+}
+
+BOOL ScrollWindowSimple(HWND window, int dx, int dy, const RECT* rect, const RECT* clip)
+{
+    return ScrollWindow(window, dx, dy, rect, clip);
+}
+
+void LogicalToDevicePoints(HDC dc, POINT& first, POINT& second)
+{
+    POINT points[] = {first, second};
+    (void)LPtoDP(dc, points, 2);
+    first = points[0];
+    second = points[1];
+}
+
+HRGN MakePolygonRegion(std::span<const POINT> points, int highIndex, int count, int fillMode)
+{
+    const auto taken = static_cast<std::size_t>(std::clamp(std::min(count, highIndex + 1), 0, static_cast<int>(points.size())));
+    const std::vector<POINT> copy(points.begin(), points.begin() + static_cast<std::ptrdiff_t>(taken));
+    return CreatePolygonRgn(copy.data(), static_cast<int>(copy.size()), fillMode);
+}
+
+void GetEditSelection(HWND edit, int& start, int& end)
+{
+    DWORD first = 0;
+    DWORD last = 0;
+    (void)SendMessageA(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&first), reinterpret_cast<LPARAM>(&last));
+    start = static_cast<int>(first);
+    end = static_cast<int>(last);
+}
+
+std::string UpperCaseText(std::string_view text) { return AnsiUpperCase(text); }
+std::string LowerCaseText(std::string_view text) { return AnsiLowerCase(text); }
+int CompareTextExact(std::string_view a, std::string_view b) { return AnsiCompareStr(a, b); }
+int CompareTextNoCase(std::string_view a, std::string_view b) { return AnsiCompareText(a, b); }
+
+void LoadBitmapFromResource(TBitmap& bitmap, HINSTANCE instance, std::string_view name)
+{
+    bitmap.LoadFromResourceName(instance, name);
+}
+
+HBITMAP LoadBitmapResource(HINSTANCE instance, std::string_view name)
+{
+    TBitmap bitmap;
+    LoadBitmapFromResource(bitmap, instance, name);
+    return bitmap.ReleaseHandle();
+}
+
+void ResizeVariantArray(Variant& array, int highBound)
+{
+    const int lowBound = array.LowBound();
+    Variant resized = Variant::MakeArray(lowBound, highBound, array.VType() & ~varArray);
+    for (int index = lowBound; index <= std::min(highBound, array.HighBound()); ++index)
+        resized.SetElement(index, array.Element(index));
+    array = std::move(resized);
 }
 
 std::string WholePrefix(const std::string& text, std::size_t count)

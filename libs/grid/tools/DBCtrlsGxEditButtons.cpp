@@ -1,5 +1,6 @@
 #include "libs/grid/tools/DBCtrlsGx.h"
 
+#include "libs/grid/core/GridLibGx.h"
 #include "platform/winapi/controls/Edit.h"
 
 #include <algorithm>
@@ -74,7 +75,7 @@ void TCustomDBEditGx::LayoutButtons()
     if (!HandleAllocated())
         return;
     const TRect text = TextAreaRect();
-    (void)SendMessageA(Handle(), EM_SETRECTNP, 0, reinterpret_cast<LPARAM>(&text));
+    (void)SendMessageWithRecord(Handle(), EM_SETRECTNP, 0, &text);
     (void)SendMessageA(Handle(), EM_SCROLLCARET, 0, 0);
 }
 

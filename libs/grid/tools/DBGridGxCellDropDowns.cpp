@@ -1,5 +1,6 @@
 #include "libs/grid/tools/DBGridGxCellDropDowns.h"
 
+#include "libs/grid/core/GridLibGx.h"
 #include "libs/grid/core/editing/DBGridGxCellDropDown.h"
 #include "libs/grid/core/columns/DBGridGxColumnDropDownBox.h"
 #include "libs/grid/core/columns/DBGridGxColumnDropDownGrid.h"
@@ -88,7 +89,7 @@ public:
         if (!m_calendar->HandleAllocated())
             return Variant::FromDateTime(m_calendar->Date());
         SYSTEMTIME chosen{};
-        (void)SendMessageA(m_calendar->Handle(), MCM_GETCURSEL, 0, reinterpret_cast<LPARAM>(&chosen));
+        (void)SendMessageWithRecord(m_calendar->Handle(), MCM_GETCURSEL, 0, &chosen);
         return Variant::FromDateTime(SystemTimeToDateTime(chosen));
     }
     // The arrows and pages move the day and the month; Ctrl+Home and Ctrl+End the ends.

@@ -1,5 +1,6 @@
 #include "libs/grid/tools/ToolCtrlsGxDropDowns.h"
 
+#include "libs/grid/core/GridLibGx.h"
 #include "platform/winapi/controls/MonthCal.h"
 
 CLASSLIB_IMPLEMENT_CLASS(TPopupMonthCalendarGx, TMonthCalendar, ComponentCreator<TPopupMonthCalendarGx>, nullptr)
@@ -29,7 +30,7 @@ void TPopupMonthCalendarGx::CreateWnd()
 void TPopupMonthCalendarGx::FitSize()
 {
     RECT least{};
-    (void)SendMessageA(Handle(), MCM_GETMINREQRECT, 0, reinterpret_cast<LPARAM>(&least));
+    (void)SendMessageWithRecord(Handle(), MCM_GETMINREQRECT, 0, &least);
     SetBounds(Left(), Top(), least.right - least.left + 2 * FrameWidth, least.bottom - least.top + 2 * FrameWidth);
 }
 
@@ -56,7 +57,7 @@ void TPopupMonthCalendarGx::MouseReleased(POINT point)
     MCHITTESTINFO hit{};
     hit.cbSize = sizeof(hit);
     hit.pt = point;
-    (void)SendMessageA(Handle(), MCM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
+    (void)SendMessageWithRecord(Handle(), MCM_HITTEST, 0, &hit);
     if ((hit.uHit & MCHT_CALENDARDATE) == MCHT_CALENDARDATE)
         CloseUp(true);
 }

@@ -1,5 +1,6 @@
 #include "libs/grid/tools/ToolCtrlsGxDropDowns.h"
 
+#include "libs/grid/core/GridLibGx.h"
 #include "platform/rtl/Utf8.h"
 #include "platform/winapi/controls/ListBox.h"
 #include "platform/winapi/gdi/Font.h"
@@ -29,7 +30,7 @@ bool IsBottomCorner(TSizeGripCorner corner) { return corner == sgcBottomRight ||
 RECT WorkArea()
 {
     RECT area{};
-    (void)SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+    (void)QuerySystemParameter(SPI_GETWORKAREA, 0, &area, 0);
     return area;
 }
 
@@ -122,7 +123,7 @@ void TSizeGripGx::ApplyRegion()
         triangle = {POINT{w, h - 1}, POINT{w, 0}, POINT{1, 0}};
         break;
     }
-    const HRGN region = m_triangular ? CreatePolygonRgn(triangle.data(), 3, WINDING) : CreateRectRgn(0, 0, w, h);
+    const HRGN region = m_triangular ? MakePolygonRegion(triangle, 2, 3, WINDING) : CreateRectRgn(0, 0, w, h);
     (void)SetWindowRgn(Handle(), region, TRUE);
 }
 
@@ -292,7 +293,7 @@ void TPopupListboxGx::Search(char key)
     m_lastKeyTime = now;
     if (Utf8CharacterCount(m_typedPrefix) < MaxPrefixCharacters || IsUtf8Continuation(key))
         m_typedPrefix += key;
-    (void)SendMessageA(Handle(), LB_SELECTSTRING, SearchFromStart, reinterpret_cast<LPARAM>(m_typedPrefix.c_str()));
+    (void)SendMessageWithText(Handle(), LB_SELECTSTRING, SearchFromStart, m_typedPrefix);
 }
 
 void TPopupListboxGx::KeyPress(char& key)

@@ -1,5 +1,6 @@
 #include "libs/grid/tools/ToolCtrlsGx.h"
 
+#include "libs/grid/core/GridLibGx.h"
 #include "platform/winapi/gdi/Font.h"
 #include "platform/winapi/gdi/Gdi.h"
 #include "platform/winapi/user/WinUser.h"
@@ -16,7 +17,7 @@ RECT WorkAreaNear(const RECT& rect)
     if (GetMonitorInfoA(MonitorFromRect(&rect, MONITOR_DEFAULTTONEAREST), &info))
         return info.rcWork;
     RECT area{};
-    (void)SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+    (void)QuerySystemParameter(SPI_GETWORKAREA, 0, &area, 0);
     return area;
 }
 

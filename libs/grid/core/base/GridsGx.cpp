@@ -1,5 +1,6 @@
 #include "libs/grid/core/base/GridsGx.h"
 
+#include "libs/grid/core/GridLibGx.h"
 #include "platform/classlib/core/Filer.h"
 #include "platform/classlib/core/FormReader.h"
 #include "platform/classlib/core/FormWriter.h"
@@ -433,12 +434,12 @@ void TCustomGridGx::InvalidateSizeStrips(const TGridDrawInfoGx& oldInfo, int old
     if (oldColCount != m_colCount) {
         const RECT strip{std::min(oldInfo.Horz.GridBoundary, info.Horz.GridBoundary), 0, info.Horz.ClientExtent,
                          info.Vert.ClientExtent};
-        (void)InvalidateRect(Handle(), &strip, FALSE);
+        (void)InvalidateWindowRect(Handle(), &strip, false);
     }
     if (oldRowCount != m_rowCount) {
         const RECT strip{0, std::min(oldInfo.Vert.GridBoundary, info.Vert.GridBoundary), info.Horz.ClientExtent,
                          info.Vert.ClientExtent};
-        (void)InvalidateRect(Handle(), &strip, FALSE);
+        (void)InvalidateWindowRect(Handle(), &strip, false);
     }
 }
 

@@ -187,7 +187,7 @@ void TInplaceEdit::BoundsChanged()
     RECT client{};
     (void)GetClientRect(Handle(), &client);
     const RECT text{2, 2, client.right - 2, client.bottom};
-    (void)SendMessageA(Handle(), EM_SETRECTNP, 0, reinterpret_cast<LPARAM>(&text));
+    (void)SendMessageWithRecord(Handle(), EM_SETRECTNP, 0, &text);
     (void)SendMessageA(Handle(), EM_SCROLLCARET, 0, 0);
 }
 
@@ -195,13 +195,13 @@ void TInplaceEdit::InvalidateArea()
 {
     if (!HandleAllocated() || !m_grid || !m_grid->HandleAllocated())
         return;
-    (void)ValidateRect(Handle(), nullptr);
-    (void)InvalidateRect(Handle(), nullptr, TRUE);
+    (void)ValidateWindowRect(Handle(), nullptr);
+    (void)InvalidateWindowRect(Handle(), nullptr, true);
     RECT area{};
     (void)GetClientRect(Handle(), &area);
     (void)MapWindowPoints(Handle(), m_grid->Handle(), reinterpret_cast<POINT*>(&area), 2);
-    (void)ValidateRect(m_grid->Handle(), &area);
-    (void)InvalidateRect(m_grid->Handle(), &area, FALSE);
+    (void)ValidateWindowRect(m_grid->Handle(), &area);
+    (void)InvalidateWindowRect(m_grid->Handle(), &area, false);
 }
 
 void TInplaceEdit::UpdateContents()

@@ -34,7 +34,7 @@ void TCustomGridGx::InvalidateGridRect(const TGridRect& cells)
     if (!HandleAllocated())
         return;
     const TRect rect = BoxRect(cells, true);
-    (void)InvalidateRect(Handle(), &rect, FALSE);
+    (void)InvalidateWindowRect(Handle(), &rect, false);
 }
 
 void TCustomGridGx::InvalidateCell(int col, int row) { InvalidateGridRect(TGridRect{col, row, col, row}); }

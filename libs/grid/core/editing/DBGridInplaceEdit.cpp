@@ -253,7 +253,7 @@ void TDBGridInplaceEdit::BoundsChanged()
     (void)GetClientRect(Handle(), &client);
     const int left = 2 + ImageWidth();
     const RECT text{left, 2, std::max(left, static_cast<int>(client.right) - 2 - ButtonsWidth()), client.bottom};
-    (void)SendMessageA(Handle(), EM_SETRECTNP, 0, reinterpret_cast<LPARAM>(&text));
+    (void)SendMessageWithRecord(Handle(), EM_SETRECTNP, 0, &text);
     (void)SendMessageA(Handle(), EM_SCROLLCARET, 0, 0);
 }
 
@@ -587,10 +587,16 @@ bool TDBGridInplaceEdit::DoDropDownKeys(WORD key, TShiftState shift)
     return false;
 }
 
-// Ctrl+Enter clicks an ellipsis or drop-down button; Ctrl+F asks the grid for its search.
+// Ctrl+Enter clicks an ellipsis or drop-down button; Ctrl+F asks the grid for its search; Enter
+// (Shift+Enter) goes to the grid when it takes Enter as Tab.
 bool TDBGridInplaceEdit::GridKeys(WORD& key, TShiftState shift)
 {
     const bool ctrlOnly = shift == TShiftState{ssCtrl};
+    if (key == VK_RETURN && (shift.Empty() || shift == TShiftState{ssShift}) && DataGrid() &&
+        DataGrid()->OptionsGx().Contains(dghEnterAsTab)) {
+        SendToGrid(key, shift);
+        return true;
+    }
     if (key == VK_RETURN && ctrlOnly && (m_editStyle == esEllipsisGx || m_editStyle == esDropDownGx)) {
         if (TCustomDBGridGx* grid = DataGrid())
             grid->EditButtonClick();
@@ -700,7 +706,7 @@ bool TDBGridInplaceEdit::TypeCharacter(char key)
     if (KeyPressStr(text))
         return true;
     if (text.size() > 1) {
-        (void)SendMessageA(Handle(), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
+        (void)SendMessageWithText(Handle(), EM_REPLACESEL, TRUE, text);
         return true;
     }
     return false;

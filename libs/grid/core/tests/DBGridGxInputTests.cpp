@@ -272,6 +272,29 @@ TEST_F(DBGridInput, EnterActsAsTabWithEnterAsTab)
     EXPECT_EQ(RecNo(), 1);
 }
 
+TEST_F(DBGridInput, EnterAsTabMovesOnTheKeyDownAlone)
+{
+    ShowEditablePeople(3);
+    m_db->SetOptionsGx(m_db->OptionsGx() + TDBGridGxOptions{dghEnterAsTab});
+    // Sent, not posted: no translation adds the character.
+    (void)SendMessageA(m_db->Handle(), WM_KEYDOWN, VK_RETURN, 0);
+    Pump();
+    EXPECT_EQ(m_db->Col(), 2);
+    EXPECT_EQ(RecNo(), 1);
+}
+
+TEST_F(DBGridInput, EnterAsTabInTheEditorKeepsTheTextAndMovesOnce)
+{
+    ShowEditablePeople(3);
+    m_db->SetOptionsGx(m_db->OptionsGx() + TDBGridGxOptions{dghEnterAsTab});
+    Key(VK_F2);
+    Type("Zed");
+    Key(VK_RETURN, 0, "\r");
+    EXPECT_EQ(m_db->Col(), 2);
+    EXPECT_EQ(RecNo(), 1);
+    EXPECT_EQ(Field("NAME")->AsString(), "Name 1Zed") << "F2 puts the caret at the end";
+}
+
 TEST_F(DBGridInput, ControlQuoteTakesThePreviousRecordsValue)
 {
     ShowEditablePeople(3);
