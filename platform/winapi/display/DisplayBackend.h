@@ -129,6 +129,8 @@ public:
     virtual void MoveTopLevel(WindowId, const RECT& /*screenRect*/) {}
     virtual void ShowTopLevel(WindowId, bool /*visible*/) {}
     virtual void SetTitle(WindowId, const std::string& /*utf8*/) {}
+    // The window a message box or modal form stays above (0: none), as TopLevelDesc::owner.
+    virtual void SetOwner(WindowId, WindowId /*owner*/) {}
     // The window's visible area as rectangles in window coordinates; nullopt makes it
     // rectangular again, an empty list hides every pixel (as SetWindowRgn does).
     virtual void SetShape(WindowId, const std::optional<std::vector<RECT>>& /*rects*/) {}

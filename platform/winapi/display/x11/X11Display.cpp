@@ -288,6 +288,19 @@ void X11Backend::SetTitle(WindowId id, const std::string& title)
     }
 }
 
+// The window manager keeps a transient window above the window it is transient for.
+void X11Backend::SetOwner(WindowId id, WindowId owner)
+{
+    const TopLevel* window = Find(id);
+    if (!window)
+        return;
+    if (const TopLevel* above = Find(owner))
+        XSetTransientForHint(m_display, window->xid, above->xid);
+    else
+        XDeleteProperty(m_display, window->xid, XA_WM_TRANSIENT_FOR);
+    XFlush(m_display);
+}
+
 void X11Backend::SetShape(WindowId id, const std::optional<std::vector<RECT>>& rects)
 {
     TopLevel* window = Find(id);
