@@ -154,6 +154,9 @@ public:
     // Non-blocking: the next event, or false when there is none now.
     [[nodiscard]] virtual bool NextEvent(DisplayEvent&) { return false; }
 
+    // Whether a window manager runs: it keeps the icons of minimised windows (Iconify). Without
+    // one, the window system shows a minimised window itself.
+    [[nodiscard]] virtual bool HasWindowManager() const { return false; }
     [[nodiscard]] virtual RECT ScreenRect() const { return RECT{0, 0, 1024, 768}; }
     // The screen less panels and docks (SPI_GETWORKAREA).
     [[nodiscard]] virtual RECT WorkArea() const { return ScreenRect(); }

@@ -45,6 +45,7 @@ public:
     [[nodiscard]] bool NextEvent(DisplayEvent& event) override;
     [[nodiscard]] bool EventsAlreadyRead() override;
 
+    [[nodiscard]] bool HasWindowManager() const override;
     [[nodiscard]] RECT ScreenRect() const override;
     [[nodiscard]] RECT WorkArea() const override;
     [[nodiscard]] std::optional<POINT> PointerPosition() const override;
@@ -77,7 +78,7 @@ private:
     struct Atoms {
         Atom wmProtocols, wmDeleteWindow, wmState, netWmName, netWmState, netWmStateHidden,
             netWmWindowType, netWmWindowTypePopupMenu, netWmWindowTypeDialog, netActiveWindow,
-            netWorkArea, motifWmHints, utf8String, clipboard, targets, timestamp, text, incr,
+            netWorkArea, netSupportingWmCheck, motifWmHints, utf8String, clipboard, targets, timestamp, text, incr,
             transfer;
     };
 
