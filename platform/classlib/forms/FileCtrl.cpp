@@ -139,8 +139,8 @@ void TFolderTree::Toggle(int index)
 
 int TFolderTree::RowOf(const std::string& folder) const
 {
-    const auto row = std::find_if(m_rows.begin(), m_rows.end(), [&](const Row& r) { return r.path == folder; });
-    return row == m_rows.end() ? -1 : static_cast<int>(row - m_rows.begin());
+    const auto found = std::find_if(m_rows.begin(), m_rows.end(), [&](const Row& row) { return row.path == folder; });
+    return found == m_rows.end() ? -1 : static_cast<int>(found - m_rows.begin());
 }
 
 int TFolderTree::Reveal(const std::string& folder)
