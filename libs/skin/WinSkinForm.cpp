@@ -332,9 +332,17 @@ LRESULT TWinSkinForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
     LRESULT result = 0;
     if (!m_child && TopLevelMessage(msg, wParam, lParam, result))
         return result;
-    if (m_lifecycle != NotStarted && FrameMessage(msg, wParam, lParam, result))
+    if (m_lifecycle != NotStarted && !ShownAsMinimisedBar(msg) && FrameMessage(msg, wParam, lParam, result))
         return result;
     return CallOld(msg, wParam, lParam);
+}
+
+// Minimised where no window manager keeps its icon, the window is the window system's small
+// caption bar: its frame, its painting and its clicks are the window system's, not the skin's.
+bool TWinSkinForm::ShownAsMinimisedBar(UINT msg) const
+{
+    const bool nonClient = (msg >= WM_NCCALCSIZE && msg <= WM_NCACTIVATE) || (msg >= WM_NCMOUSEMOVE && msg <= WM_NCMBUTTONDBLCLK);
+    return nonClient && IsIconic(m_window);
 }
 
 bool TWinSkinForm::TopLevelMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result)

@@ -88,7 +88,7 @@ TFMain::~TFMain() = default;
 
 void TFMain::FormShow(TObject*)
 {
-    ShowMessage(WelcomeText);
+    (void)MessageDlg(WelcomeText, mtInformation, {mbOK}, 0);
 }
 
 void TFMain::FormClose(TObject*, TCloseAction& action)
@@ -105,7 +105,7 @@ void TFMain::FormClose(TObject*, TCloseAction& action)
 
 void TFMain::BBrowseClick(TObject*)
 {
-    std::string folder;
+    std::string folder = EPath->Text();
     if (!m_services.selectFolder(BrowseCaption, folder))
         return;
     EPath->SetText(BrowsedFolderText(folder));

@@ -21,12 +21,12 @@ int main()
         return 0;
     const auto failures = RemoveInstallation(installDir, InstallerPayload(), DefaultShortcutFolders());
     if (failures.empty()) {
-        ShowMessage("Norra dialer software has been removed.");
+        (void)MessageDlg("Norra dialer software has been removed.", mtInformation, {mbOK}, 0);
         return 0;
     }
     std::string text = "These files could not be removed:";
     for (const std::string& path : failures)
         text += "\n" + path;
-    ShowMessage(text);
+    (void)MessageDlg(text, mtWarning, {mbOK}, 0);
     return 1;
 }

@@ -123,10 +123,31 @@ TEST_F(WinSkinFormTest, TheMinimiseButtonMinimisesTheWindow)
 {
     ShowSkinned();
     const SIZE window = WindowSize();
+    RECT normal{};
+    (void)GetWindowRect(Window(), &normal);
     const POINT minimise{window.cx - 73 + 10, ButtonTop + 8};
     Button(minimise, true);
     Button(minimise, false);
     EXPECT_TRUE(IsIconic(Window()));
+
+    // With no window manager to keep its icon (the headless screen has none), the window is the
+    // window system's small caption bar at the bottom left, not the skin's frame. A click on it
+    // brings the window back at its place and size.
+    Pump();
+    RECT bar{};
+    (void)GetWindowRect(Window(), &bar);
+    EXPECT_EQ(bar.left, 0);
+    EXPECT_EQ(bar.bottom, m_display->WorkArea().bottom);
+    EXPECT_EQ(bar.right - bar.left, GetSystemMetrics(SM_CXMINIMIZED));
+    const COLORREF caption = GetSysColor(COLOR_INACTIVECAPTION);
+    EXPECT_EQ(m_display->ScreenPixel(bar.left + 3, bar.top + 3) & 0xFFFFFFu,
+              static_cast<std::uint32_t>(GetRValue(caption) << 16 | GetGValue(caption) << 8 | GetBValue(caption)));
+    Button({60, 12}, true);
+    Button({60, 12}, false);
+    EXPECT_FALSE(IsIconic(Window()));
+    RECT restored{};
+    (void)GetWindowRect(Window(), &restored);
+    EXPECT_TRUE(EqualRect(&restored, &normal));
 }
 
 TEST_F(WinSkinFormTest, DraggingTheCaptionMovesTheWindow)

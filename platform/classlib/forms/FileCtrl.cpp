@@ -4,6 +4,7 @@
 #include "platform/classlib/forms/StdCtrlsButtons.h"
 #include "platform/classlib/forms/StdCtrlsLabel.h"
 #include "platform/classlib/forms/StdCtrlsListBox.h"
+#include "platform/classlib/forms/WindowProcLink.h"
 #include "platform/winapi/user/WinUser.h"
 
 #include <algorithm>
@@ -136,6 +137,12 @@ void TFolderTree::Toggle(int index)
         Expand(index);
 }
 
+int TFolderTree::RowOf(const std::string& folder) const
+{
+    const auto found = std::find_if(m_rows.begin(), m_rows.end(), [&](const Row& row) { return row.path == folder; });
+    return found == m_rows.end() ? -1 : static_cast<int>(found - m_rows.begin());
+}
+
 int TFolderTree::Reveal(const std::string& folder)
 {
     const fs::path target = fs::path(folder).lexically_normal();
@@ -203,8 +210,7 @@ TFolderBrowser::TFolderBrowser(TComponent* owner) : TForm(owner)
     m_tree->SetOnKeyDown(TKeyEvent::FromFunction(
         [this](TObject* sender, WORD& key, TShiftState shift) { TreeKeyDown(sender, key, shift); }));
     m_tree->SetOnDblClick(TNotifyEvent::FromFunction([this](TObject* sender) { TreeDblClick(sender); }));
-    m_tree->SetOnMouseDown(TMouseEvent::FromFunction(
-        [this](TObject*, TMouseButton button, TShiftState, int x, int y) { TreeMouseDown(button, Point(x, y)); }));
+    m_boxClicks = std::make_unique<TWindowProcLink>(*m_tree, [this](TMessage& message) { return TreeButtonDown(message); });
     m_tree->SetParent(this);
     m_ok = new TButton(this);
     m_ok->SetBounds(152, 322, 75, 25);
@@ -253,12 +259,10 @@ void TFolderBrowser::TreeKeyDown(TObject*, WORD& key, TShiftState)
         return;
     const auto& row = m_folders->Rows()[index];
     if ((key == VK_RIGHT || key == VK_ADD) && !row.expanded) {
-        m_folders->Expand(index);
-        Refill(index);
+        ToggleKeepingView(index);
         key = 0;
     } else if ((key == VK_LEFT || key == VK_SUBTRACT) && row.expanded) {
-        m_folders->Collapse(index);
-        Refill(index);
+        ToggleKeepingView(index);
         key = 0;
     } else if (key == VK_LEFT) {
         m_tree->SetItemIndex(m_folders->ParentRow(index));
@@ -269,22 +273,36 @@ void TFolderBrowser::TreeKeyDown(TObject*, WORD& key, TShiftState)
 void TFolderBrowser::TreeDblClick(TObject*)
 {
     const int index = m_tree->ItemIndex();
-    if (index < 0 || m_pressOnBox)
-        return;
-    m_folders->Toggle(index);
-    Refill(index);
+    if (index >= 0)
+        ToggleKeepingView(index);
 }
 
-// A press on a row's open/close box opens or closes that folder, as Right and Left do.
-// A double click there toggles once per press too, not once more for the double click.
-void TFolderBrowser::TreeMouseDown(TMouseButton button, TPoint point)
+// A press on a row's open/close box opens or closes that folder and goes no further: as in a tree
+// view, it selects nothing (the list would select the row under the pointer). Each press of a
+// double click there toggles once.
+bool TFolderBrowser::TreeButtonDown(const TMessage& message)
 {
+    if (message.Msg != WM_LBUTTONDOWN && message.Msg != WM_LBUTTONDBLCLK)
+        return false;
+    const TPoint point = Point(GET_X_LPARAM(message.LParam), GET_Y_LPARAM(message.LParam));
     const int index = m_tree->ItemAtPos(point, true);
-    m_pressOnBox = button == mbLeft && index >= 0 && OnBox(index, point);
-    if (!m_pressOnBox)
-        return;
+    if (index < 0 || !OnBox(index, point))
+        return false;
+    (void)::SetFocus(m_tree->Handle());
+    ToggleKeepingView(index);
+    return true;
+}
+
+// Opening or closing a folder moves neither the view nor the selection, as in a tree view; only
+// a selected folder that closing hides gives the selection to the folder closed.
+void TFolderBrowser::ToggleKeepingView(int index)
+{
+    const std::string selected = SelectedFolder();
+    const int top = m_tree->TopIndex();
     m_folders->Toggle(index);
-    Refill(index);
+    const int row = m_folders->RowOf(selected);
+    Refill(row >= 0 ? row : index);
+    m_tree->SetTopIndex(top);
 }
 
 bool TFolderBrowser::OnBox(int index, TPoint point) const
@@ -384,9 +402,8 @@ void TFolderBrowser::DrawLabel(TCanvas& canvas, const std::string& name, const T
 bool SelectDirectory(const std::string& caption, const std::string& root, std::string& directory)
 {
     TFolderBrowser dialog(nullptr);
-    std::error_code error;
     const char* home = std::getenv("HOME");
-    const std::string start = fs::is_directory(directory, error) ? directory : (home ? home : "/");
+    const std::string start = fs::path(directory).is_absolute() ? directory : (home ? home : "/");
     dialog.Setup(caption, root, start);
     if (dialog.ShowModal() != mrOk || dialog.SelectedFolder().empty())
         return false;

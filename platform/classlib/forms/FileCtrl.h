@@ -11,11 +11,12 @@ class TCanvas;
 struct TFolderRowLayout;
 class TLabel;
 class TListBox;
+class TWindowProcLink;
 
 // The folder browser: a tree of folders with OK and Cancel. The tree starts at a root folder and
-// opens along the start folder; a folder opens and closes with a click on its box, a double click,
-// Right and Left (or '+' and '-'); only folders with folders inside have a box. Enter confirms,
-// Escape cancels.
+// opens along the start folder, which it shows selected; a folder opens and closes with a click on
+// its box, a double click, Right and Left (or '+' and '-'), and neither the view nor the selection
+// moves; only folders with folders inside have a box. Enter confirms, Escape cancels.
 
 // The tree's rows: the folders shown, each with its depth and whether it is open. Hidden folders
 // (names starting with '.') are not shown; folders are sorted by name.
@@ -38,6 +39,8 @@ public:
     // Opens the folders from the root down to `folder` and returns its row (0 when it is not
     // below the root or cannot be read).
     int Reveal(const std::string& folder);
+    // The row showing `folder`, or -1 when none does.
+    [[nodiscard]] int RowOf(const std::string& folder) const;
     // Whether a folder at `depth` follows row `index` before the tree leaves that level: the
     // tree line at that depth runs on below the row.
     [[nodiscard]] bool LevelContinues(int index, int depth) const;
@@ -67,7 +70,8 @@ private:
     void Refill(int selected);
     void TreeKeyDown(TObject* sender, WORD& key, TShiftState shift);
     void TreeDblClick(TObject* sender);
-    void TreeMouseDown(TMouseButton button, TPoint point);
+    [[nodiscard]] bool TreeButtonDown(const TMessage& message);
+    void ToggleKeepingView(int index);
     [[nodiscard]] bool OnBox(int index, TPoint point) const;
     void DrawRow(TWinControl* control, int index, TRect rect, TOwnerDrawState state);
     void DrawTreeLines(TCanvas& canvas, int index, const TRect& rect, const TFolderRowLayout& layout) const;
@@ -81,12 +85,11 @@ private:
     TListBox* m_tree = nullptr;
     TButton* m_ok = nullptr;
     TButton* m_cancel = nullptr;
-    // Whether the last press in the tree was on a folder's box.
-    bool m_pressOnBox = false;
+    std::unique_ptr<TWindowProcLink> m_boxClicks;
 };
 
 // Shows the folder browser captioned `caption` over the folders below `root` ("" for the whole
-// file system), starting at `directory` when that names a folder, else at the home folder. True
-// and the chosen folder in `directory` when the user confirms; false and `directory` unchanged
-// when the user cancels.
+// file system), opened at `directory` when that is an absolute path (at the nearest folder above it
+// that the tree shows, when it names none), else at the home folder. True and the chosen folder in
+// `directory` when the user confirms; false and `directory` unchanged when the user cancels.
 bool SelectDirectory(const std::string& caption, const std::string& root, std::string& directory);

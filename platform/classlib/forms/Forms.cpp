@@ -6,6 +6,7 @@
 #include "platform/classlib/forms/Menus.h"
 #include "platform/classlib/core/Resources.h"
 #include "platform/winapi/user/Button.h"
+#include "platform/winapi/user/DisabledWindows.h"
 #include "platform/rtl/Format.h"
 
 #include <algorithm>
@@ -488,6 +489,13 @@ TModalResult TCustomForm::ShowModal()
         throw EInvalidOperation("Cannot make a visible window modal");
     m_formState.Include(fsModal);
     m_modalResult = mrNone;
+    // As in a dialog box: the program's other windows are disabled while the form runs, and the
+    // window that was active owns it, so that the form stays above it and a click on it brings
+    // the form forward instead.
+    const HWND active = GetActiveWindow();
+    DisabledWindows disabled;
+    disabled.DisableThreadWindows();
+    (void)SetWindowLongPtrA(Handle(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(active));
     Show();
     while (m_modalResult == mrNone) {
         Application->HandleMessage();
@@ -505,7 +513,11 @@ TModalResult TCustomForm::ShowModal()
             m_modalResult = mrNone;
     }
     m_formState.Exclude(fsModal);
+    disabled.Restore();
     Hide();
+    (void)SetWindowLongPtrA(Handle(), GWLP_HWNDPARENT, 0);
+    if (active && IsWindow(active))
+        (void)SetActiveWindow(active);
     return m_modalResult;
 }
 

@@ -130,8 +130,10 @@ void TCustomListBox::CreateWnd()
         (void)Send(LB_SETCOUNT, static_cast<WPARAM>(m_count));
     else
         m_items->WindowCreated();
-    (void)Send(LB_SETCURSEL, static_cast<WPARAM>(m_itemIndex));
+    // The view first, then the selection, which scrolls itself into it: an item chosen before the
+    // window was made is shown.
     (void)Send(LB_SETTOPINDEX, static_cast<WPARAM>(m_topIndex));
+    (void)Send(LB_SETCURSEL, static_cast<WPARAM>(m_itemIndex));
 }
 
 void TCustomListBox::DestroyWnd()

@@ -129,6 +129,8 @@ public:
     virtual void MoveTopLevel(WindowId, const RECT& /*screenRect*/) {}
     virtual void ShowTopLevel(WindowId, bool /*visible*/) {}
     virtual void SetTitle(WindowId, const std::string& /*utf8*/) {}
+    // The window a message box or modal form stays above (0: none), as TopLevelDesc::owner.
+    virtual void SetOwner(WindowId, WindowId /*owner*/) {}
     // The window's visible area as rectangles in window coordinates; nullopt makes it
     // rectangular again, an empty list hides every pixel (as SetWindowRgn does).
     virtual void SetShape(WindowId, const std::optional<std::vector<RECT>>& /*rects*/) {}
@@ -152,6 +154,9 @@ public:
     // Non-blocking: the next event, or false when there is none now.
     [[nodiscard]] virtual bool NextEvent(DisplayEvent&) { return false; }
 
+    // Whether a window manager runs: it keeps the icons of minimised windows (Iconify). Without
+    // one, the window system shows a minimised window itself.
+    [[nodiscard]] virtual bool HasWindowManager() const { return false; }
     [[nodiscard]] virtual RECT ScreenRect() const { return RECT{0, 0, 1024, 768}; }
     // The screen less panels and docks (SPI_GETWORKAREA).
     [[nodiscard]] virtual RECT WorkArea() const { return ScreenRect(); }

@@ -20,6 +20,7 @@ void AnnounceTopLevel(Window& window);
 void MirrorPlacement(Window& window);
 void MirrorVisibility(Window& window);
 void MirrorTitle(Window& window);
+void MirrorOwner(Window& window);
 void MirrorActivation(HWND hwnd);
 void WithdrawTopLevel(Window& window);
 // WindowRegion.cpp: the window region as the display shape.

@@ -53,6 +53,11 @@ void MirrorTitle(Window& window)
     Display().SetTitle(WindowIdOf(window.handle), window.text);
 }
 
+void MirrorOwner(Window& window)
+{
+    Display().SetOwner(WindowIdOf(window.handle), WindowIdOf(window.owner));
+}
+
 void MirrorActivation(HWND hwnd)
 {
     const auto window = FindWindowObject(hwnd);

@@ -4,6 +4,7 @@
 #include "platform/winapi/gdi/GdiOwners.h"
 #include "platform/winapi/gdi/Text.h"
 #include "platform/winapi/kernel/Threads.h"
+#include "platform/winapi/user/DisabledWindows.h"
 #include "platform/winapi/user/MessageBox.h"
 #include "platform/winapi/user/MessageBoxParts.h"
 
@@ -347,44 +348,6 @@ POINT PlaceBox(HWND owner, SIZE size)
                  std::clamp<LONG>(y, 0, std::max<LONG>(0, GetSystemMetrics(SM_CYSCREEN) - size.cy))};
 }
 
-// The windows the box disables, enabled again when it goes (even when the loop ends early).
-class DisabledWindows {
-public:
-    DisabledWindows(HWND owner, UINT type)
-    {
-        if (owner)
-            Disable(owner);
-        else if (type & MB_TASKMODAL)
-            (void)EnumThreadWindows(GetCurrentThreadId(), &DisabledWindows::DisableOne, reinterpret_cast<LPARAM>(this));
-    }
-    ~DisabledWindows() { Restore(); }
-    void Restore()
-    {
-        for (HWND hwnd : m_windows)
-            (void)EnableWindow(hwnd, TRUE);
-        m_windows.clear();
-    }
-    DisabledWindows(const DisabledWindows&) = delete;
-    DisabledWindows& operator=(const DisabledWindows&) = delete;
-
-private:
-    static BOOL DisableOne(HWND hwnd, LPARAM self)
-    {
-        if (IsWindowVisible(hwnd))
-            reinterpret_cast<DisabledWindows*>(self)->Disable(hwnd);
-        return TRUE;
-    }
-    void Disable(HWND hwnd)
-    {
-        if (IsWindowEnabled(hwnd)) {
-            (void)EnableWindow(hwnd, FALSE);
-            m_windows.push_back(hwnd);
-        }
-    }
-
-    std::vector<HWND> m_windows;
-};
-
 bool IsKeyboard(UINT message)
 {
     return message >= WM_KEYFIRST && message <= WM_KEYLAST;
@@ -426,7 +389,11 @@ int ShowBox(HWND hWnd, const std::string& caption, UINT uType, Box& state)
     const SIZE size{frame.right - frame.left, frame.bottom - frame.top};
     const POINT at = PlaceBox(owner, size);
 
-    DisabledWindows disabled(owner, uType);
+    DisabledWindows disabled;
+    if (owner)
+        disabled.Disable(owner);
+    else if (uType & MB_TASKMODAL)
+        disabled.DisableThreadWindows();
     const HWND box = CreateWindowExA(exStyle, DIALOG_CLASS, caption.c_str(), BOX_STYLE, at.x, at.y, size.cx, size.cy,
                                      owner, nullptr, nullptr, &state);
     if (!box)

@@ -40,6 +40,14 @@ RECT Inset(const RECT& rect, int by)
                 std::max(rect.bottom - by, rect.top + by)};
 }
 
+// The small icon at the start of the caption bar.
+RECT CaptionIcon(const RECT& bar)
+{
+    const int icon = GetSystemMetrics(SM_CXSMICON);
+    const int iconTop = bar.top + (bar.bottom - bar.top - 1 - icon) / 2;
+    return RECT{bar.left + 2, iconTop, bar.left + 2 + icon, iconTop + icon};
+}
+
 // The system buttons, right to left: close, then maximise and minimise side by side.
 void LayoutButtons(NonClientLayout& layout, DWORD style, DWORD exStyle)
 {
@@ -55,11 +63,8 @@ void LayoutButtons(NonClientLayout& layout, DWORD style, DWORD exStyle)
         layout.maxButton = RECT{layout.closeButton.left - 2 - width, top, layout.closeButton.left - 2, top + height};
         layout.minButton = RECT{layout.maxButton.left - width, top, layout.maxButton.left, top + height};
     }
-    if (!tool && !(exStyle & WS_EX_DLGMODALFRAME)) {
-        const int icon = GetSystemMetrics(SM_CXSMICON);
-        const int iconTop = bar.top + (bar.bottom - bar.top - 1 - icon) / 2;
-        layout.icon = RECT{bar.left + 2, iconTop, bar.left + 2 + icon, iconTop + icon};
-    }
+    if (!tool && !(exStyle & WS_EX_DLGMODALFRAME))
+        layout.icon = CaptionIcon(bar);
 }
 
 void LayoutScrollBars(NonClientLayout& layout, DWORD style, DWORD exStyle)
@@ -112,7 +117,12 @@ NonClientLayout LayoutNonClient(DWORD style, DWORD exStyle, const RECT& outer, i
     NonClientLayout layout;
     layout.outer = outer;
     if (style & WS_MINIMIZE) {
+        // Shown minimised (with no window manager to keep its icon), a window is a small caption
+        // bar: a raised frame round its icon and title.
         layout.client = RECT{outer.left, outer.top, outer.left, outer.top};
+        layout.border = GetSystemMetrics(SM_CXDLGFRAME);
+        layout.caption = Inset(outer, layout.border);
+        layout.icon = CaptionIcon(layout.caption);
         return layout;
     }
     layout.border = BorderThickness(style, exStyle);
@@ -167,6 +177,8 @@ LRESULT DefaultHitTest(const Window& window, POINT pt)
     const NonClientLayout layout = LayoutNonClient(window, ScreenWindowRect(window));
     if (!Inside(layout.outer, pt) || !ShapeContains(window, pt))
         return HTNOWHERE;
+    if (window.style & WS_MINIMIZE)
+        return HTCAPTION; // the bar of a minimised window is all caption
     if (Inside(ScreenClientRect(window), pt))
         return HTCLIENT;
     if ((window.style & WS_THICKFRAME) && !(window.style & (WS_MINIMIZE | WS_MAXIMIZE)))

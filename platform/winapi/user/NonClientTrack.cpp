@@ -198,6 +198,9 @@ LRESULT NonClientButtonDown(HWND hwnd, WPARAM hit, LPARAM lParam)
     const POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     switch (static_cast<LRESULT>(hit)) {
     case HTCAPTION:
+        // A minimised window's bar brings the window back.
+        if (IsIconic(hwnd))
+            return SendMessageA(hwnd, WM_SYSCOMMAND, SC_RESTORE, lParam);
         return SendMessageA(hwnd, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, lParam);
     case HTLEFT:
     case HTRIGHT:

@@ -1,3 +1,4 @@
+#include "platform/winapi/user/DisplayLink.h"
 #include "platform/winapi/user/WindowInternals.h"
 
 #include <algorithm>
@@ -105,6 +106,8 @@ LONG_PTR SetWindowLongPtrA(HWND hWnd, int nIndex, LONG_PTR dwNewLong)
         if (window->style & WS_CHILD)
             return reinterpret_cast<LONG_PTR>(SetParent(hWnd, reinterpret_cast<HWND>(dwNewLong)));
         window->owner = dwNewLong ? GetAncestor(reinterpret_cast<HWND>(dwNewLong), GA_ROOT) : nullptr;
+        if (window->announced)
+            detail::MirrorOwner(*window);
         return previous;
     case GWLP_ID:
         window->id = dwNewLong;

@@ -65,6 +65,40 @@ struct Placement {
     UINT flags = 0;
 };
 
+// Whether another minimised top-level window is shown at `rect`.
+bool MinimisedWindowAt(const RECT& rect, const detail::Window& except)
+{
+    for (HWND top : detail::Desktop().children) {
+        const auto other = detail::FindWindowObject(top);
+        if (other && other.get() != &except && (other->style & (WS_MINIMIZE | WS_VISIBLE)) == (WS_MINIMIZE | WS_VISIBLE) &&
+            EqualRect(&other->windowRect, &rect))
+            return true;
+    }
+    return false;
+}
+
+// Where a window goes when it is minimised. A window manager keeps an icon for it, and the window
+// itself goes out of sight at (-32000, -32000). Without one nothing would bring it back: as Win32
+// arranges minimised windows when no shell does, the window stays on the screen as a small caption
+// bar, in the first free place along the bottom of the work area from the left, rows stacking
+// upwards.
+RECT MinimisedPlace(const detail::Window& window)
+{
+    const int width = GetSystemMetrics(SM_CXMINIMIZED), height = GetSystemMetrics(SM_CYMINIMIZED);
+    if (Display().HasWindowManager())
+        return RECT{-32000, -32000, -32000 + width, -32000 + height};
+    const RECT work = Display().WorkArea();
+    const int columns = std::max(1, Width(work) / width), rows = std::max(1, Height(work) / height);
+    for (int row = 0; row < rows; ++row)
+        for (int column = 0; column < columns; ++column) {
+            const int left = work.left + column * width, bottom = work.bottom - row * height;
+            const RECT place{left, bottom - height, left + width, bottom};
+            if (!MinimisedWindowAt(place, window))
+                return place;
+        }
+    return RECT{work.left, work.bottom - height, work.left + width, work.bottom};
+}
+
 // The new place of a window being minimised, maximised or restored, with its style updated.
 Placement ChangeState(detail::Window& window, int command)
 {
@@ -78,8 +112,7 @@ Placement ChangeState(detail::Window& window, int command)
     case SW_SHOWMINNOACTIVE:
         window.restoreMaximized = (window.style & WS_MAXIMIZE) != 0;
         window.style = (window.style | WS_MINIMIZE) & ~WS_MAXIMIZE;
-        placement.rect = RECT{-32000, -32000, -32000 + GetSystemMetrics(SM_CXMINIMIZED),
-                              -32000 + GetSystemMetrics(SM_CYMINIMIZED)};
+        placement.rect = MinimisedPlace(window);
         break;
     case SW_SHOWMAXIMIZED: {
         const MINMAXINFO info = MinMaxInfo(window);
@@ -288,7 +321,7 @@ BOOL ShowWindow(HWND hWnd, int nCmdShow)
     (void)SetWindowPos(hWnd, HWND_TOP, rect.left, rect.top, Width(rect), Height(rect), flags);
     if (!IsWindow(hWnd))
         return wasVisible ? TRUE : FALSE;
-    if (window->announced && stateChange && (window->style & WS_MINIMIZE))
+    if (window->announced && stateChange && (window->style & WS_MINIMIZE) && Display().HasWindowManager())
         Display().Iconify(detail::WindowIdOf(hWnd));
     if (focusInside)
         (void)SetFocus((window->style & WS_CHILD) ? window->parent : nullptr);

@@ -1,3 +1,4 @@
+#include "platform/winapi/display/headless/PngWriter.h"
 #include "platform/winapi/user/WinUser.h"
 #include "tests/support/ChildProgram.h"
 #include "tests/support/TempDir.h"
@@ -198,6 +199,46 @@ TEST_P(WinDemoOnXTest, TheOwnerOfTheMessageBoxIgnoresItsCaptionButtons)
     }
     EXPECT_TRUE(ownerActive(after));
     EXPECT_TRUE(m_demo->Running());
+}
+
+// The minimise button: with a window manager the window goes to the manager's icon, as ever; on the
+// bare server, where nothing would bring it back, it stays on the screen as a small caption bar at
+// the bottom left, and a click on that bar brings it back where it was, at its size.
+TEST_P(WinDemoOnXTest, AMinimisedWindowCanBeBroughtBack)
+{
+    const auto xdotool = Xdotool::Find(m_server->Name(), m_dir / "xdotool.txt");
+    if (!xdotool)
+        GTEST_SKIP() << "xdotool is not installed (Debian package xdotool)";
+    const auto clientShown = [&](const Screenshot& s) { return ClientShown(s); };
+    const Screenshot opened = AwaitScreen({}, clientShown);
+    ASSERT_TRUE(ClientShown(opened));
+    const RECT& window = windemo::WINDOW_RECT;
+    const int minimiseX = window.right - m_at.frame - 2 - 16 - 2 - 16 - 8;
+    ASSERT_TRUE(xdotool->Click(minimiseX, window.top + m_at.frame + 8)) << ReadWholeFile(m_dir / "xdotool.txt");
+
+    const bool bare = GetParam() == Desktop::Bare;
+    const int barHeight = GetSystemMetrics(SM_CYMINIMIZED);
+    const int barTop = opened.height - barHeight;
+    const auto barShown = [&](const Screenshot& s) {
+        return s.At(3, barTop + 3) == Rgb(GetSysColor(COLOR_INACTIVECAPTION)) && s.At(100, barTop + 3) != opened.At(100, barTop + 3);
+    };
+    const auto minimised = [&](const Screenshot& s) { return !ClientShown(s) && barShown(s) == bare; };
+    const Screenshot shot = AwaitStillScreen(m_server->Name(), minimised, 200ms, PATIENCE);
+    ASSERT_TRUE(minimised(shot)) << ReadWholeFile(m_dir / "stderr.txt");
+    ASSERT_TRUE(WritePngFile(std::filesystem::path(MODEM_TEST_PICTURES) / ("windemo-minimised-" + DesktopName(GetParam()) + ".png"),
+                             shot.width, shot.height, shot.pixels.data(), static_cast<std::ptrdiff_t>(shot.width) * 4));
+
+    if (bare)
+        ASSERT_TRUE(xdotool->Click(60, barTop + barHeight / 2)) << ReadWholeFile(m_dir / "xdotool.txt");
+    else
+        ASSERT_TRUE(xdotool->ActivateWindow(windemo::CAPTION)) << ReadWholeFile(m_dir / "xdotool.txt");
+    const auto restored = [&](const Screenshot& s) { return ClientShown(s) && !barShown(s); };
+    const Screenshot back = AwaitStillScreen(m_server->Name(), restored, 200ms, PATIENCE);
+    EXPECT_TRUE(restored(back));
+    EXPECT_EQ(CaptionStart(back), m_activeCaption);
+    // At its size: the frame ends where it did.
+    EXPECT_EQ(back.At(window.right - 1, window.bottom - 1), opened.At(window.right - 1, window.bottom - 1));
+    EXPECT_EQ(back.At(window.right + 2, window.bottom + 2), opened.At(window.right + 2, window.bottom + 2));
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, WinDemoOnXTest, testing::Values(Desktop::Bare, Desktop::Managed),

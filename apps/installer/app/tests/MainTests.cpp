@@ -112,6 +112,7 @@ protected:
         services.launcher = &m_launcher;
         services.selectFolder = [this](const std::string& caption, std::string& folder) {
             m_questions.push_back("browse: " + caption);
+            m_browsedFrom = folder;
             if (m_browseTo.empty())
                 return false;
             folder = m_browseTo;
@@ -183,6 +184,7 @@ protected:
     std::vector<std::string> m_questions;
     TModalResult m_answer = mrNo;
     std::string m_browseTo;
+    std::string m_browsedFrom; // the folder the browser was asked to open at
     std::string m_errors;
 };
 
@@ -202,7 +204,7 @@ TEST_F(InstallerWindowTest, StartUpRecordsTheLibraryUnitsVersionsUnderTheProgram
 TEST_F(InstallerWindowTest, InstallsWatchesTheDriversAndFinishesByStartingTheManager)
 {
     ASSERT_EQ(m_questions.size(), 1u);
-    EXPECT_EQ(m_questions[0], "Norra Installer: " + std::string(WelcomeText));
+    EXPECT_EQ(m_questions[0], "Information: " + std::string(WelcomeText));
     EXPECT_EQ(m_form->PageMain->ActivePage(), m_form->Path);
     EXPECT_EQ(m_form->EPath->Text(), DefaultInstallFolder());
     EXPECT_FALSE(m_form->BFinish->Enabled());
@@ -211,11 +213,16 @@ TEST_F(InstallerWindowTest, InstallsWatchesTheDriversAndFinishesByStartingTheMan
     m_browseTo = (m_dir / "apps").string();
     Click(m_form->BBrowse);
     EXPECT_EQ(m_questions.back(), "browse: Please select a folder to install");
+    EXPECT_EQ(m_browsedFrom, DefaultInstallFolder());
     EXPECT_EQ(m_form->EPath->Text(), m_browseTo + "/Norra");
+    const std::string installDir = m_browseTo + "/Norra";
+    m_browseTo = "";
+    Click(m_form->BBrowse); // opens at the folder chosen; cancelled
+    EXPECT_EQ(m_browsedFrom, installDir);
+    EXPECT_EQ(m_form->EPath->Text(), installDir);
 
     Click(m_form->BNext);
     ASSERT_EQ(m_errors, "");
-    const std::string installDir = m_browseTo + "/Norra";
     EXPECT_EQ(m_form->InstallDir(), installDir);
     EXPECT_TRUE(fs::exists(installDir + "/Modem"));
     EXPECT_TRUE(fs::exists(m_dir / "Desktop/Modem.desktop"));

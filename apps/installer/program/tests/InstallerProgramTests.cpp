@@ -90,7 +90,7 @@ protected:
         Save(shot, "folder-page");
         shot = Press("alt+b", shot);
         Save(shot, "folder-dialog");
-        shot = Press("Return", shot); // the dialog starts at the home folder
+        ChooseFolderWithTheKeys(m_dir / "home");
         // Next writes the whole payload before the page changes; the install folder's record in
         // Modem.ini is its last file step.
         EXPECT_TRUE(m_keys->Key("alt+n"));
@@ -99,6 +99,45 @@ protected:
                std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(100ms);
         return AwaitChange(shot, 0ms);
+    }
+
+    // Walks the folder dialog, wherever it opened, to `folder` with its keys and confirms: Home, Left
+    // and Right leave the tree's root open on its own folders; then Down to each folder on the way,
+    // and Right to open it. The folder that holds the temporary folders is shared with other tests,
+    // which make and remove folders there meanwhile: there the name is typed, and the list finds it.
+    void ChooseFolderWithTheKeys(const fs::path& folder)
+    {
+        for (const char* key : {"Home", "Left", "Right"})
+            ASSERT_TRUE(m_keys->Key(key));
+        fs::path parent = "/";
+        for (const fs::path& name : folder.relative_path()) {
+            if (parent == m_dir.Path().parent_path()) {
+                ASSERT_TRUE(m_keys->Type(name.string()));
+            } else {
+                const auto shown = ShownFolders(parent);
+                const auto at = std::find(shown.begin(), shown.end(), name.string());
+                ASSERT_NE(at, shown.end()) << name << " in " << parent;
+                for (auto step = shown.begin(); step <= at; ++step)
+                    ASSERT_TRUE(m_keys->Key("Down"));
+            }
+            ASSERT_TRUE(m_keys->Key("Right"));
+            parent /= name;
+        }
+        const Screenshot before = *TakeXScreenshot(m_server->Name());
+        ASSERT_TRUE(m_keys->Key("Return"));
+        AwaitChange(before);
+    }
+
+    // The folders the dialog shows in `parent`, in its order: hidden ones left out, sorted by name.
+    static std::vector<std::string> ShownFolders(const fs::path& parent)
+    {
+        std::vector<std::string> names;
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator(parent, fs::directory_options::skip_permission_denied, error))
+            if (!entry.path().filename().string().starts_with('.') && entry.is_directory(error))
+                names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
     }
 
     // The screen once it has changed from `before` and then stood still for a moment, shorter than
@@ -222,6 +261,16 @@ protected:
         EXPECT_TRUE(gone()) << "the message box stays, or its place is not painted again" << when;
     }
 
+    // Waits until no window titled `title` is shown (a result opens where the question was, in the
+    // same colours: waiting for it starts once the question's window has gone).
+    void AwaitNoWindow(const std::string& title, const std::string& when)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + Patience;
+        while (!m_keys->ShownWindows(title).empty() && m_program->Running() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(50ms);
+        EXPECT_TRUE(m_keys->ShownWindows(title).empty()) << title << " stays" << when;
+    }
+
     static constexpr int MainWindowWidth = 535;
     static constexpr int CaptionMiddle = 12;
     static constexpr int BoxBottomFrame = 3;
@@ -281,13 +330,42 @@ TEST_P(InstallerOnXTest, BrowseNextTheDriverWatchAndFinishStartingTheManager)
     EXPECT_EQ(m_program->AwaitExit(), 0) << ReadWholeFile(m_dir / "stderr.txt");
 }
 
+// The folder dialog is modal: a click on the installer's window behind it leaves the dialog
+// active, above the window and answering the keys, on the bare server as under a window manager.
+TEST_P(InstallerOnXTest, AClickOnTheWindowBehindTheFolderDialogLeavesTheDialogActive)
+{
+    const Screenshot black = *TakeXScreenshot(m_server->Name());
+    StartProgram();
+    const Screenshot welcome = AwaitChange(black);
+    const Screenshot page = Press("Return", welcome);
+    ASSERT_TRUE(m_keys->Key("alt+b"));
+    const ShownBox dialog = AwaitBox(page, " (folder dialog)", "Browse for Folder");
+    ASSERT_FALSE(HasFailure());
+    const Screenshot open = AwaitChange(page);
+
+    // Left of the dialog, on the installer's window; then Down moves the dialog's selection, which
+    // shows that the click has been taken in.
+    const int left = (1024 - MainWindowWidth) / 2;
+    const int top = (768 - 324) / 2;
+    ASSERT_LT(left + 40, dialog.place.left);
+    ASSERT_TRUE(m_keys->Click(left + 40, top + 150));
+    const Screenshot clicked = Press("Down", open);
+    Save(clicked, "folder-dialog-after-a-click-behind");
+    const int middle = dialog.place.left + dialog.place.width / 2;
+    EXPECT_EQ(clicked.At(middle, dialog.place.top + CaptionMiddle), dialog.caption) << "the dialog's caption";
+    const int bottom = dialog.place.top + dialog.place.height - 10;
+    EXPECT_EQ(clicked.At(middle, bottom), open.At(middle, bottom)) << "the dialog stays above the window";
+    ASSERT_TRUE(m_keys->Key("Escape"));
+    AwaitNoWindow(dialog.title, " (folder dialog)");
+}
+
 // The welcome box, and the question Cancel asks: opened twenty times by the mouse and by the
 // keyboard and answered No each way; Yes, each way, ends the installer.
 TEST_P(InstallerOnXTest, TheWelcomeAndTheCancelQuestionOpenAndAnswerEveryWay)
 {
     const Screenshot black = *TakeXScreenshot(m_server->Name());
     StartProgram();
-    ShownBox box = AwaitBox(black, " (welcome)");
+    ShownBox box = AwaitBox(black, " (welcome)", "Information");
     ASSERT_FALSE(HasFailure());
     ASSERT_TRUE(m_keys->ClickMessageBoxButton(box.place, 0, 1, BoxBottomFrame));
     AwaitBoxGone(box, " (welcome)");
@@ -309,7 +387,7 @@ TEST_P(InstallerOnXTest, TheWelcomeAndTheCancelQuestionOpenAndAnswerEveryWay)
             ASSERT_TRUE(m_keys->Key("Return"));
         EXPECT_EQ(m_program->AwaitExit(), 0) << ReadWholeFile(m_dir / "stderr.txt");
         StartProgram();
-        box = AwaitBox(black, " (welcome again)");
+        box = AwaitBox(black, " (welcome again)", "Information");
         ASSERT_FALSE(HasFailure());
         ASSERT_TRUE(m_keys->Key("Return"));
         AwaitBoxGone(box, " (welcome again)");
@@ -398,16 +476,6 @@ protected:
 
     [[nodiscard]] fs::path Manual() const { return InstallDir() / UserManualFile; }
 
-    // The result opens where the question was, in the same colours: waiting for it starts once
-    // the question's window has gone.
-    void AwaitNoWindow(const std::string& title, const std::string& when)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + Patience;
-        while (!m_keys->ShownWindows(title).empty() && m_program->Running() && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(50ms);
-        EXPECT_TRUE(m_keys->ShownWindows(title).empty()) << title << " stays" << when;
-    }
-
     // Waits until the screen shows nothing but `empty` again: the last run's windows are gone,
     // the window manager's frames too.
     void AwaitEmptyScreen(const Screenshot& empty, const std::string& when) const
@@ -447,21 +515,22 @@ TEST_P(UninstallOnXTest, TheQuestionAndItsResultOpenAndAnswerEveryWay)
         if (HasFailure())
             return;
         const bool yes = step.reply == Reply::Yes;
+        const bool blocked = step.layout == Layout::ManualBlocked;
         if (step.ask == Way::Mouse)
             ASSERT_TRUE(m_keys->ClickMessageBoxButton(question.place, yes ? 0 : 1, 2, BoxBottomFrame));
         else
             ASSERT_TRUE(m_keys->Key(yes ? "Return" : "Escape"));
         if (yes) {
             AwaitNoWindow(question.title, when);
-            const ShownBox result = AwaitBox(empty, " (result)" + when, "Norra Uninstall");
+            const ShownBox result = AwaitBox(empty, " (result)" + when, blocked ? "Warning" : "Information");
             if (HasFailure())
                 return;
+            Save(*TakeXScreenshot(m_server->Name()), blocked ? "uninstall-not-all-removed" : "uninstall-removed");
             if (step.tell == Way::Mouse)
                 ASSERT_TRUE(m_keys->ClickMessageBoxButton(result.place, 0, 1, BoxBottomFrame));
             else
                 ASSERT_TRUE(m_keys->Key("Return"));
         }
-        const bool blocked = step.layout == Layout::ManualBlocked;
         EXPECT_EQ(m_program->AwaitExit(), yes && blocked ? 1 : 0) << when << "\n" << ReadWholeFile(m_dir / "stderr.txt");
         if (!yes)
             EXPECT_EQ(Remaining(), InstalledFiles()) << when;

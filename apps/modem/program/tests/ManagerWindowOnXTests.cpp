@@ -4,6 +4,8 @@
 
 #include "ManagerOnXFixture.h"
 
+#include "platform/winapi/user/WinUser.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -62,16 +64,33 @@ TEST_P(ManagerWindowOnXTest, MovedMinimisedRestoredAndClosedFromOutside)
         Patience);
     EXPECT_NE(after.pixels, before.pixels) << "the click where the window is now was not taken";
 
-    // Minimised by its own button, it leaves the screen; the window manager brings it back (on the
-    // bare desktop nothing could).
+    // Minimised by its own button, it leaves its place. The window manager keeps its icon and brings
+    // it back; on the bare desktop it stays on the screen as a small caption bar at the bottom left,
+    // and a click on the bar brings it back.
+    const Xdotool::Place normal = *window;
+    ASSERT_TRUE(ClickAt(*window, MinimiseButton));
+    ASSERT_TRUE(AwaitAnswering([&] { return !Painted(normal); }, "the window minimised"));
     if (GetParam() == Desktop::Managed) {
-        ASSERT_TRUE(ClickAt(*window, MinimiseButton));
-        ASSERT_TRUE(AwaitAnswering([&] { return !Painted(*window); }, "the window minimised"));
         ASSERT_TRUE(m_input->ActivateWindow("USB MODEM"));
-        ASSERT_TRUE(AwaitAnswering([&] { return (window = MainWindow()) && Painted(*window); }, "the window restored"));
-        EXPECT_EQ(window->left, 120);
-        EXPECT_EQ(window->top, 90);
+    } else {
+        // The bar's caption starts in the inactive caption's colour (no window is active).
+        const COLORREF caption = GetSysColor(COLOR_INACTIVECAPTION);
+        const std::uint32_t barColour = GetRValue(caption) << 16 | GetGValue(caption) << 8 | GetBValue(caption);
+        ASSERT_TRUE(AwaitAnswering(
+            [&] {
+                return (window = MainWindow()) && window->width == 160 && window->top == 768 - 24 &&
+                       m_input->ScreenPixel(window->left + 3, window->top + 3) == barColour;
+            },
+            "the minimised window's bar"));
+        EXPECT_EQ(window->left, 0);
+        SaveScreen("minimised");
+        ASSERT_TRUE(m_input->Click(window->left + 60, window->top + 12));
     }
+    ASSERT_TRUE(AwaitAnswering([&] { return (window = MainWindow()) && window->width == normal.width && Painted(*window); },
+                               "the window restored"));
+    EXPECT_EQ(window->left, 120);
+    EXPECT_EQ(window->top, 90);
+    EXPECT_EQ(window->height, normal.height);
 
     // Closed from its own frame, the program ends well.
     ASSERT_TRUE(ClickAt(*window, CloseButton));

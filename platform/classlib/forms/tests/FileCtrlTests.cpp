@@ -143,6 +143,106 @@ TEST_F(FolderBrowserTest, AClickOnAFoldersBoxOpensAndClosesIt)
     EXPECT_EQ(m_browser->SelectedFolder(), Path("a"));
 }
 
+// Thirty folders f00..f29, each holding "sub": more rows than the tree shows at once.
+class LongFolderBrowserTest : public ControlsFixture {
+protected:
+    void SetUp() override
+    {
+        ControlsFixture::SetUp();
+        for (int i = 0; i < 30; ++i)
+            fs::create_directories(m_dir / Name(i) / "sub");
+        m_browser = std::make_unique<TFolderBrowser>(nullptr);
+    }
+    void TearDown() override
+    {
+        m_browser.reset();
+        ControlsFixture::TearDown();
+    }
+    static std::string Name(int i) { return (i < 10 ? "f0" : "f") + std::to_string(i); }
+    [[nodiscard]] std::string Path(const std::string& relative) const { return (m_dir / relative).string(); }
+    [[nodiscard]] int VisibleRows() const
+    {
+        return m_browser->Tree()->ClientHeight() / m_browser->Tree()->ItemHeight();
+    }
+    [[nodiscard]] bool RowInView(int row) const
+    {
+        const int top = m_browser->Tree()->TopIndex();
+        return row >= top && row < top + VisibleRows();
+    }
+    void Click(int row, int x)
+    {
+        const TRect rect = m_browser->Tree()->ItemRect(row);
+        m_display->InjectClick(Id(*m_browser), InTopLevel(*m_browser->Tree(), {x, (rect.top + rect.bottom) / 2}));
+    }
+
+    TempDir m_dir;
+    std::unique_ptr<TFolderBrowser> m_browser;
+};
+
+// A click on a folder's box opens it where it is: the view and the selection stay, the pointer is
+// still over that folder, and the folder then clicked is the one OK chooses.
+TEST_F(LongFolderBrowserTest, OpeningAFolderByItsBoxMovesNeitherTheViewNorTheSelection)
+{
+    FakeClock clock;
+    m_browser->Setup("Please select a folder to install", m_dir.Path().string(), Path("f05"));
+    m_browser->Show();
+    TListBox& tree = *m_browser->Tree();
+    tree.SetTopIndex(10); // the user scrolled
+    const auto clickBox = [&](int row) {
+        clock.Advance(1000); // no double click
+        Click(row, 24);
+        ASSERT_TRUE(PumpUntil([] { return true; }));
+    };
+    clickBox(20); // f19
+    EXPECT_EQ(tree.TopIndex(), 10);
+    EXPECT_EQ(tree.Count(), 32);
+    EXPECT_EQ(m_browser->SelectedFolder(), Path("f05"));
+    clickBox(20); // closes it again
+    EXPECT_EQ(tree.TopIndex(), 10);
+    EXPECT_EQ(tree.Count(), 31);
+    clickBox(20); // and opens it: its folder is the row below
+    clock.Advance(1000);
+    Click(21, 60);
+    ASSERT_TRUE(PumpUntil([] { return true; }));
+    m_browser->Hide();
+    m_browser->SetOnShow(TNotifyEvent::FromFunction([&](TObject*) {
+        m_display->InjectClick(Id(*m_browser), InTopLevel(*m_browser->OkButton(), {10, 10}));
+    }));
+    EXPECT_EQ(m_browser->ShowModal(), mrOk);
+    EXPECT_EQ(m_browser->SelectedFolder(), Path("f19/sub"));
+}
+
+// Closing the folder that holds the selection selects the closed folder, as a tree view does.
+TEST_F(LongFolderBrowserTest, ClosingTheSelectedFoldersParentSelectsIt)
+{
+    m_browser->Setup("", m_dir.Path().string(), Path("f03/sub"));
+    m_browser->Show();
+    ASSERT_TRUE(PumpUntil([] { return true; }));
+    Click(4, 24); // the box of f03
+    ASSERT_TRUE(PumpUntil([] { return true; }));
+    EXPECT_EQ(m_browser->SelectedFolder(), Path("f03"));
+    EXPECT_EQ(m_browser->Tree()->Count(), 31);
+}
+
+// The start folder (or, when it is missing, the nearest folder above it) opens selected, its
+// folders above open, and in view however far down the tree it lies.
+TEST_F(LongFolderBrowserTest, OpensWithTheStartFolderSelectedAndInView)
+{
+    for (const auto& [start, shown] : std::vector<std::pair<std::string, std::string>>{
+             {"f25/sub", "f25/sub"}, {"f27/sub/not/made", "f27/sub"}, {"f02", "f02"}}) {
+        SCOPED_TRACE(start);
+        m_browser = std::make_unique<TFolderBrowser>(nullptr);
+        m_browser->Setup("", m_dir.Path().string(), Path(start));
+        m_browser->Show();
+        ASSERT_TRUE(PumpUntil([] { return true; }));
+        TListBox& tree = *m_browser->Tree();
+        EXPECT_EQ(m_browser->SelectedFolder(), Path(shown));
+        EXPECT_TRUE(RowInView(tree.ItemIndex())) << "top " << tree.TopIndex() << ", row " << tree.ItemIndex();
+        const TRect row = tree.ItemRect(tree.ItemIndex());
+        EXPECT_EQ(Shown(tree, {row.left + 70, (row.top + row.bottom) / 2}), Rgb(clHighlight));
+    }
+}
+
 TEST_F(FolderBrowserTest, EscapeAndCancelLeaveTheFolderUnchosen)
 {
     EXPECT_EQ(RunModal([&] { Key(VK_ESCAPE); }), mrCancel);

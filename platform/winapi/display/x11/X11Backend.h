@@ -34,6 +34,7 @@ public:
     void MoveTopLevel(WindowId id, const RECT& screenRect) override;
     void ShowTopLevel(WindowId id, bool visible) override;
     void SetTitle(WindowId id, const std::string& title) override;
+    void SetOwner(WindowId id, WindowId owner) override;
     void SetShape(WindowId id, const std::optional<std::vector<RECT>>& rects) override;
     void Activate(WindowId id) override;
     void Raise(WindowId id) override;
@@ -44,6 +45,7 @@ public:
     [[nodiscard]] bool NextEvent(DisplayEvent& event) override;
     [[nodiscard]] bool EventsAlreadyRead() override;
 
+    [[nodiscard]] bool HasWindowManager() const override;
     [[nodiscard]] RECT ScreenRect() const override;
     [[nodiscard]] RECT WorkArea() const override;
     [[nodiscard]] std::optional<POINT> PointerPosition() const override;
@@ -76,7 +78,7 @@ private:
     struct Atoms {
         Atom wmProtocols, wmDeleteWindow, wmState, netWmName, netWmState, netWmStateHidden,
             netWmWindowType, netWmWindowTypePopupMenu, netWmWindowTypeDialog, netActiveWindow,
-            netWorkArea, motifWmHints, utf8String, clipboard, targets, timestamp, text, incr,
+            netWorkArea, netSupportingWmCheck, motifWmHints, utf8String, clipboard, targets, timestamp, text, incr,
             transfer;
     };
 

@@ -90,7 +90,7 @@ X11Backend::X11Backend(const std::string& displayName)
     static const char* const names[] = {
         "WM_PROTOCOLS", "WM_DELETE_WINDOW", "WM_STATE", "_NET_WM_NAME", "_NET_WM_STATE",
         "_NET_WM_STATE_HIDDEN", "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_POPUP_MENU",
-        "_NET_WM_WINDOW_TYPE_DIALOG", "_NET_ACTIVE_WINDOW", "_NET_WORKAREA", "_MOTIF_WM_HINTS",
+        "_NET_WM_WINDOW_TYPE_DIALOG", "_NET_ACTIVE_WINDOW", "_NET_WORKAREA", "_NET_SUPPORTING_WM_CHECK", "_MOTIF_WM_HINTS",
         "UTF8_STRING", "CLIPBOARD", "TARGETS", "TIMESTAMP", "TEXT", "INCR", "MODEM_CLIPBOARD"};
     static_assert(sizeof(Atoms) / sizeof(Atom) == std::size(names));
     XInternAtoms(m_display, const_cast<char**>(names), std::size(names), False,
@@ -288,6 +288,19 @@ void X11Backend::SetTitle(WindowId id, const std::string& title)
     }
 }
 
+// The window manager keeps a transient window above the window it is transient for.
+void X11Backend::SetOwner(WindowId id, WindowId owner)
+{
+    const TopLevel* window = Find(id);
+    if (!window)
+        return;
+    if (const TopLevel* above = Find(owner))
+        XSetTransientForHint(m_display, window->xid, above->xid);
+    else
+        XDeleteProperty(m_display, window->xid, XA_WM_TRANSIENT_FOR);
+    XFlush(m_display);
+}
+
 void X11Backend::SetShape(WindowId id, const std::optional<std::vector<RECT>>& rects)
 {
     TopLevel* window = Find(id);
@@ -391,6 +404,29 @@ void X11Backend::Present(WindowId id, const Surface& surface, const std::vector<
 int X11Backend::EventDescriptor() const
 {
     return ConnectionNumber(m_display);
+}
+
+// A window manager that follows the freedesktop.org hints names a window of its own on the root
+// window, and that window names itself: a name left behind by a manager that has gone names a
+// window that is no more, or one that does not.
+bool X11Backend::HasWindowManager() const
+{
+    const auto checkWindow = [this](Window window) -> Window {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, remaining = 0;
+        unsigned char* data = nullptr;
+        Window named = 0;
+        if (XGetWindowProperty(m_display, window, m_atoms.netSupportingWmCheck, 0, 1, False, XA_WINDOW, &type,
+                               &format, &count, &remaining, &data) == Success &&
+            type == XA_WINDOW && format == 32 && count == 1)
+            named = static_cast<Window>(*reinterpret_cast<const unsigned long*>(data));
+        if (data)
+            XFree(data);
+        return named;
+    };
+    const Window manager = checkWindow(m_root);
+    return manager != 0 && checkWindow(manager) == manager;
 }
 
 RECT X11Backend::ScreenRect() const

@@ -1,5 +1,7 @@
 #include "PaintFixture.h"
 
+#include <filesystem>
+
 #include "platform/winapi/gdi/Icons.h"
 #include "platform/winapi/kernel/Clock.h"
 
@@ -145,6 +147,71 @@ TEST_F(PaintTest, DraggingTheCaptionMovesTheWindowAndButtonsSendTheirCommands)
     Pump();
     EXPECT_FALSE(IsWindow(hwnd));
     m_tops.clear();
+}
+
+// With no window manager to keep their icons (the headless screen has none), minimised windows
+// stay on the screen as small caption bars along the bottom of the work area, left to right in the
+// first free place; a click on a bar brings its window back where it was, at its size.
+TEST_F(PaintTest, MinimisedWindowsWithoutAWindowManagerAreCaptionBarsAtTheBottomLeft)
+{
+    const HWND first = Top(WS_OVERLAPPEDWINDOW | WS_VISIBLE, {100, 100, 400, 300}, RED);
+    Pump();
+    const HWND second = Top(WS_OVERLAPPEDWINDOW | WS_VISIBLE, {150, 120, 450, 320}, RED);
+    Pump();
+    const RECT work = m_display->WorkArea();
+    const int width = GetSystemMetrics(SM_CXMINIMIZED), height = GetSystemMetrics(SM_CYMINIMIZED);
+    const auto placeOf = [](HWND hwnd) {
+        RECT rect{};
+        (void)GetWindowRect(hwnd, &rect);
+        return rect;
+    };
+    const auto expectAt = [&](HWND hwnd, int slot) {
+        const RECT rect = placeOf(hwnd);
+        EXPECT_EQ(rect.left, work.left + slot * width);
+        EXPECT_EQ(rect.top, work.bottom - height);
+        EXPECT_EQ(rect.right - rect.left, width);
+        EXPECT_EQ(rect.bottom - rect.top, height);
+    };
+    (void)SendMessageA(first, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    Pump();
+    (void)ShowWindow(second, SW_MINIMIZE);
+    Pump();
+    ASSERT_TRUE(IsIconic(first));
+    expectAt(first, 0);
+    expectAt(second, 1);
+    ASSERT_TRUE(m_display->Window(Id(first))->visible);
+
+    // The bar: the inactive caption's colour at its start, the provided icon and the title.
+    const RECT bar = placeOf(second);
+    const auto shown = [&](int x, int y) { return m_display->ScreenPixel(bar.left + x, bar.top + y) & 0xFFFFFFu; };
+    EXPECT_EQ(shown(3, 3), Rgb(GetSysColor(COLOR_INACTIVECAPTION)));
+    int dark = 0;
+    for (int y = 3; y < 20; ++y)
+        for (int x = 5; x < 21; ++x)
+            dark += shown(x, y) == 0x2C3E5Cu;
+    EXPECT_GT(dark, 20);
+    int text = 0;
+    for (int x = 25; x < 60; ++x)
+        for (int y = 6; y < 18; ++y)
+            text += shown(x, y) == Rgb(GetSysColor(COLOR_INACTIVECAPTIONTEXT));
+    EXPECT_GT(text, 10);
+    EXPECT_TRUE(m_display->SaveScreenPng(std::filesystem::path(MODEM_TEST_PICTURES) / "minimised-bars.png"));
+
+    // A click restores; the place it leaves is the next minimised window's.
+    m_display->InjectClick(Id(first), POINT{60, height / 2});
+    Pump();
+    EXPECT_FALSE(IsIconic(first));
+    const RECT restored = placeOf(first);
+    EXPECT_EQ(restored.left, 100);
+    EXPECT_EQ(restored.top, 100);
+    EXPECT_EQ(restored.right, 400);
+    EXPECT_EQ(restored.bottom, 300);
+    EXPECT_EQ(GetActiveWindow(), first);
+    (void)ShowWindow(first, SW_MINIMIZE);
+    expectAt(first, 0);
+    (void)ShowWindow(second, SW_RESTORE);
+    EXPECT_EQ(placeOf(second).left, 150);
+    EXPECT_EQ(placeOf(second).right, 450);
 }
 
 TEST_F(PaintTest, SetTextRepaintsTheCaption)
