@@ -272,7 +272,7 @@ object MainForm: TMainForm
     object CBNum: TComboBox
       Left = 12
       Top = 6
-      Width = 400
+      Width = 170
       Height = 25
       Style = csSimple
       Font.Color = clGreen
@@ -281,24 +281,24 @@ object MainForm: TMainForm
       TabOrder = 0
     end
     object MM: TMemo
-      Left = 12
-      Top = 36
-      Width = 400
-      Height = 200
+      Left = 192
+      Top = 6
+      Width = 220
+      Height = 230
       MaxLength = 160
       Font.Style = [fsBold]
       TabOrder = 1
     end
     object LBNameS: TListBox
       Left = 12
-      Top = 36
-      Width = 200
+      Top = 41
+      Width = 170
       Height = 120
       TabOrder = 2
       Visible = False
     end
     object LSMS: TLabel
-      Left = 12
+      Left = 192
       Top = 244
       Caption = '160'
     end

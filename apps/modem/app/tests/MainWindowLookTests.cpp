@@ -133,4 +133,37 @@ TEST_F(MainWindowLookTest, PickingANameFromTheSmsLookupLeavesTheMessageInView)
     SaveScreenshot("sms-recipient-picked");
 }
 
+// Recipients fill a column beside the message, which stays where it is; the name list opened
+// under them covers neither the message nor the buttons.
+TEST_F(MainWindowLookTest, TheMessageKeepsItsPlaceAsRecipientsAreAdded)
+{
+    TADOQuery& phonebook = *m_form->QAll;
+    phonebook.Append();
+    phonebook.FieldByName("NAME")->SetAsString("Anna");
+    phonebook.FieldByName("NUM")->SetAsString("5551234");
+    phonebook.Post();
+    m_form->BSMSClick(m_form->BSMS);
+    const TRect message = m_form->MM->BoundsRect();
+    TRect overlap{};
+    for (int recipient = 1; recipient <= 9; ++recipient) {
+        Click(*m_form->CBNum, {20, 8});
+        Screen().InjectText(TopLevelId(m_form->Handle()), "55500" + std::to_string(recipient) + "\r");
+        Application->ProcessMessages();
+        ASSERT_EQ(m_form->CBNum->Items()->Count(), recipient);
+        const TRect shown = m_form->MM->BoundsRect();
+        EXPECT_TRUE(EqualRect(&shown, &message)) << recipient << " recipients";
+        const TRect recipients = m_form->CBNum->BoundsRect();
+        EXPECT_FALSE(IntersectRect(&overlap, &recipients, &message)) << recipient << " recipients";
+    }
+    Click(*m_form->CBNum, {20, 8});
+    Screen().InjectText(TopLevelId(m_form->Handle()), "555");
+    Application->ProcessMessages();
+    ASSERT_TRUE(IsWindowVisible(m_form->LBNameS->Handle()));
+    SaveScreenshot("sms-recipients");
+    const TRect names = m_form->LBNameS->BoundsRect();
+    EXPECT_EQ(names.top, m_form->CBNum->BoundsRect().bottom + 10);
+    EXPECT_FALSE(IntersectRect(&overlap, &names, &message));
+    EXPECT_LE(names.bottom, Part<TButton>(*m_form, "BMClear").Top());
+}
+
 } // namespace
