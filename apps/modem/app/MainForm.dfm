@@ -154,7 +154,7 @@ object MainForm: TMainForm
       Width = 400
       Height = 180
       ReadOnly = True
-      ScrollBars = ssVertical
+      ScrollBars = ssBoth
       WordWrap = False
       TabOrder = 0
     end

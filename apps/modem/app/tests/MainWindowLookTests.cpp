@@ -133,6 +133,24 @@ TEST_F(MainWindowLookTest, PickingANameFromTheSmsLookupLeavesTheMessageInView)
     SaveScreenshot("sms-recipient-picked");
 }
 
+// The status report keeps its lines whole: one wider than the report scrolls into view sideways.
+TEST_F(MainWindowLookTest, ALongLineOfTheStatusReportScrollsIntoView)
+{
+    m_form->MDR->Lines()->Add("==Connection Error: The dial-up program pppd could not be started; install the ppp "
+                              "package and allow this user to run pppd.== 12:00:00");
+    Application->ProcessMessages();
+    SaveScreenshot("status-report");
+    const HWND report = m_form->MDR->Handle();
+    SCROLLINFO bar{};
+    bar.cbSize = sizeof bar;
+    bar.fMask = SIF_ALL;
+    ASSERT_TRUE(GetScrollInfo(report, SB_HORZ, &bar));
+    EXPECT_GT(bar.nMax - bar.nMin + 1, static_cast<int>(bar.nPage)) << "more to see than the report shows";
+    (void)SendMessage(report, WM_HSCROLL, SB_RIGHT, 0);
+    ASSERT_TRUE(GetScrollInfo(report, SB_HORZ, &bar));
+    EXPECT_EQ(bar.nPos + static_cast<int>(bar.nPage), bar.nMax + 1) << "scrolled to the line's end";
+}
+
 // Recipients fill a column beside the message, which stays where it is; the name list opened
 // under them covers neither the message nor the buttons.
 TEST_F(MainWindowLookTest, TheMessageKeepsItsPlaceAsRecipientsAreAdded)
