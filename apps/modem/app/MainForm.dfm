@@ -948,15 +948,16 @@ object MainForm: TMainForm
         end
       end
     end
-    object Pwait: TPanel
+    object Pwait: TKvPanel
       Left = 112
       Top = 120
       Width = 200
       Height = 48
+      Tag = 99
       TabOrder = 35
       Visible = False
-      object LWait: TLabel
-        Left = 60
+      object LWait: TKvLabel
+        Left = 68
         Top = 16
         Caption = 'Please wait...'
       end

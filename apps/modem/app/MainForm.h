@@ -24,6 +24,7 @@ class TDataSource;
 class TEdit;
 class TIniFile;
 class TImage;
+class TKvPanel;
 class TLabel;
 class TListBox;
 class TMediaPlayer;
@@ -134,7 +135,7 @@ class TMainForm : public TForm,
     TDBGridGx* DBGIN = nullptr;
     TDBGridGx* DBGM = nullptr;
     TImage* ICHClose = nullptr;
-    TPanel* Pwait = nullptr;
+    TKvPanel* Pwait = nullptr;
     TPanel* PEngineer = nullptr;
     // Phonebook page.
     TPageControl* PCPB = nullptr;
