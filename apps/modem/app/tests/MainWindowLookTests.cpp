@@ -105,6 +105,15 @@ TEST_F(MainWindowLookTest, TheEngineeringPanelGoesWithTheSettingTabAndTakesTheFo
     ASSERT_TRUE(IsWindowVisible(m_form->PEngineer->Handle()));
     EXPECT_EQ(GetFocus(), Part<TEdit>(*m_form, "EMin").Handle());
     SaveScreenshot("engineering");
+    // It lies clear of the services' controls, within the tab.
+    const TRect panel = m_form->PEngineer->BoundsRect();
+    TRect overlap{};
+    for (const char* group : {"GBCW", "GBForward"}) {
+        const TRect services = Part<TGroupBox>(*m_form, group).BoundsRect();
+        EXPECT_FALSE(IntersectRect(&overlap, &panel, &services)) << group;
+    }
+    const TRect tab = m_form->TSSet->ClientRect();
+    EXPECT_TRUE(IntersectRect(&overlap, &panel, &tab) && EqualRect(&overlap, &panel)) << "within the tab";
 
     m_form->PCCH->SetActivePage(m_form->PCCH->Pages(0));
     Application->ProcessMessages();
