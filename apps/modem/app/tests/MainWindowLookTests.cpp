@@ -49,6 +49,23 @@ protected:
         return false;
     }
 
+    void AddContact(const std::string& name, const std::string& number)
+    {
+        TADOQuery& phonebook = *m_form->QAll;
+        phonebook.Append();
+        phonebook.FieldByName("NAME")->SetAsString(name);
+        phonebook.FieldByName("NUM")->SetAsString(number);
+        phonebook.Post();
+    }
+
+    // Typed into the SMS page's recipient box, clicked first.
+    void TypeRecipient(const std::string& text)
+    {
+        Click(*m_form->CBNum, {20, 8});
+        Screen().InjectText(TopLevelId(m_form->Handle()), text);
+        Application->ProcessMessages();
+    }
+
     // The colour of the dial display's first character.
     [[nodiscard]] TColor FirstDigitColour() const
     {
@@ -125,15 +142,9 @@ TEST_F(MainWindowLookTest, TheEngineeringPanelGoesWithTheSettingTabAndTakesTheFo
 
 TEST_F(MainWindowLookTest, PickingANameFromTheSmsLookupLeavesTheMessageInView)
 {
-    TADOQuery& phonebook = *m_form->QAll;
-    phonebook.Append();
-    phonebook.FieldByName("NAME")->SetAsString("Anna");
-    phonebook.FieldByName("NUM")->SetAsString("5551234");
-    phonebook.Post();
+    AddContact("Anna", "5551234");
     m_form->BSMSClick(m_form->BSMS);
-    Click(*m_form->CBNum, {20, 8});
-    Screen().InjectText(TopLevelId(m_form->Handle()), "555");
-    Application->ProcessMessages();
+    TypeRecipient("555");
     ASSERT_TRUE(IsWindowVisible(m_form->LBNameS->Handle())) << "the names starting so";
     const TRect first = m_form->LBNameS->ItemRect(0);
     DoubleClick(*m_form->LBNameS, {first.left + 10, first.top + 4});
@@ -164,27 +175,19 @@ TEST_F(MainWindowLookTest, ALongLineOfTheStatusReportScrollsIntoView)
 // under them covers neither the message nor the buttons.
 TEST_F(MainWindowLookTest, TheMessageKeepsItsPlaceAsRecipientsAreAdded)
 {
-    TADOQuery& phonebook = *m_form->QAll;
-    phonebook.Append();
-    phonebook.FieldByName("NAME")->SetAsString("Anna");
-    phonebook.FieldByName("NUM")->SetAsString("5551234");
-    phonebook.Post();
+    AddContact("Anna", "5551234");
     m_form->BSMSClick(m_form->BSMS);
     const TRect message = m_form->MM->BoundsRect();
     TRect overlap{};
     for (int recipient = 1; recipient <= 9; ++recipient) {
-        Click(*m_form->CBNum, {20, 8});
-        Screen().InjectText(TopLevelId(m_form->Handle()), "55500" + std::to_string(recipient) + "\r");
-        Application->ProcessMessages();
+        TypeRecipient("55500" + std::to_string(recipient) + "\r");
         ASSERT_EQ(m_form->CBNum->Items()->Count(), recipient);
         const TRect shown = m_form->MM->BoundsRect();
         EXPECT_TRUE(EqualRect(&shown, &message)) << recipient << " recipients";
         const TRect recipients = m_form->CBNum->BoundsRect();
         EXPECT_FALSE(IntersectRect(&overlap, &recipients, &message)) << recipient << " recipients";
     }
-    Click(*m_form->CBNum, {20, 8});
-    Screen().InjectText(TopLevelId(m_form->Handle()), "555");
-    Application->ProcessMessages();
+    TypeRecipient("555");
     ASSERT_TRUE(IsWindowVisible(m_form->LBNameS->Handle()));
     SaveScreenshot("sms-recipients");
     const TRect names = m_form->LBNameS->BoundsRect();
