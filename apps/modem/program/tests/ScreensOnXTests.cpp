@@ -246,6 +246,9 @@ TEST_P(ScreensOnXTest, TheComposePageKeepsNothingOfItsGrowingRecipients)
         ASSERT_TRUE(m_input->Type(number));
         (void)Settled([&] { ASSERT_TRUE(m_input->Key("Return")); });
     }
+    // The focus on to the first button, where no caret blinks between the two pictures.
+    ASSERT_TRUE(m_input->Key("Tab"));
+    (void)Settled([&] { ASSERT_TRUE(m_input->Key("Tab")); });
     Save(Still(), "compose-recipients-" + DesktopName(GetParam()));
     ExpectPaintedWhole("compose-recipients");
 }
@@ -279,6 +282,8 @@ TEST_P(ScreensOnXTest, TheCallServicesShowTheirWaitAndTheEngineeringPanel)
     ASSERT_TRUE(AwaitAnswering([&] { return HungUp(); }, "the end of the wait"));
     Click(CallWaitingGap);
     (void)Settled([&] { ASSERT_TRUE(m_input->Key("ctrl+shift+e")); });
+    // The focus from the MIN field on to OK, where no caret blinks between the two pictures.
+    (void)Settled([&] { ASSERT_TRUE(m_input->Key("Tab")); });
     Save(Still(), "engineering-" + DesktopName(GetParam()));
     ExpectPaintedWhole("engineering");
 }
