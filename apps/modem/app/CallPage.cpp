@@ -18,6 +18,7 @@
 #include "platform/classlib/forms/StdCtrlsListBox.h"
 #include "platform/winapi/controls/Edit.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -64,12 +65,27 @@ TCallPage::TCallPage(TMainForm& form, TModemSession& session, TSettings& setting
     form.IMute->SetOnClick(PageHandler([this] { IMuteClick(); }));
 }
 
+// A pad key typed on the keyboard counts as a press of that key while the focus is on the pad or
+// on the display, which takes no typing of its own.
 void TCallPage::WireKeys()
 {
-    for (const TKey& key : Keys)
-        FormControl<TButton>(m_form, key.button).SetOnClick(
-            PageHandler([this, character = key.character] { KeyClick(character); }));
+    const TKeyPressEvent typedKey = TKeyPressEvent::FromFunction([this](TObject*, char& key) { KeyTyped(key); });
+    for (const TKey& key : Keys) {
+        TButton& button = FormControl<TButton>(m_form, key.button);
+        button.SetOnClick(PageHandler([this, character = key.character] { KeyClick(character); }));
+        button.SetOnKeyPress(typedKey);
+    }
+    m_form.EDNum->SetOnKeyPress(typedKey);
     FormControl<TButton>(m_form, "BCH").SetOnClick(PageHandler([this] { BCHClick(); }));
+}
+
+void TCallPage::KeyTyped(char& key)
+{
+    const bool padKey = std::any_of(Keys.begin(), Keys.end(), [key](const TKey& each) { return each.character == key; });
+    if (!padKey)
+        return;
+    KeyClick(key);
+    key = 0;
 }
 
 // While a call is shown the display keeps its number; a key pressed during a connected call sends

@@ -6,6 +6,8 @@
 #include "apps/modem/app/NumberCheck.h"
 #include "apps/modem/core/ATCommands.h"
 
+#include "libs/panels/KvPanel.h"
+
 #include "platform/classlib/core/Timers.h"
 #include "platform/classlib/forms/ButtonsBitBtn.h"
 #include "platform/classlib/forms/ButtonsSpeedButton.h"

@@ -14,7 +14,8 @@ enum class TServiceEnd;
 // The "Setting" tab of the call-history panel: call waiting on or off, the four kinds of call
 // forwarding on (to a number) or off, and cancelling every forwarding, each a feature code the
 // modem dials. While a request waits for the modem's answer the wait panel shows and the
-// call-history panel is disabled, until the engine ends the request (EndWait). A request the modem
+// call-history panel is disabled, until the engine ends the request (EndWait). The wait panel is
+// the panel library's, raised; its tag is the skin's disable tag, so the skin leaves its look alone. A request the modem
 // cannot take now (not ready, or the command queue full) is refused with a message instead. A
 // request left unanswered is given up after ServiceAnswerTimeout, so the panel never stays
 // disabled for good; however it ends unanswered (given up, the modem no longer answering, or gone)

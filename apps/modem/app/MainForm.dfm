@@ -154,7 +154,7 @@ object MainForm: TMainForm
       Width = 400
       Height = 180
       ReadOnly = True
-      ScrollBars = ssVertical
+      ScrollBars = ssBoth
       WordWrap = False
       TabOrder = 0
     end
@@ -272,7 +272,7 @@ object MainForm: TMainForm
     object CBNum: TComboBox
       Left = 12
       Top = 6
-      Width = 400
+      Width = 170
       Height = 25
       Style = csSimple
       Font.Color = clGreen
@@ -281,24 +281,24 @@ object MainForm: TMainForm
       TabOrder = 0
     end
     object MM: TMemo
-      Left = 12
-      Top = 36
-      Width = 400
-      Height = 200
+      Left = 192
+      Top = 6
+      Width = 220
+      Height = 230
       MaxLength = 160
       Font.Style = [fsBold]
       TabOrder = 1
     end
     object LBNameS: TListBox
       Left = 12
-      Top = 36
-      Width = 200
+      Top = 41
+      Width = 170
       Height = 120
       TabOrder = 2
       Visible = False
     end
     object LSMS: TLabel
-      Left = 12
+      Left = 192
       Top = 244
       Caption = '160'
     end
@@ -778,21 +778,21 @@ object MainForm: TMainForm
           TabVisible = False
           object GBCW: TGroupBox
             Left = 8
-            Top = 6
+            Top = 4
             Width = 400
-            Height = 50
+            Height = 46
             Caption = 'Call Waiting'
             TabOrder = 25
             object RCWopen: TRadioButton
               Left = 12
-              Top = 20
+              Top = 19
               Width = 90
               Caption = 'Activate'
               TabOrder = 26
             end
             object RCWclose: TRadioButton
               Left = 110
-              Top = 20
+              Top = 19
               Width = 90
               Caption = 'Deactivate'
               Checked = True
@@ -800,7 +800,7 @@ object MainForm: TMainForm
             end
             object BSetCW: TButton
               Left = 316
-              Top = 16
+              Top = 14
               Width = 70
               Height = 25
               Caption = 'Set'
@@ -809,85 +809,85 @@ object MainForm: TMainForm
           end
           object GBForward: TGroupBox
             Left = 8
-            Top = 62
+            Top = 54
             Width = 400
-            Height = 200
+            Height = 152
             Caption = 'Call Forwarding'
             TabOrder = 29
             object BFwdAll: TSpeedButton
               Left = 8
-              Top = 18
+              Top = 16
               Width = 110
-              Height = 30
+              Height = 24
               Caption = 'Forward All'
               GroupIndex = 1
               Down = True
             end
             object BFwdbusy: TSpeedButton
               Left = 8
-              Top = 54
+              Top = 42
               Width = 110
-              Height = 30
+              Height = 24
               Caption = 'When Busy'
               GroupIndex = 1
             end
             object BFwdnoan: TSpeedButton
               Left = 8
-              Top = 90
+              Top = 68
               Width = 110
-              Height = 30
+              Height = 24
               Caption = 'No Answer'
               GroupIndex = 1
             end
             object BFwdnore: TSpeedButton
               Left = 8
-              Top = 126
+              Top = 94
               Width = 110
-              Height = 30
+              Height = 24
               Caption = 'No Response'
               GroupIndex = 1
             end
             object BFwdcancel: TSpeedButton
               Left = 8
-              Top = 162
+              Top = 120
               Width = 110
-              Height = 30
+              Height = 24
               Caption = 'Cancel All'
             end
             object GBFwd: TGroupBox
               Left = 130
-              Top = 14
+              Top = 10
               Width = 262
-              Height = 170
+              Height = 134
               Caption = 'Forward All'
               TabOrder = 30
               object RCFallon: TRadioButton
                 Left = 12
-                Top = 24
+                Top = 22
                 Width = 90
                 Caption = 'Activate'
                 TabOrder = 31
               end
               object ETonum: TEdit
                 Left = 12
-                Top = 52
+                Top = 44
                 Width = 200
                 TabOrder = 32
                 Visible = False
               end
               object RCFalloff: TRadioButton
                 Left = 12
-                Top = 84
+                Top = 74
                 Width = 90
                 Caption = 'Deactivate'
                 Checked = True
                 TabOrder = 33
               end
               object BCFSet: TBitBtn
-                Left = 150
-                Top = 130
+                Left = 176
+                Top = 98
                 Width = 70
-                Height = 28
+                Height = 26
                 Caption = 'Set'
                 Hint = '1'
                 TabOrder = 34
@@ -895,39 +895,48 @@ object MainForm: TMainForm
             end
           end
           object PEngineer: TPanel
-            Left = 100
-            Top = 100
-            Width = 224
-            Height = 80
+            Left = 8
+            Top = 210
+            Width = 400
+            Height = 62
+            BevelOuter = bvNone
             TabOrder = 36
             Visible = False
-            object LMin: TLabel
-              Left = 12
-              Top = 16
-              Caption = 'New MIN:'
-            end
-            object EMin: TEdit
-              Left = 80
-              Top = 12
-              Width = 120
-              MaxLength = 10
+            object GBEngineer: TGroupBox
+              Left = 0
+              Top = 0
+              Width = 400
+              Height = 62
+              Caption = 'Engineering'
               TabOrder = 37
-            end
-            object Bminok: TButton
-              Left = 40
-              Top = 44
-              Width = 64
-              Height = 25
-              Caption = 'OK'
-              TabOrder = 38
-            end
-            object BminCan: TButton
-              Left = 112
-              Top = 44
-              Width = 64
-              Height = 25
-              Caption = 'Cancel'
-              TabOrder = 39
+              object LMin: TLabel
+                Left = 12
+                Top = 28
+                Caption = 'New MIN:'
+              end
+              object EMin: TEdit
+                Left = 80
+                Top = 24
+                Width = 120
+                MaxLength = 10
+                TabOrder = 38
+              end
+              object Bminok: TButton
+                Left = 240
+                Top = 22
+                Width = 70
+                Height = 25
+                Caption = 'OK'
+                TabOrder = 39
+              end
+              object BminCan: TButton
+                Left = 316
+                Top = 22
+                Width = 70
+                Height = 25
+                Caption = 'Cancel'
+                TabOrder = 40
+              end
             end
           end
         end
@@ -948,15 +957,16 @@ object MainForm: TMainForm
         end
       end
     end
-    object Pwait: TPanel
+    object Pwait: TKvPanel
       Left = 112
       Top = 120
       Width = 200
       Height = 48
+      Tag = 99
       TabOrder = 35
       Visible = False
-      object LWait: TLabel
-        Left = 60
+      object LWait: TKvLabel
+        Left = 68
         Top = 16
         Caption = 'Please wait...'
       end

@@ -28,6 +28,7 @@ class TDataSource;
 class TEdit;
 class TIniFile;
 class TImage;
+class TKvPanel;
 class TLabel;
 class TListBox;
 class TMediaPlayer;
@@ -140,7 +141,7 @@ class TMainForm : public TForm,
     TDBGridGx* DBGIN = nullptr;
     TDBGridGx* DBGM = nullptr;
     TImage* ICHClose = nullptr;
-    TPanel* Pwait = nullptr;
+    TKvPanel* Pwait = nullptr;
     TPanel* PEngineer = nullptr;
     // Phonebook page.
     TPageControl* PCPB = nullptr;

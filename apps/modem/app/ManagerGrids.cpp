@@ -59,6 +59,15 @@ std::span<const TListColumn> ColumnsOf(TManagerList list)
 const TDBGridOptions ListOptions{dgTitles, dgIndicator,     dgColLines,    dgRowLines,
                                  dgTabs,   dgRowSelect,     dgConfirmDelete, dgCancelOnExit};
 
+// The boxes' messages also go with the grid's own Ctrl+Delete, after its question. The other lists
+// change rows only through their pages' buttons and menus, which ask first and act on the row
+// chosen; there the grid itself only ticks.
+TDBGridGxAllowedOperations AllowedOperationsOf(TManagerList list)
+{
+    const bool messages = list == TManagerList::Inbox || list == TManagerList::Outbox || list == TManagerList::SentBox;
+    return messages ? TDBGridGxAllowedOperations{alopUpdateGx, alopDeleteGx} : TDBGridGxAllowedOperations{alopUpdateGx};
+}
+
 // An unread message of the inbox (its "R" ticked) on the row being painted.
 bool UnreadRow(TDataSet& dataSet)
 {
@@ -114,9 +123,7 @@ void SetUpManagerGrid(TDBGridGx& grid, TManagerList list, TDataSource& source)
 {
     grid.BeginLayout();
     grid.SetOptions(ListOptions);
-    // Rows come and go only through the pages' own buttons and menus, which ask first and act on
-    // the row chosen; the grid itself only ticks.
-    grid.SetAllowedOperations(TDBGridGxAllowedOperations{alopUpdateGx});
+    grid.SetAllowedOperations(AllowedOperationsOf(list));
     AddColumns(grid, ColumnsOf(list));
     PaintRowsLikeTheList(grid, list);
     grid.SetDataSource(&source);

@@ -24,8 +24,9 @@ enum class TManagerList {
 [[nodiscard]] TColor ManagerRowColour(int recNo, bool unread);
 
 // Gives `grid` the look every list of the main window shares (whole rows selected, titles, the
-// record mark, no deleting, inserting or appending of its own, the row colours and the record number in the first
-// column), the columns of `list`, read-only but for the phonebook's tick, and `source`.
+// record mark, no inserting or appending of its own, the row colours and the record number in the
+// first column), the columns of `list`, read-only but for the phonebook's tick, and `source`. Only
+// the SMS boxes delete on the grid's own keys (Ctrl+Delete, after a question).
 void SetUpManagerGrid(TDBGridGx& grid, TManagerList list, TDataSource& source);
 
 // The phonebook query's filter for tab `tabIndex` of the phonebook (0 "All": none, 1-3 the group).

@@ -71,6 +71,8 @@ void TSmsBoxesPage::WireControls()
     FormControl<TButton>(m_form, "BTC").SetOnClick(PageHandler([this] { BTCClick(); }));
     FormControl<TButton>(m_form, "BTB").SetOnClick(PageHandler([this] { BTBClick(); }));
     m_form.ITempClose->SetOnClick(PageHandler([this] { BTBClick(); }));
+    // A message deleted with the inbox grid's own Ctrl+Delete may have been the last unread one.
+    m_form.QIB->SetAfterDelete(TDataSetNotifyEvent::FromFunction([this](TDataSet*) { ShowUnreadMark(); }));
 }
 
 std::optional<TSmsBoxesPage::TTab> TSmsBoxesPage::ShownTab() const

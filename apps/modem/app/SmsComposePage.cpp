@@ -19,6 +19,7 @@
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/DateTime.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace {
@@ -26,7 +27,7 @@ namespace {
 constexpr char Enter = '\r';
 constexpr std::size_t ShortestLookup = 3;
 constexpr int NameListGap = 10;
-constexpr int MessageGap = 5;
+constexpr int ButtonsGap = 6;
 // What a draft without a recipient stores as its name and number.
 constexpr const char* NoRecipient = "NULL";
 
@@ -44,7 +45,8 @@ bool IsWholeNumber(const std::string& text)
 } // namespace
 
 TSmsComposePage::TSmsComposePage(TMainForm& form, TModemSession& session, const std::string& dataFolder)
-    : m_form(form), m_session(session), m_matches(dataFolder), m_messageBottom(form.MM->Top() + form.MM->Height())
+    : m_form(form), m_session(session), m_matches(dataFolder), m_nameListHeight(form.LBNameS->Height()),
+      m_nameListBottom(FormControl<TButton>(form, "BMClear").Top() - ButtonsGap)
 {
     Wire();
 }
@@ -98,15 +100,15 @@ void TSmsComposePage::CBNumDel(int index)
     PlaceRecipientList(RecipientListHeight(m_recipients.Count(), m_form.CBNum->Height()));
 }
 
-// The name list always sits just below the recipient list, and so does the message, which gives
-// up height to the recipients rather than hide under them.
+// The recipients grow down a column of their own beside the message, which keeps its place. The
+// name list always sits just below them, as tall as it was made unless that would cover the
+// buttons under the column.
 void TSmsComposePage::PlaceRecipientList(int height)
 {
     m_form.CBNum->SetHeight(height);
-    const int listBottom = m_form.CBNum->Top() + m_form.CBNum->Height();
-    m_form.LBNameS->SetTop(listBottom + NameListGap);
-    m_form.MM->SetBounds(m_form.MM->Left(), listBottom + MessageGap, m_form.MM->Width(),
-                         m_messageBottom - listBottom - MessageGap);
+    const int top = m_form.CBNum->Top() + m_form.CBNum->Height() + NameListGap;
+    m_form.LBNameS->SetBounds(m_form.LBNameS->Left(), top, m_form.LBNameS->Width(),
+                              std::min(m_nameListHeight, m_nameListBottom - top));
 }
 
 void TSmsComposePage::MDelClick() { CBNumDel(m_form.CBNum->ItemIndex()); }
@@ -158,7 +160,6 @@ void TSmsComposePage::CBNumChange()
     if (!numbers.empty()) {
         PlaceRecipientList(m_form.CBNum->Height());
         names.SetVisible(true);
-        names.BringToFront(); // over the message, which sits in the same place
     }
 }
 

@@ -11,7 +11,8 @@ class TModemSession;
 // The SMS page (panel PS): composes one text message for one or more recipients. Recipients are
 // typed as digits, picked from the phonebook names offered while typing, or added by other pages;
 // "Send" queues one item per recipient for the main timer to send; "Save" keeps the message as a
-// draft in the outbox.
+// draft in the outbox. The recipients are listed in a column beside the message, which keeps its
+// place however many there are.
 //
 // A recipient's number is checked when it is added (a refused one is not added, with a message
 // that says why). The text never holds more than one SMS and nothing that would break the send
@@ -54,6 +55,7 @@ private:
     TModemSession& m_session;
     TPhonebookMatches m_matches;
     TSmsRecipients m_recipients;
-    // Where the message memo ends, whatever room the recipients take above it.
-    const int m_messageBottom;
+    // The name list's height as made, and the lowest its bottom may go: above the buttons.
+    const int m_nameListHeight;
+    const int m_nameListBottom;
 };

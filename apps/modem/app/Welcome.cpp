@@ -5,6 +5,7 @@
 #include "apps/modem/store/ModemDatabase.h"
 
 #include "libs/grid/core/DBGridGx.h"
+#include "libs/panels/KvPanelLibrary.h"
 #include "libs/skin/SkinData.h"
 #include "libs/skin/SkinStore.h"
 
@@ -29,6 +30,8 @@ TFW::TFW(TComponent* owner) : TForm(owner)
 void RegisterModemClasses()
 {
     RegisterDataClasses();
+    // The call services' wait panel is the panel library's, with its label.
+    RegisterPanelLibraryClasses();
     // The main window's form data carries the skin: a skin data component and a skin store.
     RegisterClasses({TMainForm::StaticClass(), TFW::StaticClass(), TDBGridGx::StaticClass(), TSkinData::StaticClass(),
                      TSkinStore::StaticClass()});

@@ -202,6 +202,7 @@ void TMainTimer::NewMessage(const std::string& response)
 {
     m_records.StoreNewMessage(response);
     m_view.ShowNewMessage();
+    m_view.SetStatusText(1, std::string(NewMessageText));
     m_view.PlayTone(TTone::Sms, false);
 }
 

@@ -401,6 +401,8 @@ protected:
     // ---- Base grid operations
     void DrawCell(int col, int row, const TRect& rect, TGridDrawState state) override;
     [[nodiscard]] bool FixedCellPressed(int col, int row) const override;
+    // Without a record the grid shows no row: no empty one under the titles, no focus on it.
+    [[nodiscard]] bool ShowsNoRows() const override;
     bool SelectCell(int col, int row) override;
     void TopLeftChanged() override;
     void ColWidthsChanged() override;

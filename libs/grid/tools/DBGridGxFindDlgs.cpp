@@ -153,6 +153,8 @@ void TDBGridGxFindDlg::Notification(TComponent* component, TOperation operation)
 }
 
 // The grid's visible titled columns by title, then "<All>"; the current column's title is chosen.
+// A current column without a field (a record-number column, say) holds nothing to find: the first
+// listed column with a field is chosen instead.
 void TDBGridGxFindDlg::FillColumns()
 {
     const TNotifyEvent onChange = cbFindIn->OnChange();
@@ -160,14 +162,11 @@ void TDBGridGxFindDlg::FillColumns()
     cbFindIn->Items()->Clear();
     cbFindIn->KeyItems()->Clear();
     m_columnFields.clear();
-    std::string currentCaption;
-    bool hasCurrent = false;
+    const TColumnGx* current = nullptr;
     for (int i = 0; i < m_grid->Columns().Count(); ++i) {
         const TColumnGx* column = m_grid->Columns().ColumnAt(i);
-        if (i == m_grid->SelectedIndex()) {
-            currentCaption = column->Title()->Caption();
-            hasCurrent = true;
-        }
+        if (i == m_grid->SelectedIndex())
+            current = column;
         if (!column->Visible() || Trim(column->Title()->Caption()).empty())
             continue;
         cbFindIn->Items()->Add(column->Title()->Caption());
@@ -177,13 +176,20 @@ void TDBGridGxFindDlg::FillColumns()
     // The captions are their own keys: the box shows only them, and typing picks among them.
     cbFindIn->KeyItems()->Assign(cbFindIn->Items());
     m_columnFields.emplace_back();
-    int chosen = -1;
-    for (int i = 0; hasCurrent && i + 1 < cbFindIn->Items()->Count() && chosen < 0; ++i) {
-        if (cbFindIn->Items()->Strings(i) == currentCaption)
-            chosen = i;
-    }
-    cbFindIn->SetItemIndex(chosen);
+    cbFindIn->SetItemIndex(current ? StartingColumn(*current) : -1);
     cbFindIn->SetOnChange(onChange);
+}
+
+int TDBGridGxFindDlg::StartingColumn(const TColumnGx& current) const
+{
+    const int listed = cbFindIn->Items()->Count() - 1; // without "<All>"
+    for (int i = 0; i < listed; ++i) {
+        const bool chosen = current.FieldName().empty() ? !m_columnFields[static_cast<std::size_t>(i)].empty()
+                                                        : cbFindIn->Items()->Strings(i) == current.Title()->Caption();
+        if (chosen)
+            return i;
+    }
+    return -1;
 }
 
 int TDBGridGxFindDlg::SearchOptions() const

@@ -6,6 +6,7 @@
 #include <vector>
 
 class TButton;
+class TColumnGx;
 class TDBCheckBoxGx;
 class TDBComboBoxGx;
 class TCustomDBGridGx;
@@ -52,6 +53,8 @@ private:
     void BuildControls();
     void BindGrid(TCustomDBGridGx* grid);
     void FillColumns();
+    // The item of cbFindIn a search starts on, for the grid's current column; -1 for none.
+    [[nodiscard]] int StartingColumn(const TColumnGx& current) const;
     [[nodiscard]] int SearchOptions() const;
     [[nodiscard]] int SearchDirection(bool inverted) const;
 

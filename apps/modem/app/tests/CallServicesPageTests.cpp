@@ -7,8 +7,11 @@
 #include "apps/modem/app/ModemSession.h"
 #include "apps/modem/core/TTComm.h"
 
+#include "libs/panels/KvPanel.h"
+
 #include "platform/classlib/core/Timers.h"
 #include "platform/classlib/forms/ButtonsSpeedButton.h"
+#include "platform/classlib/forms/ComCtrlsTabs.h"
 #include "platform/classlib/forms/ExtCtrlsPanel.h"
 #include "platform/winapi/kernel/Clock.h"
 #include "platform/winapi/user/MessageBox.h"
@@ -119,6 +122,27 @@ TEST_F(CallServicesPageTest, ARequestThatEndsWithoutAnAnswerIsToldOnceHoweverItE
         OutwaitThePage(clock);
         EXPECT_EQ(m_told.size(), 1u) << test.what << ": told once";
     }
+}
+
+// The wait panel is the panel library's own, raised, not the skin's flat box.
+TEST_F(CallServicesPageTest, TheWaitPanelShowsRaisedOverTheSettingTab)
+{
+    m_form->ShowCallServicesTab();
+    m_form->BCallMClick(m_form->BCallM);
+    Click(dynamic_cast<TControl&>(*m_form->FindComponent("BCH")), {10, 10});
+    m_form->PCCH->SetActivePage(m_form->TSSet);
+    Request(false);
+    Application->ProcessMessages();
+    SaveScreenshot("service-wait");
+    TKvPanel& wait = *m_form->Pwait;
+    const auto brightness = [](std::uint32_t rgb) { return (rgb >> 16) + ((rgb >> 8) & 0xFF) + (rgb & 0xFF); };
+    const std::uint32_t face = Shown(wait, {4, wait.Height() / 2});
+    EXPECT_EQ(face, RgbOf(ColorToRGB(clBtnFace)));
+    for (const POINT lit : {POINT{0, 0}, POINT{wait.Width() / 2, 0}, POINT{0, wait.Height() / 2}})
+        EXPECT_GT(brightness(Shown(wait, lit)), brightness(face)) << lit.x << "," << lit.y;
+    for (const POINT shaded : {POINT{wait.Width() - 1, wait.Height() - 1}, POINT{wait.Width() / 2, wait.Height() - 1},
+                               POINT{wait.Width() - 1, wait.Height() / 2}})
+        EXPECT_LT(brightness(Shown(wait, shaded)), brightness(face)) << shaded.x << "," << shaded.y;
 }
 
 TEST_F(CallServicesPageTest, AnAnsweredRequestEndsTheWaitWithoutANotice)

@@ -49,6 +49,23 @@ protected:
         return false;
     }
 
+    void AddContact(const std::string& name, const std::string& number)
+    {
+        TADOQuery& phonebook = *m_form->QAll;
+        phonebook.Append();
+        phonebook.FieldByName("NAME")->SetAsString(name);
+        phonebook.FieldByName("NUM")->SetAsString(number);
+        phonebook.Post();
+    }
+
+    // Typed into the SMS page's recipient box, clicked first.
+    void TypeRecipient(const std::string& text)
+    {
+        Click(*m_form->CBNum, {20, 8});
+        Screen().InjectText(TopLevelId(m_form->Handle()), text);
+        Application->ProcessMessages();
+    }
+
     // The colour of the dial display's first character.
     [[nodiscard]] TColor FirstDigitColour() const
     {
@@ -105,6 +122,15 @@ TEST_F(MainWindowLookTest, TheEngineeringPanelGoesWithTheSettingTabAndTakesTheFo
     ASSERT_TRUE(IsWindowVisible(m_form->PEngineer->Handle()));
     EXPECT_EQ(GetFocus(), Part<TEdit>(*m_form, "EMin").Handle());
     SaveScreenshot("engineering");
+    // It lies clear of the services' controls, within the tab.
+    const TRect panel = m_form->PEngineer->BoundsRect();
+    TRect overlap{};
+    for (const char* group : {"GBCW", "GBForward"}) {
+        const TRect services = Part<TGroupBox>(*m_form, group).BoundsRect();
+        EXPECT_FALSE(IntersectRect(&overlap, &panel, &services)) << group;
+    }
+    const TRect tab = m_form->TSSet->ClientRect();
+    EXPECT_TRUE(IntersectRect(&overlap, &panel, &tab) && EqualRect(&overlap, &panel)) << "within the tab";
 
     m_form->PCCH->SetActivePage(m_form->PCCH->Pages(0));
     Application->ProcessMessages();
@@ -116,21 +142,58 @@ TEST_F(MainWindowLookTest, TheEngineeringPanelGoesWithTheSettingTabAndTakesTheFo
 
 TEST_F(MainWindowLookTest, PickingANameFromTheSmsLookupLeavesTheMessageInView)
 {
-    TADOQuery& phonebook = *m_form->QAll;
-    phonebook.Append();
-    phonebook.FieldByName("NAME")->SetAsString("Anna");
-    phonebook.FieldByName("NUM")->SetAsString("5551234");
-    phonebook.Post();
+    AddContact("Anna", "5551234");
     m_form->BSMSClick(m_form->BSMS);
-    Click(*m_form->CBNum, {20, 8});
-    Screen().InjectText(TopLevelId(m_form->Handle()), "555");
-    Application->ProcessMessages();
+    TypeRecipient("555");
     ASSERT_TRUE(IsWindowVisible(m_form->LBNameS->Handle())) << "the names starting so";
     const TRect first = m_form->LBNameS->ItemRect(0);
     DoubleClick(*m_form->LBNameS, {first.left + 10, first.top + 4});
     ASSERT_EQ(m_form->CBNum->Items()->Count(), 1);
     EXPECT_FALSE(IsWindowVisible(m_form->LBNameS->Handle()));
     SaveScreenshot("sms-recipient-picked");
+}
+
+// The status report keeps its lines whole: one wider than the report scrolls into view sideways.
+TEST_F(MainWindowLookTest, ALongLineOfTheStatusReportScrollsIntoView)
+{
+    m_form->MDR->Lines()->Add("==Connection Error: The dial-up program pppd could not be started; install the ppp "
+                              "package and allow this user to run pppd.== 12:00:00");
+    Application->ProcessMessages();
+    SaveScreenshot("status-report");
+    const HWND report = m_form->MDR->Handle();
+    SCROLLINFO bar{};
+    bar.cbSize = sizeof bar;
+    bar.fMask = SIF_ALL;
+    ASSERT_TRUE(GetScrollInfo(report, SB_HORZ, &bar));
+    EXPECT_GT(bar.nMax - bar.nMin + 1, static_cast<int>(bar.nPage)) << "more to see than the report shows";
+    (void)SendMessage(report, WM_HSCROLL, SB_RIGHT, 0);
+    ASSERT_TRUE(GetScrollInfo(report, SB_HORZ, &bar));
+    EXPECT_EQ(bar.nPos + static_cast<int>(bar.nPage), bar.nMax + 1) << "scrolled to the line's end";
+}
+
+// Recipients fill a column beside the message, which stays where it is; the name list opened
+// under them covers neither the message nor the buttons.
+TEST_F(MainWindowLookTest, TheMessageKeepsItsPlaceAsRecipientsAreAdded)
+{
+    AddContact("Anna", "5551234");
+    m_form->BSMSClick(m_form->BSMS);
+    const TRect message = m_form->MM->BoundsRect();
+    TRect overlap{};
+    for (int recipient = 1; recipient <= 9; ++recipient) {
+        TypeRecipient("55500" + std::to_string(recipient) + "\r");
+        ASSERT_EQ(m_form->CBNum->Items()->Count(), recipient);
+        const TRect shown = m_form->MM->BoundsRect();
+        EXPECT_TRUE(EqualRect(&shown, &message)) << recipient << " recipients";
+        const TRect recipients = m_form->CBNum->BoundsRect();
+        EXPECT_FALSE(IntersectRect(&overlap, &recipients, &message)) << recipient << " recipients";
+    }
+    TypeRecipient("555");
+    ASSERT_TRUE(IsWindowVisible(m_form->LBNameS->Handle()));
+    SaveScreenshot("sms-recipients");
+    const TRect names = m_form->LBNameS->BoundsRect();
+    EXPECT_EQ(names.top, m_form->CBNum->BoundsRect().bottom + 10);
+    EXPECT_FALSE(IntersectRect(&overlap, &names, &message));
+    EXPECT_LE(names.bottom, Part<TButton>(*m_form, "BMClear").Top());
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "platform/classlib/data/ADODB.h"
 #include "platform/classlib/data/DBDataSource.h"
 #include "platform/classlib/data/DBFields.h"
+#include "platform/classlib/forms/Dialogs.h"
 #include "platform/classlib/forms/Forms.h"
 #include "platform/classlib/forms/GraphicsCanvas.h"
 #include "platform/classlib/forms/GraphicsObjects.h"
@@ -192,15 +193,50 @@ TEST(PhonebookGroupFilter, EachGroupTabFiltersItsGroupAndAllShowsEveryone)
         EXPECT_EQ(PhonebookGroupFilter(tab), filter) << tab;
 }
 
-TEST_F(ManagerGridTest, NoListDeletesOrAddsRowsOfItsOwnAccord)
+// Ctrl+Delete in an SMS box deletes the message chosen once the grid's question is answered with
+// OK; the other lists leave their rows to their pages' menus and ask nothing.
+TEST_F(ManagerGridTest, OnlyTheSmsBoxesDeleteOnCtrlDeleteAfterTheQuestion)
 {
-    Show(TModemQuery::QAll, TManagerList::PhonebookAll);
-    for (TManagerList list : {TManagerList::PhonebookAll, TManagerList::PhonebookGroup, TManagerList::Inbox,
-                              TManagerList::Outbox, TManagerList::SentBox, TManagerList::Templates,
-                              TManagerList::CallLog, TManagerList::MissedCalls}) {
-        SetUpManagerGrid(*m_grid, list, *m_source);
-        EXPECT_EQ(m_grid->AllowedOperations(), TDBGridGxAllowedOperations{alopUpdateGx}) << static_cast<int>(list);
+    const struct {
+        TModemQuery table;
+        TManagerList list;
+        bool deletes;
+    } lists[] = {{TModemQuery::QIB, TManagerList::Inbox, true},
+                 {TModemQuery::QOB, TManagerList::Outbox, true},
+                 {TModemQuery::QSB, TManagerList::SentBox, true},
+                 {TModemQuery::QTEMP, TManagerList::Templates, false},
+                 {TModemQuery::QAll, TManagerList::PhonebookAll, false},
+                 {TModemQuery::QAll, TManagerList::PhonebookGroup, false},
+                 {TModemQuery::QOUT, TManagerList::CallLog, false},
+                 {TModemQuery::QMISS, TManagerList::MissedCalls, false}};
+    std::vector<std::string> asked;
+    TModalResult answer = mrCancel;
+    SetMessageDlgHandler([&](const std::string& question, const std::string&, TMsgDlgType, TMsgDlgButtons) {
+        asked.push_back(question);
+        return answer;
+    });
+    for (const auto& each : lists) {
+        const std::string which = std::string(ModemQueryInfo(each.table).name) + " " +
+                                  std::to_string(static_cast<int>(each.list));
+        m_query->Close();
+        Show(each.table, each.list);
+        m_query->Append();
+        m_query->FieldByName(m_query->FindField("NAME") ? "NAME" : "TEXT")->SetAsString("Mary");
+        m_query->Post();
+        const int rows = m_query->RecordCount();
+        m_grid->SetFocus();
+        for (const TModalResult given : {mrCancel, mrOk}) {
+            answer = given;
+            asked.clear();
+            m_display->InjectKeyChord(TopLevelId(m_form->Handle()), VK_DELETE, ModControl);
+            Application->ProcessMessages();
+            const bool deleted = each.deletes && given == mrOk;
+            EXPECT_EQ(m_query->RecordCount(), deleted ? rows - 1 : rows) << which;
+            EXPECT_EQ(asked, each.deletes ? std::vector<std::string>{"Delete record?"} : std::vector<std::string>{})
+                << which;
+        }
     }
+    SetMessageDlgHandler(nullptr);
 }
 
 } // namespace

@@ -247,13 +247,15 @@ TEST_F(MainTimerTest, FeatureCodeResultsEndTheServiceRequest)
     EXPECT_TRUE(m_view.titles.empty());
 }
 
-TEST_F(MainTimerTest, ANewMessageIsStoredAsReceived)
+TEST_F(MainTimerTest, ANewMessageIsStoredAsReceivedAndTold)
 {
     const std::string message = "\r\n$QCMT: \"REC UNREAD\",\"5551234\",\"24/05/01,10:20:30+00\",9\r\nTwo\r\nline\r\n";
     m_state.CallOutgoing = true;
+    m_view.status[1] = "Complete sending SMS.";
     Dispatch("", message);
     EXPECT_EQ(m_records.newMessages, (std::vector<std::string>{message}));
     EXPECT_EQ(m_view.newMessageMarks, 1);
+    EXPECT_EQ(m_view.status[1], "New SMS received.") << "the status bar tells of it";
     EXPECT_EQ(m_view.tones, (std::vector<TTone>{TTone::Sms}));
     EXPECT_FALSE(m_view.looping_);
 }

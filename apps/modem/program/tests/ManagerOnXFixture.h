@@ -159,6 +159,7 @@ protected:
     {
         ChildProgram::Environment environment = PrivateDesktopEnvironment(m_server->Name(), m_dir.Path());
         environment.emplace_back("MODEM_AUDIO_DRIVER", "null");
+        environment.insert(environment.end(), m_extraEnvironment.begin(), m_extraEnvironment.end());
         return environment;
     }
 
@@ -194,6 +195,8 @@ protected:
     std::unique_ptr<ChildProgram> m_manager;
     std::atomic<std::chrono::steady_clock::rep> m_lastSignalPoll{0};
     std::atomic<int> m_signalPolls{0};
+    // What a test adds to the manager's environment before it starts it.
+    ChildProgram::Environment m_extraEnvironment;
     bool m_modemPolled = true; // false once a test unplugs the modem: nothing polls it then
     // How long the polls may pause before the program counts as hung: the modem answers a poll at
     // once, so only a test whose modem keeps a command unanswered needs longer.

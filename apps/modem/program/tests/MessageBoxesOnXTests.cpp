@@ -45,14 +45,14 @@ constexpr TMenuItem DeleteThisRecord{2, {20, MenuRow(1, 1)}};
 constexpr TMenuItem DeleteAllRecords{3, {20, MenuRow(2, 1)}};
 constexpr TClientPoint MissedTab{130, 60};
 constexpr TClientPoint SettingTab{174, 60};
-constexpr TClientPoint CallWaitingSetButton{361, 106};
-constexpr TClientPoint ForwardingOn{2 + 8 + 130 + 12 + 30, 72 + 62 + 14 + 24 + 8};
-constexpr TClientPoint ForwardingSetButton{2 + 8 + 130 + 150 + 35, 72 + 62 + 14 + 130 + 14};
+constexpr TClientPoint CallWaitingSetButton{2 + 8 + 316 + 35, 72 + 4 + 14 + 12};
+constexpr TClientPoint ForwardingOn{2 + 8 + 130 + 12 + 30, 72 + 54 + 10 + 22 + 8};
+constexpr TClientPoint ForwardingSetButton{2 + 8 + 130 + 176 + 35, 72 + 54 + 10 + 98 + 13};
 // The call page's dial.
 constexpr TClientPoint DialKey5{80 + 32, 48 + 112 + 14};
 constexpr TClientPoint CallButton{12 + 32, 48 + 214 + 16};
 constexpr TClientPoint FirstSmartDialName{226 + 40, 48 + 96 + 8};
-constexpr TClientPoint MinOkButton{4 + 100 + 40 + 32, 48 + 26 + 100 + 44 + 12};
+constexpr TClientPoint MinOkButton{2 + 8 + 240 + 35, 72 + 210 + 22 + 12};
 // The settings window.
 constexpr TClientPoint SettingsButton{170, 326};
 constexpr TClientPoint DialNumberField{232, 202};

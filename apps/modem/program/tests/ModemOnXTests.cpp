@@ -32,7 +32,7 @@ struct TWindowPoint {
 constexpr TWindowPoint SmsPageButton{130, 45};
 constexpr TWindowPoint FirstInboxRow{123, 123};
 constexpr TWindowPoint ReplyButton{131, 342};
-constexpr TWindowPoint MessageText{200, 220};
+constexpr TWindowPoint MessageText{4 + 192 + 110, 26 + 48 + 120};
 constexpr TWindowPoint SendButton{158, 350};
 
 class ModemOnXTest : public ManagerOnXFixture {

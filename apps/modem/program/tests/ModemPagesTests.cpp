@@ -220,7 +220,8 @@ TEST_F(ModemPagesTest, AnSmsGoesToTypedAndPickedNumbersAndADraftIsSaved)
     ASSERT_EQ(m_form->CBNum->Items()->Count(), 1);
     EXPECT_EQ(m_form->CBNum->Height(), 57);
     EXPECT_EQ(m_form->LBNameS->Top(), m_form->CBNum->Top() + 57 + 10);
-    EXPECT_GT(m_form->MM->Top(), m_form->CBNum->Top() + 57) << "the message is not hidden under the recipients";
+    EXPECT_GT(m_form->MM->Left(), m_form->CBNum->Left() + m_form->CBNum->Width())
+        << "the message is not hidden under the recipients";
 
     // Typed: a number is refused unless it is one.
     m_form->CBNum->SetText("12;3");

@@ -31,7 +31,15 @@ struct TWindowPoint {
     int y;
 };
 constexpr TWindowPoint SmsPageButton{130, 45};
-constexpr TWindowPoint MessageText{200, 220};
+constexpr TWindowPoint CallPageButton{4 + 4 + 82 * 2 + 40, 26 + 24};
+constexpr TWindowPoint Recipients{4 + 12 + 60, 26 + 48 + 6 + 12};
+constexpr TWindowPoint DialButton{4 + 12 + 50, 26 + 48 + 262 + 16};
+constexpr TWindowPoint CallHistoryButton{4 + 12 + 50, 26 + 48 + 256 + 16};
+constexpr TWindowPoint SettingTab{4 + 174, 26 + 60};
+constexpr TWindowPoint CancelAllForwarding{4 + 4 + 8 + 8 + 55, 26 + 74 + 54 + 120 + 12};
+// Nothing of the call waiting group: the pointer rests there, and no control under it looks hot.
+constexpr TWindowPoint CallWaitingGap{4 + 4 + 8 + 250, 26 + 74 + 4 + 25};
+constexpr TWindowPoint MessageText{4 + 192 + 110, 26 + 48 + 120};
 constexpr TWindowPoint ViewBoxesButton{4 + 306 + 53, 26 + 48 + 266 + 15};
 constexpr TWindowPoint SentBoxTab{4 + 113, 26 + 48 + 10};
 constexpr TWindowPoint SentBoxGrid{4 + 212, 26 + 48 + 150};
@@ -181,6 +189,11 @@ protected:
         Save(Still(), "find-dialog-" + DesktopName(GetParam()));
     }
 
+    [[nodiscard]] bool HungUp() const
+    {
+        return m_modem->GetTranscript().Text().find("AT$QCCHV") != std::string::npos;
+    }
+
     std::optional<Xdotool::Place> m_window;
 };
 
@@ -219,6 +232,60 @@ TEST_P(ScreensOnXTest, AGridKeepsNothingOfItsClosedFindDialog)
                                dialog->top + dialog->height - border - FindClientHeight + FindCloseButton.y));
     ASSERT_TRUE(AwaitAnswering([&] { return !FindDialog(); }, "the find dialog closed by its Close button"));
     ExpectPaintedWhole("find-closed");
+}
+
+// Recipients fill their column beside the message, which keeps its place and its text.
+TEST_P(ScreensOnXTest, TheComposePageKeepsNothingOfItsGrowingRecipients)
+{
+    ShowManager();
+    (void)Settled([&] { Click(SmsPageButton); });
+    Click(MessageText);
+    ASSERT_TRUE(m_input->Type("See you at the station"));
+    for (const char* number : {"5550001", "5550002", "5550003"}) {
+        Click(Recipients);
+        ASSERT_TRUE(m_input->Type(number));
+        (void)Settled([&] { ASSERT_TRUE(m_input->Key("Return")); });
+    }
+    // The focus on to the first button, where no caret blinks between the two pictures.
+    ASSERT_TRUE(m_input->Key("Tab"));
+    (void)Settled([&] { ASSERT_TRUE(m_input->Key("Tab")); });
+    Save(Still(), "compose-recipients-" + DesktopName(GetParam()));
+    ExpectPaintedWhole("compose-recipients");
+}
+
+// A dial whose pppd cannot be started leaves its reason in the status report, whole lines that
+// scroll sideways.
+TEST_P(ScreensOnXTest, TheStatusReportKeepsNothingOfAFailedDial)
+{
+    m_extraEnvironment.emplace_back("MODEM_PPPD", (m_dir / "no-pppd").string());
+    ShowManager();
+    ASSERT_TRUE(AwaitMainLoopPass("the modem ready"));
+    (void)Settled([&] { Click(DialButton); });
+    Save(Still(), "status-report-" + DesktopName(GetParam()));
+    ExpectPaintedWhole("status-report");
+}
+
+// A call service waits for the modem's answer under the panel library's raised wait panel; with
+// Ctrl+Shift+E the engineering panel joins the services, clear of them.
+TEST_P(ScreensOnXTest, TheCallServicesShowTheirWaitAndTheEngineeringPanel)
+{
+    m_modem->SetDialOutcome(DialOutcome::Answer, 4s);
+    ShowManager();
+    ASSERT_TRUE(AwaitMainLoopPass("the modem ready"));
+    (void)Settled([&] { Click(CallPageButton); });
+    (void)Settled([&] { Click(CallHistoryButton); });
+    const Screenshot services = Settled([&] { Click(SettingTab); });
+    const Screenshot waiting = Settled([&] { Click(CancelAllForwarding); });
+    Save(waiting, "service-wait-" + DesktopName(GetParam()));
+    EXPECT_TRUE(Differ(services, waiting)) << "no wait shown";
+    // The modem's answer ends the wait, and the manager hangs the feature code's call up.
+    ASSERT_TRUE(AwaitAnswering([&] { return HungUp(); }, "the end of the wait"));
+    Click(CallWaitingGap);
+    (void)Settled([&] { ASSERT_TRUE(m_input->Key("ctrl+shift+e")); });
+    // The focus from the MIN field on to OK, where no caret blinks between the two pictures.
+    (void)Settled([&] { ASSERT_TRUE(m_input->Key("Tab")); });
+    Save(Still(), "engineering-" + DesktopName(GetParam()));
+    ExpectPaintedWhole("engineering");
 }
 
 INSTANTIATE_ON_EVERY_DESKTOP(ScreensOnXTest);

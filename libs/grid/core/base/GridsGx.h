@@ -323,6 +323,9 @@ protected:
     virtual void DrawCell(int col, int row, const TRect& rect, TGridDrawState state) = 0;
     // A fixed cell acting as a button that is down: its edge is drawn sunken.
     [[nodiscard]] virtual bool FixedCellPressed(int /*col*/, int /*row*/) const { return false; }
+    // Whether the grid has nothing to show below its fixed rows: the one row a grid always keeps
+    // there is then neither painted nor framed as focused.
+    [[nodiscard]] virtual bool ShowsNoRows() const { return false; }
     [[nodiscard]] virtual bool SelectCell(int /*col*/, int /*row*/) { return true; }
     virtual void FlatStyleChanged() {}
     [[nodiscard]] virtual std::unique_ptr<TGridLineColorsGx> CreateGridLineColors();

@@ -56,6 +56,9 @@ void TCustomGridGx::Paint()
         return;
     TGridDrawInfoGx info;
     CalcDrawInfo(info);
+    const bool rowsShown = !ShowsNoRows();
+    if (!rowsShown)
+        info.Vert.GridBoundary = info.Vert.FixedBoundary;
     const TGridAxisDrawInfoGx& h = info.Horz;
     const TGridAxisDrawInfoGx& v = info.Vert;
     const bool hasContra = m_contraColCount > 0 || m_contraRowCount > 0;
@@ -82,7 +85,7 @@ void TCustomGridGx::Paint()
         DrawCells(info, {m_topLeft.X, m_topLeft.Y, h.FixedBoundary - m_colOffset, v.FixedBoundary, h.GridBoundary,
                          v.GridBoundary, Color(), {}}, false);
 
-        if (m_options.Contains(goRowSelect) && m_defaultDrawing && Focused()) {
+        if (m_options.Contains(goRowSelect) && m_defaultDrawing && Focused() && rowsShown) {
             const TGridRect selection = Selection();
             const TRect box = BoxRect(selection, false);
             Canvas()->DrawFocusRect(box);

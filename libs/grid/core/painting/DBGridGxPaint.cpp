@@ -90,6 +90,8 @@ void TCustomDBGridGx::DrawCell(int col, int row, const TRect& rect, TGridDrawSta
         FillEmptyCell(column, rect);
 }
 
+bool TCustomDBGridGx::ShowsNoRows() const { return !m_dataLink->Active() || m_dataLink->RecordCount() == 0; }
+
 void TCustomDBGridGx::DrawLeadingCell(int, int, const TRect& rect, TGridDrawState)
 {
     Canvas()->Brush()->SetColor(Color());

@@ -51,6 +51,36 @@ TEST_F(DBGridFixture, ImageCellsShowTheImageOfTheirValue)
     sel->SetImageList(nullptr);
 }
 
+// A grid without records shows its titles and nothing under them: the one row a grid keeps below
+// its titles is painted neither as a row (lines, record mark) nor framed as focused. A record
+// brings the row back.
+TEST_F(DBGridFixture, AnEmptyGridShowsNoRowAndNoFocusUnderItsTitles)
+{
+    ShowPeople(1);
+    const auto reopen = [&] {
+        m_query->Close();
+        m_query->Open();
+        Pump();
+    };
+    Exec("DELETE FROM P");
+    reopen();
+    ASSERT_TRUE(m_db->Focused());
+    const auto blankUnderTitles = [&] {
+        const int top = m_db->CellRect(0, m_db->TitleOffset()).top;
+        const TRect below = m_db->CellRect(m_db->ColCount() - 1, m_db->TitleOffset());
+        for (int y = top; y < below.bottom + 2; ++y)
+            for (int x = 0; x < below.right + 2; ++x)
+                if (Shown({x, y}) != SysRgb(COLOR_WINDOW))
+                    return false;
+        return true;
+    };
+    EXPECT_TRUE(blankUnderTitles());
+
+    Exec("INSERT INTO P VALUES (1, 'Name 1', 0)");
+    reopen();
+    EXPECT_FALSE(blankUnderTitles()) << "a record shows in a row";
+}
+
 // A record marked in a grid without the focus is shaded by blending the row's own colour with the
 // shadow colour, so a light row stays light rather than turning grey.
 TEST_F(DBGridFixture, MarkedRowsOfAGridWithoutFocusShowTheBlendedColour)

@@ -100,6 +100,25 @@ TEST_F(FindDialogTest, ListsTheVisibleColumnsAndChoosesTheCurrentOne)
     EXPECT_EQ(dialog.cbFindIn->ItemIndex(), 1);
 }
 
+// A record-number column holds no field to search: from there the dialog starts on the first column
+// that has one, and the search finds in it.
+TEST_F(FindDialogTest, FromAColumnWithoutAFieldTheSearchStartsOnTheFirstColumnWithOne)
+{
+    TColumnGx* number = m_grid->Columns().Add();
+    number->Title()->SetCaption("No.");
+    number->SetIndex(0);
+    m_grid->ColumnByFieldName("CITY")->SetIndex(1);
+    m_grid->SetCol(m_grid->IndicatorOffset());
+    ASSERT_EQ(m_grid->SelectedIndex(), 0);
+    TDBGridGxFindDlg& dialog = ShowDialog();
+    EXPECT_EQ(dialog.cbFindIn->Items()->Text(), "No.\r\nCITY\r\nNAME\r\n<All>\r\n");
+    EXPECT_EQ(dialog.cbFindIn->ItemIndex(), 1);
+    dialog.cbFindDirection->SetItemIndex(ltdDownGx);
+    Type(dialog.Handle(), "oslo");
+    Key(dialog.Handle(), VK_RETURN);
+    EXPECT_EQ(RecNo(), 3);
+}
+
 struct FindCase {
     const char* Name;
     int StartRecord;
