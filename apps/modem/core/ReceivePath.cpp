@@ -149,6 +149,7 @@ TReceivedSplit SplitReceived(std::string_view received)
                 break;
             }
             if (notice.end == TNoticeEnd::CutOff) {
+                split.dropped.emplace_back(split.codes.size(), received.substr(0, notice.length));
                 received.remove_prefix(notice.length);
                 continue;
             }

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // The modem's answers and unsolicited result codes as they reach the program: each received
@@ -40,6 +41,9 @@
 struct TReceivedSplit {
     std::vector<std::string> codes;
     std::string incomplete;
+    // The headers of new messages cut off by the next code, which are dropped: each with the number
+    // of codes that came before it.
+    std::vector<std::pair<std::size_t, std::string>> dropped;
 };
 [[nodiscard]] TReceivedSplit SplitReceived(std::string_view received);
 

@@ -1,5 +1,5 @@
-// The modem's bytes, as one received block: split into codes and a message still to be completed
-// (which must put the block back together exactly), and each code dispatched as unsolicited text
+// The modem's bytes, as one received block: split into codes, dropped headers and a message still
+// to be completed (which must put the block back together exactly), and each code dispatched as unsolicited text
 // and as the answer to every kind of command, with a call and an SMS in progress so that every
 // recogniser looks.
 
@@ -17,8 +17,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view block(reinterpret_cast<const char*>(data), size);
     TReceivedSplit split = SplitReceived(block);
     std::string joined;
-    for (const std::string& code : split.codes)
-        joined += code;
+    auto dropped = split.dropped.begin();
+    for (std::size_t index = 0; index <= split.codes.size(); ++index) {
+        for (; dropped != split.dropped.end() && dropped->first == index; ++dropped)
+            joined += dropped->second;
+        if (index < split.codes.size())
+            joined += split.codes[index];
+    }
     if (joined + split.incomplete != block)
         std::abort();
     if (!split.incomplete.empty())
