@@ -238,10 +238,14 @@ std::shared_ptr<TSqliteDatabase> TSqliteDatabase::Open(const std::string& path, 
     if (auto existing = open[key].lock())
         return existing;
 
-    const bool created = !std::filesystem::exists(path, error);
-    if (created)
-        CreatePrivateFile(path);
-    KeepPrivate(path);
+    // SQLite's own name for a database in memory: there is no file to make or keep private.
+    const bool inMemory = path == ":memory:";
+    const bool created = inMemory || !std::filesystem::exists(path, error);
+    if (!inMemory) {
+        if (created)
+            CreatePrivateFile(path);
+        KeepPrivate(path);
+    }
     std::shared_ptr<TSqliteDatabase> database;
     try {
         database.reset(new TSqliteDatabase(path, Connect(path, 0)));
@@ -252,7 +256,7 @@ std::shared_ptr<TSqliteDatabase> TSqliteDatabase::Open(const std::string& path, 
         else
             UpgradeToSchema(*database, schema);
     } catch (const EDatabaseError& e) {
-        if (created)
+        if (created && !inMemory)
             std::remove(path.c_str());
         DatabaseError("Cannot open the database '" + path + "': " + e.Message());
     }
