@@ -7,6 +7,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -81,6 +83,41 @@ TEST_F(PrivateDatabaseTest, AnExistingDatabaseAndTheJournalLeftBesideItLoseOther
         (void)TSqliteDatabase::Open(Path(), "CREATE TABLE T (V TEXT);");
         EXPECT_EQ(ModeOf(Path()), c.after);
         EXPECT_EQ(ModeOf(Path() + "-journal"), c.after);
+    }
+}
+
+// A file that cannot be opened says why in SQLite's result code, not only in its message.
+using DamagedDatabaseTest = SqliteFile;
+
+TEST_F(DamagedDatabaseTest, OpeningRaisesSqlitesCodeForWhatIsWrong)
+{
+    constexpr std::string_view Schema = "CREATE TABLE T (V TEXT); INSERT INTO T VALUES ('kept');";
+    const struct {
+        const char* what;
+        // Turns a healthy database's bytes into the damaged ones.
+        std::string (*damage)(std::string healthy);
+        int code;
+    } cases[] = {
+        {"not an SQLite file", [](std::string) { return std::string(2048, 'x'); }, SqliteNotADatabase},
+        {"malformed pages",
+         [](std::string healthy) {
+             // The header stays, so SQLite takes the file for a database, and finds it broken.
+             std::fill(healthy.begin() + 100, healthy.end(), '\x55');
+             return healthy;
+         },
+         SqliteCorrupt},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        std::filesystem::remove(Path());
+        (void)TSqliteDatabase::Open(Path(), Schema);
+        m_dir.WriteFile("data.db", test.damage(m_dir.ReadFile("data.db")));
+        try {
+            (void)TSqliteDatabase::Open(Path(), Schema);
+            ADD_FAILURE() << "opened";
+        } catch (const EDatabaseError& e) {
+            EXPECT_EQ(e.ErrorCode(), test.code) << e.Message();
+        }
     }
 }
 
