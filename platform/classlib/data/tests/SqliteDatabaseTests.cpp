@@ -187,6 +187,24 @@ TEST_F(SchemaUpgradeTest, AnUpgradedFileIsLeftAsItIsFromThenOn)
     EXPECT_EQ(Select(*database, "PRAGMA schema_version").at(0), version);
 }
 
+// Every open of an existing file compares it with its schema's tables: the schema is read once.
+TEST(SchemaTablesTest, EachSchemaIsReadOnceWithItsTablesAsDeclared)
+{
+    const auto tables = SchemaTables(Version2);
+    EXPECT_EQ(SchemaTables(std::string(Version2)).get(), tables.get()) << "read again";
+    EXPECT_NE(SchemaTables(Version1).get(), tables.get());
+    Rows read;
+    for (const TSchemaTable& table : *tables) {
+        std::string line = table.Name + ":";
+        for (const TSchemaColumn& column : table.Columns)
+            line += " " + column.Name + " " + column.Type + ",";
+        read.push_back(line + " " + std::to_string(table.Statements.size()) + " statements");
+    }
+    EXPECT_EQ(read, (Rows{"T: ID INTEGER, A LONGTEXT, B TEXT(5), ADDED BIT, 2 statements",
+                          "Same: ID INTEGER, V MEMO, 1 statements", "Missing: V TEXT, 1 statements"}));
+    EXPECT_EQ(tables->front().Statements.back(), "CREATE INDEX TB ON T (B)");
+}
+
 TEST_F(SchemaUpgradeTest, AFailedUpgradeLeavesTheFileAsItWas)
 {
     // Other is rebuilt first, then T cannot take its rows.
