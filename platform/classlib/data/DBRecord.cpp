@@ -13,9 +13,10 @@
 // value saying what kind of value it is, then what the values need beyond their kind, in their
 // order: nothing for Null, Empty and the Booleans, four bytes for an Integer or an error code,
 // eight for a 64-bit number or a date, a 32-bit length and the bytes for a text, and for a value
-// of no fixed form (an array) its place among the record's boxed values, kept beside the block. A value is found by stepping
-// over the ones before it, which is quick for the few values of a record, and most of a query's
-// records are a few short texts and small numbers, so a record takes little more than its texts.
+// of no fixed form (an array) its place among the record's boxed values, kept beside the block. A
+// value is found by stepping over the ones before it, which is quick for the few values of a
+// record, and most of a query's records are a few short texts and small numbers, so a record
+// takes little more than its texts.
 namespace {
 
 enum TKind : std::uint8_t { kEmpty, kNull, kFalse, kTrue, kInteger, kError, kInt64, kCurrency, kDouble, kDate, kText, kBoxed };

@@ -114,9 +114,9 @@ TEST_F(UninstallerTest, RecordedFoldersGoOnlyWhenTheyHoldTheInstallationAndTheRe
         fs::create_directories(m_dir / "elsewhere");
         fs::create_directories(m_dir / "applications/Kestra/Norra");
         std::ofstream(installDir / ManagerSettingsFile)
-            << "[Install]\nMadeFolder1=" << (m_dir / "opt").string() << "\nMadeFolder2=" << (m_dir / "opt/Kestra").string()
-            << "\nMadeFolder3=" << (m_dir / "elsewhere").string() << "\nMadeFolder4=" << (m_dir / "applications").string()
-            << "\n";
+            << "[Install]\nMadeFolder1=" << (m_dir / "opt").string()
+            << "\nMadeFolder2=" << (m_dir / "opt/Kestra").string() << "\nMadeFolder3=" << (m_dir / "elsewhere").string()
+            << "\nMadeFolder4=" << (m_dir / "applications").string() << "\n";
         fs::permissions(installDir / ManagerSettingsFile, settingsMode);
 
         EXPECT_TRUE(RemoveInstallation(installDir.string(), InstallerPayload(), Folders()).empty());
