@@ -63,9 +63,15 @@ std::vector<std::string> RecordedMadeFolders(const TIniText& settings)
     return RecordedFolders([&](const std::string& key) { return settings.Value(Section, key).value_or(""); });
 }
 
-void RemoveEmptyFolders(std::vector<std::string> folders)
+void RemoveInnermostFirst(std::vector<fs::path> folders, const TRemoveFolderIfEmpty& removeIfEmpty)
 {
-    std::sort(folders.begin(), folders.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
-    for (const std::string& folder : folders)
-        ::rmdir(folder.c_str());
+    std::sort(folders.begin(), folders.end(),
+              [](const fs::path& a, const fs::path& b) { return a.native().size() > b.native().size(); });
+    for (const fs::path& folder : folders)
+        removeIfEmpty(folder);
+}
+
+void RemoveEmptyFolders(const std::vector<std::string>& folders)
+{
+    RemoveInnermostFirst({folders.begin(), folders.end()}, [](const fs::path& folder) { ::rmdir(folder.c_str()); });
 }

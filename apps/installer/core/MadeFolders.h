@@ -1,5 +1,7 @@
 #pragma once
 
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,12 @@ void RecordMadeFolders(TIniFile& settings, std::vector<std::string> made);
 // The same, from the text of a settings file already read.
 [[nodiscard]] std::vector<std::string> RecordedMadeFolders(const TIniText& settings);
 
-// Removes each of `folders` that is an empty folder, innermost first, so that a parent emptied by
-// the removal of its child goes too; a folder holding anything, or a link, stays.
-void RemoveEmptyFolders(std::vector<std::string> folders);
+// Removes a folder when it is empty; a folder holding anything, or a link, stays.
+using TRemoveFolderIfEmpty = std::function<void(const std::filesystem::path& folder)>;
+
+// Calls `removeIfEmpty` on each of `folders`, innermost first, so that a parent emptied by the
+// removal of its child goes too.
+void RemoveInnermostFirst(std::vector<std::filesystem::path> folders, const TRemoveFolderIfEmpty& removeIfEmpty);
+
+// RemoveInnermostFirst with a plain rmdir, for folders just made by the running user.
+void RemoveEmptyFolders(const std::vector<std::string>& folders);

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -131,9 +132,6 @@ std::vector<std::string> RemoveInstallation(const std::string& installDir, std::
     RemoveFolderIfEmpty(group.parent_path());
     RemovePayload(installFolder, install, payload, failures);
     RemoveFolderIfEmpty(install);
-    // Innermost first, so that a parent the installation made empties before it is looked at.
-    std::sort(made.begin(), made.end(), [](const auto& a, const auto& b) { return a.native().size() > b.native().size(); });
-    for (const fs::path& folder : made)
-        RemoveFolderIfEmpty(folder);
+    RemoveInnermostFirst(std::move(made), RemoveFolderIfEmpty);
     return failures;
 }

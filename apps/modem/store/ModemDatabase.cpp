@@ -16,11 +16,10 @@ namespace {
 
 constexpr unsigned RefreshDelayMs = 100;
 
-// SQLite's words for a file that is no database, or one whose pages do not hold together.
-bool TellsOfDamage(const std::string& message)
+// A file that is no database, or one whose pages do not hold together.
+bool TellsOfDamage(const EDatabaseError& error)
 {
-    return message.find("file is not a database") != std::string::npos
-           || message.find("database disk image is malformed") != std::string::npos;
+    return error.ErrorCode() == SqliteNotADatabase || error.ErrorCode() == SqliteCorrupt;
 }
 
 // The file the queries open.
@@ -40,7 +39,7 @@ bool IsDamaged(const std::string& dataFolder)
         return check.Rows.empty() || check.Rows.front().Values.empty()
                || check.Rows.front().Values.front().ToString() != "ok";
     } catch (const EDatabaseError& e) {
-        return TellsOfDamage(e.Message());
+        return TellsOfDamage(e);
     }
 }
 

@@ -255,7 +255,7 @@ TSqliteDatabase& TADOQuery::Database()
             m_database = TSqliteDatabase::Open(DataSourceOfConnectionString(m_connectionString),
                                                RegisteredDatabaseSchema());
         } catch (const EDatabaseError& e) {
-            DatabaseError(e.Message(), this);
+            DatabaseError(e.Message(), this, e.ErrorCode());
         }
     }
     return *m_database;

@@ -6,11 +6,11 @@
 #include "platform/classlib/data/DBFields.h"
 #include "platform/rtl/Format.h"
 
-void DatabaseError(std::string_view message, const TComponent* component)
+void DatabaseError(std::string_view message, const TComponent* component, int errorCode)
 {
     if (component && !component->Name().empty())
-        throw EDatabaseError(component->Name() + ": " + std::string(message));
-    throw EDatabaseError(std::string(message));
+        throw EDatabaseError(component->Name() + ": " + std::string(message), errorCode);
+    throw EDatabaseError(std::string(message), errorCode);
 }
 
 void DatabaseErrorFmt(std::string_view format, std::string_view argument, const TComponent* component)

@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 
 class TComponent;
 class TDataSet;
@@ -95,10 +96,25 @@ using TBookmarkStr = std::string;
 // A bookmark handed out by GetBookmark; empty means none.
 using TBookmark = std::string;
 
-RTL_DECLARE_EXCEPTION(EDatabaseError, Exception);
+// A failure of the data layer. One that SQLite reported carries SQLite's primary result code, which
+// tells what went wrong without reading the message (SqliteDatabase.h names the codes callers tell
+// apart); any other carries 0.
+class EDatabaseError : public Exception {
+public:
+    explicit EDatabaseError(std::string message, int errorCode = 0)
+        : Exception(std::move(message)), m_errorCode(errorCode)
+    {
+    }
 
-// Raises EDatabaseError; with a component, its name prefixes the message ("Query1: ...").
-[[noreturn]] void DatabaseError(std::string_view message, const TComponent* component = nullptr);
+    [[nodiscard]] int ErrorCode() const noexcept { return m_errorCode; }
+
+private:
+    int m_errorCode;
+};
+
+// Raises EDatabaseError with `errorCode`; with a component, its name prefixes the message
+// ("Query1: ...").
+[[noreturn]] void DatabaseError(std::string_view message, const TComponent* component = nullptr, int errorCode = 0);
 [[noreturn]] void DatabaseErrorFmt(std::string_view format, std::string_view argument,
                                    const TComponent* component = nullptr);
 

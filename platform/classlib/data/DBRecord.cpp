@@ -12,16 +12,18 @@
 // A block is the number of values (its top bit set when the block lies in an arena), a byte per
 // value saying what kind of value it is, then what the values need beyond their kind, in their
 // order: nothing for Null, Empty and the Booleans, four bytes for an Integer or an error code,
-// eight for a 64-bit number or a date, a 32-bit length and the bytes for a text, and the address
-// of a Variant of its own for a value of no fixed form (an array). A value is found by stepping
-// over the ones before it, which is quick for the few values of a record, and most of a query's
-// records are a few short texts and small numbers, so a record takes little more than its texts.
+// eight for a 64-bit number or a date, a 32-bit length and the bytes for a text, and for a value
+// of no fixed form (an array) its place among the record's boxed values, kept beside the block. A
+// value is found by stepping over the ones before it, which is quick for the few values of a
+// record, and most of a query's records are a few short texts and small numbers, so a record
+// takes little more than its texts.
 namespace {
 
 enum TKind : std::uint8_t { kEmpty, kNull, kFalse, kTrue, kInteger, kError, kInt64, kCurrency, kDouble, kDate, kText, kBoxed };
 
 using TCount = std::uint32_t;
 using TTextLength = std::uint32_t;
+using TBoxIndex = std::uint32_t;
 
 constexpr TCount InArena = TCount{1} << 31;
 
@@ -81,11 +83,12 @@ std::size_t FixedSize(TKind kind)
     case kInteger:
     case kError:
         return sizeof(std::int32_t);
+    case kBoxed:
+        return sizeof(TBoxIndex);
     case kInt64:
     case kCurrency:
     case kDouble:
     case kDate:
-    case kBoxed:
         return sizeof(std::uint64_t);
     default:
         return 0;
@@ -116,11 +119,6 @@ std::size_t StoredSize(TKind kind, const std::byte* at)
     return kind == kText ? sizeof(TTextLength) + ReadAt<TTextLength>(at) : FixedSize(kind);
 }
 
-Variant* BoxAt(const std::byte* at)
-{
-    return reinterpret_cast<Variant*>(static_cast<std::uintptr_t>(ReadAt<std::uint64_t>(at)));
-}
-
 // The fixed-size part of a value that is not a text or a box, in the form it is stored.
 void AppendScalar(std::string& bytes, TKind kind, const Variant& value)
 {
@@ -146,7 +144,8 @@ void AppendScalar(std::string& bytes, TKind kind, const Variant& value)
     }
 }
 
-Variant ValueAt(TKind kind, const std::byte* at)
+// A value whose kind is not kBoxed.
+Variant UnboxedValueAt(TKind kind, const std::byte* at)
 {
     switch (kind) {
     case kNull:
@@ -170,22 +169,10 @@ Variant ValueAt(TKind kind, const std::byte* at)
     case kText:
         return Variant(TextAt(at));
     case kBoxed:
-        return *BoxAt(at);
     case kEmpty:
         break;
     }
     return Variant();
-}
-
-// Deletes the boxes among `count` values whose kinds and stored parts start at the given places.
-void DeleteBoxes(const std::uint8_t* kinds, std::size_t count, const std::byte* stored)
-{
-    for (std::size_t i = 0; i < count; ++i) {
-        const auto kind = static_cast<TKind>(kinds[i]);
-        if (kind == kBoxed)
-            delete BoxAt(stored);
-        stored += StoredSize(kind, stored);
-    }
 }
 
 }  // namespace
@@ -232,11 +219,6 @@ struct TRecordValues::Place {
     std::byte* Stored;
 };
 
-TRecordValues::~TRecordValues()
-{
-    Release();
-}
-
 TRecordValues::TRecordValues(const TRecordValues& other)
 {
     Assign(other.ToVector());
@@ -246,15 +228,6 @@ TRecordValues& TRecordValues::operator=(const TRecordValues& other)
 {
     if (this != &other)
         Assign(other.ToVector());
-    return *this;
-}
-
-TRecordValues& TRecordValues::operator=(TRecordValues&& other) noexcept
-{
-    if (this != &other) {
-        Release();
-        m_block = std::move(other.m_block);
-    }
     return *this;
 }
 
@@ -272,10 +245,17 @@ TRecordValues::Place TRecordValues::PlaceOf(std::size_t index) const
     return {kinds + index, stored};
 }
 
+Variant TRecordValues::ValueAt(std::uint8_t kind, const std::byte* stored) const
+{
+    if (kind == kBoxed)
+        return m_boxed->at(ReadAt<TBoxIndex>(stored));
+    return UnboxedValueAt(static_cast<TKind>(kind), stored);
+}
+
 Variant TRecordValues::operator[](std::size_t index) const
 {
     const Place place = PlaceOf(index);
-    return ValueAt(static_cast<TKind>(*place.Kind), place.Stored);
+    return ValueAt(*place.Kind, place.Stored);
 }
 
 bool TRecordValues::IsClear(std::size_t index) const
@@ -335,24 +315,6 @@ std::vector<Variant> TRecordValues::ToVector() const
     return values;
 }
 
-void TRecordValues::Release()
-{
-    if (!m_block)
-        return;
-    const Place first = PlaceOf(0);
-    const std::size_t count = Count();
-    if (std::memchr(first.Kind, kBoxed, count))
-        DeleteBoxes(first.Kind, count, first.Stored);
-    m_block.reset();
-}
-
-TRecordValues::Builder::Builder() = default;
-
-TRecordValues::Builder::~Builder()
-{
-    Clear();
-}
-
 void TRecordValues::Builder::Add(const Variant& value)
 {
     const TKind kind = KindOf(value);
@@ -361,10 +323,8 @@ void TRecordValues::Builder::Add(const Variant& value)
         return;
     }
     if (kind == kBoxed) {
-        auto boxed = std::make_unique<Variant>(value);
-        Append(m_stored, static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(boxed.get())));
-        boxed.release();
-        m_boxed = true;
+        Append(m_stored, static_cast<TBoxIndex>(m_boxed.size()));
+        m_boxed.push_back(value);
     } else {
         AppendScalar(m_stored, kind, value);
     }
@@ -416,19 +376,18 @@ TRecordValues TRecordValues::Builder::Fill(std::byte* block, bool inArena)
         std::memcpy(block, &count, sizeof count);
         std::memcpy(block + sizeof count, m_kinds.data(), m_kinds.size());
         std::memcpy(block + sizeof count + m_kinds.size(), m_stored.data(), m_stored.size());
-        m_boxed = false;  // the record owns them now
     }
     TRecordValues values;
     values.m_block.reset(block);
+    if (!m_boxed.empty())
+        values.m_boxed = std::make_unique<std::vector<Variant>>(std::move(m_boxed));
     Clear();
     return values;
 }
 
 void TRecordValues::Builder::Clear()
 {
-    if (m_boxed)
-        DeleteBoxes(m_kinds.data(), m_kinds.size(), reinterpret_cast<const std::byte*>(m_stored.data()));
     m_kinds.clear();
     m_stored.clear();
-    m_boxed = false;
+    m_boxed.clear();
 }

@@ -40,17 +40,18 @@ private:
 // The values of one record a data set holds in memory, packed in a single block: a byte per
 // value saying what kind of value it is, then the numbers and texts that need more than that. A
 // data set holds every record of its query, so this keeps the memory a large query touches to a
-// fraction of what a Variant per value takes. Values read back exactly as they were stored, type
-// included.
+// fraction of what a Variant per value takes. The rare value of no fixed form (an array) is kept
+// as a Variant beside the block, which names it by its place there. Values read back exactly as
+// they were stored, type included.
 class TRecordValues {
 public:
     TRecordValues() = default;
     explicit TRecordValues(const std::vector<Variant>& values) { Assign(values); }
-    ~TRecordValues();
+    ~TRecordValues() = default;
     TRecordValues(const TRecordValues& other);
     TRecordValues& operator=(const TRecordValues& other);
     TRecordValues(TRecordValues&& other) noexcept = default;
-    TRecordValues& operator=(TRecordValues&& other) noexcept;
+    TRecordValues& operator=(TRecordValues&& other) noexcept = default;
 
     [[nodiscard]] std::size_t Count() const;
     [[nodiscard]] Variant operator[](std::size_t index) const;
@@ -71,9 +72,11 @@ private:
     // Where a value's kind and the rest of it lie.
     struct Place;
     [[nodiscard]] Place PlaceOf(std::size_t index) const;
-    void Release();
+    [[nodiscard]] Variant ValueAt(std::uint8_t kind, const std::byte* stored) const;
 
     std::unique_ptr<std::byte[], BlockRelease> m_block;
+    // The values of no fixed form, in their order in the record; none for most records.
+    std::unique_ptr<std::vector<Variant>> m_boxed;
 };
 
 // Gathers one record's values at a time in buffers it keeps from record to record, so that a
@@ -81,10 +84,10 @@ private:
 // starts the next record.
 class TRecordValues::Builder {
 public:
-    Builder();
+    Builder() = default;
     Builder(const Builder&) = delete;
     Builder& operator=(const Builder&) = delete;
-    ~Builder();
+    ~Builder() = default;
 
     void Add(const Variant& value);
     // The same as Add(Variant(...)) of these, without making the Variant.
@@ -103,5 +106,5 @@ private:
 
     std::vector<std::uint8_t> m_kinds;
     std::string m_stored;
-    bool m_boxed = false;  // whether a value added is kept in a Variant of its own
+    std::vector<Variant> m_boxed;
 };

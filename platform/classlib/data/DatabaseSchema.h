@@ -1,7 +1,9 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class TSqliteDatabase;
 
@@ -20,3 +22,22 @@ void RegisterDatabaseSchema(std::string_view schemaSql);
 // the file lacks, are left alone. Values the old declared types changed when they were stored stay
 // as they were stored.
 void UpgradeToSchema(TSqliteDatabase& database, std::string_view schemaSql);
+
+struct TSchemaColumn {
+    std::string Name;
+    std::string Type;  // as declared
+};
+
+// A table a schema makes, as SQLite reads it back from the schema.
+struct TSchemaTable {
+    std::string Name;
+    std::vector<TSchemaColumn> Columns;
+    // The table's CREATE statement, then those of its indexes and triggers, in the schema's order.
+    std::vector<std::string> Statements;
+};
+
+// The tables `schemaSql` makes: what UpgradeToSchema compares a file with. Reading them runs the
+// script on a database in memory, which costs far more than the comparison, and every open of an
+// existing file compares; so each schema text is run once in the process, and its tables are kept
+// and shared, unchanging, by every thread.
+[[nodiscard]] std::shared_ptr<const std::vector<TSchemaTable>> SchemaTables(std::string_view schemaSql);

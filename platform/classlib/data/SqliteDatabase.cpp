@@ -20,7 +20,15 @@
 #include <mutex>
 #include <new>
 
+static_assert(SqliteCorrupt == SQLITE_CORRUPT && SqliteNotADatabase == SQLITE_NOTADB);
+
 namespace {
+
+// The primary result code of a result code that may be an extended one.
+int PrimaryCode(int resultCode)
+{
+    return resultCode & 0xFF;
+}
 
 struct StatementCloser {
     void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
@@ -128,7 +136,8 @@ struct TSqliteDatabase::Impl {
 
     [[noreturn]] void Fail(std::string_view what) const
     {
-        DatabaseError(std::string(what) + ": " + sqlite3_errmsg(Handle));
+        DatabaseError(std::string(what) + ": " + sqlite3_errmsg(Handle), nullptr,
+                      PrimaryCode(sqlite3_extended_errcode(Handle)));
     }
 
     Statement Prepare(std::string_view sql)
@@ -216,9 +225,10 @@ TSqliteDatabase::~TSqliteDatabase() = default;
 std::unique_ptr<TSqliteDatabase::Impl> TSqliteDatabase::Connect(const std::string& path, int flags)
 {
     auto impl = std::make_unique<Impl>();
-    if (sqlite3_open_v2(path.c_str(), &impl->Handle, flags | SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr)
-        != SQLITE_OK)
-        DatabaseError(impl->Handle ? sqlite3_errmsg(impl->Handle) : "out of memory");
+    const int opened =
+        sqlite3_open_v2(path.c_str(), &impl->Handle, flags | SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (opened != SQLITE_OK)
+        DatabaseError(impl->Handle ? sqlite3_errmsg(impl->Handle) : "out of memory", nullptr, PrimaryCode(opened));
     sqlite3_extended_result_codes(impl->Handle, 1);
     sqlite3_busy_timeout(impl->Handle, 5000);
     sqlite3_create_collation_v2(impl->Handle, "NOCASE", SQLITE_UTF8, nullptr, CompareNoCase, nullptr);
@@ -258,7 +268,7 @@ std::shared_ptr<TSqliteDatabase> TSqliteDatabase::Open(const std::string& path, 
     } catch (const EDatabaseError& e) {
         if (created && !inMemory)
             std::remove(path.c_str());
-        DatabaseError("Cannot open the database '" + path + "': " + e.Message());
+        DatabaseError("Cannot open the database '" + path + "': " + e.Message(), nullptr, e.ErrorCode());
     }
     open[key] = database;
     return database;
@@ -303,10 +313,10 @@ void TSqliteDatabase::ExecuteScript(std::string_view script)
 {
     const std::string text(script);
     char* message = nullptr;
-    if (sqlite3_exec(m_impl->Handle, text.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
+    if (const int rc = sqlite3_exec(m_impl->Handle, text.c_str(), nullptr, nullptr, &message); rc != SQLITE_OK) {
         const std::string reason = message ? message : "unknown error";
         sqlite3_free(message);
-        DatabaseError("The script failed: " + reason);
+        DatabaseError("The script failed: " + reason, nullptr, PrimaryCode(rc));
     }
 }
 

@@ -23,7 +23,12 @@ struct sqlite3_mutex;
 // database may come from elsewhere, so SQLite's defensive settings are on: its schema cannot be
 // written directly and the functions its views and triggers call must be harmless.
 //
-// Failures raise EDatabaseError with SQLite's own explanation.
+// Failures raise EDatabaseError with SQLite's own explanation and its primary result code.
+
+// The primary result codes callers tell apart (EDatabaseError::ErrorCode), numbered as SQLite
+// numbers them: pages that do not hold together, and a file that is no database at all.
+inline constexpr int SqliteCorrupt = 11;
+inline constexpr int SqliteNotADatabase = 26;
 
 struct TSqlColumn {
     std::string Name;

@@ -102,24 +102,28 @@ TEST_F(UninstallerTest, AsRootNothingOutsideTheInstallFolderIsTouched)
 }
 
 // The folders recorded as made go once empty, but only those holding the installation, the
-// program group or the desktop, and only when the settings are the running user's alone.
+// program group or the desktop, and only when the settings are the running user's alone. A
+// recorded folder inside another goes first (the record lists them outermost first), so that
+// the outer one is empty when its turn comes.
 TEST_F(UninstallerTest, RecordedFoldersGoOnlyWhenTheyHoldTheInstallationAndTheRecordIsTrusted)
 {
-    const fs::path installDir = m_dir / "opt/Norra";
+    const fs::path installDir = m_dir / "opt/Kestra/Norra";
     for (const fs::perms settingsMode : {fs::perms(0600), fs::perms(0620), fs::perms(0602)}) {
         const bool trusted = settingsMode == fs::perms(0600);
         WritePayload(installDir);
         fs::create_directories(m_dir / "elsewhere");
         fs::create_directories(m_dir / "applications/Kestra/Norra");
         std::ofstream(installDir / ManagerSettingsFile)
-            << "[Install]\nMadeFolder1=" << (m_dir / "opt").string() << "\nMadeFolder2=" << (m_dir / "elsewhere").string()
-            << "\nMadeFolder3=" << (m_dir / "applications").string() << "\n";
+            << "[Install]\nMadeFolder1=" << (m_dir / "opt").string()
+            << "\nMadeFolder2=" << (m_dir / "opt/Kestra").string() << "\nMadeFolder3=" << (m_dir / "elsewhere").string()
+            << "\nMadeFolder4=" << (m_dir / "applications").string() << "\n";
         fs::permissions(installDir / ManagerSettingsFile, settingsMode);
 
         EXPECT_TRUE(RemoveInstallation(installDir.string(), InstallerPayload(), Folders()).empty());
 
         EXPECT_FALSE(fs::exists(installDir));
         EXPECT_FALSE(fs::exists(m_dir / "applications/Kestra"));
+        EXPECT_NE(fs::exists(m_dir / "opt/Kestra"), trusted) << static_cast<int>(settingsMode);
         EXPECT_NE(fs::exists(m_dir / "opt"), trusted) << static_cast<int>(settingsMode);
         EXPECT_NE(fs::exists(m_dir / "applications"), trusted) << static_cast<int>(settingsMode);
         EXPECT_TRUE(fs::exists(m_dir / "elsewhere"));

@@ -2,8 +2,6 @@
 
 #include "MainWindowFixture.h"
 
-#include "platform/classlib/data/ADODB.h"
-#include "platform/classlib/data/DBFields.h"
 #include "platform/classlib/forms/ButtonsSpeedButton.h"
 #include "platform/classlib/forms/ComCtrlsRichEdit.h"
 #include "platform/classlib/forms/ComCtrlsTabs.h"
@@ -13,6 +11,7 @@
 #include "platform/classlib/forms/StdCtrlsComboBox.h"
 #include "platform/classlib/forms/StdCtrlsEdit.h"
 #include "platform/classlib/forms/StdCtrlsListBox.h"
+#include "tests/support/manager/Contacts.h"
 
 #include <string>
 
@@ -47,15 +46,6 @@ protected:
                 if (Shown(control, {x, y}) == colour)
                     return true;
         return false;
-    }
-
-    void AddContact(const std::string& name, const std::string& number)
-    {
-        TADOQuery& phonebook = *m_form->QAll;
-        phonebook.Append();
-        phonebook.FieldByName("NAME")->SetAsString(name);
-        phonebook.FieldByName("NUM")->SetAsString(number);
-        phonebook.Post();
     }
 
     // Typed into the SMS page's recipient box, clicked first.
@@ -142,7 +132,7 @@ TEST_F(MainWindowLookTest, TheEngineeringPanelGoesWithTheSettingTabAndTakesTheFo
 
 TEST_F(MainWindowLookTest, PickingANameFromTheSmsLookupLeavesTheMessageInView)
 {
-    AddContact("Anna", "5551234");
+    AddContact(*m_form->QAll, "Anna", "5551234");
     m_form->BSMSClick(m_form->BSMS);
     TypeRecipient("555");
     ASSERT_TRUE(IsWindowVisible(m_form->LBNameS->Handle())) << "the names starting so";
@@ -175,7 +165,7 @@ TEST_F(MainWindowLookTest, ALongLineOfTheStatusReportScrollsIntoView)
 // under them covers neither the message nor the buttons.
 TEST_F(MainWindowLookTest, TheMessageKeepsItsPlaceAsRecipientsAreAdded)
 {
-    AddContact("Anna", "5551234");
+    AddContact(*m_form->QAll, "Anna", "5551234");
     m_form->BSMSClick(m_form->BSMS);
     const TRect message = m_form->MM->BoundsRect();
     TRect overlap{};

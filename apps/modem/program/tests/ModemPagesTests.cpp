@@ -30,6 +30,7 @@
 #include "platform/winapi/user/WinUser.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/manager/Contacts.h"
 #include "tools/fakemodem/lib/FakeModem.h"
 
 #include <gtest/gtest.h>
@@ -91,15 +92,6 @@ protected:
         ASSERT_TRUE(PumpUntil([&] { return m_modem->Status().messageRouting; })) << m_modem->GetTranscript().Text();
     }
 
-    void AddContact(const std::string& name, const std::string& number)
-    {
-        TADOQuery& phonebook = *m_form->QAll;
-        phonebook.Append();
-        phonebook.FieldByName("NAME")->SetAsString(name);
-        phonebook.FieldByName("NUM")->SetAsString(number);
-        phonebook.Post();
-    }
-
     void Click(const char* button) { dynamic_cast<TButton&>(*m_form->FindComponent(button)).Click(); }
 
     static void Tick(TTimer& timer, int times)
@@ -124,8 +116,8 @@ protected:
 TEST_F(ModemPagesTest, CallsDialledFromThePadAndAnsweredAreLoggedWithTheirDurations)
 {
     StartWithModem();
-    AddContact("Carol", "5551234");
-    AddContact("Cyril", "5559000");
+    AddContact(*m_form->QAll, "Carol", "5551234");
+    AddContact(*m_form->QAll, "Cyril", "5559000");
     m_form->BCallMClick(m_form->BCallM);
 
     for (const char* key : {"BD5", "BD5"})
@@ -205,7 +197,7 @@ TEST_F(ModemPagesTest, CallsDialledFromThePadAndAnsweredAreLoggedWithTheirDurati
 TEST_F(ModemPagesTest, AnSmsGoesToTypedAndPickedNumbersAndADraftIsSaved)
 {
     StartWithModem();
-    AddContact("Dora", "5557000");
+    AddContact(*m_form->QAll, "Dora", "5557000");
     m_form->BSMSClick(m_form->BSMS);
 
     m_form->CBNum->SetText("55");

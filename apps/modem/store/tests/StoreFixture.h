@@ -8,6 +8,7 @@
 #include "platform/classlib/data/DatabaseSchema.h"
 #include "platform/rtl/DateTime.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/manager/Contacts.h"
 
 #include <gtest/gtest.h>
 
@@ -62,11 +63,7 @@ protected:
 
     void AddContact(const std::string& name, const std::string& number)
     {
-        TADOQuery& phonebook = Query(TModemQuery::QAll);
-        phonebook.Append();
-        phonebook.FieldByName("NAME")->SetAsString(name);
-        phonebook.FieldByName("NUM")->SetAsString(number);
-        phonebook.Post();
+        ::AddContact(Query(TModemQuery::QAll), name, number);
     }
 
     // Every row of a table, read afresh from the file: "NAME|NUM|..." for the named fields.

@@ -90,6 +90,7 @@ TEST_F(ModemDatabase, UnopenableFileGivesAClearMessage)
         FAIL() << "opened a file that is not a database";
     } catch (const EDatabaseError& e) {
         EXPECT_NE(e.Message().find("Cannot open the database"), std::string::npos) << e.Message();
+        EXPECT_EQ(e.ErrorCode(), SqliteNotADatabase) << "what SQLite found passes through the query";
     }
     EXPECT_FALSE(query->Active());
 }

@@ -7,6 +7,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -84,6 +86,41 @@ TEST_F(PrivateDatabaseTest, AnExistingDatabaseAndTheJournalLeftBesideItLoseOther
     }
 }
 
+// A file that cannot be opened says why in SQLite's result code, not only in its message.
+using DamagedDatabaseTest = SqliteFile;
+
+TEST_F(DamagedDatabaseTest, OpeningRaisesSqlitesCodeForWhatIsWrong)
+{
+    constexpr std::string_view Schema = "CREATE TABLE T (V TEXT); INSERT INTO T VALUES ('kept');";
+    const struct {
+        const char* what;
+        // Turns a healthy database's bytes into the damaged ones.
+        std::string (*damage)(std::string healthy);
+        int code;
+    } cases[] = {
+        {"not an SQLite file", [](std::string) { return std::string(2048, 'x'); }, SqliteNotADatabase},
+        {"malformed pages",
+         [](std::string healthy) {
+             // The header stays, so SQLite takes the file for a database, and finds it broken.
+             std::fill(healthy.begin() + 100, healthy.end(), '\x55');
+             return healthy;
+         },
+         SqliteCorrupt},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        std::filesystem::remove(Path());
+        (void)TSqliteDatabase::Open(Path(), Schema);
+        m_dir.WriteFile("data.db", test.damage(m_dir.ReadFile("data.db")));
+        try {
+            (void)TSqliteDatabase::Open(Path(), Schema);
+            ADD_FAILURE() << "opened";
+        } catch (const EDatabaseError& e) {
+            EXPECT_EQ(e.ErrorCode(), test.code) << e.Message();
+        }
+    }
+}
+
 // A database may come from elsewhere: its schema is not taken on trust.
 using DefensiveDatabaseTest = SqliteFile;
 
@@ -148,6 +185,24 @@ TEST_F(SchemaUpgradeTest, AnUpgradedFileIsLeftAsItIsFromThenOn)
     }
     const auto database = TSqliteDatabase::Open(Path(), Version2);
     EXPECT_EQ(Select(*database, "PRAGMA schema_version").at(0), version);
+}
+
+// Every open of an existing file compares it with its schema's tables: the schema is read once.
+TEST(SchemaTablesTest, EachSchemaIsReadOnceWithItsTablesAsDeclared)
+{
+    const auto tables = SchemaTables(Version2);
+    EXPECT_EQ(SchemaTables(std::string(Version2)).get(), tables.get()) << "read again";
+    EXPECT_NE(SchemaTables(Version1).get(), tables.get());
+    Rows read;
+    for (const TSchemaTable& table : *tables) {
+        std::string line = table.Name + ":";
+        for (const TSchemaColumn& column : table.Columns)
+            line += " " + column.Name + " " + column.Type + ",";
+        read.push_back(line + " " + std::to_string(table.Statements.size()) + " statements");
+    }
+    EXPECT_EQ(read, (Rows{"T: ID INTEGER, A LONGTEXT, B TEXT(5), ADDED BIT, 2 statements",
+                          "Same: ID INTEGER, V MEMO, 1 statements", "Missing: V TEXT, 1 statements"}));
+    EXPECT_EQ(tables->front().Statements.back(), "CREATE INDEX TB ON T (B)");
 }
 
 TEST_F(SchemaUpgradeTest, AFailedUpgradeLeavesTheFileAsItWas)

@@ -156,6 +156,22 @@ TEST_F(DialTest, HangUpEndsAndReapsPppdAndStopsTheNotifications)
     EXPECT_TRUE(RunningConnections().empty());
 }
 
+// A dial of a row's scenario on a clock the test moves, made before the test's own steps once the
+// fake pppd has announced itself.
+template <class Row>
+class AnnouncedDial : public DialTest, public ::testing::WithParamInterface<Row> {
+protected:
+    void SetUp() override
+    {
+        m_pid = DialAnnounced(this->GetParam().scenario, &m_handle);
+        ASSERT_GT(m_pid, 0);
+    }
+
+    FakeClock m_clock;
+    HRASCONN m_handle = nullptr;
+    pid_t m_pid = 0;
+};
+
 // A hang-up of a pppd that ignores SIGTERM: connected, or still dialling and silent (the user's
 // cancel), when the only other timed wait is the silence watch's.
 struct StubbornHangUp {
@@ -165,24 +181,20 @@ struct StubbornHangUp {
     std::size_t otherTimedWaits;
 };
 
-class DialHangUp : public DialTest, public ::testing::WithParamInterface<StubbornHangUp> {};
+class DialHangUp : public AnnouncedDial<StubbornHangUp> {};
 
 TEST_P(DialHangUp, KillsAPppdThatIgnoresSigtermAfterTheGracePeriod)
 {
     const auto& row = GetParam();
-    FakeClock clock;
-    HRASCONN handle = nullptr;
-    const pid_t pid = DialAnnounced(row.scenario, &handle);
-    ASSERT_GT(pid, 0);
     ASSERT_TRUE(DialRecorder::Instance().WaitFor([&](const auto& events) { return events == row.reported; }));
 
-    std::thread hangUp([&] { EXPECT_EQ(RasHangUpA(handle), 0u); });
+    std::thread hangUp([&] { EXPECT_EQ(RasHangUpA(m_handle), 0u); });
     // SIGTERM has been sent once the hang-up waits out its grace period.
-    clock.AwaitTimedWaiters(row.otherTimedWaits + 1);
-    EXPECT_FALSE(ProcessIsGone(pid));
-    clock.Advance(PppdTerminateGrace.count());
+    m_clock.AwaitTimedWaiters(row.otherTimedWaits + 1);
+    EXPECT_FALSE(ProcessIsGone(m_pid));
+    m_clock.Advance(PppdTerminateGrace.count());
     hangUp.join();
-    EXPECT_TRUE(ProcessIsGone(pid));
+    EXPECT_TRUE(ProcessIsGone(m_pid));
     EXPECT_EQ(DialRecorder::Instance().Events(), row.reported);
     EXPECT_TRUE(RunningConnections().empty());
     EXPECT_TRUE(fs::is_empty(m_dir / "tmp"));
@@ -203,26 +215,21 @@ struct SilentDial {
     bool endedAtSigterm;
 };
 
-class DialSilence : public DialTest, public ::testing::WithParamInterface<SilentDial> {};
+class DialSilence : public AnnouncedDial<SilentDial> {};
 
 TEST_P(DialSilence, EndsTheDialWithItsReason)
 {
     const auto& row = GetParam();
-    FakeClock clock;
-    HRASCONN handle = nullptr;
-    const pid_t pid = DialAnnounced(row.scenario, &handle);
-    ASSERT_GT(pid, 0);
-
-    clock.Advance(static_cast<std::uint64_t>(row.silence.count()));
+    m_clock.Advance(static_cast<std::uint64_t>(row.silence.count()));
     ASSERT_TRUE(DialRecorder::Instance().WaitForEnd());
     const std::vector<DialEvent> expected = {{RASCS_OpenPort, 0, {}}, {RASCS_OpenPort, ERROR_SERVER_NOT_RESPONDING, {}}};
     EXPECT_EQ(DialRecorder::Instance().Events(), expected);
-    EXPECT_TRUE(ProcessIsGone(pid));
+    EXPECT_TRUE(ProcessIsGone(m_pid));
     EXPECT_EQ(fs::exists(m_dir / "terminated"), row.endedAtSigterm);
     EXPECT_NE(ErrorText(ERROR_SERVER_NOT_RESPONDING).find("stopped answering"), std::string::npos);
 
     DWORD result = 1;
-    const auto status = Status(handle, &result);
+    const auto status = Status(m_handle, &result);
     EXPECT_EQ(result, 0u);
     EXPECT_EQ(status.dwError, ERROR_SERVER_NOT_RESPONDING);
     EXPECT_TRUE(RunningConnections().empty());
