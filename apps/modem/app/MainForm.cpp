@@ -12,7 +12,7 @@
 #include "apps/modem/app/SmsComposePage.h"
 #include "apps/modem/app/StoreRecords.h"
 #include "apps/modem/app/Welcome.h"
-#include "apps/modem/core/Delay.h"
+#include "apps/modem/app/Delay.h"
 #include "apps/modem/store/DataFolder.h"
 #include "apps/modem/store/ModemDatabase.h"
 #include "apps/modem/store/RingTones.h"
