@@ -3,7 +3,6 @@
 #include "platform/winapi/kernel/Clock.h"
 
 #include <algorithm>
-#include <utility>
 
 namespace {
 
@@ -112,9 +111,7 @@ bool TTComm::RunCommand(const TCommand& command)
         return PushResponse(Answered(command, answer));
     if (command.Command == TModemCommand::SendSms)
         return true;
-    TCommand timedOut = command;
-    timedOut.Kind = ckTimedOut;
-    (void)PushResponse(std::move(timedOut));
+    (void)PushResponse({command.Cmd, command.Data, ckTimedOut, command.Command});
     return false;
 }
 
