@@ -13,7 +13,7 @@
 
 // What a Command record's Kind says about it.
 enum TCommandKind : int {
-    ckAnswered = 0, // an answer to a command, or unsolicited text (empty Cmd)
+    ckAnswered = 0, // an answer to a command, or unsolicited text (no command)
     ckTimedOut = 1, // the command got no answer in time; Data is the command's own data
 };
 

@@ -43,8 +43,9 @@ private:
 // comes in (an OK that closes an answer is never taken for a code of its own); the command and its
 // answer go onto the response queue for the main timer. When the time is up before the final
 // result, what came of the answer is still the answer. Codes the modem sends by itself go there
-// too, as records with an empty Cmd, whether they arrive while the worker is idle or while a
-// command waits for its answer (they are then told apart from the answer and the wait goes on).
+// too, as records with no command (TModemCommand::None), whether they arrive while the worker is
+// idle or while a command waits for its answer (they are then told apart from the answer and the
+// wait goes on).
 // Nothing is dropped: when the response queue is full the worker waits for room.
 //
 // A command other than an SMS send that gets no answer in time (see TAnswerWait) is pushed as a
@@ -52,8 +53,8 @@ private:
 // watchdog.
 //
 // Created suspended. Every wait blocks on the link's event (and Sleep for the pauses before the
-// caller-ID query and inside an SMS send), waking also when a new message kept back for its rest is due, so an idle worker costs
-// nothing and a Suspend takes effect there. Stop ends it promptly from any wait; hold it in a
+// caller-ID query and inside an SMS send), waking also when a code kept back for its rest is due,
+// so an idle worker costs nothing and a Suspend takes effect there. Stop ends it promptly from any wait; hold it in a
 // TTCommPtr, whose deleter stops it and waits for it.
 class TTComm : public TThread {
 public:
