@@ -1,5 +1,6 @@
 #include "apps/modem/app/CallPage.h"
 
+#include "apps/modem/app/Delay.h"
 #include "apps/modem/app/MainForm.h"
 #include "apps/modem/app/ModemSession.h"
 #include "apps/modem/app/PageWiring.h"
@@ -187,7 +188,7 @@ void TCallPage::BCallClick()
         ShowDialledContact(number);
     }
     m_session.SetCallOutgoing(true);
-    m_form.Delay(DialDelayMs);
+    Delay(DialDelayMs);
     if (!SendATD(m_session.CommandQueue(), number)) {
         // The command queue is full: nothing was dialled, so no call is shown.
         m_session.SetCallOutgoing(false);

@@ -1,5 +1,6 @@
 #include "apps/modem/app/DataConnectionPage.h"
 
+#include "apps/modem/app/Delay.h"
 #include "apps/modem/app/MainForm.h"
 #include "apps/modem/app/ModemSession.h"
 #include "apps/modem/app/PageWiring.h"
@@ -79,7 +80,7 @@ void TDataConnectionPage::HandOverPort()
     try {
         m_session.SuspendWorker();
         m_form.TMain->SetEnabled(false);
-        m_form.Delay(HandOverDelayMs);
+        Delay(HandOverDelayMs);
         m_form.TAuto->SetEnabled(false);
         m_form.StopComm();
         m_form.SetModemState(TModemState::Released);

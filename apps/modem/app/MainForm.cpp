@@ -12,7 +12,7 @@
 #include "apps/modem/app/SmsComposePage.h"
 #include "apps/modem/app/StoreRecords.h"
 #include "apps/modem/app/Welcome.h"
-#include "apps/modem/core/Delay.h"
+#include "apps/modem/app/Delay.h"
 #include "apps/modem/store/DataFolder.h"
 #include "apps/modem/store/ModemDatabase.h"
 #include "apps/modem/store/RingTones.h"
@@ -247,6 +247,12 @@ void TMainForm::FormCreate(TObject*)
                                                 [](unsigned ms) { ::Delay(ms); });
     m_session = std::make_unique<TModemSession>(*m_comm, *this, *m_records);
     m_portWatch = std::make_unique<TPortWatch>(*this, *this);
+    m_settleTimer = std::make_unique<TTimer>(nullptr);
+    m_settleTimer->SetEnabled(false);
+    m_settleTimer->SetOnTimer(TNotifyEvent::FromFunction([this](TObject*) {
+        m_settleTimer->SetEnabled(false);
+        m_portWatch->ModemSettled();
+    }));
     m_dataConnectionPage = std::make_unique<TDataConnectionPage>(*this, *m_dialer, *m_session, m_settings);
     m_callPage = std::make_unique<TCallPage>(*this, *m_session, m_settings, data);
     m_smsComposePage = std::make_unique<TSmsComposePage>(*this, *m_session, data);
@@ -269,8 +275,9 @@ void TMainForm::FormCreate(TObject*)
     m_settings = ReadSettings(*m_settingsFile);
     ::Delay(1500);
     // The port watch's first tick falls due 3 s after it was switched on, inside the wait above
-    // when the steps before it ran slowly, and then started the modem there: its worker, already
-    // at work, must stay. A fresh one in its place would stay suspended, and the modem unheard.
+    // when the steps before it ran slowly, and then opened the port and made the worker that its
+    // settle timer resumes (or has resumed): that worker must stay. A fresh one in its place would
+    // stay suspended, and the modem unheard.
     if (!m_session->HasWorker())
         m_session->CreateWorker();
     ::Delay(1000);
@@ -622,7 +629,12 @@ void TMainForm::ResetSignalPoll() { m_session->ResetSignalPoll(); }
 
 void TMainForm::SetSignalPollAllowed(bool allowed) { m_session->SetSignalPollAllowed(allowed); }
 
-void TMainForm::Delay(unsigned milliseconds) { ::Delay(milliseconds); }
+void TMainForm::StartSettleTimer(unsigned milliseconds)
+{
+    m_settleTimer->SetEnabled(false);
+    m_settleTimer->SetInterval(milliseconds);
+    m_settleTimer->SetEnabled(true);
+}
 
 void TMainForm::ProcessMessages() { Application->ProcessMessages(); }
 

@@ -232,7 +232,7 @@ class TMainForm : public TForm,
     void StartMainTimer() override;
     void ResetSignalPoll() override;
     void SetSignalPollAllowed(bool allowed) override;
-    void Delay(unsigned milliseconds) override;
+    void StartSettleTimer(unsigned milliseconds) override;
     void ProcessMessages() override;
 
     // IPortWatchView
@@ -267,6 +267,8 @@ private:
     std::unique_ptr<TStoreRecords> m_records;
     std::unique_ptr<TModemSession> m_session;
     std::unique_ptr<TPortWatch> m_portWatch;
+    // The port watch's settle timer, one-shot; gone before the watch it calls.
+    std::unique_ptr<TTimer> m_settleTimer;
     std::unique_ptr<TRingTones> m_tones;
     std::unique_ptr<TDataConnectionPage> m_dataConnectionPage;
     std::unique_ptr<TCallPage> m_callPage;

@@ -4,7 +4,7 @@
 #include "apps/modem/app/MainForm.h"
 #include "apps/modem/app/NumberCheck.h"
 #include "apps/modem/core/ATCommands.h"
-#include "apps/modem/core/Delay.h"
+#include "apps/modem/app/Delay.h"
 #include "apps/modem/store/ModemDatabase.h"
 
 #include "platform/classlib/data/ADODB.h"

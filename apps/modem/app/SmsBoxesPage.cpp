@@ -3,7 +3,7 @@
 #include "apps/modem/app/MainForm.h"
 #include "apps/modem/app/PageWiring.h"
 #include "apps/modem/app/SmsComposePage.h"
-#include "apps/modem/core/Delay.h"
+#include "apps/modem/app/Delay.h"
 #include "apps/modem/store/ModemDatabase.h"
 
 #include "libs/grid/core/DBGridGx.h"

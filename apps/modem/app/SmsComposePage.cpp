@@ -1,5 +1,6 @@
 #include "apps/modem/app/SmsComposePage.h"
 
+#include "apps/modem/app/Delay.h"
 #include "apps/modem/app/MainForm.h"
 #include "apps/modem/app/ModemSession.h"
 #include "apps/modem/app/PageWiring.h"
@@ -238,7 +239,7 @@ void TSmsComposePage::BMSaveClick()
     outbox.FieldByName("TEXT")->SetAsString(MessageText());
     outbox.FieldByName("R")->SetAsBoolean(false);
     outbox.Post();
-    RefreshQuery(outbox, [this](unsigned milliseconds) { m_form.Delay(milliseconds); });
+    RefreshQuery(outbox, [](unsigned milliseconds) { Delay(milliseconds); });
     m_form.ShowSmsBox(TSmsBox::Outbox);
     m_form.BBoxClick(m_form.BBox);
 }

@@ -8,9 +8,15 @@
 
 namespace {
 
-bool Queue(TBuffer& commandQueue, const std::string& cmd)
+bool Queue(TBuffer& commandQueue, const std::string& cmd, TModemCommand command)
 {
-    return commandQueue.Push(cmd, cmd, ckAnswered);
+    return commandQueue.Push({cmd, cmd, ckAnswered, command});
+}
+
+// A command whose record carries no data.
+bool QueueWithoutData(TBuffer& commandQueue, const std::string& cmd, TModemCommand command)
+{
+    return commandQueue.Push({cmd, "", ckAnswered, command});
 }
 
 bool IsDigits(std::string_view text)
@@ -49,60 +55,60 @@ bool IsDialString(std::string_view number)
 void InitialModem(TBuffer& commandQueue, TApplicationState& state)
 {
     state.ModemState = msInitialised;
-    (void)commandQueue.Push("ATE0\r\n", "", ckAnswered);
+    (void)QueueWithoutData(commandQueue, "ATE0\r\n", TModemCommand::EchoOff);
 }
 
 void SendATE0(TBuffer& commandQueue)
 {
-    (void)Queue(commandQueue, "ATE0\r\n");
+    (void)Queue(commandQueue, "ATE0\r\n", TModemCommand::EchoOff);
 }
 
 void SendCSQ(TBuffer& commandQueue)
 {
-    (void)Queue(commandQueue, "AT+CSQ\r\n");
+    (void)Queue(commandQueue, "AT+CSQ\r\n", TModemCommand::SignalQuality);
 }
 
 void SendNewMessageRouting(TBuffer& commandQueue)
 {
-    (void)commandQueue.Push("AT$QCNMI=1,2,0\r\n", "", ckAnswered);
+    (void)QueueWithoutData(commandQueue, "AT$QCNMI=1,2,0\r\n", TModemCommand::NewMessageRouting);
 }
 
 bool SendATD(TBuffer& commandQueue, std::string_view number)
 {
-    return IsDialString(number) && Queue(commandQueue, "AT+CDV" + std::string(number) + "\r");
+    return IsDialString(number) && Queue(commandQueue, "AT+CDV" + std::string(number) + "\r", TModemCommand::Dial);
 }
 
 void SendATA(TBuffer& commandQueue)
 {
-    (void)Queue(commandQueue, "AT$QCCAV\r\n");
+    (void)Queue(commandQueue, "AT$QCCAV\r\n", TModemCommand::Answer);
 }
 
 void SendATH(TBuffer& commandQueue)
 {
-    (void)Queue(commandQueue, "AT$QCCHV\r");
+    (void)Queue(commandQueue, "AT$QCCHV\r", TModemCommand::HangUp);
 }
 
 void SendCallerID(TBuffer& commandQueue)
 {
-    (void)Queue(commandQueue, "AT+CLCC\r");
+    (void)Queue(commandQueue, "AT+CLCC\r", TModemCommand::CallerId);
 }
 
 bool SendDTMF(TBuffer& commandQueue, char key)
 {
     const bool isKey = (key >= '0' && key <= '9') || key == '*' || key == '#';
-    return isKey && Queue(commandQueue, std::string("AT+VTS=") + key + "\r");
+    return isKey && Queue(commandQueue, std::string("AT+VTS=") + key + "\r", TModemCommand::Dtmf);
 }
 
 bool SendVolume(TBuffer& commandQueue, std::string_view level)
 {
     static constexpr std::array<std::string_view, 5> Levels = {"0", "6", "12", "18", "24"};
     const bool known = std::find(Levels.begin(), Levels.end(), level) != Levels.end();
-    return known && Queue(commandQueue, "AT+CLVL=" + std::string(level) + "\r");
+    return known && Queue(commandQueue, "AT+CLVL=" + std::string(level) + "\r", TModemCommand::Volume);
 }
 
 void SendMute(TBuffer& commandQueue, bool muted)
 {
-    (void)Queue(commandQueue, muted ? "AT+CMUT=1\r" : "AT+CMUT=0\r");
+    (void)Queue(commandQueue, muted ? "AT+CMUT=1\r" : "AT+CMUT=0\r", TModemCommand::Mute);
 }
 
 bool CanSendSms(std::string_view number, std::string_view text)
@@ -112,21 +118,21 @@ bool CanSendSms(std::string_view number, std::string_view text)
 
 bool SendSMS(TBuffer& commandQueue, std::string_view number, std::string_view text)
 {
-    return CanSendSms(number, text) && Queue(commandQueue, SmsCommand(number, text));
+    return CanSendSms(number, text) && Queue(commandQueue, SmsCommand(number, text), TModemCommand::SendSms);
 }
 
 bool SendFeatureCode(TBuffer& commandQueue, TFeatureCode code, std::string_view number)
 {
     const TFeatureCodeText text = FeatureCodeText(code);
     if (!text.takesNumber)
-        return Queue(commandQueue, "AT+CDV" + std::string(text.code) + "\r");
-    return IsDialString(number) && Queue(commandQueue, "AT+CDV" + std::string(text.code) + std::string(number) + "\r");
+        return Queue(commandQueue, "AT+CDV" + std::string(text.code) + "\r", TModemCommand::Dial);
+    return IsDialString(number) &&
+           Queue(commandQueue, "AT+CDV" + std::string(text.code) + std::string(number) + "\r", TModemCommand::Dial);
 }
 
 bool SendMin(TBuffer& commandQueue, std::string_view value)
 {
     if (value.empty() || value.size() > 10 || !IsDigits(value))
         return false;
-    const std::string cmd = "AT+WMIN=" + std::string(value) + "\r\n";
-    return commandQueue.Push(cmd, "", ckAnswered);
+    return QueueWithoutData(commandQueue, "AT+WMIN=" + std::string(value) + "\r\n", TModemCommand::Min);
 }

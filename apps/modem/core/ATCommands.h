@@ -9,9 +9,9 @@
 struct TApplicationState;
 
 // Every AT command the manager sends, each formed by one small sender and pushed onto the command
-// queue; the worker writes it, and the dispatcher knows the answer by fixed positions of the
-// command text, so these texts are a protocol, not decoration. Unless noted the record's Data is
-// the command text itself. A push the full queue refuses is dropped (a sender returns false).
+// queue with the TModemCommand that names it; the worker writes it, and the dispatcher knows what an
+// answer answers by that name. Unless noted the record's Data is the command text itself. A push
+// the full queue refuses is dropped (a sender returns false).
 //
 // Nothing typed or stored reaches the modem unchecked: a number must be a dial string (digits,
 // "*", "#" and "+", at most MaxDialLength), else the sender queues nothing and returns false, so

@@ -1,6 +1,7 @@
 #include "apps/modem/core/Buffer.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -37,9 +38,9 @@ int TBuffer::Count() const
     return m_tail;
 }
 
-bool TBuffer::Push(const std::string& cmd, const std::string& data, int kind)
+bool TBuffer::Push(TCommand record)
 {
-    if (cmd.size() > MaxCmdLength || data.size() > MaxDataLength)
+    if (record.Cmd.size() > MaxCmdLength || record.Data.size() > MaxDataLength)
         return false;
     {
         TQueueLockScope scope(m_lock);
@@ -47,7 +48,7 @@ bool TBuffer::Push(const std::string& cmd, const std::string& data, int kind)
             return false;
         if ((m_tail + 1) % Capacity() == GetHead())
             m_full = true;
-        m_slots[static_cast<std::size_t>(m_tail)] = std::make_unique<TCommand>(TCommand{cmd, data, kind});
+        m_slots[static_cast<std::size_t>(m_tail)] = std::make_unique<TCommand>(std::move(record));
         m_tail = (m_tail + 1) % Capacity();
         m_empty = false;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "apps/modem/core/ModemCommand.h"
+
 #include "platform/winapi/kernel/Synch.h"
 
 #include <atomic>
@@ -11,7 +13,7 @@
 
 // What a Command record's Kind says about it.
 enum TCommandKind : int {
-    ckAnswered = 0, // an answer to a command, or unsolicited text (empty Cmd)
+    ckAnswered = 0, // an answer to a command, or unsolicited text (no command)
     ckTimedOut = 1, // the command got no answer in time; Data is the command's own data
 };
 
@@ -20,6 +22,7 @@ struct TCommand {
     std::string Cmd;
     std::string Data;
     int Kind = ckAnswered;
+    TModemCommand Command = TModemCommand::None;
 };
 
 // The fixed-capacity first-in first-out queue between the GUI thread and the worker thread: one
@@ -56,7 +59,7 @@ public:
     [[nodiscard]] int Count() const;
 
     // False, storing nothing, when the queue is full or a text is over its limit.
-    [[nodiscard]] bool Push(const std::string& cmd, const std::string& data, int kind);
+    [[nodiscard]] bool Push(TCommand record);
     // False when the queue is empty or nothing is stored at `index`.
     bool Remove(int index);
     // A copy of the head record (the consumer's read); an empty record when the queue is empty.

@@ -15,6 +15,19 @@ std::string BatchEndText(int failures)
     return "Complete sending SMS. " + std::to_string(failures) + " failed.";
 }
 
+// Marks a tick as running for as long as it runs, however it ends: a step that raised must not
+// keep every later tick out.
+class TTickScope {
+public:
+    explicit TTickScope(bool& ticking) : m_ticking(ticking) { m_ticking = true; }
+    ~TTickScope() { m_ticking = false; }
+    TTickScope(const TTickScope&) = delete;
+    TTickScope& operator=(const TTickScope&) = delete;
+
+private:
+    bool& m_ticking;
+};
+
 } // namespace
 
 int SignalImage(int value)
@@ -57,6 +70,19 @@ TMainTimer::TMainTimer(TApplicationState& state, TModemLink& link, TModemView& v
 }
 
 void TMainTimer::Tick()
+{
+    if (m_ticking) {
+        m_tickDue = true;
+        return;
+    }
+    const TTickScope ticking(m_ticking);
+    do {
+        m_tickDue = false;
+        RunTick();
+    } while (m_tickDue);
+}
+
+void TMainTimer::RunTick()
 {
     PollSignal();
     UpdateCallButtons();

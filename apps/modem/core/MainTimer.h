@@ -28,8 +28,14 @@ inline constexpr std::string_view NewMessageText = "New SMS received.";
 // in order: the signal poll, the call buttons and the ring tone, the SMS pump, and the dispatch
 // of at most one record of the response queue (an answer, a time-out, or a code the modem sent
 // by itself). The answer to the echo-off command that starts each session shows ModemReadyText:
-// only a modem that answers is ready. Answers are recognised by characters at fixed positions of the received text and
-// of the command, every look bounds-checked.
+// only a modem that answers is ready. What an answer answers is known by the record's command
+// (TModemCommand); what the modem said, by characters at fixed positions of the received text,
+// every look bounds-checked.
+//
+// A tick never runs inside another. The view and the records may handle window messages while
+// they work (a database refresh waits that way), and the timer's next message may come then: that
+// tick runs as soon as the tick in hand has ended, so that no record is dispatched in the middle
+// of another and no tick is lost.
 //
 // A timed-out record is handed to OnTimedOut (the engine closes the port and starts again).
 class TMainTimer {
@@ -38,6 +44,7 @@ public:
 
     void SetOnTimedOut(std::function<void(const TCommand&)> handler) { m_onTimedOut = std::move(handler); }
 
+    // One tick; a tick asked for while one runs is run after it.
     void Tick();
 
     // Steps of a tick, also used on their own by the engine.
@@ -50,12 +57,13 @@ public:
     void EndCallByNoCarrier();
 
 private:
+    void RunTick();
+
     // Answers to commands.
     void DispatchAnswer(const TCommand& record);
     void CallerNumber(const std::string& response);
     void SignalQuality(const std::string& response);
     void RouteNewMessages();
-    void CommandResult(const std::string& cmd, const std::string& response);
     void DialResult(const std::string& response);
     void SmsSendResult(const std::string& response);
     // Codes the modem sent by itself.
@@ -83,4 +91,6 @@ private:
     TModemView& m_view;
     TModemRecords& m_records;
     std::function<void(const TCommand&)> m_onTimedOut;
+    bool m_ticking = false;
+    bool m_tickDue = false;
 };

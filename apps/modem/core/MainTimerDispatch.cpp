@@ -1,5 +1,4 @@
 #include "apps/modem/core/ATCommands.h"
-#include "apps/modem/core/Delay.h"
 #include "apps/modem/core/MainTimer.h"
 #include "apps/modem/core/TextPositions.h"
 
@@ -50,7 +49,7 @@ void TMainTimer::DispatchResponse()
             m_onTimedOut(record);
         return;
     }
-    if (record.Cmd.empty())
+    if (record.Command == TModemCommand::None)
         DispatchUnsolicited(record.Data);
     else
         DispatchAnswer(record);
@@ -58,15 +57,34 @@ void TMainTimer::DispatchResponse()
 
 void TMainTimer::DispatchAnswer(const TCommand& record)
 {
-    const std::string& cmd = record.Cmd;
-    if (TextAt(cmd, 1, 2) == "TE")
+    const std::string& response = record.Data;
+    switch (record.Command) {
+    case TModemCommand::EchoOff:
         m_view.SetStatusText(0, std::string(ModemReadyText));
-    if (TextAt(cmd, 3, 3) == "CLC")
-        CallerNumber(record.Data);
-    if (CharAt(cmd, 3) == 'C' && CharAt(cmd, 5) == 'Q')
-        SignalQuality(record.Data);
-    if (TextAt(cmd, 1, 2) != "TE")
-        CommandResult(cmd, record.Data);
+        break;
+    case TModemCommand::CallerId:
+        CallerNumber(response);
+        break;
+    case TModemCommand::SignalQuality:
+        SignalQuality(response);
+        break;
+    case TModemCommand::Answer:
+        if (IsOk(response))
+            StartCall();
+        break;
+    case TModemCommand::HangUp:
+        if (IsOk(response))
+            HangUpConfirmed();
+        break;
+    case TModemCommand::Dial:
+        DialResult(response);
+        break;
+    case TModemCommand::SendSms:
+        SmsSendResult(response);
+        break;
+    default:
+        break;
+    }
 }
 
 void TMainTimer::CallerNumber(const std::string& response)
@@ -115,18 +133,6 @@ void TMainTimer::RouteNewMessages()
     }
     SendNewMessageRouting(m_link.CommandQueue);
     m_view.SetStatusText(1, "");
-}
-
-void TMainTimer::CommandResult(const std::string& cmd, const std::string& response)
-{
-    if (CharAt(cmd, 2) == '$' && CharAt(cmd, 6) == 'A' && IsOk(response))
-        StartCall();
-    if (CharAt(cmd, 2) == '$' && CharAt(cmd, 6) == 'H' && IsOk(response))
-        HangUpConfirmed();
-    if (TextAt(cmd, 4, 2) == "DV")
-        DialResult(response);
-    if (TextAt(cmd, 6, 2) == "GS")
-        SmsSendResult(response);
 }
 
 void TMainTimer::DialResult(const std::string& response)
@@ -192,7 +198,7 @@ void TMainTimer::Ring()
 {
     if (!m_state.CallIncoming) {
         m_state.CallIncoming = true;
-        Delay(50);
+        // The worker gives the modem its moment before it asks (PauseBeforeWrite).
         SendCallerID(m_link.CommandQueue);
     }
     m_state.RingCountdown = RingTicks;

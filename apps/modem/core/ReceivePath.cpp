@@ -1,7 +1,5 @@
 #include "apps/modem/core/ReceivePath.h"
 
-#include "apps/modem/core/TextPositions.h"
-
 #include "platform/winapi/kernel/Clock.h"
 #include "platform/winapi/kernel/Synch.h"
 
@@ -135,6 +133,60 @@ std::size_t AnswerLength(std::string_view code)
     return code.size();
 }
 
+// Whether `rest` is the start of an unsolicited code cut off inside its marker ("\r\nRI"), or down
+// to its leading line break or the first half of it.
+bool IsCutOffMarker(std::string_view rest, bool afterPrompt)
+{
+    static constexpr std::array<std::string_view, 5> Markers = {Ring, NoCarrier, NewMessage, SmsResult, SmsError};
+    for (const std::string_view marker : Markers)
+        if (rest.size() < marker.size() && StartsWith(marker, rest) && !(afterPrompt && marker == SmsError))
+            return true;
+    return false;
+}
+
+// Whether `rest` is an unsolicited code whose line has not ended yet ("\r\nRING"); a new message
+// is kept whole by its own rule.
+bool IsUnfinishedLine(std::string_view rest, bool afterPrompt)
+{
+    return BeginsCode(rest, afterPrompt) && !StartsWith(rest, NewMessage) &&
+           rest.find(LineBreak, LineBreak.size()) == std::string_view::npos;
+}
+
+// How many bytes at the end of the last code of a block may belong to an unsolicited code whose
+// rest is still to come. Such a tail begins where a line begins: at the start, or after a line
+// break; the line break that ends a line is never taken for the start of the next (answers end
+// that way).
+std::size_t UnfinishedTail(std::string_view code)
+{
+    const bool afterPrompt = StartsWith(code, SmsPrompt);
+    for (std::size_t at = 0; at < code.size();) {
+        const std::string_view rest = code.substr(at);
+        if (IsCutOffMarker(rest, afterPrompt) || IsUnfinishedLine(rest, afterPrompt))
+            return rest.size();
+        const std::size_t lineBreak = code.find(LineBreak, at);
+        if (lineBreak == std::string_view::npos)
+            break;
+        at = lineBreak + LineBreak.size();
+    }
+    return 0;
+}
+
+// Keeps back the end of the last code when the block cut an unsolicited code off there: with the
+// next block it is split again, whole.
+void HoldUnfinishedTail(TReceivedSplit& split)
+{
+    if (!split.incomplete.empty() || split.codes.empty())
+        return;
+    std::string& last = split.codes.back();
+    const std::size_t tail = UnfinishedTail(last);
+    if (tail == 0)
+        return;
+    split.incomplete = last.substr(last.size() - tail);
+    last.resize(last.size() - tail);
+    if (last.empty())
+        split.codes.pop_back();
+}
+
 } // namespace
 
 TReceivedSplit SplitReceived(std::string_view received)
@@ -160,13 +212,14 @@ TReceivedSplit SplitReceived(std::string_view received)
         split.codes.emplace_back(received.substr(0, length));
         received.remove_prefix(length);
     }
+    HoldUnfinishedTail(split);
     return split;
 }
 
-bool IsUnsolicitedCode(std::string_view code, std::string_view cmd)
+bool IsUnsolicitedCode(std::string_view code, TModemCommand command)
 {
     if (StartsWith(code, NoCarrier))
-        return TextAt(cmd, 4, 2) != "DV";
+        return command != TModemCommand::Dial;
     return StartsWith(code, Ring) || StartsWith(code, NewMessage) || StartsWith(code, SmsResult) ||
            StartsWith(code, SmsError);
 }
@@ -251,8 +304,5 @@ void TReceivedCodes::Clear()
 
 bool ComWriteStr(TCommandPort& port, std::string_view s)
 {
-    for (const char byte : s)
-        if (!port.WriteCommData(&byte, 1))
-            return false;
-    return true;
+    return s.empty() || port.WriteCommData(s.data(), s.size());
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "apps/modem/core/ModemCommand.h"
+
 #include "platform/winapi/kernel/WinTypes.h"
 
 #include <cstddef>
@@ -34,7 +36,10 @@
 // break: the text is then kept whole whatever it holds. Otherwise (a length too big, too small or
 // not a number) the text ends at the first line break that is followed by a code, an unsolicited
 // one or an answer, so that no answer or other notice is ever taken into a message. A message
-// whose end has not come yet is `incomplete`: it is the rest of the bytes, and more is to come. A
+// whose end has not come yet is `incomplete`: it is the rest of the bytes, and more is to come.
+// So is an unsolicited code the block cut off: its start at the end of the bytes ("\r\nRI", the
+// line break before it, or half of that), or its line without the line break that ends it
+// ("\r\nRING"); the next block completes it. A
 // header that stops short of its length field (cut off inside the number or the date) and is
 // followed at once by the line break of another code never completes: it is dropped there, and
 // the code after it is split as if it had come alone.
@@ -47,10 +52,10 @@ struct TReceivedSplit {
 };
 [[nodiscard]] TReceivedSplit SplitReceived(std::string_view received);
 
-// Whether a code is one the modem sends by itself and never as the answer to `cmd`: a ring, a
+// Whether a code is one the modem sends by itself and never as the answer to `command`: a ring, a
 // new message, an SMS result (confirmation or +CMS ERROR); NO CARRIER too, except as the answer to
 // a dial command.
-[[nodiscard]] bool IsUnsolicitedCode(std::string_view code, std::string_view cmd);
+[[nodiscard]] bool IsUnsolicitedCode(std::string_view code, TModemCommand command);
 
 // Whether an answer holds its final result (OK, ERROR, NO CARRIER, BUSY, NO ANSWER, a +CMS or
 // +CME error) or the SMS prompt: the modem has nothing more to say to the command. An answer
@@ -58,10 +63,11 @@ struct TReceivedSplit {
 [[nodiscard]] bool IsCompleteAnswer(std::string_view answer);
 
 // The received codes waiting for the worker, shared by the GUI thread (which adds) and the worker
-// (which takes). A new message split over blocks is kept back until the rest of it has come, and
-// then taken as one code. Limits: a message still incomplete IncompleteWaitMs after it began, or
-// longer than MaxIncompleteBytes, is given out with what has come; otherwise memory grows only with
-// what the serial line delivers while the worker is stopped, and Clear drops it when the port goes.
+// (which takes). A new message or another unsolicited code split over blocks is kept back until
+// the rest of it has come, and then taken as one code. Limits: what is kept back and still
+// incomplete IncompleteWaitMs after it began, or longer than MaxIncompleteBytes, is given out with
+// what has come; otherwise memory grows only with what the serial line delivers while the worker
+// is stopped, and Clear drops it when the port goes.
 class TReceivedCodes {
 public:
     static constexpr DWORD IncompleteWaitMs = 2000;
@@ -96,6 +102,6 @@ public:
     [[nodiscard]] virtual bool WriteCommData(const void* data, std::size_t length) = 0;
 };
 
-// Writes `s` one byte at a time and stops at the first byte the port refuses (a closed port): the
-// command is then simply not sent and times out. Returns whether every byte went.
+// Hands `s` to the port in one request. A port that refuses it (a closed one) sends none of it: the
+// command then times out. Returns whether it went; an empty `s` goes without a request.
 bool ComWriteStr(TCommandPort& port, std::string_view s);

@@ -1,7 +1,5 @@
 #include "apps/modem/core/TTComm.h"
 
-#include "apps/modem/core/TextPositions.h"
-
 #include "platform/winapi/kernel/Clock.h"
 
 #include <algorithm>
@@ -10,24 +8,35 @@ namespace {
 
 // The pause between an SMS command line and its text, for the modem's prompt.
 constexpr DWORD SmsPromptPause = 300;
+// The pause between the first RING and the question who calls.
+constexpr DWORD CallerIdPause = 50;
 // An answer that runs on this long without its final result is given out as it is (a record
 // holds at most TBuffer::MaxDataLength bytes).
 constexpr std::size_t MaxAnswerLength = 8192;
 
-} // namespace
-
-DWORD AnswerTimeout(std::string_view cmd)
+// The command with the answer that came for it.
+TCommand Answered(const TCommand& command, const std::string& answer)
 {
-    if (TextAt(cmd, 4, 2) == "DV")
-        return 30010;
-    if (CharAt(cmd, 2) == '$' && CharAt(cmd, 6) == 'H')
-        return 10010;
-    return 3010;
+    return {command.Cmd, answer, ckAnswered, command.Command};
 }
 
-bool IsSmsSend(std::string_view cmd)
+} // namespace
+
+DWORD AnswerTimeout(TModemCommand command)
 {
-    return TextAt(cmd, 6, 2) == "GS";
+    switch (command) {
+    case TModemCommand::Dial:
+        return 30010;
+    case TModemCommand::HangUp:
+        return 10010;
+    default:
+        return 3010;
+    }
+}
+
+DWORD PauseBeforeWrite(TModemCommand command)
+{
+    return command == TModemCommand::CallerId ? CallerIdPause : 0;
 }
 
 DWORD TAnswerWait::Remaining(std::uint64_t nowMs) const
@@ -73,19 +82,19 @@ void TTComm::Execute()
 
 bool TTComm::RunCommand(const TCommand& command)
 {
-    Write(command.Cmd);
-    TAnswerWait wait(GetTickCount64(), AnswerTimeout(command.Cmd));
+    Write(command);
+    TAnswerWait wait(GetTickCount64(), AnswerTimeout(command.Command));
     std::string answer;
     for (;;) {
         while (auto code = m_link.Received.Take()) {
-            if (IsUnsolicitedCode(*code, command.Cmd)) {
-                if (!PushResponse("", *code, ckAnswered))
+            if (IsUnsolicitedCode(*code, command.Command)) {
+                if (!PushResponse({"", *code}))
                     return false;
                 continue;
             }
             answer += *code;
             if (IsCompleteAnswer(answer) || answer.size() >= MaxAnswerLength)
-                return PushResponse(command.Cmd, answer, ckAnswered);
+                return PushResponse(Answered(command, answer));
         }
         if (Terminated())
             return false;
@@ -99,16 +108,19 @@ bool TTComm::RunCommand(const TCommand& command)
     }
     // The modem did answer, only without its final result.
     if (!answer.empty())
-        return PushResponse(command.Cmd, answer, ckAnswered);
-    if (IsSmsSend(command.Cmd))
+        return PushResponse(Answered(command, answer));
+    if (command.Command == TModemCommand::SendSms)
         return true;
-    (void)PushResponse(command.Cmd, command.Data, ckTimedOut);
+    (void)PushResponse({command.Cmd, command.Data, ckTimedOut, command.Command});
     return false;
 }
 
-void TTComm::Write(const std::string& cmd)
+void TTComm::Write(const TCommand& command)
 {
-    if (!IsSmsSend(cmd)) {
+    if (const DWORD pause = PauseBeforeWrite(command.Command))
+        Sleep(pause);
+    const std::string& cmd = command.Cmd;
+    if (command.Command != TModemCommand::SendSms) {
         (void)ComWriteStr(m_port, cmd);
         return;
     }
@@ -120,9 +132,9 @@ void TTComm::Write(const std::string& cmd)
     (void)ComWriteStr(m_port, std::string_view(cmd).substr(split));
 }
 
-bool TTComm::PushResponse(const std::string& cmd, const std::string& data, int kind)
+bool TTComm::PushResponse(const TCommand& record)
 {
-    while (!m_link.ResponseQueue.Push(cmd, data, kind)) {
+    while (!m_link.ResponseQueue.Push(record)) {
         if (Terminated())
             return false;
         AwaitWork(INFINITE);
@@ -133,7 +145,7 @@ bool TTComm::PushResponse(const std::string& cmd, const std::string& data, int k
 bool TTComm::ForwardUnsolicited()
 {
     while (auto code = m_link.Received.Take())
-        if (!PushResponse("", *code, ckAnswered))
+        if (!PushResponse({"", *code}))
             return false;
     return true;
 }

@@ -7,14 +7,13 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <string_view>
 
 // How long the worker waits for the answer to a command, in milliseconds: a dial or feature code
-// (characters 4-5 "DV") about 30 s, a hang-up and other "AT$QC...H" commands about 10 s, anything
-// else about 3 s.
-[[nodiscard]] DWORD AnswerTimeout(std::string_view cmd);
-// Characters 6-7 "GS": an SMS send, written in two parts and never fatal when unanswered.
-[[nodiscard]] bool IsSmsSend(std::string_view cmd);
+// about 30 s, a hang-up about 10 s, anything else about 3 s.
+[[nodiscard]] DWORD AnswerTimeout(TModemCommand command);
+// How long the worker pauses before it writes a command: the caller-ID query, sent on the first
+// RING, waits a moment for the modem to learn the caller.
+[[nodiscard]] DWORD PauseBeforeWrite(TModemCommand command);
 
 // The wait for the answer to one command, on the kernel clock. It is over once the time-out has
 // passed while the machine ran the worker: a wait that came back well after the time it asked for
@@ -44,17 +43,18 @@ private:
 // comes in (an OK that closes an answer is never taken for a code of its own); the command and its
 // answer go onto the response queue for the main timer. When the time is up before the final
 // result, what came of the answer is still the answer. Codes the modem sends by itself go there
-// too, as records with an empty Cmd, whether they arrive while the worker is idle or while a
-// command waits for its answer (they are then told apart from the answer and the wait goes on).
+// too, as records with no command (TModemCommand::None), whether they arrive while the worker is
+// idle or while a command waits for its answer (they are then told apart from the answer and the
+// wait goes on).
 // Nothing is dropped: when the response queue is full the worker waits for room.
 //
 // A command other than an SMS send that gets no answer in time (see TAnswerWait) is pushed as a
 // timed-out record, and the worker ends. An unanswered SMS send is left to the main timer's SMS
 // watchdog.
 //
-// Created suspended. Every wait blocks on the link's event (and Sleep for the pause inside an SMS
-// send), waking also when a new message kept back for its rest is due, so an idle worker costs
-// nothing and a Suspend takes effect there. Stop ends it promptly from any wait; hold it in a
+// Created suspended. Every wait blocks on the link's event (and Sleep for the pauses before the
+// caller-ID query and inside an SMS send), waking also when a code kept back for its rest is due,
+// so an idle worker costs nothing and a Suspend takes effect there. Stop ends it promptly from any wait; hold it in a
 // TTCommPtr, whose deleter stops it and waits for it.
 class TTComm : public TThread {
 public:
@@ -69,9 +69,9 @@ protected:
 private:
     // Returns false when the worker is to end.
     [[nodiscard]] bool RunCommand(const TCommand& command);
-    void Write(const std::string& cmd);
+    void Write(const TCommand& command);
     // Pushes one record, waiting for room; false when stopped first.
-    bool PushResponse(const std::string& cmd, const std::string& data, int kind);
+    bool PushResponse(const TCommand& record);
     // Pushes every code received while no command is outstanding.
     bool ForwardUnsolicited();
     // Blocks until something changes, or `ms` passes.

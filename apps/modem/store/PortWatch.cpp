@@ -66,21 +66,22 @@ void TPortWatch::OpenModem(const std::string& port, const std::string& deviceNam
         return;
     }
     m_engine.SetModemState(TModemState::PortOpened);
-    StartModem(port, deviceName);
-}
-
-void TPortWatch::StartModem(const std::string& port, const std::string& deviceName)
-{
     m_engine.ResetSignalPoll();
     m_engine.CreateWorker();
-    m_engine.Delay(ModemSettleMs);
-    // A tick nested in the delay found the port gone and closed it: nothing left to start.
+    m_port = port;
+    m_deviceName = deviceName;
+    m_engine.StartSettleTimer(ModemSettleMs);
+}
+
+void TPortWatch::ModemSettled()
+{
+    // A tick meanwhile found the port gone and closed it: nothing left to start.
     if (m_engine.ModemState() != TModemState::PortOpened)
         return;
     m_engine.InitialModem();
     m_engine.SetModemState(TModemState::Initialised);
     try {
-        InstallModem(port, deviceName);
+        InstallModem(m_port, m_deviceName);
     } catch (const std::exception&) {
         // Only the data connection needs the phonebook entry: the error is shown, and calls and
         // messages work all the same.

@@ -49,8 +49,9 @@ public:
     virtual void ResetSignalPoll() = 0;
     virtual void SetSignalPollAllowed(bool allowed) = 0;
 
-    // Waits while the window messages go on being handled (a nested tick of the watch may run).
-    virtual void Delay(unsigned milliseconds) = 0;
+    // Calls the watch's ModemSettled once, `milliseconds` from now, on the GUI thread; a call while
+    // one is due starts the time again.
+    virtual void StartSettleTimer(unsigned milliseconds) = 0;
     virtual void ProcessMessages() = 0;
 };
 
@@ -74,24 +75,30 @@ public:
 // The port watch (the handler of the 3-second timer TAuto): finds the modem's port, opens it and
 // brings the modem up when it appears, and closes everything when it disappears. It owns the
 // transitions of ModemState:
-//   NoPort or Released, port listed     -> PortOpened -> Initialised in the same tick
+//   NoPort or Released, port listed     -> PortOpened, then Initialised once the modem has settled
 //   NoPort, the port does not open       -> NoPort, tried again at the next tick (the status says
 //                                           which program holds the port, when another does)
 //   any other, port no longer listed     -> NoPort, "Connection dropped."
 //   Initialised, port closed by a command time-out -> reopened at once, as after a re-plug
-// Only the first listed port is used. Runs on the GUI thread; a tick nested in the Delay of another
-// finds PortOpened and leaves it alone.
+// Only the first listed port is used. Runs on the GUI thread and never waits: the modem's settling
+// time after its port opens is the engine's settle timer, and a tick meanwhile finds PortOpened and
+// leaves it alone (or drops the modem when its port has gone, and the settling then starts nothing).
 class TPortWatch {
 public:
     TPortWatch(IPortWatchEngine& engine, IPortWatchView& view);
 
     void TAutoTimer();
+    // The settle timer: the modem opened last has had its moment and is initialised, unless its
+    // port has gone (or been handed on) meanwhile.
+    void ModemSettled();
 
 private:
     void OpenModem(const std::string& port, const std::string& deviceName);
-    void StartModem(const std::string& port, const std::string& deviceName);
     void DropModem();
 
     IPortWatchEngine& m_engine;
     IPortWatchView& m_view;
+    // The port opened last and its device, for the dial-up entry written once it has settled.
+    std::string m_port;
+    std::string m_deviceName;
 };

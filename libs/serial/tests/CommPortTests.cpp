@@ -3,6 +3,7 @@
 #include "platform/winapi/comm/Comm.h"
 #include "platform/winapi/comm/LineMonitor.h"
 #include "platform/winapi/comm/LineSpeed.h"
+#include "platform/winapi/kernel/Clock.h"
 #include "platform/winapi/kernel/Handles.h"
 #include "platform/winapi/kernel/Threads.h"
 #include "tests/support/PseudoTerminal.h"
@@ -249,10 +250,15 @@ TEST_F(PtyCommTest, SendDataEmptyFiresAtStartAndWhenTheQueueRunsDry)
 
 TEST_F(PtyCommTest, ReadsThatEndEmptyAreIssuedAgain)
 {
-    // With a total time-out every read on the idle line ends with nothing.
-    m_comm->SetReadTotalTimeoutConstant(20);
-    m_comm->StartComm();
-    std::this_thread::sleep_for(200ms);
+    // Reads that return at once end with nothing on the idle line, and the reader pauses on the
+    // kernel clock before it reads again. Held still, the clock keeps the reader in that pause
+    // until the test has seen an empty read end; then it runs on and the reader must read again.
+    m_comm->SetReadIntervalTimeout(MAXDWORD);
+    {
+        const FakeClock clock(GetTickCount64());
+        m_comm->StartComm();
+        clock.AwaitTimedWaiters(1);
+    }
     EXPECT_TRUE(DeviceSends("\r\nOK\r\n"));
     EXPECT_EQ(m_notices.hangups, 0);
 }

@@ -37,8 +37,12 @@ LRESULT ListBoxWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam)
     const int index = static_cast<int>(static_cast<INT_PTR>(wParam));
     switch (message) {
     case WM_CREATE:
-        if (m_style & LBS_OWNERDRAWFIXED)
-            m_itemHeight = MeasureItem(0, 0);
+        if (m_style & LBS_OWNERDRAWFIXED) {
+            const std::optional<int> height = MeasureItem(0, 0);
+            if (!height)
+                return -1;
+            m_itemHeight = *height;
+        }
         UpdateScrollBar();
         return 0;
     case LB_ADDSTRING:
@@ -206,8 +210,12 @@ LRESULT ListBoxWindow::Insert(int index, LPARAM value)
     else
         item.data = static_cast<ULONG_PTR>(value);
     m_items.insert(m_items.begin() + index, std::move(item));
-    if (m_style & LBS_OWNERDRAWVARIABLE)
-        m_items[index].height = MeasureItem(index, m_items[index].data);
+    if (m_style & LBS_OWNERDRAWVARIABLE) {
+        const std::optional<int> height = MeasureItem(index, m_items[index].data);
+        if (!height)
+            return LB_ERR;
+        m_items[index].height = *height;
+    }
     if (m_selected >= index)
         ++m_selected;
     UpdateScrollBar();
@@ -319,7 +327,7 @@ LRESULT ListBoxWindow::Find(int start, LPARAM value, bool exact) const
     return LB_ERR;
 }
 
-int ListBoxWindow::MeasureItem(int index, ULONG_PTR data)
+std::optional<int> ListBoxWindow::MeasureItem(int index, ULONG_PTR data)
 {
     const HWND identity = Identity();
     MEASUREITEMSTRUCT measure{};
@@ -328,7 +336,8 @@ int ListBoxWindow::MeasureItem(int index, ULONG_PTR data)
     measure.itemID = static_cast<UINT>(index);
     measure.itemHeight = static_cast<UINT>(FontHeight());
     measure.itemData = data;
-    (void)SendTo(GetParent(identity), WM_MEASUREITEM, measure.CtlID, reinterpret_cast<LPARAM>(&measure));
+    if (!SendTo(GetParent(identity), WM_MEASUREITEM, measure.CtlID, reinterpret_cast<LPARAM>(&measure)).stands)
+        return std::nullopt;
     return measure.itemHeight > 0 ? static_cast<int>(measure.itemHeight) : 1;
 }
 

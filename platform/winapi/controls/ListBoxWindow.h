@@ -42,7 +42,8 @@ private:
     [[nodiscard]] LRESULT SetItemHeight(int index, LPARAM height);
     [[nodiscard]] LRESULT Find(int start, LPARAM value, bool exact) const;
     [[nodiscard]] bool Matches(const Item& item, LPARAM value, bool exact) const;
-    [[nodiscard]] int MeasureItem(int index, ULONG_PTR data);
+    // The item's height as the parent measures it; none when the parent destroyed the list.
+    [[nodiscard]] std::optional<int> MeasureItem(int index, ULONG_PTR data);
 
     // Selection and scrolling
     [[nodiscard]] LRESULT SetSelection(int index);

@@ -185,7 +185,9 @@ void Tooltip::UpdateText(const TOOLINFOA* info)
     StoreText(*tool, info->lpszText);
     if (m_shown.Is(*tool)) {
         m_text = TextOf(*tool);
-        Resize();
+        // The tool's window may have destroyed the tip while it gave the text.
+        if (Stands())
+            Resize();
     }
 }
 

@@ -106,7 +106,7 @@ TEST_F(CallServicesPageTest, ARequestThatEndsWithoutAnAnswerIsToldOnceHoweverItE
         {"the worker gives the silent modem up", true,
          [&](FakeClock& clock) {
              clock.AwaitTimedWaiters(1);
-             clock.Advance(AnswerTimeout("AT+CDV*730\r"));
+             clock.Advance(AnswerTimeout(TModemCommand::Dial));
              ASSERT_TRUE(TickUntil([&] { return m_form->StatusText(0) == NotResponding; }));
          }},
         {"the modem goes away", true, [&](FakeClock&) { m_form->TAutoTimer(m_form->TAuto); }},

@@ -1,6 +1,6 @@
 // The modem's bytes, as one received block: split into codes, dropped headers and a message still
 // to be completed (which must put the block back together exactly), and each code dispatched as unsolicited text
-// and as the answer to every kind of command, with a call and an SMS in progress so that every
+// and as the answer to every command, with a call and an SMS in progress so that every
 // recogniser looks.
 
 #include "apps/modem/core/MainTimer.h"
@@ -30,21 +30,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         split.codes.push_back(split.incomplete);
     (void)IsCompleteAnswer(block);
 
-    static const char* const Commands[] = {"", "AT+CSQ\r\n", "AT+CLCC\r", "AT+CDV5551234\r", "AT$QCCAV\r\n",
-                                           "AT$QCCHV\r", "AT$QCMGS=\"1\"\rx\x1A", "ATE0\r\n"};
     TApplicationState state;
     TModemLink link;
     TModemView view;
     TModemRecords records;
     TMainTimer timer(state, link, view, records);
     for (const std::string& code : split.codes) {
-        for (const char* cmd : Commands) {
+        for (int each = 0; each <= static_cast<int>(TModemCommand::Min); ++each) {
+            const auto command = static_cast<TModemCommand>(each);
             // A call already ringing, so that a RING does not pause to ask for the caller.
             state.CallIncoming = true;
             state.SmsQueue = {"1*a*b"};
             state.SmsSending = true;
-            (void)IsUnsolicitedCode(code, cmd);
-            if (!link.ResponseQueue.Push(cmd, code, ckAnswered))
+            (void)IsUnsolicitedCode(code, command);
+            if (!link.ResponseQueue.Push({command == TModemCommand::None ? "" : "AT", code, ckAnswered, command}))
                 std::abort();
             timer.DispatchResponse();
             link.CommandQueue.Clear();

@@ -36,42 +36,44 @@ struct Golden {
     std::function<void(TBuffer&)> send;
     std::string cmd;
     bool dataIsCmd;
+    TModemCommand command;
 };
 
 TEST_F(ATCommandsTest, EverySenderQueuesItsExactText)
 {
+    using C = TModemCommand;
     const std::vector<Golden> table = {
-        {"SendATE0", [](TBuffer& q) { SendATE0(q); }, "ATE0\r\n", true},
-        {"SendCSQ", [](TBuffer& q) { SendCSQ(q); }, "AT+CSQ\r\n", true},
-        {"routing", [](TBuffer& q) { SendNewMessageRouting(q); }, "AT$QCNMI=1,2,0\r\n", false},
-        {"SendATD", [](TBuffer& q) { (void)SendATD(q, "5551234"); }, "AT+CDV5551234\r", true},
-        {"SendATD empty", [](TBuffer& q) { (void)SendATD(q, ""); }, "AT+CDV\r", true},
-        {"SendATD data", [](TBuffer& q) { (void)SendATD(q, "#777"); }, "AT+CDV#777\r", true},
-        {"SendATA", [](TBuffer& q) { SendATA(q); }, "AT$QCCAV\r\n", true},
-        {"SendATH", [](TBuffer& q) { SendATH(q); }, "AT$QCCHV\r", true},
-        {"SendCallerID", [](TBuffer& q) { SendCallerID(q); }, "AT+CLCC\r", true},
-        {"SendVolume 0", [](TBuffer& q) { (void)SendVolume(q, "0"); }, "AT+CLVL=0\r", true},
-        {"SendVolume 6", [](TBuffer& q) { (void)SendVolume(q, "6"); }, "AT+CLVL=6\r", true},
-        {"SendVolume 12", [](TBuffer& q) { (void)SendVolume(q, "12"); }, "AT+CLVL=12\r", true},
-        {"SendVolume 18", [](TBuffer& q) { (void)SendVolume(q, "18"); }, "AT+CLVL=18\r", true},
-        {"SendVolume 24", [](TBuffer& q) { (void)SendVolume(q, "24"); }, "AT+CLVL=24\r", true},
-        {"SendMute on", [](TBuffer& q) { SendMute(q, true); }, "AT+CMUT=1\r", true},
-        {"SendMute off", [](TBuffer& q) { SendMute(q, false); }, "AT+CMUT=0\r", true},
-        {"SendSMS", [](TBuffer& q) { (void)SendSMS(q, "5551234", "Hello"); }, "AT$QCMGS=\"5551234\"\rHello\x1A", true},
-        {"SendSMS empty", [](TBuffer& q) { (void)SendSMS(q, "5551234", ""); }, "AT$QCMGS=\"5551234\"\r\x1A", true},
-        {"SendSMS cleaned", [](TBuffer& q) { (void)SendSMS(q, "1", "a\x1A" "b\x1B" "c\r\nd"); }, "AT$QCMGS=\"1\"\rabcd\x1A", true},
-        {"waiting on", [](TBuffer& q) { (void)SendFeatureCode(q, TFeatureCode::CallWaitingOn); }, "AT+CDV*74\r", true},
-        {"waiting off", [](TBuffer& q) { (void)SendFeatureCode(q, TFeatureCode::CallWaitingOff); }, "AT+CDV*740\r", true},
-        {"forward all", [](TBuffer& q) { (void)SendFeatureCode(q, TFeatureCode::ForwardAll, "5550001"); }, "AT+CDV*725550001\r", true},
-        {"forward busy", [](TBuffer& q) { (void)SendFeatureCode(q, TFeatureCode::ForwardBusy, "5550002"); }, "AT+CDV*905550002\r", true},
-        {"forward no answer", [](TBuffer& q) { (void)SendFeatureCode(q, TFeatureCode::ForwardNoAnswer, "5550003"); }, "AT+CDV*925550003\r", true},
-        {"forward no response", [](TBuffer& q) { (void)SendFeatureCode(q, TFeatureCode::ForwardNoResponse, "5550004"); }, "AT+CDV*685550004\r", true},
-        {"forward all off", [](TBuffer& q) { (void)SendFeatureCode(q, TFeatureCode::ForwardAllOff); }, "AT+CDV*720\r", true},
-        {"forward busy off", [](TBuffer& q) { (void)SendFeatureCode(q, TFeatureCode::ForwardBusyOff); }, "AT+CDV*900\r", true},
-        {"forward no answer off", [](TBuffer& q) { (void)SendFeatureCode(q, TFeatureCode::ForwardNoAnswerOff); }, "AT+CDV*920\r", true},
-        {"forward no response off", [](TBuffer& q) { (void)SendFeatureCode(q, TFeatureCode::ForwardNoResponseOff); }, "AT+CDV*680\r", true},
-        {"cancel all", [](TBuffer& q) { (void)SendFeatureCode(q, TFeatureCode::CancelAllForwarding); }, "AT+CDV*730\r", true},
-        {"SendMin", [](TBuffer& q) { (void)SendMin(q, "1234567890"); }, "AT+WMIN=1234567890\r\n", false},
+        {"SendATE0", [](TBuffer& q) { SendATE0(q); }, "ATE0\r\n", true, C::EchoOff},
+        {"SendCSQ", [](TBuffer& q) { SendCSQ(q); }, "AT+CSQ\r\n", true, C::SignalQuality},
+        {"routing", [](TBuffer& q) { SendNewMessageRouting(q); }, "AT$QCNMI=1,2,0\r\n", false, C::NewMessageRouting},
+        {"SendATD", [](TBuffer& q) { (void)SendATD(q, "5551234"); }, "AT+CDV5551234\r", true, C::Dial},
+        {"SendATD empty", [](TBuffer& q) { (void)SendATD(q, ""); }, "AT+CDV\r", true, C::Dial},
+        {"SendATD data", [](TBuffer& q) { (void)SendATD(q, "#777"); }, "AT+CDV#777\r", true, C::Dial},
+        {"SendATA", [](TBuffer& q) { SendATA(q); }, "AT$QCCAV\r\n", true, C::Answer},
+        {"SendATH", [](TBuffer& q) { SendATH(q); }, "AT$QCCHV\r", true, C::HangUp},
+        {"SendCallerID", [](TBuffer& q) { SendCallerID(q); }, "AT+CLCC\r", true, C::CallerId},
+        {"SendVolume 0", [](TBuffer& q) { (void)SendVolume(q, "0"); }, "AT+CLVL=0\r", true, C::Volume},
+        {"SendVolume 6", [](TBuffer& q) { (void)SendVolume(q, "6"); }, "AT+CLVL=6\r", true, C::Volume},
+        {"SendVolume 12", [](TBuffer& q) { (void)SendVolume(q, "12"); }, "AT+CLVL=12\r", true, C::Volume},
+        {"SendVolume 18", [](TBuffer& q) { (void)SendVolume(q, "18"); }, "AT+CLVL=18\r", true, C::Volume},
+        {"SendVolume 24", [](TBuffer& q) { (void)SendVolume(q, "24"); }, "AT+CLVL=24\r", true, C::Volume},
+        {"SendMute on", [](TBuffer& q) { SendMute(q, true); }, "AT+CMUT=1\r", true, C::Mute},
+        {"SendMute off", [](TBuffer& q) { SendMute(q, false); }, "AT+CMUT=0\r", true, C::Mute},
+        {"SendSMS", [](TBuffer& q) { (void)SendSMS(q, "5551234", "Hello"); }, "AT$QCMGS=\"5551234\"\rHello\x1A", true, C::SendSms},
+        {"SendSMS empty", [](TBuffer& q) { (void)SendSMS(q, "5551234", ""); }, "AT$QCMGS=\"5551234\"\r\x1A", true, C::SendSms},
+        {"SendSMS cleaned", [](TBuffer& q) { (void)SendSMS(q, "1", "a\x1A" "b\x1B" "c\r\nd"); }, "AT$QCMGS=\"1\"\rabcd\x1A", true, C::SendSms},
+        {"waiting on", [](TBuffer& q) { (void)SendFeatureCode(q, TFeatureCode::CallWaitingOn); }, "AT+CDV*74\r", true, C::Dial},
+        {"waiting off", [](TBuffer& q) { (void)SendFeatureCode(q, TFeatureCode::CallWaitingOff); }, "AT+CDV*740\r", true, C::Dial},
+        {"forward all", [](TBuffer& q) { (void)SendFeatureCode(q, TFeatureCode::ForwardAll, "5550001"); }, "AT+CDV*725550001\r", true, C::Dial},
+        {"forward busy", [](TBuffer& q) { (void)SendFeatureCode(q, TFeatureCode::ForwardBusy, "5550002"); }, "AT+CDV*905550002\r", true, C::Dial},
+        {"forward no answer", [](TBuffer& q) { (void)SendFeatureCode(q, TFeatureCode::ForwardNoAnswer, "5550003"); }, "AT+CDV*925550003\r", true, C::Dial},
+        {"forward no response", [](TBuffer& q) { (void)SendFeatureCode(q, TFeatureCode::ForwardNoResponse, "5550004"); }, "AT+CDV*685550004\r", true, C::Dial},
+        {"forward all off", [](TBuffer& q) { (void)SendFeatureCode(q, TFeatureCode::ForwardAllOff); }, "AT+CDV*720\r", true, C::Dial},
+        {"forward busy off", [](TBuffer& q) { (void)SendFeatureCode(q, TFeatureCode::ForwardBusyOff); }, "AT+CDV*900\r", true, C::Dial},
+        {"forward no answer off", [](TBuffer& q) { (void)SendFeatureCode(q, TFeatureCode::ForwardNoAnswerOff); }, "AT+CDV*920\r", true, C::Dial},
+        {"forward no response off", [](TBuffer& q) { (void)SendFeatureCode(q, TFeatureCode::ForwardNoResponseOff); }, "AT+CDV*680\r", true, C::Dial},
+        {"cancel all", [](TBuffer& q) { (void)SendFeatureCode(q, TFeatureCode::CancelAllForwarding); }, "AT+CDV*730\r", true, C::Dial},
+        {"SendMin", [](TBuffer& q) { (void)SendMin(q, "1234567890"); }, "AT+WMIN=1234567890\r\n", false, C::Min},
     };
     for (const Golden& golden : table) {
         golden.send(m_queue);
@@ -80,6 +82,7 @@ TEST_F(ATCommandsTest, EverySenderQueuesItsExactText)
         EXPECT_EQ(queued[0].Cmd, golden.cmd) << golden.sender;
         EXPECT_EQ(queued[0].Data, golden.dataIsCmd ? golden.cmd : "") << golden.sender;
         EXPECT_EQ(queued[0].Kind, ckAnswered) << golden.sender;
+        EXPECT_EQ(queued[0].Command, golden.command) << golden.sender;
     }
 }
 
@@ -92,6 +95,7 @@ TEST_F(ATCommandsTest, InitialModemQueuesEchoOffWithEmptyDataAndMarksTheModemIni
     ASSERT_EQ(queued.size(), 1u);
     EXPECT_EQ(queued[0].Cmd, "ATE0\r\n");
     EXPECT_EQ(queued[0].Data, "");
+    EXPECT_EQ(queued[0].Command, TModemCommand::EchoOff);
 }
 
 TEST_F(ATCommandsTest, EveryDtmfKeyHasItsTextAndOtherCharactersQueueNothing)

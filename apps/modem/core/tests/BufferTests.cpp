@@ -16,7 +16,7 @@ protected:
     void Fill(int count)
     {
         for (int i = 0; i < count; ++i)
-            ASSERT_TRUE(m_queue.Push("cmd" + std::to_string(i), "data" + std::to_string(i), ckAnswered));
+            ASSERT_TRUE(m_queue.Push({"cmd" + std::to_string(i), "data" + std::to_string(i), ckAnswered}));
     }
 
     CRITICAL_SECTION m_lock;
@@ -32,14 +32,14 @@ TEST_F(BufferTest, TenFitTheEleventhIsRefusedAndOneRemovalMakesRoom)
     EXPECT_TRUE(m_queue.IsFull());
     EXPECT_EQ(m_queue.GetTail(), 0) << "the tenth push wraps the tail to the head";
     EXPECT_EQ(m_queue.Count(), 10);
-    EXPECT_FALSE(m_queue.Push("eleventh", "", ckAnswered));
+    EXPECT_FALSE(m_queue.Push({"eleventh", "", ckAnswered}));
     EXPECT_EQ(m_queue.Count(), 10);
 
     ASSERT_TRUE(m_queue.Remove(m_queue.GetHead()));
     EXPECT_FALSE(m_queue.IsFull());
     EXPECT_EQ(m_queue.Count(), 9);
-    EXPECT_TRUE(m_queue.Push("again", "", ckAnswered));
-    EXPECT_FALSE(m_queue.Push("over", "", ckAnswered));
+    EXPECT_TRUE(m_queue.Push({"again", "", ckAnswered}));
+    EXPECT_FALSE(m_queue.Push({"over", "", ckAnswered}));
 }
 
 TEST_F(BufferTest, RemovingTheHeadOfAFullQueueMovesTheRestDownInOrder)
@@ -85,14 +85,14 @@ TEST_F(BufferTest, ACommandTooLongIsRefusedWholeNeverCut)
 {
     // A cut SMS command would lose its Ctrl-Z and leave the modem in text mode.
     const std::string longest(TBuffer::MaxCmdLength, 'A');
-    EXPECT_TRUE(m_queue.Push(longest, "", ckAnswered));
-    EXPECT_FALSE(m_queue.Push(longest + "\x1A", "", ckAnswered));
+    EXPECT_TRUE(m_queue.Push({longest, "", ckAnswered}));
+    EXPECT_FALSE(m_queue.Push({longest + "\x1A", "", ckAnswered}));
     EXPECT_EQ(m_queue.Count(), 1);
     EXPECT_EQ(m_queue.Head().Cmd, longest);
 
     // Received text is kept whole, line breaks and all.
     const std::string block = "\r\n" + std::string(2000, 'x') + "\r\n";
-    ASSERT_TRUE(m_queue.Push("", block, ckAnswered));
+    ASSERT_TRUE(m_queue.Push({"", block, ckAnswered}));
     ASSERT_TRUE(m_queue.Remove(0));
     EXPECT_EQ(m_queue.Head().Data, block);
 }
@@ -102,7 +102,7 @@ TEST_F(BufferTest, ClearEmptiesAFullQueueAndEveryChangeIsTold)
     int changes = 0;
     m_queue.SetOnChange([&] { ++changes; });
     Fill(10);
-    EXPECT_FALSE(m_queue.Push("refused", "", ckAnswered));
+    EXPECT_FALSE(m_queue.Push({"refused", "", ckAnswered}));
     EXPECT_EQ(changes, 10);
     m_queue.Clear();
     EXPECT_EQ(changes, 11);
@@ -117,7 +117,7 @@ TEST_F(BufferTest, OneProducerAndOneConsumerPassEveryRecordInOrder)
     constexpr int Records = 20000;
     std::thread producer([&] {
         for (int i = 0; i < Records;)
-            if (m_queue.Push(std::to_string(i), "", ckAnswered))
+            if (m_queue.Push({std::to_string(i), "", ckAnswered}))
                 ++i;
             else
                 std::this_thread::yield();

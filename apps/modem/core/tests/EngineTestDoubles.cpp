@@ -2,15 +2,34 @@
 
 #include "platform/winapi/kernel/Clock.h"
 
+#include <algorithm>
 #include <chrono>
+
+TCommand Sent(const std::function<void(TBuffer&)>& send)
+{
+    TModemLink link;
+    send(link.CommandQueue);
+    return link.CommandQueue.Head();
+}
+
+void RecordingRecords::Writing(const std::function<void()>& write)
+{
+    ++m_writing;
+    deepestWrite = std::max(deepestWrite, m_writing);
+    write();
+    if (whileRefreshing)
+        whileRefreshing();
+    --m_writing;
+}
 
 bool RecordingPort::WriteCommData(const void* data, std::size_t length)
 {
     const std::lock_guard guard(m_lock);
     if (!m_open)
         return false;
-    m_written.append(static_cast<const char*>(data), length);
-    m_times.insert(m_times.end(), length, GetTickCount64());
+    const std::string bytes(static_cast<const char*>(data), length);
+    m_written += bytes;
+    m_requests.push_back({bytes, GetTickCount64()});
     m_changed.notify_all();
     return true;
 }
@@ -34,10 +53,10 @@ bool RecordingPort::AwaitWritten(const std::string& tail) const
     });
 }
 
-std::vector<std::uint64_t> RecordingPort::WriteTimes() const
+std::vector<WriteRequest> RecordingPort::Requests() const
 {
     const std::lock_guard guard(m_lock);
-    return m_times;
+    return m_requests;
 }
 
 bool RecordingPort::Open() const

@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+// The record a command's sender queues (ATCommands.h).
+[[nodiscard]] TCommand Sent(const std::function<void(TBuffer&)>& send);
+
 // The window as a test sees it: what the engine last set.
 class RecordingView : public TModemView {
 public:
@@ -93,20 +96,43 @@ public:
     }
     void LogCall(TCallLog log, const std::string& number, int seconds) override
     {
-        calls.push_back({log, number, seconds});
+        Writing([&] { calls.push_back({log, number, seconds}); });
     }
-    void StoreNewMessage(const std::string& received) override { newMessages.push_back(received); }
-    void StoreSmsResult(TSmsBox box, const TSmsItem& item) override { smsResults.push_back({box, item}); }
+    void StoreNewMessage(const std::string& received) override
+    {
+        Writing([&] { newMessages.push_back(received); });
+    }
+    void StoreSmsResult(TSmsBox box, const TSmsItem& item) override
+    {
+        Writing([&] { smsResults.push_back({box, item}); });
+    }
     [[nodiscard]] bool CanStoreMessages() const override { return canStore; }
+
+    // Run after each row is written, inside the write, as the database's refresh handles window
+    // messages there.
+    std::function<void()> whileRefreshing;
+    // How many writes were in progress at once, at most.
+    int deepestWrite = 0;
 
     bool canStore = true;
     std::map<std::string, std::string> phonebook;
     std::vector<LoggedCall> calls;
     std::vector<std::string> newMessages;
     std::vector<StoredSms> smsResults;
+
+private:
+    void Writing(const std::function<void()>& write);
+
+    int m_writing = 0;
 };
 
-// A port that keeps what the worker wrote, each byte with the kernel-clock time it went.
+// One request the worker handed to the port, with the kernel-clock time it went.
+struct WriteRequest {
+    std::string bytes;
+    std::uint64_t atMs;
+};
+
+// A port that keeps what the worker wrote, request by request.
 class RecordingPort : public TModemPort {
 public:
     [[nodiscard]] bool WriteCommData(const void* data, std::size_t length) override;
@@ -115,7 +141,7 @@ public:
     [[nodiscard]] std::string Written() const;
     // Blocks until what was written ends with `tail`; false after a minute (a hung worker).
     [[nodiscard]] bool AwaitWritten(const std::string& tail) const;
-    [[nodiscard]] std::vector<std::uint64_t> WriteTimes() const;
+    [[nodiscard]] std::vector<WriteRequest> Requests() const;
     [[nodiscard]] bool Open() const;
     void SetOpen(bool open);
 
@@ -123,6 +149,6 @@ private:
     mutable std::mutex m_lock;
     mutable std::condition_variable m_changed;
     std::string m_written;
-    std::vector<std::uint64_t> m_times;
+    std::vector<WriteRequest> m_requests;
     bool m_open = true;
 };

@@ -294,10 +294,10 @@ TEST_F(FakeModemEngineTest, TheCallListsOkInABlockOfItsOwnIsNoAnsweredCall)
     m_modem->ExpectCommand("ATE0");
     ASSERT_TRUE(SendBlocks({"\r\nRING\r\n"}));
     ASSERT_TRUE(RunUntil([&] { return m_engine.State().CallIncoming; }));
+    m_modem->ExpectCommand("AT+CLCC");
     // The clock stands still from here: the call list's answer is in time however slowly its
     // blocks arrive, so that its OK can only be taken as that answer.
     const FakeClock clock(GetTickCount64());
-    m_modem->ExpectCommand("AT+CLCC");
     ASSERT_TRUE(SendBlocks({"\r\n+CLCC: 1,1,4,0,0,\"5551234\",129\r\n", "\r\nOK\r\n"}));
     ASSERT_TRUE(RunUntil([&] {
         return m_view.Title() == "Call Incoming." && m_engine.Link().Received.Count() == 0 &&

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -17,10 +19,14 @@ const std::string NoCarrier = "\r\nNO CARRIER\r\n";
 const std::string Confirmed = "\r\n$QCMGS: 4\r\n" + Ok;
 const std::string CmsError = "\r\n+CMS ERROR: 500\r\n";
 const std::string PromptThenError = "\r\n> \r\n\r\n+CMS ERROR: 500\r\n";
-const std::string Dial = "AT+CDV5551234\r";
-const std::string HangUp = "AT$QCCHV\r";
-const std::string Answer = "AT$QCCAV\r\n";
-const std::string Csq = "AT+CSQ\r\n";
+const TCommand Unsolicited{};
+const TCommand Dial = Sent([](TBuffer& queue) { (void)SendATD(queue, "5551234"); });
+const TCommand HangUp = Sent(SendATH);
+const TCommand Answer = Sent(SendATA);
+const TCommand Csq = Sent(SendCSQ);
+const TCommand CallerId = Sent(SendCallerID);
+const TCommand EchoOff = Sent(SendATE0);
+const TCommand SmsSend = Sent([](TBuffer& queue) { (void)SendSMS(queue, "1", "x"); });
 
 std::string Signal(const std::string& value)
 {
@@ -31,9 +37,9 @@ class MainTimerTest : public ::testing::Test {
 protected:
     MainTimerTest() { m_timer.SetOnTimedOut([this](const TCommand& record) { m_timedOut.push_back(record); }); }
 
-    void Dispatch(const std::string& cmd, const std::string& response, int kind = ckAnswered)
+    void Dispatch(const TCommand& command, const std::string& response, int kind = ckAnswered)
     {
-        ASSERT_TRUE(m_link.ResponseQueue.Push(cmd, response, kind));
+        ASSERT_TRUE(m_link.ResponseQueue.Push({command.Cmd, response, kind, command.Command}));
         m_timer.DispatchResponse();
     }
 
@@ -113,13 +119,12 @@ TEST_F(MainTimerTest, ShortAndGarbledTextsMatchNothing)
 {
     const std::vector<std::string> texts = {"", "\r", "\r\n", "\r\nO", "\r\nK", "\r\n7", "\r\n2x99",
                                             "\r\n$", "\r\n$QCM", "\r\n> ", "xxxxxxxE", std::string(3, '\0')};
-    const std::vector<std::string> commands = {"", "A", "AT", Csq, Dial, HangUp, Answer,
-                                               "AT$QCMGS=\"1\"\rx\x1A", "ATE0\r\n"};
+    const std::vector<TCommand> commands = {Unsolicited, Csq, Dial, HangUp, Answer, CallerId, SmsSend, EchoOff};
     m_state.SmsQueue = {"1*a*b"};
     m_state.SmsSending = true;
-    for (const std::string& cmd : commands)
+    for (const TCommand& command : commands)
         for (const std::string& text : texts)
-            Dispatch(cmd, text);
+            Dispatch(command, text);
     EXPECT_TRUE(m_view.signalImages.empty());
     EXPECT_TRUE(m_records.calls.empty());
     EXPECT_TRUE(m_records.newMessages.empty());
@@ -130,7 +135,7 @@ TEST_F(MainTimerTest, ShortAndGarbledTextsMatchNothing)
 struct CallCase {
     const char* what;
     bool incoming, outgoing, connected;
-    std::string cmd;      // empty: unsolicited
+    TCommand command;     // Unsolicited: none
     std::string response;
     bool incomingAfter, outgoingAfter, connectedAfter;
     std::string title;    // empty: none set
@@ -142,21 +147,21 @@ TEST_F(MainTimerTest, CallStatesMoveAsTheModemAnswers)
     using L = TCallLog;
     const std::vector<CallCase> table = {
         {"ringing, answered", true, false, false, Answer, Ok, true, false, true, "Time: 00:00:00", {}},
-        {"ringing, answered by the modem", true, false, false, "", Ok, true, false, true, "Time: 00:00:00", {}},
-        {"ringing, caller hung up", true, false, false, "", NoCarrier, false, false, false, "Call Missed", {L::Missed}},
+        {"ringing, answered by the modem", true, false, false, Unsolicited, Ok, true, false, true, "Time: 00:00:00", {}},
+        {"ringing, caller hung up", true, false, false, Unsolicited, NoCarrier, false, false, false, "Call Missed", {L::Missed}},
         {"ringing, refused", true, false, false, HangUp, Ok, false, false, false, "Call Missed", {L::Missed}},
         {"dialling, answered", false, true, false, Dial, Ok, false, true, true, "Time: 00:00:00", {}},
         {"dialling, error", false, true, false, Dial, Error, false, false, false, "Call Fail", {}},
         {"dialling, no carrier", false, true, false, Dial, NoCarrier, false, false, false, "Call Fail", {}},
-        {"dialling, dropped", false, true, false, "", NoCarrier, false, false, false, "Call Fail", {}},
+        {"dialling, dropped", false, true, false, Unsolicited, NoCarrier, false, false, false, "Call Fail", {}},
         {"dialling, hung up", false, true, false, HangUp, Ok, false, false, false, "Call Dialled", {L::Dialled}},
-        {"incoming call ends", true, false, true, "", NoCarrier, false, false, false, "Call Received", {L::Received}},
+        {"incoming call ends", true, false, true, Unsolicited, NoCarrier, false, false, false, "Call Received", {L::Received}},
         {"incoming call hung up", true, false, true, HangUp, Ok, false, false, false, "Call Received", {L::Received}},
-        {"outgoing call ends", false, true, true, "", NoCarrier, false, false, false, "Call Dialled", {L::Dialled}},
+        {"outgoing call ends", false, true, true, Unsolicited, NoCarrier, false, false, false, "Call Dialled", {L::Dialled}},
         {"outgoing call hung up", false, true, true, HangUp, Ok, false, false, false, "Call Dialled", {L::Dialled}},
         {"hang-up refused", false, true, true, HangUp, Error, false, true, true, "", {}},
-        {"no call, no carrier", false, false, false, "", NoCarrier, false, false, false, "", {}},
-        {"no call, OK", false, false, false, "", Ok, false, false, false, "", {}},
+        {"no call, no carrier", false, false, false, Unsolicited, NoCarrier, false, false, false, "", {}},
+        {"no call, OK", false, false, false, Unsolicited, Ok, false, false, false, "", {}},
     };
     for (const CallCase& test : table) {
         m_state = TApplicationState();
@@ -165,7 +170,7 @@ TEST_F(MainTimerTest, CallStatesMoveAsTheModemAnswers)
         m_state.CallIncoming = test.incoming;
         m_state.CallOutgoing = test.outgoing;
         m_state.CallConnected = test.connected;
-        Dispatch(test.cmd, test.response);
+        Dispatch(test.command, test.response);
         EXPECT_EQ(m_state.CallIncoming, test.incomingAfter) << test.what;
         EXPECT_EQ(m_state.CallOutgoing, test.outgoingAfter) << test.what;
         EXPECT_EQ(m_state.CallConnected, test.connectedAfter) << test.what;
@@ -193,21 +198,21 @@ TEST_F(MainTimerTest, ADoubleCallIsLoggedIncomingFirstEachWithItsOwnNumber)
 TEST_F(MainTimerTest, ARingAsksForTheCallerWhoseNumberAndNameAreShown)
 {
     m_records.phonebook["5551234"] = "Alice";
-    Dispatch("", Ring);
+    Dispatch(Unsolicited, Ring);
     EXPECT_TRUE(m_state.CallIncoming);
     EXPECT_EQ(m_state.RingCountdown, 40);
     EXPECT_EQ(QueuedCommands(), (std::vector<std::string>{"AT+CLCC\r"}));
-    Dispatch("", Ring);
+    Dispatch(Unsolicited, Ring);
     EXPECT_TRUE(QueuedCommands().empty()) << "asked once per call";
 
-    Dispatch("AT+CLCC\r", "\r\n+CLCC: 1,1,4,0,0,\"5551234\",129\r\n" + Ok);
+    Dispatch(CallerId, "\r\n+CLCC: 1,1,4,0,0,\"5551234\",129\r\n" + Ok);
     EXPECT_EQ(m_view.display, "5551234");
     EXPECT_EQ(m_view.callerName, "Alice");
     EXPECT_EQ(m_state.NameListNumbers, (std::vector<std::string>{"5551234"}));
     EXPECT_EQ(m_view.Title(), "Call Incoming.");
     EXPECT_TRUE(m_view.callTimer);
 
-    Dispatch("AT+CLCC\r", Ok);
+    Dispatch(CallerId, Ok);
     EXPECT_EQ(m_view.display, "Anonymous");
     EXPECT_EQ(m_state.NameListNumbers, (std::vector<std::string>{"Anonymous"}));
 }
@@ -215,7 +220,7 @@ TEST_F(MainTimerTest, ARingAsksForTheCallerWhoseNumberAndNameAreShown)
 TEST_F(MainTimerTest, ARingingCallLeftUnansweredForFortyTicksIsMissedOnce)
 {
     m_view.display = "5551234";
-    Dispatch("", Ring);
+    Dispatch(Unsolicited, Ring);
     m_state.CallSeconds = 9;
     Ticks(39);
     EXPECT_TRUE(m_state.CallIncoming);
@@ -234,14 +239,14 @@ TEST_F(MainTimerTest, ARingingCallLeftUnansweredForFortyTicksIsMissedOnce)
 TEST_F(MainTimerTest, FeatureCodeResultsEndTheServiceRequest)
 {
     m_state.ServiceRequestPending = true;
-    Dispatch("AT+CDV*74\r", Ok);
+    Dispatch(Sent([](TBuffer& queue) { (void)SendFeatureCode(queue, TFeatureCode::CallWaitingOn); }), Ok);
     EXPECT_FALSE(m_state.ServiceRequestPending);
-    EXPECT_EQ(QueuedCommands(), (std::vector<std::string>{HangUp}));
+    EXPECT_EQ(QueuedCommands(), (std::vector<std::string>{HangUp.Cmd}));
     EXPECT_EQ(m_view.serviceEnds, std::vector<TServiceEnd>{TServiceEnd::Answered});
     EXPECT_FALSE(m_state.CallConnected);
 
     m_state.ServiceRequestPending = true;
-    Dispatch("AT+CDV*730\r", Error);
+    Dispatch(Sent([](TBuffer& queue) { (void)SendFeatureCode(queue, TFeatureCode::CancelAllForwarding); }), Error);
     EXPECT_FALSE(m_state.ServiceRequestPending);
     EXPECT_EQ(m_view.serviceEnds, std::vector<TServiceEnd>(2, TServiceEnd::Answered));
     EXPECT_TRUE(m_view.titles.empty());
@@ -252,12 +257,52 @@ TEST_F(MainTimerTest, ANewMessageIsStoredAsReceivedAndTold)
     const std::string message = "\r\n$QCMT: \"REC UNREAD\",\"5551234\",\"24/05/01,10:20:30+00\",9\r\nTwo\r\nline\r\n";
     m_state.CallOutgoing = true;
     m_view.status[1] = "Complete sending SMS.";
-    Dispatch("", message);
+    Dispatch(Unsolicited, message);
     EXPECT_EQ(m_records.newMessages, (std::vector<std::string>{message}));
     EXPECT_EQ(m_view.newMessageMarks, 1);
     EXPECT_EQ(m_view.status[1], "New SMS received.") << "the status bar tells of it";
     EXPECT_EQ(m_view.tones, (std::vector<TTone>{TTone::Sms}));
     EXPECT_FALSE(m_view.looping_);
+}
+
+// The database's refresh handles window messages, so the timer's next message can come in the
+// middle of a tick.
+TEST_F(MainTimerTest, AMessageAndARingArrivingDuringARefreshAreEachDispatchedOnceInTurn)
+{
+    const std::string first = "\r\n$QCMT: \"REC UNREAD\",\"5551234\",\"24/05/01,10:20:30+00\",3\r\nOne\r\n";
+    const std::string second = "\r\n$QCMT: \"REC UNREAD\",\"5554321\",\"24/05/01,10:20:31+00\",3\r\nTwo\r\n";
+    bool arrived = false;
+    m_records.whileRefreshing = [&] {
+        if (std::exchange(arrived, true))
+            return;
+        ASSERT_TRUE(m_link.ResponseQueue.Push({"", second}));
+        ASSERT_TRUE(m_link.ResponseQueue.Push({"", Ring}));
+        m_timer.Tick();
+    };
+    ASSERT_TRUE(m_link.ResponseQueue.Push({"", first}));
+    m_timer.Tick();
+    EXPECT_EQ(m_records.deepestWrite, 1) << "no record is dispatched inside the refresh of another";
+    EXPECT_EQ(m_records.newMessages, (std::vector<std::string>{first, second})) << "the tick due ran after";
+    EXPECT_EQ(m_link.ResponseQueue.Count(), 1) << "one record a tick";
+
+    m_timer.Tick();
+    EXPECT_TRUE(m_state.CallIncoming);
+    EXPECT_EQ(m_state.RingCountdown, 40);
+    EXPECT_EQ(QueuedCommands(), (std::vector<std::string>{CallerId.Cmd}));
+    m_timer.Tick();
+    EXPECT_EQ(m_view.tones, (std::vector<TTone>{TTone::Sms, TTone::Sms, TTone::Ring}));
+    EXPECT_EQ(m_records.newMessages.size(), 2u);
+}
+
+TEST_F(MainTimerTest, ATickThatRaisedLeavesTheNextTicksRunning)
+{
+    m_records.whileRefreshing = [] { throw std::runtime_error("disk full"); };
+    ASSERT_TRUE(m_link.ResponseQueue.Push({"", "\r\n$QCMT: \"REC UNREAD\",\"5551234\",\"\",1\r\nx\r\n"}));
+    EXPECT_THROW(m_timer.Tick(), std::runtime_error);
+    m_records.whileRefreshing = nullptr;
+    ASSERT_TRUE(m_link.ResponseQueue.Push({"", Ring}));
+    m_timer.Tick();
+    EXPECT_TRUE(m_state.CallIncoming);
 }
 
 TEST_F(MainTimerTest, TheSignalPollRunsEveryTwentyOneTicksWhenAllowedAndNoCallIsActive)
@@ -267,7 +312,7 @@ TEST_F(MainTimerTest, TheSignalPollRunsEveryTwentyOneTicksWhenAllowedAndNoCallIs
     Ticks(20);
     EXPECT_TRUE(QueuedCommands().empty());
     Ticks(1);
-    EXPECT_EQ(QueuedCommands(), (std::vector<std::string>{Csq}));
+    EXPECT_EQ(QueuedCommands(), (std::vector<std::string>{Csq.Cmd}));
     Ticks(21);
     EXPECT_EQ(QueuedCommands().size(), 1u);
 
@@ -282,19 +327,19 @@ TEST_F(MainTimerTest, TheSignalPollRunsEveryTwentyOneTicksWhenAllowedAndNoCallIs
 
 TEST_F(MainTimerTest, ATimedOutRecordIsHandedOverAndLeftForTheEngine)
 {
-    Dispatch(Dial, Dial, ckTimedOut);
+    Dispatch(Dial, Dial.Cmd, ckTimedOut);
     ASSERT_EQ(m_timedOut.size(), 1u);
-    EXPECT_EQ(m_timedOut[0].Cmd, Dial);
+    EXPECT_EQ(m_timedOut[0].Cmd, Dial.Cmd);
 }
 
 TEST_F(MainTimerTest, TheModemIsReadyOnceItHasAnsweredTheEchoOff)
 {
     m_view.status[0] = "Initializing USB Modem...";
-    Dispatch("ATE0\r\n", "ATE0\r\n", ckTimedOut);
+    Dispatch(EchoOff, "ATE0\r\n", ckTimedOut);
     EXPECT_EQ(m_view.status[0], "Initializing USB Modem...") << "no answer, not ready";
     Dispatch(Csq, Signal("20,"));
     EXPECT_EQ(m_view.status[0], "Initializing USB Modem...");
-    Dispatch("ATE0\r\n", "ATE0\r\r\nOK\r\n");
+    Dispatch(EchoOff, "ATE0\r\r\nOK\r\n");
     EXPECT_EQ(m_view.status[0], ModemReadyText);
 }
 
@@ -304,29 +349,32 @@ class SmsPumpTest : public MainTimerTest {
 protected:
     SmsPumpTest() { m_state.Registered = true; }
 
-    // One tick; the SMS command it queued, or "".
-    std::string TickForSms()
+    // One tick; the SMS command it queued, or an empty record.
+    TCommand TickForSms()
     {
         m_timer.Tick();
-        for (const std::string& cmd : QueuedCommands())
-            if (cmd.rfind("AT$QCMGS", 0) == 0)
-                return cmd;
-        return {};
+        TCommand sent;
+        while (!m_link.CommandQueue.IsEmpty()) {
+            if (m_link.CommandQueue.Head().Command == TModemCommand::SendSms)
+                sent = m_link.CommandQueue.Head();
+            (void)m_link.CommandQueue.Remove(0);
+        }
+        return sent;
     }
 };
 
 TEST_F(SmsPumpTest, ABatchOfThreeGoesOneAfterEachResultAndEndsOnce)
 {
     m_state.SmsQueue = {"5550001*Ann*Hi", "5550002*Bob*Hi", "5550003*5550003*Hi"};
-    EXPECT_EQ(TickForSms(), "AT$QCMGS=\"5550001\"\rHi\x1A");
+    EXPECT_EQ(TickForSms().Cmd, "AT$QCMGS=\"5550001\"\rHi\x1A");
     EXPECT_EQ(m_view.status[1], "Sending SMS...");
-    EXPECT_EQ(TickForSms(), "") << "the next waits for the result";
-    Dispatch("", Confirmed);
-    EXPECT_EQ(TickForSms(), "AT$QCMGS=\"5550002\"\rHi\x1A");
-    Dispatch("", Confirmed);
-    EXPECT_EQ(TickForSms(), "AT$QCMGS=\"5550003\"\rHi\x1A");
-    Dispatch("", Confirmed);
-    EXPECT_EQ(TickForSms(), "");
+    EXPECT_EQ(TickForSms().Cmd, "") << "the next waits for the result";
+    Dispatch(Unsolicited, Confirmed);
+    EXPECT_EQ(TickForSms().Cmd, "AT$QCMGS=\"5550002\"\rHi\x1A");
+    Dispatch(Unsolicited, Confirmed);
+    EXPECT_EQ(TickForSms().Cmd, "AT$QCMGS=\"5550003\"\rHi\x1A");
+    Dispatch(Unsolicited, Confirmed);
+    EXPECT_EQ(TickForSms().Cmd, "");
     EXPECT_EQ(m_view.status[1], "Complete sending SMS.");
     ASSERT_EQ(m_records.smsResults.size(), 3u);
     for (const StoredSms& stored : m_records.smsResults)
@@ -343,30 +391,29 @@ TEST_F(SmsPumpTest, ARefusedMessageIsSentAgainAFewTimesThenCountedAsFailed)
 {
     const std::string send = "AT$QCMGS=\"5550001\"\rHi\x1A";
     m_state.SmsQueue = {"5550001*Ann*Hi"};
-    EXPECT_EQ(TickForSms(), send);
-    Dispatch(send, Error);
-    EXPECT_EQ(TickForSms(), send);
-    Dispatch(send, Error);
-    EXPECT_EQ(TickForSms(), send);
-    Dispatch(send, Error);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const TCommand sent = TickForSms();
+        EXPECT_EQ(sent.Cmd, send);
+        Dispatch(sent, Error);
+    }
     EXPECT_EQ(m_view.status[1], "Fail sending to Ann");
     EXPECT_EQ(m_records.smsResults, (std::vector<StoredSms>{{TSmsBox::Outbox, {"5550001", "Ann", "Hi"}}}));
-    EXPECT_EQ(TickForSms(), "");
+    EXPECT_EQ(TickForSms().Cmd, "");
     EXPECT_EQ(m_view.status[1], "Complete sending SMS. 1 failed.");
 }
 
 TEST_F(SmsPumpTest, FailuresGoToTheOutboxAndTheBatchGoesOn)
 {
     m_state.SmsQueue = {"5550001*Ann*a*b", "5550002*Bob*c", "NULL*NULL*d", "5550004*Dan*e"};
-    const std::string first = TickForSms();
+    const TCommand first = TickForSms();
     Dispatch(first, PromptThenError);
     EXPECT_EQ(m_view.status[1], "Fail sending to Ann");
     (void)TickForSms();
-    Dispatch("", CmsError);
-    EXPECT_EQ(TickForSms(), "") << "an item that can never be sent fails at once";
+    Dispatch(Unsolicited, CmsError);
+    EXPECT_EQ(TickForSms().Cmd, "") << "an item that can never be sent fails at once";
     EXPECT_EQ(m_view.status[1], "Fail sending to NULL");
-    EXPECT_EQ(TickForSms(), "AT$QCMGS=\"5550004\"\re\x1A");
-    Dispatch("", Confirmed);
+    EXPECT_EQ(TickForSms().Cmd, "AT$QCMGS=\"5550004\"\re\x1A");
+    Dispatch(Unsolicited, Confirmed);
     (void)TickForSms();
     EXPECT_EQ(m_view.status[1], "Complete sending SMS. 3 failed.");
     EXPECT_EQ(m_records.smsResults, (std::vector<StoredSms>{{TSmsBox::Outbox, {"5550001", "Ann", "a*b"}},
@@ -379,20 +426,20 @@ TEST_F(SmsPumpTest, NothingIsSentDuringACallOrBeforeTheNetworkIsRegistered)
 {
     m_state.SmsQueue = {"5550001*Ann*Hi"};
     m_state.CallIncoming = true;
-    EXPECT_EQ(TickForSms(), "");
+    EXPECT_EQ(TickForSms().Cmd, "");
     m_state.CallIncoming = false;
-    EXPECT_NE(TickForSms(), "") << "it goes once the call has ended";
+    EXPECT_NE(TickForSms().Cmd, "") << "it goes once the call has ended";
 
     m_state = TApplicationState();
     m_state.SmsQueue = {"5550001*Ann*Hi"};
-    EXPECT_EQ(TickForSms(), "");
+    EXPECT_EQ(TickForSms().Cmd, "");
     EXPECT_EQ(m_view.status[1], RegisteringText);
 }
 
 TEST_F(SmsPumpTest, ABatchWithoutProgressIsGivenUpIntoTheOutboxAndLateResultsAreNotMisbooked)
 {
     m_state.SmsQueue = {"5550001*Ann*Hi", "5550002*Bob*Yo"};
-    EXPECT_NE(TickForSms(), "");
+    EXPECT_NE(TickForSms().Cmd, "");
     Ticks(480);
     EXPECT_EQ(m_state.SmsQueue.size(), 2u);
     Ticks(1);
@@ -403,9 +450,25 @@ TEST_F(SmsPumpTest, ABatchWithoutProgressIsGivenUpIntoTheOutboxAndLateResultsAre
 
     // The late confirmation of Ann's message must not book the next batch's first item as sent.
     m_state.SmsQueue = {"5550009*Eve*New"};
-    Dispatch("", Confirmed);
+    Dispatch(Unsolicited, Confirmed);
     EXPECT_EQ(m_state.SmsQueue.size(), 1u);
-    EXPECT_EQ(TickForSms(), "AT$QCMGS=\"5550009\"\rNew\x1A");
+    EXPECT_EQ(TickForSms().Cmd, "AT$QCMGS=\"5550009\"\rNew\x1A");
+}
+
+TEST_F(SmsPumpTest, ABatchGivenUpWhileTheTimerFiresDuringItsRefreshesIsKeptOnce)
+{
+    m_state.SmsQueue = {"5550001*Ann*Hi", "5550002*Bob*Yo"};
+    EXPECT_NE(TickForSms().Cmd, "");
+    Ticks(480);
+    bool fired = false;
+    m_records.whileRefreshing = [&] {
+        if (!std::exchange(fired, true))
+            m_timer.Tick();
+    };
+    Ticks(1);
+    EXPECT_EQ(m_records.smsResults, (std::vector<StoredSms>{{TSmsBox::Outbox, {"5550001", "Ann", "Hi"}},
+                                                            {TSmsBox::Outbox, {"5550002", "Bob", "Yo"}}}));
+    EXPECT_EQ(m_view.status[1], "Network busy.Please try later.");
 }
 
 } // namespace

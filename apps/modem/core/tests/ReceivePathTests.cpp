@@ -88,7 +88,13 @@ TEST(ReceivePath, ReceivedBytesSplitWhereACodeBeginsAndAMessageEnds)
         {"the prompt keeps its error", Prompt + "\r\n" + CmsError, {Prompt + "\r\n" + CmsError}, ""},
         {"but not a ring after it", Prompt + Ring, {Prompt, Ring}, ""},
         {"no line break at all", "OK", {"OK"}, ""},
-        {"a lone line break", "\r\n", {"\r\n"}, ""},
+        {"a ring cut off in its word", Ok + "\r\nRI", {Ok}, "\r\nRI"},
+        {"a ring without the end of its line", Signal + "\r\nRING", {Signal}, "\r\nRING"},
+        {"a line break that may begin a code", Ok + "\r\n", {Ok}, "\r\n"},
+        {"half a line break that may begin a code", "\r", {}, "\r"},
+        {"an answer cut inside the line break that ends it", "\r\nOK\r", {"\r\nOK\r"}, ""},
+        {"an answer that only looks like the start of a code", "\r\nNO ANSWER\r\n", {"\r\nNO ANSWER\r\n"}, ""},
+        {"the prompt's error begun is no code", Prompt + "\r\n+CM", {Prompt + "\r\n+CM"}, ""},
     };
     for (const Case& test : table) {
         const TReceivedSplit split = SplitReceived(test.received);
@@ -121,16 +127,17 @@ TEST(ReceivePath, AnAnswerIsCompleteWithItsFinalResult)
 
 TEST(ReceivePath, UnsolicitedCodesAreToldFromAnswers)
 {
-    EXPECT_TRUE(IsUnsolicitedCode(Ring, "AT+CSQ\r\n"));
-    EXPECT_TRUE(IsUnsolicitedCode(NewMessage("x"), "AT+CDV5551234\r"));
-    EXPECT_TRUE(IsUnsolicitedCode(Confirmed, "AT+CLVL=6\r"));
-    EXPECT_TRUE(IsUnsolicitedCode(CmsError, "AT$QCMGS=\"1\"\rx\x1A"));
-    EXPECT_TRUE(IsUnsolicitedCode(NoCarrier, "AT+VTS=5\r"));
-    EXPECT_TRUE(IsUnsolicitedCode(NoCarrier, ""));
-    EXPECT_FALSE(IsUnsolicitedCode(NoCarrier, "AT+CDV5551234\r")) << "a failed dial's answer";
-    EXPECT_FALSE(IsUnsolicitedCode(Ok, "AT+CSQ\r\n"));
-    EXPECT_FALSE(IsUnsolicitedCode(Signal, "AT+CSQ\r\n"));
-    EXPECT_FALSE(IsUnsolicitedCode(Prompt, "AT$QCMGS=\"1\"\rx\x1A"));
+    using C = TModemCommand;
+    EXPECT_TRUE(IsUnsolicitedCode(Ring, C::SignalQuality));
+    EXPECT_TRUE(IsUnsolicitedCode(NewMessage("x"), C::Dial));
+    EXPECT_TRUE(IsUnsolicitedCode(Confirmed, C::Volume));
+    EXPECT_TRUE(IsUnsolicitedCode(CmsError, C::SendSms));
+    EXPECT_TRUE(IsUnsolicitedCode(NoCarrier, C::Dtmf));
+    EXPECT_TRUE(IsUnsolicitedCode(NoCarrier, C::None));
+    EXPECT_FALSE(IsUnsolicitedCode(NoCarrier, C::Dial)) << "a failed dial's answer";
+    EXPECT_FALSE(IsUnsolicitedCode(Ok, C::SignalQuality));
+    EXPECT_FALSE(IsUnsolicitedCode(Signal, C::SignalQuality));
+    EXPECT_FALSE(IsUnsolicitedCode(Prompt, C::SendSms));
 }
 
 TEST(ReceivePath, ReceivedCodesKeepEveryBlockInOrderAndWakeTheWorker)
@@ -181,6 +188,33 @@ TEST(ReceivePath, AMessageSplitOverBlocksIsTakenWholeWhenItsRestHasCome)
     }
 }
 
+TEST(ReceivePath, AnUnsolicitedCodeSplitOverTwoBlocksIsTakenWholeWhereverTheBlocksMeet)
+{
+    struct Case {
+        std::string before;
+        std::string code;
+    };
+    const std::vector<Case> table = {
+        {"", Ring}, {Ok, Ring}, {Signal, NoCarrier}, {Ok, CmsError}, {Ring, "\r\n$QCMGS: 4\r\n"},
+    };
+    for (const Case& test : table) {
+        const std::string stream = test.before + test.code;
+        for (std::size_t cut = 1; cut < stream.size(); ++cut) {
+            TReceivedCodes codes;
+            codes.AddBlock(stream.substr(0, cut));
+            codes.AddBlock(stream.substr(cut));
+            Codes taken;
+            while (auto code = codes.Take())
+                taken.push_back(*code);
+            std::string joined;
+            for (const std::string& code : taken)
+                joined += code;
+            EXPECT_EQ(joined, stream) << "cut at " << cut << " of " << stream;
+            EXPECT_EQ(taken.back(), test.code) << "cut at " << cut << " of " << stream;
+        }
+    }
+}
+
 TEST(ReceivePath, AHeaderCutOffIsDroppedAndTheNextMessageKeepsItsOwnSender)
 {
     FakeClock clock;
@@ -227,31 +261,32 @@ TEST(ReceivePath, AMessageStillIncompleteIsGivenOutWithWhatCameAfterABound)
 }
 
 
-class FailingPort : public TCommandPort {
+// A port that takes requests while it is open.
+class RequestPort : public TCommandPort {
 public:
-    explicit FailingPort(std::size_t accepts) : m_accepts(accepts) {}
+    explicit RequestPort(bool open) : m_open(open) {}
     bool WriteCommData(const void* data, std::size_t length) override
     {
-        if (length != 1 || written.size() >= m_accepts)
+        if (!m_open)
             return false;
-        written += *static_cast<const char*>(data);
+        requests.emplace_back(static_cast<const char*>(data), length);
         return true;
     }
-    std::string written;
+    std::vector<std::string> requests;
 
 private:
-    std::size_t m_accepts;
+    bool m_open;
 };
 
-TEST(ReceivePath, ComWriteStrWritesByteByByteAndStopsAtTheFirstRefusal)
+TEST(ReceivePath, ComWriteStrHandsACommandOverInOneRequest)
 {
-    FailingPort open(100);
+    RequestPort open(true);
     EXPECT_TRUE(ComWriteStr(open, "AT+CSQ\r\n"));
-    EXPECT_EQ(open.written, "AT+CSQ\r\n");
+    EXPECT_TRUE(ComWriteStr(open, ""));
+    EXPECT_EQ(open.requests, (std::vector<std::string>{"AT+CSQ\r\n"})) << "nothing to hand over asks nothing";
 
-    FailingPort closing(3);
-    EXPECT_FALSE(ComWriteStr(closing, "AT+CSQ\r\n"));
-    EXPECT_EQ(closing.written, "AT+");
+    RequestPort closed(false);
+    EXPECT_FALSE(ComWriteStr(closed, "AT+CSQ\r\n"));
 }
 
 } // namespace

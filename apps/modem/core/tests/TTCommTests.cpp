@@ -1,5 +1,6 @@
 #include "EngineTestDoubles.h"
 
+#include "apps/modem/core/ATCommands.h"
 #include "apps/modem/core/TTComm.h"
 
 #include "platform/winapi/kernel/Clock.h"
@@ -16,7 +17,10 @@ namespace {
 
 const std::string Ok = "\r\nOK\r\n";
 const std::string Ring = "\r\nRING\r\n";
-const std::string Csq = "AT+CSQ\r\n";
+const TCommand Csq = Sent(SendCSQ);
+const TCommand Dial = Sent([](TBuffer& queue) { (void)SendATD(queue, "5551234"); });
+const TCommand CallerId = Sent(SendCallerID);
+const TCommand Mute = Sent([](TBuffer& queue) { SendMute(queue, true); });
 
 std::string NewMessage(int n)
 {
@@ -39,7 +43,7 @@ protected:
     }
     ~WorkerTest() override { m_worker.reset(); }
 
-    void Queue(const std::string& cmd) { ASSERT_TRUE(m_link.CommandQueue.Push(cmd, cmd, ckAnswered)); }
+    void Queue(const TCommand& command) { ASSERT_TRUE(m_link.CommandQueue.Push(command)); }
 
     // Blocks until the response queue holds `count` records.
     void AwaitResponses(int count)
@@ -79,11 +83,11 @@ TEST_F(WorkerTest, ACommandAndItsAnswerGoOntoTheResponseQueue)
 {
     Queue(Csq);
     m_worker->Resume();
-    ASSERT_TRUE(m_port.AwaitWritten(Csq));
+    ASSERT_TRUE(m_port.AwaitWritten(Csq.Cmd));
     m_link.Received.AddBlock("\r\n21,99\r\n" + Ok);
     AwaitResponses(1);
     const std::vector<TCommand> records = TakeResponses();
-    EXPECT_EQ(records[0].Cmd, Csq);
+    EXPECT_EQ(records[0].Cmd, Csq.Cmd);
     EXPECT_EQ(records[0].Data, "\r\n21,99\r\n" + Ok);
     EXPECT_EQ(records[0].Kind, ckAnswered);
 }
@@ -91,27 +95,33 @@ TEST_F(WorkerTest, ACommandAndItsAnswerGoOntoTheResponseQueue)
 TEST_F(WorkerTest, ACommandWithoutAnAnswerTimesOutOnceAndEndsTheWorker)
 {
     struct Case {
-        std::string cmd;
+        TCommand command;
         std::uint64_t timeout;
     };
     const std::vector<Case> table = {
-        {"AT+CDV5551234\r", 30010}, {"AT+CDV*74\r", 30010}, {"AT$QCCHV\r", 10010}, {Csq, 3010}, {"AT+CLVL=6\r", 3010},
+        {Dial, 30010},
+        {Sent([](TBuffer& queue) { (void)SendFeatureCode(queue, TFeatureCode::CallWaitingOn); }), 30010},
+        {Sent(SendATH), 10010},
+        {Csq, 3010},
+        {Sent([](TBuffer& queue) { (void)SendVolume(queue, "6"); }), 3010},
     };
     for (const Case& test : table) {
+        const std::string& cmd = test.command.Cmd;
         m_worker.reset(new TTComm(m_link, m_port));
-        Queue(test.cmd);
-        Queue("AT+CMUT=1\r");
+        Queue(test.command);
+        Queue(Mute);
         m_worker->Resume();
         Advance(test.timeout - 1);
         Advance(0);
-        EXPECT_TRUE(m_link.ResponseQueue.IsEmpty()) << test.cmd;
+        EXPECT_TRUE(m_link.ResponseQueue.IsEmpty()) << cmd;
         Advance(1);
         (void)m_worker->WaitFor();
         const std::vector<TCommand> records = TakeResponses();
-        ASSERT_EQ(records.size(), 1u) << test.cmd;
+        ASSERT_EQ(records.size(), 1u) << cmd;
         EXPECT_EQ(records[0].Kind, ckTimedOut);
-        EXPECT_EQ(records[0].Cmd, test.cmd);
-        EXPECT_EQ(records[0].Data, test.cmd) << "a time-out record carries the command twice";
+        EXPECT_EQ(records[0].Cmd, cmd);
+        EXPECT_EQ(records[0].Data, cmd) << "a time-out record carries the command twice";
+        EXPECT_EQ(records[0].Command, test.command.Command);
         EXPECT_EQ(m_link.CommandQueue.Count(), 1) << "the worker ended before the next command";
         m_link.CommandQueue.Clear();
     }
@@ -151,27 +161,45 @@ TEST(AnswerWaitTest, AWaitIsOverOnlyOnceItsTimeHasPassedWhileTheWorkerRan)
 
 TEST_F(WorkerTest, AnSmsSendIsWrittenInTwoPartsAndItsSilenceIsNotFatal)
 {
-    const std::string send = "AT$QCMGS=\"5551234\"\rHello\x1A";
-    Queue(send);
+    const std::string line = "AT$QCMGS=\"5551234\"\r";
+    const std::string text = "Hello\x1A";
+    Queue(Sent([](TBuffer& queue) { (void)SendSMS(queue, "5551234", "Hello"); }));
     m_worker->Resume();
-    ASSERT_TRUE(m_port.AwaitWritten("AT$QCMGS=\"5551234\"\r"));
+    ASSERT_TRUE(m_port.AwaitWritten(line));
     Advance(300);
-    ASSERT_TRUE(m_port.AwaitWritten(send));
-    const std::vector<std::uint64_t> times = m_port.WriteTimes();
-    EXPECT_EQ(times.back() - times.front(), 300u) << "the text follows the prompt's pause";
+    ASSERT_TRUE(m_port.AwaitWritten(line + text));
+    const std::vector<WriteRequest> requests = m_port.Requests();
+    ASSERT_EQ(requests.size(), 2u) << "the line and the text, each in one request";
+    EXPECT_EQ(requests[0].bytes, line);
+    EXPECT_EQ(requests[1].bytes, text);
+    EXPECT_EQ(requests[1].atMs - requests[0].atMs, 300u) << "the text follows the prompt's pause";
 
     Advance(3010);
     Queue(Csq);
-    ASSERT_TRUE(m_port.AwaitWritten(send + Csq)) << "the worker goes on after an unanswered SMS";
+    ASSERT_TRUE(m_port.AwaitWritten(line + text + Csq.Cmd)) << "the worker goes on after an unanswered SMS";
+    EXPECT_EQ(m_port.Requests().back().bytes, Csq.Cmd);
     EXPECT_TRUE(m_link.ResponseQueue.IsEmpty());
+}
+
+TEST_F(WorkerTest, TheCallerIsAskedForAMomentAfterTheRingInOneRequest)
+{
+    const std::uint64_t queuedAt = GetTickCount64();
+    Queue(CallerId);
+    m_worker->Resume();
+    Advance(50);
+    ASSERT_TRUE(m_port.AwaitWritten(CallerId.Cmd));
+    const std::vector<WriteRequest> requests = m_port.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].bytes, CallerId.Cmd);
+    EXPECT_EQ(requests[0].atMs - queuedAt, 50u) << "the modem gets its moment to learn the caller";
 }
 
 TEST_F(WorkerTest, CodesArrivingDuringAWaitAreKeptApartFromTheAnswer)
 {
     m_link.Received.AddBlock(Ring);
-    Queue("AT+CDV5551234\r");
+    Queue(Dial);
     m_worker->Resume();
-    ASSERT_TRUE(m_port.AwaitWritten("AT+CDV5551234\r"));
+    ASSERT_TRUE(m_port.AwaitWritten(Dial.Cmd));
     m_link.Received.AddBlock(NewMessage(1));
     m_link.Received.AddBlock("\r\n$QCMGS: 7\r\n" + Ok + NewMessage(2));
     m_link.Received.AddBlock(Ok + Ring);
@@ -183,7 +211,7 @@ TEST_F(WorkerTest, CodesArrivingDuringAWaitAreKeptApartFromTheAnswer)
     EXPECT_EQ(records[1].Cmd, "");
     EXPECT_EQ(records[2].Data, "\r\n$QCMGS: 7\r\n" + Ok);
     EXPECT_EQ(records[3].Data, NewMessage(2));
-    EXPECT_EQ(records[4].Cmd, "AT+CDV5551234\r");
+    EXPECT_EQ(records[4].Cmd, Dial.Cmd);
     EXPECT_EQ(records[4].Data, Ok);
     EXPECT_EQ(records[5].Cmd, "");
     EXPECT_EQ(records[5].Data, Ring);
@@ -192,9 +220,10 @@ TEST_F(WorkerTest, CodesArrivingDuringAWaitAreKeptApartFromTheAnswer)
 TEST_F(WorkerTest, AnAnswerOverSeveralBlocksIsOneAnswerUpToItsFinalResult)
 {
     const std::string callList = "\r\n+CLCC: 1,1,4,0,0,\"5551234\",129\r\n";
-    Queue("AT+CLCC\r");
+    Queue(CallerId);
     m_worker->Resume();
-    ASSERT_TRUE(m_port.AwaitWritten("AT+CLCC\r"));
+    Advance(50);
+    ASSERT_TRUE(m_port.AwaitWritten(CallerId.Cmd));
     m_link.Received.AddBlock(callList.substr(0, 20));
     m_link.Received.AddBlock(callList.substr(20));
     m_link.Received.AddBlock(Ring);
@@ -212,21 +241,21 @@ TEST_F(WorkerTest, AnAnswerWithoutItsFinalResultIsStillTheAnswerWhenTheTimeIsUp)
 {
     Queue(Csq);
     m_worker->Resume();
-    ASSERT_TRUE(m_port.AwaitWritten(Csq));
+    ASSERT_TRUE(m_port.AwaitWritten(Csq.Cmd));
     m_link.Received.AddBlock("\r\n21,99\r\n");
     Advance(3010);
     AwaitResponses(1);
     const std::vector<TCommand> records = TakeResponses();
-    EXPECT_EQ(records[0].Cmd, Csq);
+    EXPECT_EQ(records[0].Cmd, Csq.Cmd);
     EXPECT_EQ(records[0].Data, "\r\n21,99\r\n");
     EXPECT_EQ(records[0].Kind, ckAnswered);
-    Queue("AT+CMUT=1\r");
+    Queue(Mute);
     EXPECT_TRUE(m_port.AwaitWritten("AT+CMUT=1\r")) << "the worker goes on";
 }
 
 TEST_F(WorkerTest, AnAnswerThatRunsOnWithoutItsFinalResultIsGivenOutBeforeARecordCannotHoldIt)
 {
-    Queue("AT+CDV5551234\r");
+    Queue(Dial);
     m_worker->Resume();
     ASSERT_TRUE(m_port.AwaitWritten("AT+CDV5551234\r"));
     const std::string noise(4000, 'x');
@@ -255,7 +284,7 @@ TEST_F(WorkerTest, AFullResponseQueueHoldsTheWorkerBackAndNothingIsLost)
     constexpr int Messages = 500;
     Queue(Csq);
     m_worker->Resume();
-    ASSERT_TRUE(m_port.AwaitWritten(Csq));
+    ASSERT_TRUE(m_port.AwaitWritten(Csq.Cmd));
     for (int n = 0; n < Messages; ++n)
         m_link.Received.AddBlock(NewMessage(n));
     m_link.Received.AddBlock(Ok);
@@ -267,7 +296,7 @@ TEST_F(WorkerTest, AFullResponseQueueHoldsTheWorkerBackAndNothingIsLost)
     }
     for (int n = 0; n < Messages; ++n)
         ASSERT_EQ(records[static_cast<std::size_t>(n)].Data, NewMessage(n));
-    EXPECT_EQ(records.back().Cmd, Csq);
+    EXPECT_EQ(records.back().Cmd, Csq.Cmd);
     EXPECT_EQ(records.back().Data, Ok);
 }
 

@@ -49,11 +49,11 @@ public:
     void StartMainTimer() override { calls.push_back("StartMainTimer"); }
     void ResetSignalPoll() override { calls.push_back("ResetSignalPoll"); }
     void SetSignalPollAllowed(bool allowed) override { signalPollAllowed = allowed; }
-    void Delay(unsigned milliseconds) override
+    void StartSettleTimer(unsigned milliseconds) override
     {
-        calls.push_back("Delay " + std::to_string(milliseconds));
-        if (duringDelay)
-            std::exchange(duringDelay, nullptr)();
+        calls.push_back("SettleTimer " + std::to_string(milliseconds));
+        if (onSettleTimer)
+            onSettleTimer(milliseconds);
     }
     void ProcessMessages() override { calls.push_back("ProcessMessages"); }
 
@@ -62,7 +62,7 @@ public:
     bool openFails = false;
     std::optional<TPortHolder> holder;
     bool signalPollAllowed = false;
-    std::function<void()> duringDelay;
+    std::function<void(unsigned)> onSettleTimer;
     Calls calls;
 };
 
@@ -83,8 +83,13 @@ public:
     bool servicesTabShown = false;
 };
 
-const Calls StartUp = {"StartComm COM3", "ResetSignalPoll", "CreateWorker", "Delay 3000",
-                       "InitialModem",   "ResumeWorker",    "StartMainTimer"};
+const Calls Opening = {"StartComm COM3", "ResetSignalPoll", "CreateWorker", "SettleTimer 3000"};
+const Calls Settling = {"InitialModem", "ResumeWorker", "StartMainTimer"};
+const Calls StartUp = [] {
+    Calls calls = Opening;
+    calls.insert(calls.end(), Settling.begin(), Settling.end());
+    return calls;
+}();
 const Calls Drop = {"StopEngine", "StopComm", "ProcessMessages"};
 
 class PortWatchTest : public ::testing::Test {
@@ -105,6 +110,13 @@ protected:
 
     [[nodiscard]] Calls TakeCalls() { return std::exchange(m_engine.calls, {}); }
 
+    // A tick of the watch, then the settle timer it started.
+    void TickAndSettle()
+    {
+        m_watch.TAutoTimer();
+        m_watch.ModemSettled();
+    }
+
     FakeDevices m_devices;
     ScopedEnvironment m_environment;
     FakeEngine m_engine;
@@ -116,7 +128,14 @@ TEST_F(PortWatchTest, APluggedModemIsOpenedInitialisedAndGivenItsPhonebookEntry)
 {
     m_devices.AddModem();
     m_watch.TAutoTimer();
-    EXPECT_EQ(TakeCalls(), StartUp);
+    EXPECT_EQ(TakeCalls(), Opening);
+    EXPECT_EQ(m_engine.state, TModemState::PortOpened);
+    EXPECT_FALSE(m_view.controlsEnabled);
+    // Ticks while the modem settles leave it alone.
+    m_watch.TAutoTimer();
+    EXPECT_EQ(TakeCalls(), Calls{});
+    m_watch.ModemSettled();
+    EXPECT_EQ(TakeCalls(), Settling);
     EXPECT_EQ(m_engine.state, TModemState::Initialised);
     EXPECT_EQ(m_view.portStatus, Calls{"Initializing USB Modem..."}) << "ready only once the modem answers";
     EXPECT_TRUE(m_engine.signalPollAllowed);
@@ -150,7 +169,7 @@ TEST_F(PortWatchTest, AFailedOpenIsSilentAndTriedAgainAtTheNextTick)
     EXPECT_FALSE(m_view.controlsEnabled);
 
     m_engine.openFails = false;
-    m_watch.TAutoTimer();
+    TickAndSettle();
     EXPECT_EQ(TakeCalls(), StartUp);
     EXPECT_EQ(m_engine.state, TModemState::Initialised);
 }
@@ -177,7 +196,7 @@ TEST_F(PortWatchTest, APortAnotherProgramHoldsIsNamedAndTriedAgainAtEachTick)
     m_engine.openFails = false;
     m_engine.holder.reset();
     m_view.notices.clear();
-    m_watch.TAutoTimer();
+    TickAndSettle();
     EXPECT_EQ(TakeCalls(), StartUp);
     EXPECT_EQ(m_view.portStatus.back(), "Initializing USB Modem...");
     EXPECT_TRUE(m_view.notices.empty());
@@ -187,7 +206,7 @@ TEST_F(PortWatchTest, APortTheDataConnectionReleasedIsTakenBackWithoutTheInitial
 {
     m_devices.AddModem();
     m_engine.state = TModemState::Released;
-    m_watch.TAutoTimer();
+    TickAndSettle();
     EXPECT_EQ(TakeCalls(), StartUp);
     EXPECT_TRUE(m_view.portStatus.empty());
 }
@@ -195,10 +214,10 @@ TEST_F(PortWatchTest, APortTheDataConnectionReleasedIsTakenBackWithoutTheInitial
 TEST_F(PortWatchTest, AModemClosedByACommandTimeOutIsReopened)
 {
     m_devices.AddModem();
-    m_watch.TAutoTimer();
+    TickAndSettle();
     (void)TakeCalls();
     m_engine.opened = false;  // the time-out closed the port
-    m_watch.TAutoTimer();
+    TickAndSettle();
     Calls expected = {"StopEngine"};
     expected.insert(expected.end(), StartUp.begin(), StartUp.end());
     EXPECT_EQ(TakeCalls(), expected);
@@ -206,7 +225,7 @@ TEST_F(PortWatchTest, AModemClosedByACommandTimeOutIsReopened)
     // Given up on with the port left open: closed first, then opened afresh.
     (void)TakeCalls();
     m_engine.state = TModemState::NoPort;
-    m_watch.TAutoTimer();
+    TickAndSettle();
     expected = {"StopComm"};
     expected.insert(expected.end(), StartUp.begin(), StartUp.end());
     EXPECT_EQ(TakeCalls(), expected);
@@ -215,19 +234,15 @@ TEST_F(PortWatchTest, AModemClosedByACommandTimeOutIsReopened)
     EXPECT_EQ(phonebook.find("[USB MODEM]"), phonebook.rfind("[USB MODEM]"));
 }
 
-TEST_F(PortWatchTest, AnUnplugDuringTheSettlingDelayLeavesTheModemDown)
+TEST_F(PortWatchTest, AnUnplugWhileTheModemSettlesLeavesTheModemDown)
 {
     m_devices.AddModem();
-    m_engine.duringDelay = [&] {
-        // A nested tick with the port still there leaves the opening alone...
-        m_watch.TAutoTimer();
-        m_devices.RemoveDevice("1-2");
-        // ...one after the unplug drops it.
-        m_watch.TAutoTimer();
-    };
     m_watch.TAutoTimer();
-    const Calls expected = {"StartComm COM3", "ResetSignalPoll", "CreateWorker", "Delay 3000",
-                            "StopEngine",     "StopComm",        "ProcessMessages"};
+    m_devices.RemoveDevice("1-2");
+    m_watch.TAutoTimer();
+    m_watch.ModemSettled();
+    Calls expected = Opening;
+    expected.insert(expected.end(), Drop.begin(), Drop.end());
     EXPECT_EQ(TakeCalls(), expected);
     EXPECT_EQ(m_engine.state, TModemState::NoPort);
     EXPECT_EQ(m_view.portStatus, (Calls{"Initializing USB Modem...", "Connection dropped."}));
@@ -248,7 +263,7 @@ TEST_F(PortWatchTest, AMissingPhonebookFolderIsReportedAndTheModemStillComesUp)
         }
     });
     m_devices.AddModem();
-    m_watch.TAutoTimer();
+    TickAndSettle();
     SetApplicationHandleException(nullptr);
     ASSERT_EQ(reported.size(), 1u);
     EXPECT_EQ(reported[0].rfind("Cannot create ", 0), 0u);
@@ -264,6 +279,16 @@ protected:
         m_timer = std::make_unique<TTimer>(nullptr);
         m_timer->SetInterval(3000);
         m_timer->SetOnTimer(TNotifyEvent::FromFunction([this](TObject*) { m_watch.TAutoTimer(); }));
+        m_settleTimer = std::make_unique<TTimer>(nullptr);
+        m_settleTimer->SetEnabled(false);
+        m_settleTimer->SetOnTimer(TNotifyEvent::FromFunction([this](TObject*) {
+            m_settleTimer->SetEnabled(false);
+            m_watch.ModemSettled();
+        }));
+        m_engine.onSettleTimer = [this](unsigned milliseconds) {
+            m_settleTimer->SetInterval(milliseconds);
+            m_settleTimer->SetEnabled(true);
+        };
     }
 
     void Wait(unsigned milliseconds)
@@ -276,6 +301,7 @@ protected:
 
     FakeClock m_clock;
     std::unique_ptr<TTimer> m_timer;
+    std::unique_ptr<TTimer> m_settleTimer;
 };
 
 TEST_F(PortWatchTimerTest, PlugUnplugAndReplugAreEachSeenWithinThreeSeconds)
@@ -284,8 +310,13 @@ TEST_F(PortWatchTimerTest, PlugUnplugAndReplugAreEachSeenWithinThreeSeconds)
     Wait(2999);
     EXPECT_EQ(m_engine.state, TModemState::NoPort);
     Wait(1);
+    EXPECT_EQ(m_engine.state, TModemState::PortOpened);
+    EXPECT_EQ(TakeCalls(), Opening);
+    Wait(2999);
+    EXPECT_EQ(TakeCalls(), Calls{}) << "the modem settles, the tick between leaves it alone";
+    Wait(1);
     EXPECT_EQ(m_engine.state, TModemState::Initialised);
-    EXPECT_EQ(TakeCalls(), StartUp);
+    EXPECT_EQ(TakeCalls(), Settling);
 
     m_devices.RemoveDevice("1-2");
     Wait(3000);
@@ -301,6 +332,7 @@ TEST_F(PortWatchTimerTest, PlugUnplugAndReplugAreEachSeenWithinThreeSeconds)
     EXPECT_EQ(TakeCalls(), Calls{});
 
     m_devices.AddModem("1-3");
+    Wait(3000);
     Wait(3000);
     EXPECT_EQ(TakeCalls(), StartUp);
     EXPECT_EQ(m_view.portStatus.back(), "Initializing USB Modem...");

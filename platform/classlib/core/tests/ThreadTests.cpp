@@ -33,14 +33,11 @@ private:
 class BodyThread : public TThread {
 public:
     using Body = std::function<void(BodyThread&)>;
-    explicit BodyThread(Body body, std::atomic<bool>* destroyed = nullptr)
-        : m_body(std::move(body)), m_destroyed(destroyed)
-    {
-    }
+    explicit BodyThread(Body body, Event* destroyed = nullptr) : m_body(std::move(body)), m_destroyed(destroyed) {}
     ~BodyThread() override
     {
         if (m_destroyed)
-            *m_destroyed = true;
+            m_destroyed->Set();
     }
     void Return(int value) { SetReturnValue(value); }
 
@@ -49,7 +46,7 @@ protected:
 
 private:
     Body m_body;
-    std::atomic<bool>* m_destroyed;
+    Event* m_destroyed;
 };
 
 TEST(Thread, StartsOnlyWhenStartedAndEndsWithItsReturnValue)
@@ -117,14 +114,17 @@ TEST(Thread, SuspendPausesAtTheNextCheckPointNeverInsideALock)
     InitializeCriticalSection(&queueLock);
     Event insideLock;
     Event mayLeave;
+    Event passing;
     std::atomic<int> passes{0};
     TThreadPtr<BodyThread> thread(new BodyThread([&](BodyThread& self) {
         EnterCriticalSection(&queueLock);
         insideLock.Set();
         (void)mayLeave.Wait();
         LeaveCriticalSection(&queueLock);
-        while (!self.Terminated())
+        while (!self.Terminated()) {
             ++passes;
+            passing.Set();
+        }
     }));
     thread->Start();
     ASSERT_TRUE(insideLock.Wait());
@@ -136,14 +136,11 @@ TEST(Thread, SuspendPausesAtTheNextCheckPointNeverInsideALock)
     EnterCriticalSection(&queueLock);
     LeaveCriticalSection(&queueLock);
 
-    // Paused at its Terminated() check: no pass runs until it is resumed.
-    const int pausedAt = passes;
-    Sleep(200);
-    EXPECT_EQ(passes, pausedAt);
+    // Out of the lock it pauses at its first Terminated() check: no pass runs until it is resumed.
+    EXPECT_EQ(passes, 0);
     thread->Resume();
     EXPECT_FALSE(thread->Suspended());
-    while (passes == pausedAt)
-        Sleep(1);
+    ASSERT_TRUE(passing.Wait());
     thread->Suspend();
     // Deleting it ends it even while suspended.
     thread.reset();
@@ -152,7 +149,9 @@ TEST(Thread, SuspendPausesAtTheNextCheckPointNeverInsideALock)
 
 TEST(Thread, FreeOnTerminateDeletesItselfAfterOnTerminateRanOnTheMainThread)
 {
-    std::atomic<bool> destroyed{false};
+    Event destroyed;
+    Event handedOver;
+    SetWakeMainThread([&] { handedOver.Set(); });
     DWORD onTerminateThread = 0;
     bool onTerminateSawFinished = true;
     auto* thread = new BodyThread([](BodyThread&) {}, &destroyed);
@@ -162,10 +161,13 @@ TEST(Thread, FreeOnTerminateDeletesItselfAfterOnTerminateRanOnTheMainThread)
         onTerminateSawFinished = sender.Finished();
     });
     thread->Start();
-    while (!destroyed) {
-        CheckSynchronize();
-        Sleep(1);
-    }
+    const bool handed = handedOver.Wait();
+    const bool ran = handed && CheckSynchronize();
+    const bool freed = ran && destroyed.Wait();
+    SetWakeMainThread({});
+    ASSERT_TRUE(handed) << "OnTerminate was never handed to the main thread";
+    ASSERT_TRUE(ran);
+    ASSERT_TRUE(freed) << "the thread did not delete itself";
     EXPECT_EQ(onTerminateThread, MainThreadID());
     EXPECT_FALSE(onTerminateSawFinished);
 }

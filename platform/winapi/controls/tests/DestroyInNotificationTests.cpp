@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -120,6 +121,12 @@ LRESULT ParentProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             (void)DestroyWindow(g_trap.control);
             return 0;
         }
+    }
+    // A tip whose text the tool's window gives has some to show.
+    if (message == WM_NOTIFY && reinterpret_cast<const NMHDR*>(lParam)->code == TTN_GETDISPINFOA) {
+        auto* info = reinterpret_cast<NMTTDISPINFOA*>(lParam);
+        (void)snprintf(info->szText, sizeof info->szText, "Tip");
+        return 0;
     }
     return DefWindowProcA(hwnd, message, wParam, lParam);
 }
@@ -222,6 +229,12 @@ void AddListStrings(HWND list)
 {
     for (const char* text : {"One", "Two", "Three"})
         (void)SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+}
+
+// Adds an item whose measuring destroys the list: the answer says that nothing was added.
+void ExpectNothingAdded(HWND list, UINT message, WPARAM index)
+{
+    EXPECT_EQ(SendMessageA(list, message, index, reinterpret_cast<LPARAM>("Four")), LB_ERR);
 }
 
 void AddComboStrings(HWND combo)
@@ -462,7 +475,9 @@ const Row ROWS[] = {
     {"ListBoxDrawItem", "ListBox", LBS_OWNERDRAWFIXED | LBS_HASSTRINGS, WM_DRAWITEM, ANY_CODE, AddListStrings,
      [](Driver&, HWND c) { Driver::Paint(c); }},
     {"ListBoxMeasureItem", "ListBox", LBS_OWNERDRAWVARIABLE | LBS_HASSTRINGS, WM_MEASUREITEM, ANY_CODE, nullptr,
-     [](Driver&, HWND c) { AddListStrings(c); }},
+     [](Driver&, HWND c) { ExpectNothingAdded(c, LB_ADDSTRING, static_cast<WPARAM>(-1)); }},
+    {"ListBoxMeasureInsertedItem", "ListBox", LBS_OWNERDRAWVARIABLE | LBS_HASSTRINGS, WM_MEASUREITEM, ANY_CODE,
+     AddListStrings, [](Driver&, HWND c) { ExpectNothingAdded(c, LB_INSERTSTRING, 1); }},
 
     {"ComboDropDown", "ComboBox", CBS_DROPDOWNLIST, WM_COMMAND, CBN_DROPDOWN, AddComboStrings,
      [](Driver& d, HWND c) { d.Click(c, Center(ComboParts(c).rcButton)); }},
@@ -510,7 +525,7 @@ const Row ROWS[] = {
     {"ComboDrawItem", "ComboBox", CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS, WM_DRAWITEM, ANY_CODE,
      AddComboStrings, [](Driver&, HWND c) { Driver::Paint(c); }},
     {"ComboMeasureItem", "ComboBox", CBS_DROPDOWNLIST | CBS_OWNERDRAWVARIABLE | CBS_HASSTRINGS, WM_MEASUREITEM,
-     ANY_CODE, nullptr, [](Driver&, HWND c) { AddComboStrings(c); }},
+     ANY_CODE, nullptr, [](Driver&, HWND c) { ExpectNothingAdded(c, CB_ADDSTRING, static_cast<WPARAM>(-1)); }},
 
     {"ScrollBarArrow", WC_SCROLLBARA, SBS_HORZ, WM_HSCROLL, SB_LINEDOWN, SetScrollRange,
      [](Driver& d, HWND c) { d.Click(c, {275, 90}); }},
@@ -679,6 +694,13 @@ const Row ROWS[] = {
      },
      MakeTooltip},
     {"TooltipGetDispInfo", TOOLTIPS_CLASSA, 0, WM_NOTIFY, TTN_GETDISPINFOA, AddCallbackTool, TrackTool, MakeTooltip},
+    {"TooltipUpdateTextGetDispInfo", TOOLTIPS_CLASSA, 0, WM_NOTIFY, TTN_GETDISPINFOA, AddCallbackTool,
+     [](Driver& d, HWND c) {
+         Unarmed([&] { TrackTool(d, c); });
+         TOOLINFOA tool = ToolOf(c, 0, LPSTR_TEXTCALLBACKA);
+         (void)SendMessageA(c, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
+     },
+     MakeTooltip},
     {"TooltipHoverShow", TOOLTIPS_CLASSA, 0, WM_NOTIFY, TTN_SHOW, AddHoverTool, HoverTool, MakeTooltip},
     {"TooltipAutoPop", TOOLTIPS_CLASSA, 0, WM_NOTIFY, TTN_POP, AddHoverTool,
      [](Driver& d, HWND c) {

@@ -1,4 +1,5 @@
 #include "platform/winapi/kernel/Handles.h"
+#include "platform/winapi/kernel/KernelObject.h"
 #include "platform/winapi/kernel/Synch.h"
 #include "platform/winapi/kernel/Threads.h"
 
@@ -33,7 +34,8 @@ DWORD RecordAndReturn42(LPVOID parameter)
 DWORD WaitForGoThenRun(LPVOID parameter)
 {
     auto& probe = *static_cast<Probe*>(parameter);
-    (void)WaitForSingleObject(probe.go, INFINITE);
+    // A wait with a time-out, so that a test can tell when the thread is blocked in it.
+    (void)WaitForSingleObject(probe.go, LongWait);
     probe.ran = true;
     // Last touch of the probe: the test may destroy it as soon as this is signalled.
     SetEvent(probe.finished);
@@ -84,14 +86,23 @@ TEST(Threads, ASuspendedThreadDoesNotComeBackFromItsWaitUntilResumed)
 {
     Probe probe;
     const HANDLE thread = CreateThread(nullptr, 0, WaitForGoThenRun, &probe, 0, nullptr);
-    EXPECT_EQ(SuspendThread(thread), 0u);
+    winapi_kernel::AwaitTimedWaiters(1);
+    EXPECT_EQ(SuspendThread(thread), 0u) << "suspended while blocked in its wait";
+    // A thread left running, let go after it, has come back from the same wait by the time it is
+    // finished: the suspended one would have too.
+    Probe control;
+    const HANDLE running = CreateThread(nullptr, 0, WaitForGoThenRun, &control, 0, nullptr);
     SetEvent(probe.go);
-    EXPECT_EQ(WaitForSingleObject(thread, 200), WAIT_TIMEOUT);
+    SetEvent(control.go);
+    EXPECT_EQ(WaitForSingleObject(control.finished, LongWait), WAIT_OBJECT_0);
     EXPECT_FALSE(probe.ran);
+    EXPECT_EQ(WaitForSingleObject(thread, 0), WAIT_TIMEOUT);
     EXPECT_EQ(ResumeThread(thread), 1u);
     EXPECT_EQ(WaitForSingleObject(thread, LongWait), WAIT_OBJECT_0);
     EXPECT_TRUE(probe.ran);
     CloseHandle(thread);
+    EXPECT_EQ(WaitForSingleObject(running, LongWait), WAIT_OBJECT_0);
+    CloseHandle(running);
 }
 
 TEST(Threads, PrioritiesAreKeptAndBadHandlesRefused)

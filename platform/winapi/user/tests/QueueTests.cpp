@@ -167,23 +167,18 @@ TEST_F(QueueTest, CrossThreadSendBlocksAndTheSenderAnswersSendsBackToIt)
 
 TEST_F(QueueTest, SendToAThreadThatEndsReturnsZeroInsteadOfHanging)
 {
-    std::atomic<HWND> target{nullptr};
-    HANDLE release = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    HWND target = nullptr;
+    const HANDLE made = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     std::thread owner([&] {
         target = CreateWindowExA(0, LOGGED_CLASS, "", WS_POPUP, 0, 0, 5, 5, nullptr, nullptr, nullptr, nullptr);
-        // Never pumps; ends when released.
-        (void)WaitForSingleObject(release, INFINITE);
+        (void)SetEvent(made);
+        // Never handles the message: the thread ends once it has come, its sender waiting for the answer.
+        (void)MsgWaitForMultipleObjects(0, nullptr, FALSE, INFINITE, QS_SENDMESSAGE);
     });
-    while (!target)
-        std::this_thread::yield();
-    std::thread releaser([&] {
-        Sleep(20);
-        (void)SetEvent(release);
-    });
+    ASSERT_EQ(WaitForSingleObject(made, INFINITE), WAIT_OBJECT_0);
     EXPECT_EQ(SendMessageA(target, WM_USER, 0, 0), 0);
     owner.join();
-    releaser.join();
-    (void)CloseHandle(release);
+    (void)CloseHandle(made);
 }
 
 TEST_F(QueueTest, NestedPumpingInsideAHandlerDeliversTheRest)

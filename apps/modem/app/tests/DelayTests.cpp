@@ -1,4 +1,4 @@
-#include "apps/modem/core/Delay.h"
+#include "apps/modem/app/Delay.h"
 
 #include "platform/classlib/core/Timers.h"
 #include "platform/winapi/display/headless/HeadlessDisplay.h"

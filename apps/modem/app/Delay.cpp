@@ -1,4 +1,4 @@
-#include "apps/modem/core/Delay.h"
+#include "apps/modem/app/Delay.h"
 
 #include "platform/classlib/forms/Forms.h"
 #include "platform/winapi/kernel/Clock.h"
