@@ -546,7 +546,8 @@ private:
     // Ctrl+F: false when the grid has no find dialog to open.
     bool OpenFindDialog();
     void TakeMouseFocus();
-    // OnMouseWheelDown/OnMouseWheelUp over numbered records: true when the handler kept the grid still.
+    // OnMouseWheelDown/OnMouseWheelUp over numbered records: true when the handler kept the grid
+    // still (or freed it).
     [[nodiscard]] bool WheelHandled(const TMessage& message);
     [[nodiscard]] int DividerColumnAt(int x, int y);
 

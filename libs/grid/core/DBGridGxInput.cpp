@@ -426,8 +426,9 @@ bool TCustomDBGridGx::WheelHandled(const TMessage& message)
         return false;
     const TPoint pos = ScreenToClient(TPoint{GET_X_LPARAM(message.LParam), GET_Y_LPARAM(message.LParam)});
     bool handled = false;
-    handler(this, KeysToShiftState(GET_KEYSTATE_WPARAM(message.WParam)), pos, handled);
-    return handled;
+    // A handler that freed the grid leaves nothing to move.
+    const bool stands = Outlives([&] { handler(this, KeysToShiftState(GET_KEYSTATE_WPARAM(message.WParam)), pos, handled); });
+    return handled || !stands;
 }
 
 void TCustomDBGridGx::TakeMouseFocus()
