@@ -46,7 +46,7 @@ private:
     bool m_toolTips = false;
 };
 
-// What an unassigned column footer takes from its grid.
+// The grid's defaults for its columns' footers (ColumnDefValues.Footer).
 class TColumnFooterDefValuesGx : public TPersistent {
     CLASSLIB_DECLARE_CLASS;
 
