@@ -344,16 +344,16 @@ void TMainForm::OpenQueries()
 
 void TMainForm::SetUpGrids()
 {
-    SetUpManagerGrid(*DBGAll, TManagerList::PhonebookAll, *DS);
+    PaintManagerGrid(*DBGAll, TManagerList::PhonebookAll);
     for (TDBGridGx* group : {DBGFa, DBGFr, DBGO})
-        SetUpManagerGrid(*group, TManagerList::PhonebookGroup, *DS);
-    SetUpManagerGrid(*DBGIB, TManagerList::Inbox, *DSSMS);
-    SetUpManagerGrid(*DBGOB, TManagerList::Outbox, *DSSMS);
-    SetUpManagerGrid(*DBGSB, TManagerList::SentBox, *DSSMS);
-    SetUpManagerGrid(*DBGT, TManagerList::Templates, *DSSMS);
-    SetUpManagerGrid(*DBGOUT, TManagerList::CallLog, *DSC);
-    SetUpManagerGrid(*DBGIN, TManagerList::CallLog, *DSC);
-    SetUpManagerGrid(*DBGM, TManagerList::MissedCalls, *DSC);
+        PaintManagerGrid(*group, TManagerList::PhonebookGroup);
+    PaintManagerGrid(*DBGIB, TManagerList::Inbox);
+    PaintManagerGrid(*DBGOB, TManagerList::Outbox);
+    PaintManagerGrid(*DBGSB, TManagerList::SentBox);
+    PaintManagerGrid(*DBGT, TManagerList::Templates);
+    for (TDBGridGx* grid : {DBGOUT, DBGIN})
+        PaintManagerGrid(*grid, TManagerList::CallLog);
+    PaintManagerGrid(*DBGM, TManagerList::MissedCalls);
 }
 
 void TMainForm::FormShow(TObject*)

@@ -350,6 +350,39 @@ object MainForm: TMainForm
         object DBGIB: TDBGridGx
           Align = alClient
           PopupMenu = PMSMS
+          Options = [dgTitles, dgIndicator, dgColLines, dgRowLines, dgTabs, dgRowSelect, dgConfirmDelete, dgCancelOnExit]
+          AllowedOperations = [alopUpdateGx, alopDeleteGx]
+          DataSource = DSSMS
+          Columns = <
+            item
+              ReadOnly = True
+              Title.Caption = 'No.'
+              Width = 30
+            end
+            item
+              FieldName = 'R'
+              ReadOnly = True
+              Title.Caption = 'Unread'
+              Width = 43
+            end
+            item
+              FieldName = 'NAME'
+              ReadOnly = True
+              Title.Caption = 'Name'
+              Width = 84
+            end
+            item
+              FieldName = 'NUM'
+              ReadOnly = True
+              Title.Caption = 'Number'
+              Width = 86
+            end
+            item
+              FieldName = 'DT'
+              ReadOnly = True
+              Title.Caption = 'Time'
+              Width = 128
+            end>
         end
       end
       object TSOB: TTabSheet
@@ -357,6 +390,33 @@ object MainForm: TMainForm
         object DBGOB: TDBGridGx
           Align = alClient
           PopupMenu = PMSMS
+          Options = [dgTitles, dgIndicator, dgColLines, dgRowLines, dgTabs, dgRowSelect, dgConfirmDelete, dgCancelOnExit]
+          AllowedOperations = [alopUpdateGx, alopDeleteGx]
+          DataSource = DSSMS
+          Columns = <
+            item
+              ReadOnly = True
+              Title.Caption = 'No.'
+              Width = 30
+            end
+            item
+              FieldName = 'NAME'
+              ReadOnly = True
+              Title.Caption = 'Name'
+              Width = 128
+            end
+            item
+              FieldName = 'NUM'
+              ReadOnly = True
+              Title.Caption = 'Number'
+              Width = 86
+            end
+            item
+              FieldName = 'DT'
+              ReadOnly = True
+              Title.Caption = 'Time'
+              Width = 128
+            end>
         end
       end
       object TSSB: TTabSheet
@@ -364,12 +424,54 @@ object MainForm: TMainForm
         object DBGSB: TDBGridGx
           Align = alClient
           PopupMenu = PMSMS
+          Options = [dgTitles, dgIndicator, dgColLines, dgRowLines, dgTabs, dgRowSelect, dgConfirmDelete, dgCancelOnExit]
+          AllowedOperations = [alopUpdateGx, alopDeleteGx]
+          DataSource = DSSMS
+          Columns = <
+            item
+              ReadOnly = True
+              Title.Caption = 'No.'
+              Width = 30
+            end
+            item
+              FieldName = 'NAME'
+              ReadOnly = True
+              Title.Caption = 'Name'
+              Width = 128
+            end
+            item
+              FieldName = 'NUM'
+              ReadOnly = True
+              Title.Caption = 'Number'
+              Width = 86
+            end
+            item
+              FieldName = 'DT'
+              ReadOnly = True
+              Title.Caption = 'Time'
+              Width = 128
+            end>
         end
       end
       object TSTemp: TTabSheet
         Caption = 'Template'
         object DBGT: TDBGridGx
           Align = alClient
+          Options = [dgTitles, dgIndicator, dgColLines, dgRowLines, dgTabs, dgRowSelect, dgConfirmDelete, dgCancelOnExit]
+          AllowedOperations = [alopUpdateGx]
+          DataSource = DSSMS
+          Columns = <
+            item
+              ReadOnly = True
+              Title.Caption = 'No.'
+              Width = 30
+            end
+            item
+              FieldName = 'TEXT'
+              ReadOnly = True
+              Title.Caption = 'Text'
+              Width = 344
+            end>
         end
       end
     end
@@ -757,6 +859,39 @@ object MainForm: TMainForm
           object DBGOUT: TDBGridGx
             Align = alClient
             PopupMenu = PMCH
+            Options = [dgTitles, dgIndicator, dgColLines, dgRowLines, dgTabs, dgRowSelect, dgConfirmDelete, dgCancelOnExit]
+            AllowedOperations = [alopUpdateGx]
+            DataSource = DSC
+            Columns = <
+              item
+                ReadOnly = True
+                Title.Caption = 'No.'
+                Width = 33
+              end
+              item
+                FieldName = 'NAME'
+                ReadOnly = True
+                Title.Caption = 'Name'
+                Width = 78
+              end
+              item
+                FieldName = 'NUM'
+                ReadOnly = True
+                Title.Caption = 'Number'
+                Width = 80
+              end
+              item
+                FieldName = 'DT'
+                ReadOnly = True
+                Title.Caption = 'Time'
+                Width = 128
+              end
+              item
+                FieldName = 'DUR'
+                ReadOnly = False
+                Title.Caption = 'Duration'
+                Width = 54
+              end>
           end
         end
         object TSIN: TTabSheet
@@ -764,6 +899,39 @@ object MainForm: TMainForm
           object DBGIN: TDBGridGx
             Align = alClient
             PopupMenu = PMCH
+            Options = [dgTitles, dgIndicator, dgColLines, dgRowLines, dgTabs, dgRowSelect, dgConfirmDelete, dgCancelOnExit]
+            AllowedOperations = [alopUpdateGx]
+            DataSource = DSC
+            Columns = <
+              item
+                ReadOnly = True
+                Title.Caption = 'No.'
+                Width = 33
+              end
+              item
+                FieldName = 'NAME'
+                ReadOnly = True
+                Title.Caption = 'Name'
+                Width = 78
+              end
+              item
+                FieldName = 'NUM'
+                ReadOnly = True
+                Title.Caption = 'Number'
+                Width = 80
+              end
+              item
+                FieldName = 'DT'
+                ReadOnly = True
+                Title.Caption = 'Time'
+                Width = 128
+              end
+              item
+                FieldName = 'DUR'
+                ReadOnly = False
+                Title.Caption = 'Duration'
+                Width = 54
+              end>
           end
         end
         object TSMISS: TTabSheet
@@ -771,6 +939,33 @@ object MainForm: TMainForm
           object DBGM: TDBGridGx
             Align = alClient
             PopupMenu = PMCH
+            Options = [dgTitles, dgIndicator, dgColLines, dgRowLines, dgTabs, dgRowSelect, dgConfirmDelete, dgCancelOnExit]
+            AllowedOperations = [alopUpdateGx]
+            DataSource = DSC
+            Columns = <
+              item
+                ReadOnly = True
+                Title.Caption = 'No.'
+                Width = 33
+              end
+              item
+                FieldName = 'NAME'
+                ReadOnly = True
+                Title.Caption = 'Name'
+                Width = 110
+              end
+              item
+                FieldName = 'NUM'
+                ReadOnly = True
+                Title.Caption = 'Number'
+                Width = 102
+              end
+              item
+                FieldName = 'DT'
+                ReadOnly = True
+                Title.Caption = 'Time'
+                Width = 128
+              end>
           end
         end
         object TSSet: TTabSheet
@@ -989,6 +1184,33 @@ object MainForm: TMainForm
         object DBGAll: TDBGridGx
           Align = alClient
           PopupMenu = PMPB
+          Options = [dgTitles, dgIndicator, dgColLines, dgRowLines, dgTabs, dgRowSelect, dgConfirmDelete, dgCancelOnExit]
+          AllowedOperations = [alopUpdateGx]
+          DataSource = DS
+          Columns = <
+            item
+              ReadOnly = True
+              Title.Caption = 'No.'
+              Width = 34
+            end
+            item
+              FieldName = 'SEL'
+              ReadOnly = False
+              Title.Caption = '  '
+              Width = 25
+            end
+            item
+              FieldName = 'NAME'
+              ReadOnly = True
+              Title.Caption = 'Name'
+              Width = 159
+            end
+            item
+              FieldName = 'NUM'
+              ReadOnly = True
+              Title.Caption = 'Number'
+              Width = 135
+            end>
         end
       end
       object TSFa: TTabSheet
@@ -996,6 +1218,33 @@ object MainForm: TMainForm
         object DBGFa: TDBGridGx
           Align = alClient
           PopupMenu = PMPB
+          Options = [dgTitles, dgIndicator, dgColLines, dgRowLines, dgTabs, dgRowSelect, dgConfirmDelete, dgCancelOnExit]
+          AllowedOperations = [alopUpdateGx]
+          DataSource = DS
+          Columns = <
+            item
+              ReadOnly = True
+              Title.Caption = 'No.'
+              Width = 34
+            end
+            item
+              FieldName = 'SEL'
+              ReadOnly = False
+              Title.Caption = ' '
+              Width = 25
+            end
+            item
+              FieldName = 'NAME'
+              ReadOnly = True
+              Title.Caption = 'Name'
+              Width = 159
+            end
+            item
+              FieldName = 'NUM'
+              ReadOnly = True
+              Title.Caption = 'Number'
+              Width = 135
+            end>
         end
       end
       object TSFr: TTabSheet
@@ -1003,6 +1252,33 @@ object MainForm: TMainForm
         object DBGFr: TDBGridGx
           Align = alClient
           PopupMenu = PMPB
+          Options = [dgTitles, dgIndicator, dgColLines, dgRowLines, dgTabs, dgRowSelect, dgConfirmDelete, dgCancelOnExit]
+          AllowedOperations = [alopUpdateGx]
+          DataSource = DS
+          Columns = <
+            item
+              ReadOnly = True
+              Title.Caption = 'No.'
+              Width = 34
+            end
+            item
+              FieldName = 'SEL'
+              ReadOnly = False
+              Title.Caption = ' '
+              Width = 25
+            end
+            item
+              FieldName = 'NAME'
+              ReadOnly = True
+              Title.Caption = 'Name'
+              Width = 159
+            end
+            item
+              FieldName = 'NUM'
+              ReadOnly = True
+              Title.Caption = 'Number'
+              Width = 135
+            end>
         end
       end
       object TSO: TTabSheet
@@ -1010,6 +1286,33 @@ object MainForm: TMainForm
         object DBGO: TDBGridGx
           Align = alClient
           PopupMenu = PMPB
+          Options = [dgTitles, dgIndicator, dgColLines, dgRowLines, dgTabs, dgRowSelect, dgConfirmDelete, dgCancelOnExit]
+          AllowedOperations = [alopUpdateGx]
+          DataSource = DS
+          Columns = <
+            item
+              ReadOnly = True
+              Title.Caption = 'No.'
+              Width = 34
+            end
+            item
+              FieldName = 'SEL'
+              ReadOnly = False
+              Title.Caption = ' '
+              Width = 25
+            end
+            item
+              FieldName = 'NAME'
+              ReadOnly = True
+              Title.Caption = 'Name'
+              Width = 159
+            end
+            item
+              FieldName = 'NUM'
+              ReadOnly = True
+              Title.Caption = 'Number'
+              Width = 135
+            end>
         end
       end
     end

@@ -44,7 +44,6 @@ const TTypeInfo& DBGridOptionsTypeInfo()
     static const TTypeInfo info = SetTypeInfo("TDBGridOptions", member);
     return info;
 }
-CLASSLIB_IMPLEMENT_CLASS(TDBGridGx, TCustomDBGridGx, ComponentCreator<TDBGridGx>, nullptr)
 
 TCustomDBGridGx::TCustomDBGridGx(TComponent* owner) : TCustomDBGridGx(owner, TDBGridColumnGx::StaticClass()) {}
 
@@ -66,6 +65,9 @@ TCustomDBGridGx::TCustomDBGridGx(TComponent* owner, TClass columnClass)
     m_footerFont->Assign(Font());
     m_sumList->SetActive(false);
     m_sumList->SetSumListChanged(TNotifyEvent::FromFunction([this](TObject*) { InvalidateFooter(); }));
+    m_sumList->SetOnRecalcAll(TNotifyEvent::FromFunction([this](TObject*) { m_events.SumListRecalcAll(m_sumList.get()); }));
+    m_sumList->SetOnAfterRecalcAll(
+        TNotifyEvent::FromFunction([this](TObject*) { m_events.SumListAfterRecalcAll(m_sumList.get()); }));
     m_style = DefaultGridStyle();
     if (m_style)
         m_style->RegisterGrid(this);
@@ -187,13 +189,25 @@ void TCustomDBGridGx::SetOptionsGx(TDBGridGxOptions value)
 
 void TCustomDBGridGx::SetEvenRowColor(TColor value)
 {
+    const bool changed = value != EvenRowColor();
     m_evenRowColor = value;
-    Invalidate();
+    if (changed)
+        Invalidate();
 }
 
 void TCustomDBGridGx::SetOddRowColor(TColor value)
 {
+    const bool changed = value != OddRowColor();
     m_oddRowColor = value;
+    if (changed)
+        Invalidate();
+}
+
+void TCustomDBGridGx::SetDrawMemoText(bool value)
+{
+    if (value == m_drawMemoText)
+        return;
+    m_drawMemoText = value;
     Invalidate();
 }
 

@@ -15,9 +15,11 @@
 #include "libs/grid/core/base/InplaceEditHolderGx.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+class TBasicAction;
 class TDataSource;
 class TDBGridGxCenter;
 class TDBGridGxStyle;
@@ -111,10 +113,13 @@ class TCustomDBGridGx : public TCustomGridGx, public IDataGridGx, public IInplac
     void SetAllowedOperations(TDBGridGxAllowedOperations value) { m_allowedOperations = value; }
     [[nodiscard]] bool ReadOnly() const { return m_readOnly; }
     void SetReadOnly(bool value) { m_readOnly = value; }
-    [[nodiscard]] TColor EvenRowColor() const { return m_evenRowColor; }
+    // The grid's Color until assigned; form data keeps them only when assigned.
+    [[nodiscard]] TColor EvenRowColor() const { return m_evenRowColor.value_or(Color()); }
     void SetEvenRowColor(TColor value);
-    [[nodiscard]] TColor OddRowColor() const { return m_oddRowColor; }
+    [[nodiscard]] bool IsEvenRowColorStored() const { return m_evenRowColor.has_value(); }
+    [[nodiscard]] TColor OddRowColor() const { return m_oddRowColor.value_or(Color()); }
     void SetOddRowColor(TColor value);
+    [[nodiscard]] bool IsOddRowColorStored() const { return m_oddRowColor.has_value(); }
     [[nodiscard]] TFont* TitleFont() const { return m_titleFont.get(); }
     [[nodiscard]] int FrozenCols() const { return m_frozenCols; }
     void SetFrozenCols(int value);
@@ -132,6 +137,11 @@ class TCustomDBGridGx : public TCustomGridGx, public IDataGridGx, public IInplac
     void SetEditActions(TDBGridGxEditActions value) { m_editActions = value; }
     [[nodiscard]] bool CanEditAction(TDBGridGxEditAction action);
     void ExecuteEditAction(TDBGridGxEditAction action);
+    // A standard edit action (cut, copy, paste, select all, delete) reaching the focused grid: it
+    // runs, or is enabled, when it is among EditActions and the grid can do it now. False when the
+    // action is none of those.
+    bool ExecuteAction(TBasicAction& action);
+    bool UpdateAction(TBasicAction& action);
 
     // ---- The indicator title (DBGridGxIndicatorTitle.cpp): a button with a menu
     [[nodiscard]] TDBGridGxIndicatorTitle* IndicatorTitle() const { return m_indicatorTitle.get(); }
@@ -281,6 +291,47 @@ class TCustomDBGridGx : public TCustomGridGx, public IDataGridGx, public IInplac
     void SetOnDrawFooterCell(const TDrawFooterCellEventGx& handler) { m_onDrawFooterCell = handler; }
     void SetOnGetBtnParams(const TGetBtnParamsEventGx& handler) { m_onGetBtnParams = handler; }
 
+    // ---- Published events (DBGridGxPublished.cpp reads and writes them by name)
+    [[nodiscard]] const TColumnEventGx& OnCellClick() const { return m_onCellClick; }
+    [[nodiscard]] const TColumnEventGx& OnTitleClick() const { return m_onTitleClick; }
+    [[nodiscard]] const TNotifyEvent& OnColEnter() const { return m_onColEnter; }
+    [[nodiscard]] const TNotifyEvent& OnColExit() const { return m_onColExit; }
+    [[nodiscard]] const TMovedEventGx& OnColumnMoved() const { return m_onColumnMoved; }
+    [[nodiscard]] const TDrawDataCellEventGx& OnDrawDataCell() const { return m_onDrawDataCell; }
+    [[nodiscard]] const TDrawFooterCellEventGx& OnDrawFooterCell() const { return m_onDrawFooterCell; }
+    [[nodiscard]] const TGetBtnParamsEventGx& OnGetBtnParams() const { return m_onGetBtnParams; }
+    [[nodiscard]] const TNotifyEvent& OnEditButtonClick() const { return m_onEditButtonClick; }
+    [[nodiscard]] const TNotifyEvent& OnSelectionChanged() const { return m_onSelectionChanged; }
+    [[nodiscard]] const TBuildIndicatorTitleMenuEventGx& OnBuildIndicatorTitleMenu() const
+    {
+        return m_indicatorTitle->OnBuildMenu();
+    }
+    // After the user sized a column and the columns took the new widths.
+    [[nodiscard]] const TNotifyEvent& OnColWidthsChanged() const { return m_events.ColWidthsChanged; }
+    void SetOnColWidthsChanged(const TNotifyEvent& handler) { m_events.ColWidthsChanged = handler; }
+    // A press on the indicator title, before it acts as a button or selects everything.
+    [[nodiscard]] const TGridGxCellMouseEvent& OnIndicatorTitleMouseDown() const
+    {
+        return m_events.IndicatorTitleMouseDown;
+    }
+    void SetOnIndicatorTitleMouseDown(const TGridGxCellMouseEvent& handler)
+    {
+        m_events.IndicatorTitleMouseDown = handler;
+    }
+    // The sum list starts and ends a full pass over the records; the sender is the sum list.
+    [[nodiscard]] const TNotifyEvent& OnSumListRecalcAll() const { return m_events.SumListRecalcAll; }
+    void SetOnSumListRecalcAll(const TNotifyEvent& handler) { m_events.SumListRecalcAll = handler; }
+    [[nodiscard]] const TNotifyEvent& OnSumListAfterRecalcAll() const { return m_events.SumListAfterRecalcAll; }
+    void SetOnSumListAfterRecalcAll(const TNotifyEvent& handler) { m_events.SumListAfterRecalcAll = handler; }
+    // The wheel over a grid of numbered records; a handler that sets Handled keeps the grid still.
+    [[nodiscard]] const TMouseWheelUpDownEventGx& OnMouseWheelDown() const { return m_events.MouseWheelDown; }
+    void SetOnMouseWheelDown(const TMouseWheelUpDownEventGx& handler) { m_events.MouseWheelDown = handler; }
+    [[nodiscard]] const TMouseWheelUpDownEventGx& OnMouseWheelUp() const { return m_events.MouseWheelUp; }
+    void SetOnMouseWheelUp(const TMouseWheelUpDownEventGx& handler) { m_events.MouseWheelUp = handler; }
+    // Long memo texts are drawn in their cells rather than as "(MEMO)".
+    [[nodiscard]] bool DrawMemoText() const override { return m_drawMemoText; }
+    void SetDrawMemoText(bool value);
+
     // ---- IInplaceEditHolderGx (DBGridGxEditorHolder.cpp): the grid hosts editors over its cells
     bool EditorMayModify() const override { return true; }
     void PendingMouseDown(POINT& screenPos, DWORD& time) override;
@@ -307,7 +358,6 @@ class TCustomDBGridGx : public TCustomGridGx, public IDataGridGx, public IInplac
     bool ColumnDefaultFlag(TColumnDefaultFlagGx flag) const override { return m_columnDefValues->Flag(flag); }
     TTextLayout ColumnDefaultLayout() const override { return m_columnDefValues->Layout(); }
     TColumnTitleDefaultsGx TitleDefaults() const override;
-    bool DrawMemoText() const override { return false; }
     bool MultiSortMarking() const override { return m_optionsGx.Contains(dghMultiSortMarking); }
     std::vector<TColumnGx*>& SortMarkedColumns() override { return m_sortMarked; }
     int SortNumberWidth(int sortIndex) override;
@@ -496,6 +546,9 @@ private:
     // Ctrl+F: false when the grid has no find dialog to open.
     bool OpenFindDialog();
     void TakeMouseFocus();
+    // OnMouseWheelDown/OnMouseWheelUp over numbered records: true when the handler kept the grid
+    // still (or freed it).
+    [[nodiscard]] bool WheelHandled(const TMessage& message);
     [[nodiscard]] int DividerColumnAt(int x, int y);
 
     std::unique_ptr<TDBGridColumnsGx> m_columns;
@@ -522,8 +575,8 @@ private:
     TDBGridGxOptions m_optionsGx = DefaultDBGridGxOptions;
     TDBGridGxAllowedOperations m_allowedOperations{alopInsertGx, alopUpdateGx, alopDeleteGx, alopAppendGx};
     bool m_readOnly = false;
-    TColor m_evenRowColor = clWindow;
-    TColor m_oddRowColor = clWindow;
+    std::optional<TColor> m_evenRowColor;
+    std::optional<TColor> m_oddRowColor;
     int m_indicatorOffset = 1;
     int m_titleOffset = 1;
     int m_frozenCols = 0;
@@ -577,6 +630,15 @@ private:
     TDrawDataCellEventGx m_onDrawDataCell;
     TDrawFooterCellEventGx m_onDrawFooterCell;
     TGetBtnParamsEventGx m_onGetBtnParams;
+    bool m_drawMemoText = false;
+    struct TPublishedEvents {
+        TNotifyEvent ColWidthsChanged;
+        TGridGxCellMouseEvent IndicatorTitleMouseDown;
+        TNotifyEvent SumListRecalcAll;
+        TNotifyEvent SumListAfterRecalcAll;
+        TMouseWheelUpDownEventGx MouseWheelDown;
+        TMouseWheelUpDownEventGx MouseWheelUp;
+    } m_events;
 };
 
 // The grid as forms place it.

@@ -14,3 +14,5 @@ using TGetCellParamsEventGx = TEvent<TObject*, TColumnGx*, TFont*, TColor&, TGri
 using TCheckTitleButtonEventGx = TEvent<TObject*, int, TColumnGx*, bool&>;
 // OnTitleBtnClick(Sender, ACol, Column).
 using TTitleButtonClickEventGx = TEvent<TObject*, int, TColumnGx*>;
+// OnMouseWheelDown / OnMouseWheelUp(Sender, Shift, MousePos, Handled): MousePos in client coordinates.
+using TMouseWheelUpDownEventGx = TEvent<TObject*, TShiftState, TPoint, bool&>;

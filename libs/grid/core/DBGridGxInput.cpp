@@ -388,7 +388,10 @@ void TCustomDBGridGx::MouseDown(TMouseButton button, TShiftState shift, int x, i
         m_pressedTitle = {cell, column, titleButton};
         return;
     }
-    if (button == mbLeft && cell.X >= 0 && cell.X < m_indicatorOffset && cell.Y >= 0 && cell.Y < m_titleOffset) {
+    const bool indicatorTitle = cell.X >= 0 && cell.X < m_indicatorOffset && cell.Y >= 0 && cell.Y < m_titleOffset;
+    if (indicatorTitle && !Outlives([&] { m_events.IndicatorTitleMouseDown(this, cell, button, shift, x, y); }))
+        return;
+    if (button == mbLeft && indicatorTitle) {
         TakeMouseFocus();
         if (m_indicatorTitle->Click())
             return;
@@ -413,6 +416,19 @@ void TCustomDBGridGx::MouseMove(TShiftState shift, int x, int y)
 {
     TCustomGridGx::MouseMove(shift, x, y);
     m_selectionInput->MouseMove(x, y);
+}
+
+bool TCustomDBGridGx::WheelHandled(const TMessage& message)
+{
+    const bool down = GET_WHEEL_DELTA_WPARAM(message.WParam) < 0;
+    const TMouseWheelUpDownEventGx& handler = down ? m_events.MouseWheelDown : m_events.MouseWheelUp;
+    if (!handler || !RecordsNumbered())
+        return false;
+    const TPoint pos = ScreenToClient(TPoint{GET_X_LPARAM(message.LParam), GET_Y_LPARAM(message.LParam)});
+    bool handled = false;
+    // A handler that freed the grid leaves nothing to move.
+    const bool stands = Outlives([&] { handler(this, KeysToShiftState(GET_KEYSTATE_WPARAM(message.WParam)), pos, handled); });
+    return handled || !stands;
 }
 
 void TCustomDBGridGx::TakeMouseFocus()
@@ -565,6 +581,22 @@ void TCustomDBGridGx::Dispatch(TMessage& message)
         if (message.Result == 0 && message.LParam != 0)
             grid_core::detail::TDBGridGxCellHint(*this).Fill(*reinterpret_cast<THintInfo*>(message.LParam));
         return;
+    case CM_ACTIONEXECUTE:
+        message.Result = ExecuteAction(*reinterpret_cast<TBasicAction*>(message.LParam)) ? 1 : 0;
+        return;
+    case CM_ACTIONUPDATE:
+        message.Result = UpdateAction(*reinterpret_cast<TBasicAction*>(message.LParam)) ? 1 : 0;
+        return;
+    case CM_HINTSHOWPAUSE:
+        TCustomGridGx::Dispatch(message);
+        if (message.LParam != 0) {
+            POINT cursor{};
+            (void)GetCursorPos(&cursor);
+            const TPoint pos = ScreenToClient(cursor);
+            if (grid_core::detail::TDBGridGxCellHint(*this).TipCellAt(pos.x, pos.y))
+                *reinterpret_cast<int*>(message.LParam) = 0;
+        }
+        return;
     case WM_TIMER:
         if (message.WParam == IncSearchTimerId) {
             EndIncSearch();
@@ -575,6 +607,10 @@ void TCustomDBGridGx::Dispatch(TMessage& message)
     case WM_MOUSEWHEEL:
         if (m_filterRow && m_filterRow->ForwardMessage(message))
             return;
+        if (WheelHandled(message)) {
+            message.Result = 1;
+            return;
+        }
         (void)m_dataLink->MoveRecordBy(GET_WHEEL_DELTA_WPARAM(message.WParam) < 0 ? 1 : -1);
         message.Result = 1;
         return;

@@ -308,4 +308,5 @@ void TCustomDBGridGx::ColWidthsChanged()
         throw;
     }
     EndLayout();
+    m_events.ColWidthsChanged(this);
 }

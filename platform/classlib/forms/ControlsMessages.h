@@ -47,6 +47,13 @@ constexpr UINT CM_MOUSEWHEEL = CM_BASE + 67;
 // To a docked control's dock site when the control's text or visibility changed: wParam the
 // control, lParam the message that told it (CM_TEXTCHANGED or CM_VISIBLECHANGED).
 constexpr UINT CM_DOCKNOTIFICATION = CM_BASE + 71;
+// Before the pause that precedes a control's tip: wParam whether a tip was showing, lParam the
+// int pause in milliseconds, which the control may change.
+constexpr UINT CM_HINTSHOWPAUSE = CM_BASE + 82;
+// A standard action for the focused control to run (execute) or to enable (update): lParam the
+// action; a control that takes it answers 1.
+constexpr UINT CM_ACTIONUPDATE = CM_BASE + 63;
+constexpr UINT CM_ACTIONEXECUTE = CM_BASE + 64;
 
 constexpr UINT CN_BASE = 0xBC00;
 constexpr UINT CN_COMMAND = CN_BASE + WM_COMMAND;

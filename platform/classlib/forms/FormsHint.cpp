@@ -98,7 +98,9 @@ void TApplication::HintMouseMessage(TControl* control, TMessage& message)
     CancelHint();
     SetHintControl(hintControl);
     m_hintCursorRect = ScreenRect(hintControl, hintControl->ClientRect());
-    StartHintTimer(wasActive ? m_hintShortPause : m_hintPause, true);
+    int pause = wasActive ? m_hintShortPause : m_hintPause;
+    (void)hintControl->Perform(CM_HINTSHOWPAUSE, wasActive ? 1 : 0, reinterpret_cast<LPARAM>(&pause));
+    StartHintTimer(pause, true);
 }
 
 void TApplication::ActivateHint(TPoint cursorPos)

@@ -4,6 +4,8 @@
 #include "libs/grid/core/DBGridGx.h"
 #include "libs/grid/core/columns/DBGridGxColumnTitle.h"
 
+#include "platform/classlib/core/FormReader.h"
+#include "platform/classlib/core/Resources.h"
 #include "platform/classlib/data/ADODB.h"
 #include "platform/classlib/data/DBDataSource.h"
 #include "platform/classlib/data/DBFields.h"
@@ -17,11 +19,40 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
+
+// One grid of the main window's form data, less what ties it to the window: its place and its
+// references to the window's data sources and menus.
+std::string ManagerGridText(TManagerList list)
+{
+    const std::map<TManagerList, std::string> names = {
+        {TManagerList::PhonebookAll, "DBGAll"}, {TManagerList::PhonebookGroup, "DBGFa"},
+        {TManagerList::Inbox, "DBGIB"},         {TManagerList::Outbox, "DBGOB"},
+        {TManagerList::SentBox, "DBGSB"},       {TManagerList::Templates, "DBGT"},
+        {TManagerList::CallLog, "DBGOUT"},      {TManagerList::MissedCalls, "DBGM"}};
+    const TResourceStream form(nullptr, "TMAINFORM", RT_RCDATA);
+    const std::string text(reinterpret_cast<const char*>(form.Memory().data()), form.Memory().size());
+    const std::size_t object = text.find("object " + names.at(list) + ": TDBGridGx");
+    const std::size_t lineStart = text.rfind('\n', object) + 1;
+    const std::string indent = text.substr(lineStart, object - lineStart);
+    std::istringstream lines(text.substr(lineStart));
+    std::string grid;
+    for (std::string line; std::getline(lines, line);) {
+        if (line == indent + "end")
+            break;
+        const std::string trimmed = line.substr(line.find_first_not_of(' '));
+        if (!trimmed.starts_with("Align = ") && !trimmed.starts_with("PopupMenu = ") &&
+            !trimmed.starts_with("DataSource = "))
+            grid += trimmed + "\n";
+    }
+    return grid + "end\n";
+}
 
 // One list of the main window on a form of its own, over the manager's database in a temporary
 // folder; the grid is not focused, so no row is highlighted.
@@ -48,9 +79,18 @@ protected:
         m_query->SQL()->SetText(std::string(ModemQueryInfo(table).sql));
         OpenModemQuery(*m_query, m_dir.Path().string() + "/");
         m_source->SetDataSet(m_query.get());
-        SetUpManagerGrid(*m_grid, list, *m_source);
+        UseList(list);
         m_form->Show();
         Application->ProcessMessages();
+    }
+
+    // The grid becomes the main window's grid of `list`, as its form data sets it up, over this
+    // test's data source.
+    void UseList(TManagerList list)
+    {
+        (void)ReadComponentText(ManagerGridText(list), m_grid);
+        PaintManagerGrid(*m_grid, list);
+        m_grid->SetDataSource(m_source.get());
     }
 
     void AddMessage(const std::string& name, bool unread, int minutesAgo)
@@ -155,13 +195,13 @@ TEST_F(ManagerGridTest, ThePhonebookTicksAndTheCallLogsDurationAreTheOnlyWritabl
         {"No.", "", 34, true}, {" ", "SEL", 25, false}, {"Name", "NAME", 159, true}, {"Number", "NUM", 135, true}};
     EXPECT_EQ(ColumnsOf(*m_grid), phonebook);
 
-    SetUpManagerGrid(*m_grid, TManagerList::CallLog, *m_source);
+    UseList(TManagerList::CallLog);
     const std::vector<ColumnFacts> calls = {{"No.", "", 33, true},
                                             {"Name", "NAME", 78, true},
                                             {"Number", "NUM", 80, true},
                                             {"Time", "DT", 128, true},
                                             {"Duration", "DUR", 54, false}};
-    EXPECT_EQ(ColumnsOf(*m_grid), calls) << "set up again, the columns are replaced";
+    EXPECT_EQ(ColumnsOf(*m_grid), calls) << "read again, the columns are replaced";
     Application->ProcessMessages();
     EXPECT_EQ(m_grid->Columns().ColumnAt(4)->Field(), nullptr) << "PB has no DUR: a blank column, no error";
 }
@@ -176,7 +216,7 @@ TEST_F(ManagerGridTest, EveryTimeColumnHoldsTheWidestTime)
     const int needed = m_grid->Canvas()->TextWidth(widest) + 4; // the cell's margins
     for (const TManagerList list : {TManagerList::Inbox, TManagerList::Outbox, TManagerList::SentBox,
                                     TManagerList::CallLog, TManagerList::MissedCalls}) {
-        SetUpManagerGrid(*m_grid, list, *m_source);
+        UseList(list);
         const TColumnGx* time = m_grid->Columns().ColumnAt(m_grid->Columns().Count() - 1);
         if (time->FieldName() != "DT")
             time = m_grid->Columns().ColumnAt(m_grid->Columns().Count() - 2);

@@ -17,6 +17,12 @@ void DescribeTitleDefValues(TClassBuilder& c)
     c.Boolean("ToolTips", &C::ToolTips, &C::SetToolTips).Default(false);
 }
 
+void DescribeFooterDefValues(TClassBuilder& c)
+{
+    using C = TColumnFooterDefValuesGx;
+    c.Boolean("ToolTips", &C::ToolTips, &C::SetToolTips).Default(false);
+}
+
 template <TColumnDefaultFlagGx F>
 void DescribeFlag(TClassBuilder& c, const char* name)
 {
@@ -34,6 +40,7 @@ void DescribeDefValues(TClassBuilder& c)
     DescribeFlag<cdfEndEllipsis>(c, "EndEllipsis");
     DescribeFlag<cdfHighlightRequired>(c, "HighlightRequired");
     c.Enum("Layout", TextLayoutTypeInfo(), &C::Layout, &C::SetLayout).Default(tlTop);
+    c.Object("Footer", &C::Footer, &C::SetFooter);
     c.Object("Title", &C::Title, &C::SetTitle);
     DescribeFlag<cdfToolTips>(c, "ToolTips");
 }
@@ -41,7 +48,18 @@ void DescribeDefValues(TClassBuilder& c)
 } // namespace
 
 CLASSLIB_IMPLEMENT_CLASS(TColumnTitleDefValuesGx, TPersistent, nullptr, DescribeTitleDefValues)
+CLASSLIB_IMPLEMENT_CLASS(TColumnFooterDefValuesGx, TPersistent, nullptr, DescribeFooterDefValues)
 CLASSLIB_IMPLEMENT_CLASS(TColumnDefValuesGx, TPersistent, nullptr, DescribeDefValues)
+
+// ---- Footer defaults ------------------------------------------------------------------------------------------------
+
+void TColumnFooterDefValuesGx::Assign(const TPersistent* source)
+{
+    if (const auto* other = dynamic_cast<const TColumnFooterDefValuesGx*>(source))
+        m_toolTips = other->m_toolTips;
+    else
+        TPersistent::Assign(source);
+}
 
 // ---- Title defaults -------------------------------------------------------------------------------------------------
 

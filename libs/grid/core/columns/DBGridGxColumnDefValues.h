@@ -46,6 +46,21 @@ private:
     bool m_toolTips = false;
 };
 
+// The grid's defaults for its columns' footers (ColumnDefValues.Footer).
+class TColumnFooterDefValuesGx : public TPersistent {
+    CLASSLIB_DECLARE_CLASS;
+
+    TColumnFooterDefValuesGx() = default;
+
+    void Assign(const TPersistent* source) override;
+
+    [[nodiscard]] bool ToolTips() const { return m_toolTips; }
+    void SetToolTips(bool value) { m_toolTips = value; }
+
+private:
+    bool m_toolTips = false;
+};
+
 // The grid's defaults for its columns' unassigned flags, titles and footers (ColumnDefValues).
 class TColumnDefValuesGx : public TPersistent {
     CLASSLIB_DECLARE_CLASS;
@@ -59,8 +74,8 @@ class TColumnDefValuesGx : public TPersistent {
 
     [[nodiscard]] TColumnTitleDefValuesGx* Title() const { return m_title.get(); }
     void SetTitle(TColumnTitleDefValuesGx* value) { m_title->Assign(value); }
-    [[nodiscard]] bool FooterToolTips() const { return m_footerToolTips; }
-    void SetFooterToolTips(bool value) { m_footerToolTips = value; }
+    [[nodiscard]] TColumnFooterDefValuesGx* Footer() const { return m_footer.get(); }
+    void SetFooter(TColumnFooterDefValuesGx* value) { m_footer->Assign(value); }
     [[nodiscard]] bool Flag(TColumnDefaultFlagGx flag) const;
     void SetFlag(TColumnDefaultFlagGx flag, bool value);
     // One flag as a property of its own (form data names each).
@@ -80,7 +95,7 @@ class TColumnDefValuesGx : public TPersistent {
 private:
     TCustomDBGridGx* m_grid;
     std::unique_ptr<TColumnTitleDefValuesGx> m_title;
-    bool m_footerToolTips = false;
+    std::unique_ptr<TColumnFooterDefValuesGx> m_footer = std::make_unique<TColumnFooterDefValuesGx>();
     unsigned m_flags = 0;
     TTextLayout m_layout = tlTop;
 };

@@ -2,7 +2,23 @@
 
 #include "libs/grid/core/DBGridGx.h"
 #include "libs/grid/core/DBGridGxCenter.h"
+#include "platform/classlib/core/TypInfo.h"
 #include "platform/classlib/forms/Menus.h"
+
+namespace {
+
+void DescribeIndicatorTitle(TClassBuilder& c)
+{
+    using C = TDBGridGxIndicatorTitle;
+    c.Object("DropdownMenu", &C::DropdownMenu, &C::SetDropdownMenu);
+    c.Boolean("ShowDropDownSign", &C::ShowDropDownSign, &C::SetShowDropDownSign).Default(false);
+    c.Boolean("TitleButton", &C::TitleButton, &C::SetTitleButton).Default(false);
+    c.Boolean("UseGlobalMenu", &C::UseGlobalMenu, &C::SetUseGlobalMenu).Default(true);
+}
+
+} // namespace
+
+CLASSLIB_IMPLEMENT_CLASS(TDBGridGxIndicatorTitle, TPersistent, nullptr, DescribeIndicatorTitle)
 
 // Holds the drop-down menu and hears when it is freed.
 class TDBGridGxIndicatorTitle::TMenuReference : public TComponent {

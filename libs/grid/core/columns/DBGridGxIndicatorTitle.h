@@ -16,7 +16,8 @@ using TBuildIndicatorTitleMenuEventGx = TEvent<TCustomDBGridGx*, TPopupMenu*&>;
 // (TitleButton) it pops up a menu: the grid centre's shared one (UseGlobalMenu) followed by the
 // items of DropdownMenu.
 class TDBGridGxIndicatorTitle : public TPersistent {
-public:
+    CLASSLIB_DECLARE_CLASS;
+
     explicit TDBGridGxIndicatorTitle(TCustomDBGridGx& grid);
     ~TDBGridGxIndicatorTitle() override;
 
@@ -33,6 +34,7 @@ public:
     // Down while its menu is up.
     [[nodiscard]] bool Pressed() const { return m_pressed; }
     void SetPressed(bool value);
+    [[nodiscard]] const TBuildIndicatorTitleMenuEventGx& OnBuildMenu() const { return m_onBuildMenu; }
     void SetOnBuildMenu(const TBuildIndicatorTitleMenuEventGx& handler) { m_onBuildMenu = handler; }
 
     // A press on the title: as a button it pops up its menu; otherwise, in a multi-select grid, it

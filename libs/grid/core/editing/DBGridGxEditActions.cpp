@@ -1,7 +1,10 @@
 #include "libs/grid/core/DBGridGx.h"
 #include "libs/grid/core/DBGridGxCenterHooks.h"
 #include "platform/classlib/data/DBDataSet.h"
+#include "platform/classlib/forms/StdActns.h"
 #include "platform/winapi/user/Clipboard.h"
+
+#include <optional>
 
 namespace {
 
@@ -12,7 +15,41 @@ namespace {
            IsClipboardFormatAvailable(CF_UNICODETEXT) || IsClipboardFormatAvailable(CF_TEXT);
 }
 
+[[nodiscard]] std::optional<TDBGridGxEditAction> EditActionOf(const TBasicAction& action)
+{
+    if (dynamic_cast<const TEditCopy*>(&action))
+        return geaCopyGx;
+    if (dynamic_cast<const TEditPaste*>(&action))
+        return geaPasteGx;
+    if (dynamic_cast<const TEditCut*>(&action))
+        return geaCutGx;
+    if (dynamic_cast<const TEditSelectAll*>(&action))
+        return geaSelectAllGx;
+    if (dynamic_cast<const TEditDelete*>(&action))
+        return geaDeleteGx;
+    return std::nullopt;
+}
+
 } // namespace
+
+bool TCustomDBGridGx::ExecuteAction(TBasicAction& action)
+{
+    const std::optional<TDBGridGxEditAction> kind = EditActionOf(action);
+    if (!kind || !Focused() || !m_editActions.Contains(*kind) || !CanEditAction(*kind))
+        return false;
+    ExecuteEditAction(*kind);
+    return true;
+}
+
+bool TCustomDBGridGx::UpdateAction(TBasicAction& action)
+{
+    const std::optional<TDBGridGxEditAction> kind = EditActionOf(action);
+    auto* shown = dynamic_cast<TCustomAction*>(&action);
+    if (!kind || !shown || !Focused())
+        return false;
+    shown->SetEnabled(m_editActions.Contains(*kind) && CanEditAction(*kind));
+    return true;
+}
 
 bool TCustomDBGridGx::CanEditAction(TDBGridGxEditAction action)
 {

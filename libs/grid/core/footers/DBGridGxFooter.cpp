@@ -26,6 +26,17 @@ void DescribeFooter(TClassBuilder& c)
     c.Boolean("WordWrap", &C::WordWrap, &C::SetWordWrap).Default(false);
 }
 
+// The grid makes its sum list inactive; form data switches it on for the footers' sums.
+void DescribeSumList(TClassBuilder& c)
+{
+    using C = TDBGridGxSumList;
+    c.Boolean("Active", &C::Active, &C::SetActive).Default(false);
+    c.Boolean("ExternalRecalc", &C::ExternalRecalc, &C::SetExternalRecalc).Default(false);
+    c.Event("OnAfterRecalcAll", &C::OnAfterRecalcAll, &C::SetOnAfterRecalcAll);
+    c.Event("OnRecalcAll", &C::OnRecalcAll, &C::SetOnRecalcAll);
+    c.Event("SumListChanged", &C::SumListChanged, &C::SetSumListChanged);
+}
+
 [[nodiscard]] TColumnGx* ColumnOf(TCollection* collection)
 {
     const auto* footers = dynamic_cast<TColumnFootersGx*>(collection);
@@ -84,7 +95,7 @@ void DescribeFooter(TClassBuilder& c)
 
 CLASSLIB_IMPLEMENT_CLASS(TColumnFooterGx, TCollectionItem, CollectionItemCreator<TColumnFooterGx>, DescribeFooter)
 CLASSLIB_IMPLEMENT_CLASS(TColumnFootersGx, TCollection, nullptr, nullptr)
-CLASSLIB_IMPLEMENT_CLASS(TDBGridGxSumList, TDBSumListProducer, nullptr, nullptr)
+CLASSLIB_IMPLEMENT_CLASS(TDBGridGxSumList, TDBSumListProducer, nullptr, DescribeSumList)
 
 const TTypeInfo& FooterValueTypeTypeInfo()
 {

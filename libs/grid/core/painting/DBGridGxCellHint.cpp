@@ -78,4 +78,19 @@ void TDBGridGxCellHint::Fill(THintInfo& info) const
     info.HintPos = m_grid.ClientToScreen(TPoint{x, rect.top - lift});
 }
 
+bool TDBGridGxCellHint::TipCellAt(int x, int y) const
+{
+    const TGridCoord cell = m_grid.CellAtPoint(x, y);
+    const TColumnGx* column = m_grid.ColumnAtGridCol(cell.X);
+    if (!column || cell.Y < 0 || (cell.Y >= m_grid.TitleRowCount() && cell.Y < m_grid.TitleOffset()))
+        return false;
+    if (cell.Y < m_grid.TitleOffset())
+        return column->Title()->ToolTips() && column->Title()->Hint().empty();
+    if (cell.Y >= m_grid.RowCount()) {
+        const TColumnFooterGx* footer = column->UsedFooter(cell.Y - m_grid.RowCount());
+        return footer && footer->ToolTips();
+    }
+    return column->ToolTips();
+}
+
 } // namespace grid_core::detail

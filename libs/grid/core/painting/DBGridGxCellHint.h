@@ -13,6 +13,9 @@ public:
 
     // Fills in the hint for the cell under the cursor, after the control's own hint.
     void Fill(THintInfo& info) const;
+    // Whether the cell at (x, y) shows a tool tip of its own, which appears without the pause:
+    // a title with ToolTips and no Hint, a data cell of a column with ToolTips, a footer with ToolTips.
+    [[nodiscard]] bool TipCellAt(int x, int y) const;
 
 private:
     TCustomDBGridGx& m_grid;

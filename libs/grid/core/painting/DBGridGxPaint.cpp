@@ -145,7 +145,7 @@ TColor TCustomDBGridGx::RowColor(TColumnGx& column) const
     const TColor color = column.Color();
     if (color != Color() || !m_dataLink->DataSet()->IsSequenced())
         return color;
-    return m_dataLink->DataSet()->RecNo() % 2 != 0 ? m_oddRowColor : m_evenRowColor;
+    return m_dataLink->DataSet()->RecNo() % 2 != 0 ? OddRowColor() : EvenRowColor();
 }
 
 void TCustomDBGridGx::PaintDataCell(int dataCol, int dataRow, TRect rect, TGridDrawState state)

@@ -40,6 +40,12 @@ public:
         Pump();
     }
     using DBGridFixture::Key;
+    void WheelDown()
+    {
+        const HWND grid = TargetHandle();
+        m_display->InjectWheel(TopLevelId(grid), InTopLevel(grid, CellCentre(1, 2)), -WHEEL_DELTA);
+        Pump();
+    }
 };
 
 // The grid's column events name the column; their handlers free the grid itself.
@@ -65,6 +71,8 @@ const Step OpenEditor = [](DBGridFreeInEvent& f, TControl& c) {
 const Step ClickCell = [](DBGridFreeInEvent& f, TControl&) { f.ClickCell(1, 2); };
 const Step ClickTitle = [](DBGridFreeInEvent& f, TControl&) { f.ClickCell(1, 0); };
 const Step DoubleClickCell = [](DBGridFreeInEvent& f, TControl&) { f.DoubleClickCell(1, 2); };
+const Step ClickIndicatorTitle = [](DBGridFreeInEvent& f, TControl&) { f.ClickCell(0, 0); };
+const Step WheelDown = [](DBGridFreeInEvent& f, TControl&) { f.WheelDown(); };
 const Step Down = [](DBGridFreeInEvent& f, TControl&) { f.Key(VK_DOWN); };
 const Step Letter = [](DBGridFreeInEvent& f, TControl&) { f.Key('A', 0, "a"); };
 
@@ -72,6 +80,8 @@ const Row ROWS[] = {
     {"CellMouseClick", Grid, Frees(&TDBGridGx::SetOnCellMouseClick), Nothing, ClickCell},
     {"CellClick", Grid, FreesGrid(&TDBGridGx::SetOnCellClick), Nothing, ClickCell},
     {"TitleClick", Grid, FreesGrid(&TDBGridGx::SetOnTitleClick), Nothing, ClickTitle},
+    {"IndicatorTitleMouseDown", Grid, Frees(&TDBGridGx::SetOnIndicatorTitleMouseDown), Nothing, ClickIndicatorTitle},
+    {"MouseWheelDown", Grid, Frees(&TDBGridGx::SetOnMouseWheelDown), Nothing, WheelDown},
     {"Click", Grid, Frees(&TDBGridGx::SetOnClick), Nothing, ClickCell},
     {"DblClick", Grid, Frees(&TDBGridGx::SetOnDblClick), Nothing, DoubleClickCell},
     {"MouseDown", Grid, Frees(&TDBGridGx::SetOnMouseDown), Nothing, ClickCell},
