@@ -75,11 +75,16 @@ void TPortWatch::OpenModem(const std::string& port, const std::string& deviceNam
 
 void TPortWatch::ModemSettled()
 {
-    // A tick meanwhile found the port gone and closed it: nothing left to start.
-    if (m_engine.ModemState() != TModemState::PortOpened)
+    // A tick meanwhile found the port gone and closed it: nothing left to start. The main window,
+    // shown meanwhile, initialises a modem whose port it finds opened: the rest of the start is
+    // still to do then, without a second echo-off.
+    const TModemState state = m_engine.ModemState();
+    if (state != TModemState::PortOpened && state != TModemState::Initialised)
         return;
-    m_engine.InitialModem();
-    m_engine.SetModemState(TModemState::Initialised);
+    if (state == TModemState::PortOpened) {
+        m_engine.InitialModem();
+        m_engine.SetModemState(TModemState::Initialised);
+    }
     try {
         InstallModem(m_port, m_deviceName);
     } catch (const std::exception&) {

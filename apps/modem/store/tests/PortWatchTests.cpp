@@ -234,6 +234,22 @@ TEST_F(PortWatchTest, AModemClosedByACommandTimeOutIsReopened)
     EXPECT_EQ(phonebook.find("[USB MODEM]"), phonebook.rfind("[USB MODEM]"));
 }
 
+// The main window shown while the modem settles initialises it (it does so for a port it finds
+// opened): the settling then finishes the start without asking again.
+TEST_F(PortWatchTest, AModemTheWindowInitialisedWhileItSettledIsStillBroughtUp)
+{
+    m_devices.AddModem();
+    m_watch.TAutoTimer();
+    (void)TakeCalls();
+    m_engine.SetModemState(TModemState::Initialised);
+    m_watch.ModemSettled();
+    EXPECT_EQ(TakeCalls(), (Calls{"ResumeWorker", "StartMainTimer"}));
+    EXPECT_TRUE(m_engine.signalPollAllowed) << "the signal is polled";
+    EXPECT_TRUE(m_view.controlsEnabled);
+    EXPECT_TRUE(m_view.servicesTabShown);
+    EXPECT_NE(Phonebook().find("\r\nPort=COM3\r\n"), std::string::npos);
+}
+
 TEST_F(PortWatchTest, AnUnplugWhileTheModemSettlesLeavesTheModemDown)
 {
     m_devices.AddModem();
