@@ -79,8 +79,6 @@ void WritePixels24(TBitmap& bitmap, int width, int height, Source source)
     }
 }
 
-constexpr TColor IconGround = 0xFF00FF;
-
 // A slot remembers what it was asked for: a descending gradient's last entry and a one-line
 // gradient's only entry differ from the requested end points, so the entries cannot say.
 struct TGradientSlot {
@@ -145,11 +143,11 @@ void PaintSmallIcon(TBitmap& bitmap, HICON icon)
     bitmap.SetPixelFormat(pf24bit);
     bitmap.SetSize(cx, cy);
     TCanvas& canvas = *bitmap.Canvas();
-    canvas.Brush()->SetColor(IconGround);
+    canvas.Brush()->SetColor(clFuchsia);
     canvas.FillRect(TRect{0, 0, cx, cy});
     if (icon)
         (void)DrawIconEx(canvas.Handle(), 0, 0, icon, cx, cy, 0, nullptr, DI_NORMAL);
-    bitmap.SetTransparentColor(IconGround);
+    bitmap.SetTransparentColor(clFuchsia);
 }
 
 void ReplaceKeyColour(TBitmap& bitmap, TColor colour)

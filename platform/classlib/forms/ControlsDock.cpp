@@ -211,4 +211,3 @@ TRect DockDragRect()
 {
     return classlib_forms::detail::CurrentDrag().DockRect;
 }
-
