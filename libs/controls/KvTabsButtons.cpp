@@ -2,9 +2,9 @@
 
 namespace controls::detail {
 
-void DrawTabButtonFace(TCanvas& canvas, const TRect& rect, TKvCustomTabControl& tabs, bool pressed)
+void DrawTabButtonFace(TCanvas& canvas, const TRect& rect, TKvCustomTabControl& tabs, TColor frameColor, bool pressed)
 {
-    const TColor frame = LightenLuminance(tabs.PaintedFrameColor(), 30);
+    const TColor frame = LightenLuminance(tabs.LookColor(frameColor), 30);
     TColor near = tabs.LookColor(tabs.TabColors()->Unselected());
     TColor far = tabs.LookColor(tabs.TabColors()->Shadow());
     canvas.Pen()->SetColor(frame);
@@ -40,15 +40,43 @@ bool AnswerEraseBackground(TMessage& message)
 
 } // namespace controls::detail
 
-CLASSLIB_IMPLEMENT_CLASS(TKvTabButton, TCustomControl, nullptr, nullptr)
-CLASSLIB_IMPLEMENT_CLASS(TKvTabCloseButton, TKvTabButton, nullptr, nullptr)
-CLASSLIB_IMPLEMENT_CLASS(TKvTabMenuButton, TKvTabButton, nullptr, nullptr)
+namespace {
+
+void DescribeTabButton(TClassBuilder& c)
+{
+    c.Ordinal("FrameColor", ColorTypeInfo(), &TKvTabButton::FrameColor, &TKvTabButton::SetFrameColor)
+        .Default(clBtnShadow);
+}
+
+void DescribeTabCloseButton(TClassBuilder& c)
+{
+    c.Event("OnClose", &TKvTabCloseButton::OnClose, &TKvTabCloseButton::SetOnClose);
+}
+
+void DescribeTabMenuButton(TClassBuilder& c)
+{
+    c.Event("OnDisplayMenu", &TKvTabMenuButton::OnDisplayMenu, &TKvTabMenuButton::SetOnDisplayMenu);
+}
+
+} // namespace
+
+CLASSLIB_IMPLEMENT_CLASS(TKvTabButton, TCustomControl, nullptr, DescribeTabButton)
+CLASSLIB_IMPLEMENT_CLASS(TKvTabCloseButton, TKvTabButton, nullptr, DescribeTabCloseButton)
+CLASSLIB_IMPLEMENT_CLASS(TKvTabMenuButton, TKvTabButton, nullptr, DescribeTabMenuButton)
 
 // ---- Press and release ---------------------------------------------------------------------------
 
 TKvTabButton::TKvTabButton(TKvCustomTabControl& tabs) : TCustomControl(&tabs), m_tabs(tabs)
 {
     controls::detail::MakeStripChild(*this);
+}
+
+void TKvTabButton::SetFrameColor(TColor color)
+{
+    if (color == m_frameColor)
+        return;
+    m_frameColor = color;
+    Invalidate();
 }
 
 void TKvTabButton::Dispatch(TMessage& message)
@@ -96,7 +124,7 @@ void TKvTabButton::Paint()
     image.SetSize(Width(), Height());
     TCanvas& canvas = *image.Canvas();
     const TRect rect{0, 0, Width(), Height()};
-    controls::detail::DrawTabButtonFace(canvas, rect, m_tabs, m_pressedLook);
+    controls::detail::DrawTabButtonFace(canvas, rect, m_tabs, m_frameColor, m_pressedLook);
     PaintSign(canvas, rect, m_pressedLook);
     Canvas()->Draw(0, 0, &image);
 }

@@ -168,6 +168,7 @@ void TKvCustomTabControl::SetShowCloseButton(bool value)
         return;
     if (m_closeButton == nullptr) {
         m_closeButton = new TKvTabCloseButton(*this);
+        m_closeButton->SetFrameColor(FrameColor());
         m_closeButton->SetParent(this);
     }
     m_closeButton->SetVisible(value);
@@ -180,6 +181,7 @@ void TKvCustomTabControl::SetShowMenuButton(bool value)
         return;
     if (m_menuButton == nullptr) {
         m_menuButton = new TKvTabMenuButton(*this);
+        m_menuButton->SetFrameColor(FrameColor());
         m_menuButton->SetParent(this);
     }
     m_menuButton->SetVisible(value);
@@ -200,16 +202,25 @@ void TKvCustomTabControl::SetCutCornerSize(int value)
 void TKvCustomTabControl::SetFlatColor(TColor value)
 {
     Restyle(m_flatColor, value);
-    InvalidateButtons();
+    PassFrameColor();
 }
 
 void TKvCustomTabControl::SetFlatColorAdjustment(int value)
 {
     Restyle(m_flatColorAdjustment, value);
-    InvalidateButtons();
+    PassFrameColor();
 }
 
-// The scroller and the buttons show the frame colour and the selection.
+void TKvCustomTabControl::PassFrameColor()
+{
+    if (m_scroller != nullptr)
+        m_scroller->SetFrameColor(FrameColor());
+    for (TKvTabButton* button : std::initializer_list<TKvTabButton*>{m_closeButton, m_menuButton})
+        if (button != nullptr)
+            button->SetFrameColor(FrameColor());
+}
+
+// The scroller and the buttons show the state of the selection.
 void TKvCustomTabControl::InvalidateButtons()
 {
     for (TControl* button : std::initializer_list<TControl*>{m_scroller, m_closeButton, m_menuButton})
@@ -577,6 +588,7 @@ void TKvCustomTabControl::PlaceScroller(TKvTabLayout& layout, const TRect& strip
         return;
     if (m_scroller == nullptr) {
         m_scroller = new TKvTabScroller(*this);
+        m_scroller->SetFrameColor(FrameColor());
         m_scroller->SetParent(this);
     }
     m_scroller->SetOrientation(HorizontalStrip() ? orHorizontal : orVertical);

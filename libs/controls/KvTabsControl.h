@@ -31,8 +31,12 @@ class TKvTabScroller : public TCustomControl {
     explicit TKvTabScroller(TKvCustomTabControl& tabs);
     ~TKvTabScroller() override;
 
+    // The colour the halves' frames are drawn in (lightened); the tab control keeps it at its
+    // adjusted flat colour.
+    [[nodiscard]] TColor FrameColor() const { return m_frameColor; }
+    virtual void SetFrameColor(TColor color);
     [[nodiscard]] TOrientation Orientation() const { return m_orientation; }
-    void SetOrientation(TOrientation orientation);
+    virtual void SetOrientation(TOrientation orientation);
     // The halves: 0 the down/left one, 1 the up/right one.
     [[nodiscard]] const TNotifyEvent& OnDownLeftClick() const { return m_onClick[0]; }
     void SetOnDownLeftClick(const TNotifyEvent& handler) { m_onClick[0] = handler; }
@@ -53,6 +57,7 @@ private:
     void StopTimer();
 
     TKvCustomTabControl& m_tabs;
+    TColor m_frameColor = clBtnShadow;
     TOrientation m_orientation = orHorizontal;
     TNotifyEvent m_onClick[2];
     std::unique_ptr<TTimer> m_timer;
@@ -68,6 +73,11 @@ class TKvTabButton : public TCustomControl {
 
     explicit TKvTabButton(TKvCustomTabControl& tabs);
 
+    // The colour the frame is drawn in (lightened); the tab control keeps it at its adjusted flat
+    // colour.
+    [[nodiscard]] TColor FrameColor() const { return m_frameColor; }
+    virtual void SetFrameColor(TColor color);
+
 protected:
     void Dispatch(TMessage& message) override;
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
@@ -82,6 +92,7 @@ protected:
     TKvCustomTabControl& m_tabs;
 
 private:
+    TColor m_frameColor = clBtnShadow;
     bool m_mouseDown = false;
     bool m_pressedLook = false;
 };
@@ -110,6 +121,9 @@ class TKvTabMenuButton : public TKvTabButton {
     explicit TKvTabMenuButton(TKvCustomTabControl& tabs);
 
     [[nodiscard]] TPopupMenu& Menu() { return m_menu; }
+    // Published for form data; the button shows its own menu and never fires it.
+    [[nodiscard]] const TNotifyEvent& OnDisplayMenu() const { return m_onDisplayMenu; }
+    void SetOnDisplayMenu(const TNotifyEvent& handler) { m_onDisplayMenu = handler; }
 
 protected:
     void Released() override;
@@ -119,6 +133,7 @@ private:
     void FillMenu();
 
     TPopupMenu m_menu;
+    TNotifyEvent m_onDisplayMenu;
 };
 
 class TKvCustomTabControl : public TCustomControl {
@@ -343,6 +358,8 @@ private:
     void PlaceScroller(controls::detail::TKvTabLayout& layout, const TRect& strip, TButtonRun& run);
     void PlaceButton(TControl& button, SIZE size, const TRect& strip, TButtonRun& run);
     void InvalidateButtons();
+    // The scroller and the buttons that exist take FrameColor.
+    void PassFrameColor();
     [[nodiscard]] int ButtonSize(int fixedDimension);
     [[nodiscard]] int StepFrom(int index, bool forward) const;
     [[nodiscard]] int KeyTarget(WORD key);
@@ -467,7 +484,7 @@ private:
 namespace controls::detail {
 
 // A scroller half, the close and the menu button share this face.
-void DrawTabButtonFace(TCanvas& canvas, const TRect& rect, TKvCustomTabControl& tabs, bool pressed);
+void DrawTabButtonFace(TCanvas& canvas, const TRect& rect, TKvCustomTabControl& tabs, TColor frameColor, bool pressed);
 // The scroller and the buttons belong to the strip: never shown in a designer, never tabbed to.
 void MakeStripChild(TCustomControl& child);
 // The tab control and its buttons paint every pixel themselves: an erase request is answered as

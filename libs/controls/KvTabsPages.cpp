@@ -589,6 +589,20 @@ void TKvPageControl::DockDrop(TControl& client, TPoint /*drop*/)
     client.SetAlign(alClient);
 }
 
+void TKvPageControl::GetSiteInfo(TControl& client, bool& canDock)
+{
+    TKvCustomTabControl::GetSiteInfo(client, canDock);
+    canDock = canDock && HostingPage(client) == nullptr;
+}
+
+void TKvPageControl::DockOver(TControl& client, TPoint screen, TRect& dockRect)
+{
+    RECT window{};
+    (void)GetWindowRect(Handle(), &window);
+    dockRect = window;
+    TKvCustomTabControl::DockOver(client, screen, dockRect);
+}
+
 void TKvPageControl::UndockClient(TControl& client)
 {
     m_undockingPage = HostingPage(client);

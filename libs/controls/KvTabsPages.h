@@ -91,6 +91,10 @@ class TKvPageControl : public TKvCustomTabControl {
     void DockDrop(TControl& client, TPoint drop) override;
     void UndockClient(TControl& client) override;
     void ClientUndocked(TControl& client) override;
+    // A control one of the pages hosts already does not dock here again.
+    void GetSiteInfo(TControl& client, bool& canDock) override;
+    // A control dragged over the page control would take all of it.
+    void DockOver(TControl& client, TPoint screen, TRect& dockRect) override;
 
     // The next (or previous) page after `current`, with wrap-around; null when there is none.
     [[nodiscard]] TKvTabSheet* FindNextPage(TKvTabSheet* current, bool forward, bool visibleTabOnly) const;

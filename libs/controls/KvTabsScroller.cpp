@@ -5,9 +5,18 @@ namespace {
 constexpr unsigned FirstRepeat = 400;
 constexpr unsigned NextRepeat = 100;
 
+void DescribeTabScroller(TClassBuilder& c)
+{
+    c.Ordinal("FrameColor", ColorTypeInfo(), &TKvTabScroller::FrameColor, &TKvTabScroller::SetFrameColor)
+        .Default(clBtnShadow);
+    c.Enum("Orientation", OrientationTypeInfo(), &TKvTabScroller::Orientation, &TKvTabScroller::SetOrientation);
+    c.Event("OnUpRightClick", &TKvTabScroller::OnUpRightClick, &TKvTabScroller::SetOnUpRightClick);
+    c.Event("OnDownLeftClick", &TKvTabScroller::OnDownLeftClick, &TKvTabScroller::SetOnDownLeftClick);
+}
+
 } // namespace
 
-CLASSLIB_IMPLEMENT_CLASS(TKvTabScroller, TCustomControl, nullptr, nullptr)
+CLASSLIB_IMPLEMENT_CLASS(TKvTabScroller, TCustomControl, nullptr, DescribeTabScroller)
 
 TKvTabScroller::TKvTabScroller(TKvCustomTabControl& tabs) : TCustomControl(&tabs), m_tabs(tabs)
 {
@@ -24,6 +33,14 @@ TKvTabScroller::TKvTabScroller(TKvCustomTabControl& tabs) : TCustomControl(&tabs
 }
 
 TKvTabScroller::~TKvTabScroller() = default;
+
+void TKvTabScroller::SetFrameColor(TColor color)
+{
+    if (color == m_frameColor)
+        return;
+    m_frameColor = color;
+    Invalidate();
+}
 
 void TKvTabScroller::SetOrientation(TOrientation orientation)
 {
@@ -137,7 +154,7 @@ void TKvTabScroller::Paint()
     for (int half = 0; half < 2; ++half) {
         const TRect rect = HalfRect(half);
         const bool pressed = m_pressedLook && m_pressedHalf == half;
-        controls::detail::DrawTabButtonFace(canvas, rect, m_tabs, pressed);
+        controls::detail::DrawTabButtonFace(canvas, rect, m_tabs, m_frameColor, pressed);
         const bool forward = (half == 1) == upRightForward;
         const TArrowDirection direction =
             m_orientation == orHorizontal ? (half == 1 ? adRight : adLeft) : (half == 1 ? adUp : adDown);

@@ -5,12 +5,14 @@
 #include "platform/classlib/core/TypInfo.h"
 #include "platform/classlib/forms/Controls.h"
 #include "platform/classlib/forms/Dialogs.h"
+#include "platform/classlib/forms/Forms.h"
 #include "platform/classlib/forms/GraphicsBitmap.h"
 #include "platform/classlib/forms/GraphicsPicture.h"
 #include "platform/classlib/forms/ImgList.h"
 #include "libs/skin/QuickIni.h"
 #include "libs/skin/SkinManage.h"
 #include "libs/skin/SkinReader.h"
+#include "libs/skin/SkinRoutines.h"
 #include "libs/skin/SkinControl.h"
 
 #include <filesystem>
@@ -132,8 +134,10 @@ const std::vector<std::string>& DefaultSkin3rd()
 
 TSkinData::TSkinData(TComponent* owner)
     : TComponent(owner), m_skin3rd(std::make_unique<TStringList>()), m_elements(std::make_unique<TSkinElements>()),
+      m_appIcon(std::make_unique<TBitmap>()),
       m_onVersionMessage([](const std::string& text) { ShowMessage(text); })
 {
+    m_appIcon->SetPixelFormat(pf24bit);
     for (const std::string& line : DefaultSkin3rd())
         (void)m_skin3rd->Add(line);
 }
@@ -297,6 +301,15 @@ void TSkinData::Loaded()
         m_skinControls.Exclude(xcMenuItem);
     else
         m_skinControls.Exclude(xcSystemMenu);
+    TakeApplicationIcon();
+}
+
+void TSkinData::TakeApplicationIcon()
+{
+    if (!Application)
+        return;
+    if (const HICON icon = WindowSmallIcon(Application->Handle()))
+        PaintSmallIcon(*m_appIcon, icon);
 }
 
 void TSkinData::SetActive(bool active)

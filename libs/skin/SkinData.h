@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+class TBitmap;
 class TControl;
 class TImageList;
 class TSkinControl;
@@ -93,6 +94,10 @@ class TSkinData : public TComponent {
     // from the program's "LUMORAMENU" bitmap with white as the mask; empty without it.
     [[nodiscard]] TImageList* MenuImages();
 
+    // The application window's small icon as taken when the form was read, on a magenta ground
+    // that is its transparent colour; empty (24 bits a pixel) until an icon was found.
+    [[nodiscard]] TBitmap& AppIcon() { return *m_appIcon; }
+
     // The form skinner paints no frame while this is off.
     [[nodiscard]] bool FramePainting() const { return m_framePainting; }
     void SetFramePainting(bool on) { m_framePainting = on; }
@@ -114,6 +119,8 @@ private:
     void ReadSkinStream(TStream& stream);
     void WriteSkinStream(TStream& stream);
     void SkinChangedNotice();
+    // Takes the application window's icon into AppIcon; without one, AppIcon stays as it was.
+    void TakeApplicationIcon();
     [[nodiscard]] bool Designing() const { return ComponentState().Contains(csDesigning); }
     [[nodiscard]] bool Reading() const
     {
@@ -140,6 +147,7 @@ private:
     bool m_framePainting = true;
     std::unique_ptr<TSkinElements> m_elements;
     std::unique_ptr<TImageList> m_menuImages;
+    std::unique_ptr<TBitmap> m_appIcon;
     std::function<void(const std::string&)> m_onVersionMessage;
 };
 

@@ -1,12 +1,15 @@
 #include "libs/skin/SkinRoutines.h"
 
 #include "platform/classlib/forms/GraphicsBitmap.h"
+#include "platform/classlib/forms/GraphicsCanvas.h"
 #include "platform/classlib/forms/GraphicsObjects.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/winapi/gdi/Gdi.h"
 #include "platform/winapi/gdi/GdiOwners.h"
+#include "platform/winapi/gdi/Icons.h"
 #include "platform/winapi/gdi/Text.h"
 #include "platform/winapi/gdi/TextUtf8.h"
+#include "platform/winapi/kernel/SystemInfo.h"
 
 #include <algorithm>
 #include <cmath>
@@ -115,6 +118,37 @@ void ComputeGradient(TGradientTable& table, int count, TColor start, TColor end)
 }
 
 } // namespace
+
+void GreyBitmap(TBitmap& bitmap)
+{
+    ForEachPixel24(bitmap, [](std::uint8_t* pixel) {
+        const auto grey = static_cast<std::uint8_t>((pixel[0] + pixel[1] + pixel[2]) / 3);
+        pixel[0] = pixel[1] = pixel[2] = grey;
+    });
+}
+
+HICON WindowSmallIcon(HWND window)
+{
+    if (!window)
+        return nullptr;
+    if (auto icon = reinterpret_cast<HICON>(SendMessageA(window, WM_GETICON, ICON_SMALL, 0)))
+        return icon;
+    return reinterpret_cast<HICON>(SendMessageA(window, WM_GETICON, ICON_BIG, 0));
+}
+
+void PaintSmallIcon(TBitmap& bitmap, HICON icon)
+{
+    const int cx = GetSystemMetrics(SM_CXSMICON);
+    const int cy = GetSystemMetrics(SM_CYSMICON);
+    bitmap.SetPixelFormat(pf24bit);
+    bitmap.SetSize(cx, cy);
+    TCanvas& canvas = *bitmap.Canvas();
+    canvas.Brush()->SetColor(clFuchsia);
+    canvas.FillRect(TRect{0, 0, cx, cy});
+    if (icon)
+        (void)DrawIconEx(canvas.Handle(), 0, 0, icon, cx, cy, 0, nullptr, DI_NORMAL);
+    bitmap.SetTransparentColor(clFuchsia);
+}
 
 void ReplaceKeyColour(TBitmap& bitmap, TColor colour)
 {
@@ -231,8 +265,26 @@ int ColourSaturation(TColor colour)
 
 TSkinSystemFunctions& SkinSystem()
 {
-    static TSkinSystemFunctions functions{&::GetScrollBarInfo, &::TrackMouseEvent, true};
+    static TSkinSystemFunctions functions = [] {
+        TSkinSystemFunctions bound{&::GetScrollBarInfo, &::TrackMouseEvent};
+        OSVERSIONINFOA version{};
+        version.dwOSVersionInfoSize = sizeof version;
+        if (GetVersionExA(&version)) {
+            bound.IsNT = version.dwPlatformId == VER_PLATFORM_WIN32_NT;
+            bound.MajorVersion = version.dwMajorVersion;
+            bound.MinorVersion = version.dwMinorVersion;
+        }
+        return bound;
+    }();
     return functions;
+}
+
+bool RemovesCaption(LONG exStyle, bool owned, bool mdiChild)
+{
+    const TSkinSystemFunctions& system = SkinSystem();
+    if (system.MajorVersion <= 4 || system.MinorVersion != 0)
+        return false;
+    return (system.IsNT && (exStyle & WS_EX_APPWINDOW)) || (!owned && !mdiChild);
 }
 
 BOOL ScrollBarInfo(HWND window, LONG objectId, SCROLLBARINFO& info)

@@ -15,6 +15,8 @@ using TRect = RECT;
 // Small routines the skin engine uses to derive images from a skin, and its text and optional
 // system functions. Pixel routines work on 24-bit rows (blue, green, red).
 
+// Each pixel becomes the grey of its channels' integer mean; the bitmap becomes 24 bits a pixel.
+void GreyBitmap(TBitmap& bitmap);
 // Exactly magenta pixels take `colour`; the bitmap becomes 24 bits a pixel.
 void ReplaceKeyColour(TBitmap& bitmap, TColor colour);
 // Left-right mirror image; the bitmap becomes 24 bits a pixel.
@@ -24,6 +26,12 @@ void FlipBitmap(TBitmap& bitmap);
 // A quarter turn counter-clockwise (left) or clockwise (right); the result has 24 bits a pixel.
 void RotateLeft(TBitmap& bitmap);
 void RotateRight(TBitmap& bitmap);
+
+// The window's small icon, else its big one; null for a window without an icon.
+[[nodiscard]] HICON WindowSmallIcon(HWND window);
+// The bitmap becomes a small-icon-sized (SM_CXSMICON x SM_CYSMICON) 24-bit picture of the icon
+// on a magenta ground, magenta being its transparent colour; without an icon, the ground alone.
+void PaintSmallIcon(TBitmap& bitmap, HICON icon);
 
 // Mixes two colours (system colours resolved first): `share` is the percentage of c1 below 100
 // and its per-mille share from 100 up. The result is an RGB colour.
@@ -52,9 +60,17 @@ struct TSkinSystemFunctions {
     TTrackMouseEvent TrackMouseEvent = nullptr;
     // NT draws wide text; the other family draws narrow text.
     bool IsNT = true;
+    // The system's version, as GetVersionExA reports it.
+    DWORD MajorVersion = 0;
+    DWORD MinorVersion = 0;
 };
 // The functions bound at start-up; tests may replace entries.
 [[nodiscard]] TSkinSystemFunctions& SkinSystem();
+
+// Whether the skinner takes WS_CAPTION off a window whose frame it draws (caption-removed mode):
+// only on the first release of a system generation after NT 4 (major version above 4, minor 0),
+// for an application window on NT, or for a window without an owner that is not an MDI child.
+[[nodiscard]] bool RemovesCaption(LONG exStyle, bool owned, bool mdiChild);
 
 // GetScrollBarInfo when the system has it; False without calling anything otherwise.
 [[nodiscard]] BOOL ScrollBarInfo(HWND window, LONG objectId, SCROLLBARINFO& info);

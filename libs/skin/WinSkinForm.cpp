@@ -9,6 +9,7 @@
 #include "libs/skin/SkinData.h"
 #include "libs/skin/SkinHeader.h"
 #include "libs/skin/SkinManage.h"
+#include "libs/skin/SkinProps.h"
 #include "libs/skin/SkinRoutines.h"
 
 // Lifecycle of a skinned window and its window procedures. The non-client area is in
@@ -58,6 +59,8 @@ void TWinSkinForm::Attach(TSkinData& data, TControl* form)
     m_form = form;
     if (data.OnBeforeSkinForm())
         data.OnBeforeSkinForm()(&data, m_window, m_className);
+    if (m_form && data.SkinControls().Contains(xcMenuItem))
+        SetPropByName(m_form, "AutoScroll", "False");
     InitSkin();
     if (!m_form)
         return;
@@ -98,11 +101,15 @@ void TWinSkinForm::InitSkin()
     m_dialog = m_className == "#32770" || m_className == "TMessageForm";
     if (m_dialog && m_borderKind != bkNone)
         m_borderKind = bkDialog;
+    m_captionRemoved = RemovesCaption(m_exStyle, GetWindow(m_window, GW_OWNER) != nullptr,
+                                      (m_exStyle & WS_EX_MDICHILD) != 0);
     HideUntilStarted();
     (void)SetWindowSubclass(m_window, &TWinSkinForm::SkinWndProc, 0, reinterpret_cast<DWORD_PTR>(this));
     m_subclassed = true;
     if (m_frameSkinned) {
         BuildMenuBar();
+        if (m_windowState != wsMinimized)
+            SetCaptionStyle(false);
         CalcBorders();
     } else {
         m_lifecycle = Running;
@@ -360,6 +367,11 @@ bool TWinSkinForm::TopLevelMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESU
     case WM_WINDOWPOSCHANGED:
         ReadWindowState();
         return false;
+    case WM_GETMINMAXINFO:
+        result = CallOld(msg, wParam, lParam);
+        ReadWindowState();
+        SetCaptionStyle(m_windowState == wsMinimized);
+        return true;
     case WM_COMMAND: {
         const WORD command = LOWORD(wParam);
         switch (command) {
@@ -435,7 +447,8 @@ bool TWinSkinForm::FrameMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT&
         result = NcHitTest(wParam, lParam);
         return true;
     case WM_NCPAINT:
-        SetStyleBits(WS_SYSMENU, false);
+        if (!m_captionRemoved)
+            SetStyleBits(WS_SYSMENU, false);
         if (m_data && m_data->FramePainting()) {
             if (m_borderKind == bkNone)
                 result = CallOld(msg, wParam, lParam);
@@ -521,6 +534,12 @@ void TWinSkinForm::SetStyleBits(LONG bits, bool on)
     const LONG wanted = on ? (style | bits) : (style & ~bits);
     if (wanted != style)
         (void)SetWindowLongA(m_window, GWL_STYLE, wanted);
+}
+
+void TWinSkinForm::SetCaptionStyle(bool on)
+{
+    if (m_captionRemoved)
+        SetStyleBits(WS_CAPTION, on);
 }
 
 void TWinSkinForm::SetTimerRunning(bool running)

@@ -22,7 +22,9 @@ class TWinSkinForm;
 class TWinSkinMenu;
 
 // Sent to a skinned window once its skinner has started or applied a new skin. It has a number of
-// its own: the notifications of the class library's controls never see it.
+// its own, not 0xBC4E: that number is CN_NOTIFY, the notification the class library reflects back
+// to a control with an NMHDR pointer in lParam, so a track bar or list view told "finished" under
+// it would take the key 0x41A2 for that pointer.
 inline constexpr UINT WM_SKIN_FINISHED = 0x3524;
 // Posted to a skinned window with a child window (wParam) created since it started, to be skinned.
 inline constexpr UINT WM_SKIN_CHILDCREATED = 0x3525;
@@ -196,6 +198,8 @@ private:
     void HideUntilStarted();
     void ShowOnceStarted();
     void SetStyleBits(LONG bits, bool on);
+    // Puts WS_CAPTION back (on) or takes it off; nothing outside caption-removed mode.
+    void SetCaptionStyle(bool on);
     void SetTimerRunning(bool running);
 
     // WinSkinFormFrame.cpp: the non-client area.
@@ -279,6 +283,7 @@ private:
     bool m_hasSysMenu = false;
     bool m_hasMinimize = false;
     bool m_hasMaximize = false;
+    bool m_captionRemoved = false;
     LONG m_style = 0;
     LONG m_exStyle = 0;
     HMENU m_sysMenu = nullptr;

@@ -4,6 +4,7 @@
 #include "platform/winapi/controls/TabControl.h"
 #include "libs/skin/SkinData.h"
 #include "libs/skin/SkinDraw.h"
+#include "libs/skin/SkinProps.h"
 #include "libs/skin/WinSkinForm.h"
 
 #include <algorithm>
@@ -147,6 +148,31 @@ const std::vector<TFixedRow>& FixedTable()
     return rows;
 }
 
+// The edit of a library whose one class is an edit or, with a drop button, a combo box: its
+// "NumButtons" says which. The edit is skinned through its window, not its object. Empty for none.
+std::string ButtonEditKind(TControl& control, const std::string& upper, const TSkinControlTypes& gates)
+{
+    if (upper != "TDCEDIT" && upper != "TDCDBEDIT")
+        return "";
+    switch (GetOrdPropByName(&control, "NumButtons")) {
+    case 0:
+        return gates.Contains(xcEdit) ? "TSkinEdit" : "";
+    case 1:
+        return gates.Contains(xcCombo) ? "TSkinComBox" : "";
+    default:
+        return "";
+    }
+}
+
+void AttachNewToWindow(TWinSkinForm& form, const std::string& kind, HWND window)
+{
+    if (auto skinner = CreateSkinner(kind)) {
+        TSkinControl& attached = *skinner;
+        (void)form.AddSkinner(std::move(skinner));
+        attached.AttachWindow(form, window);
+    }
+}
+
 // A Skin3rd kind: its gate, the skinner it gives and what becomes of the children.
 struct TThirdPartyKind {
     const char* kind;
@@ -244,6 +270,11 @@ void TWinSkinForm::SkinComponent(TControl& control)
             skinChildren();
         return;
     }
+    const std::string kind = ButtonEditKind(control, upper, m_data->SkinControls());
+    if (kind == "TSkinEdit" && windowed)
+        AttachNewToWindow(*this, kind, windowed->Handle());
+    else if (kind == "TSkinComBox")
+        AttachNew(kind, control, 0);
 }
 
 void TWinSkinForm::AttachNew(const std::string& kind, TControl& control, int boxFlag)
@@ -388,7 +419,7 @@ std::string ForeignKind(const std::string& cls, LONG style, const TSkinControlTy
         children = true;
         return "TSkinBoxH";
     }
-    if (cls == "tpanel") {
+    if (cls == "tpanel" || cls == "ttntpanel.unicodeclass" || cls == "ttntsilentpaintpanel.unicodeclass") {
         children = true;
         return "";
     }
@@ -409,6 +440,13 @@ std::string ForeignKind(const std::string& cls, LONG style, const TSkinControlTy
     return "";
 }
 
+// Panels whose control object takes the skin's form colour, as the form they stand on does.
+bool TakesFormColour(const std::string& cls)
+{
+    return cls == "tpanel" || cls == "ttntpanel.unicodeclass" || cls == "ttntsilentpaintpanel.unicodeclass" ||
+           cls == "tsilentpaintpanel";
+}
+
 } // namespace
 
 void TWinSkinForm::SkinForeignWindow(HWND window)
@@ -421,23 +459,14 @@ void TWinSkinForm::SkinForeignWindow(HWND window)
     std::string kind = ForeignKind(cls, style, m_data->SkinControls(), children);
     if (cls == "comboboxex32" && m_data->SkinControls().Contains(xcCombo)) {
         if (const HWND inner = GetTopWindow(window))
-            if (auto skinner = CreateSkinner("TSkinComBox")) {
-                TSkinControl& attached = *skinner;
-                (void)AddSkinner(std::move(skinner));
-                attached.AttachWindow(*this, inner);
-            }
+            AttachNewToWindow(*this, "TSkinComBox", inner);
         return;
     }
     if (children)
         SkinChildWindows(window);
-    if (cls == "tpanel")
+    if (TakesFormColour(cls))
         if (TControl* control = TSkinData::ControlOfWindow(window))
             control->SetColor(m_data->Elements().Colours().ButtonFace);
-    if (kind.empty())
-        return;
-    if (auto skinner = CreateSkinner(kind)) {
-        TSkinControl& attached = *skinner;
-        (void)AddSkinner(std::move(skinner));
-        attached.AttachWindow(*this, window);
-    }
+    if (!kind.empty())
+        AttachNewToWindow(*this, kind, window);
 }

@@ -1,7 +1,6 @@
 #include "platform/classlib/forms/GraphicsCanvas.h"
 #include "platform/classlib/forms/GraphicsObjects.h"
 #include "platform/winapi/gdi/Gdi.h"
-#include "platform/winapi/gdi/Icons.h"
 #include "platform/winapi/gdi/Text.h"
 #include "libs/skin/SkinData.h"
 #include "libs/skin/SkinDraw.h"
@@ -181,20 +180,9 @@ void TWinSkinForm::CalcBorders()
 
 void TWinSkinForm::TakeWindowIcon()
 {
-    const int cx = GetSystemMetrics(SM_CXSMICON);
-    const int cy = GetSystemMetrics(SM_CYSMICON);
-    auto icon = reinterpret_cast<HICON>(SendMessageA(m_window, WM_GETICON, ICON_SMALL, 0));
-    if (!icon)
-        icon = reinterpret_cast<HICON>(SendMessageA(m_window, WM_GETICON, ICON_BIG, 0));
-    if (!icon && !m_iconBitmap.Empty())
-        return;
-    m_iconBitmap.SetPixelFormat(pf24bit);
-    m_iconBitmap.SetSize(cx, cy);
-    TCanvas& canvas = *m_iconBitmap.Canvas();
-    canvas.Brush()->SetColor(SkinKeyColour);
-    canvas.FillRect(TRect{0, 0, cx, cy});
-    if (icon)
-        (void)DrawIconEx(canvas.Handle(), 0, 0, icon, cx, cy, 0, nullptr, DI_NORMAL);
+    const HICON icon = WindowSmallIcon(m_window);
+    if (icon || m_iconBitmap.Empty())
+        PaintSmallIcon(m_iconBitmap, icon);
 }
 
 std::string TWinSkinForm::WindowText() const

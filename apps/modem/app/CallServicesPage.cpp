@@ -6,6 +6,7 @@
 #include "apps/modem/app/NumberCheck.h"
 #include "apps/modem/core/ATCommands.h"
 
+#include "libs/controls/KvEdit.h"
 #include "libs/panels/KvPanel.h"
 
 #include "platform/classlib/core/Timers.h"

@@ -19,6 +19,7 @@
 
 #include "libs/dialup/RASDail.h"
 #include "libs/grid/core/DBGridGx.h"
+#include "libs/controls/KvEdit.h"
 #include "libs/panels/KvPanel.h"
 #include "libs/serial/Pelcomm.h"
 

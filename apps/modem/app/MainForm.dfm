@@ -1063,7 +1063,7 @@ object MainForm: TMainForm
                 Caption = 'Activate'
                 TabOrder = 31
               end
-              object ETonum: TEdit
+              object ETonum: TKvEdit
                 Left = 12
                 Top = 44
                 Width = 200

@@ -28,6 +28,7 @@ class TDataSource;
 class TEdit;
 class TIniFile;
 class TImage;
+class TKvEdit;
 class TKvPanel;
 class TLabel;
 class TListBox;
@@ -127,7 +128,7 @@ class TMainForm : public TForm,
     TButton* BClear = nullptr;
     TButton* BCV = nullptr;
     TImage* IMute = nullptr;
-    TEdit* ETonum = nullptr;
+    TKvEdit* ETonum = nullptr;
     TPanel* PVol = nullptr;
     TTrackBar* TBVol = nullptr;
     TImage* Image1 = nullptr;

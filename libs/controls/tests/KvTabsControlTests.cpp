@@ -1,6 +1,8 @@
 #include "libs/controls/KvTabsControl.h"
 
 #include "KvFormFixture.h"
+#include "platform/classlib/core/FormReader.h"
+#include "platform/classlib/core/TypInfo.h"
 #include "tests/support/components/ScopedLook.h"
 
 #include <gtest/gtest.h>
@@ -402,6 +404,57 @@ TEST_F(TabControlTest, TheCloseButtonClosesOnlyWhatOnCloseAllows)
     EXPECT_EQ(asked, 0) << "released outside, nothing is asked";
     Click(*close, POINT{3, 3});
     EXPECT_EQ(asked, 1);
+}
+
+// The scroller and both buttons wear the tab control's flat colour, adjusted, as their frame
+// colour: given when each is made and passed on at every change; their own change repaints.
+TEST_F(TabControlTest, TheScrollerAndButtonsFramesFollowTheAdjustedFlatColour)
+{
+    m_tabs->SetCaptions({"AAAAAA", "BBBBBB", "CCCCCC", "DDDDDD", "EEEEEE", "FFFFFF", "GGGGGG"});
+    m_tabs->SetFlatColor(clMaroon);
+    m_tabs->SetShowCloseButton(true);
+    m_tabs->SetShowMenuButton(true);
+    Pump();
+    ASSERT_NE(m_tabs->Scroller(), nullptr);
+    const std::vector<TCustomControl*> children{m_tabs->Scroller(), m_tabs->CloseButton(), m_tabs->MenuButton()};
+    const auto frameOf = [](TCustomControl* child) { return static_cast<TColor>(GetOrdProp(*child, "FrameColor")); };
+    for (TCustomControl* child : children)
+        EXPECT_EQ(frameOf(child), clMaroon) << child->ClassName();
+    m_tabs->SetFlatColorAdjustment(40);
+    m_tabs->SetFlatColor(clNavy);
+    Pump();
+    for (TCustomControl* child : children) {
+        EXPECT_EQ(frameOf(child), ShiftLuminance(clNavy, 40)) << child->ClassName();
+        EXPECT_EQ(Shown(*child, POINT{0, child->Height() / 2}), Rgb(LightenLuminance(ShiftLuminance(clNavy, 40), 30)))
+            << child->ClassName();
+    }
+    TKvTabCloseButton& close = *m_tabs->CloseButton();
+    close.SetFrameColor(clGreen);
+    Pump();
+    EXPECT_EQ(Shown(close, POINT{0, close.Height() / 2}), Rgb(LightenLuminance(clGreen, 30)));
+}
+
+// Form data sets the frame colour of each and the scroller's orientation; the events are
+// published, the menu button's too, though nothing fires it.
+TEST_F(TabControlTest, FormDataReadsTheScrollerAndButtonsProperties)
+{
+    m_tabs->SetShowCloseButton(true);
+    m_tabs->SetShowMenuButton(true);
+    m_tabs->SetCaptions({"AAAAAA", "BBBBBB", "CCCCCC", "DDDDDD", "EEEEEE", "FFFFFF", "GGGGGG"});
+    Pump();
+    TKvTabScroller& scroller = *m_tabs->Scroller();
+    (void)ReadComponentText("object Scroller: TKvTabScroller\n  FrameColor = clRed\n  Orientation = orVertical\nend\n",
+                            &scroller);
+    EXPECT_EQ(scroller.FrameColor(), clRed);
+    EXPECT_EQ(scroller.Orientation(), orVertical);
+    (void)ReadComponentText("object Close: TKvTabCloseButton\n  FrameColor = clLime\nend\n", m_tabs->CloseButton());
+    EXPECT_EQ(m_tabs->CloseButton()->FrameColor(), clLime);
+    (void)ReadComponentText("object Menu: TKvTabMenuButton\n  FrameColor = clBlue\nend\n", m_tabs->MenuButton());
+    EXPECT_EQ(m_tabs->MenuButton()->FrameColor(), clBlue);
+    for (const char* event : {"OnUpRightClick", "OnDownLeftClick"})
+        EXPECT_TRUE(IsPublishedProp(scroller, event)) << event;
+    EXPECT_TRUE(IsPublishedProp(*m_tabs->CloseButton(), "OnClose"));
+    EXPECT_TRUE(IsPublishedProp(*m_tabs->MenuButton(), "OnDisplayMenu"));
 }
 
 } // namespace

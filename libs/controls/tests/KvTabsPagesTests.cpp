@@ -6,6 +6,7 @@
 
 #include "platform/classlib/core/FormReader.h"
 #include "platform/classlib/core/FormWriter.h"
+#include "platform/classlib/forms/ControlsDock.h"
 #include "platform/classlib/forms/ExtCtrlsPanel.h"
 #include "platform/classlib/forms/StdCtrlsButtons.h"
 
@@ -449,6 +450,43 @@ TEST_F(PageControlTest, ADockedControlGetsAPageThatFollowsItAndGoesWhenItLeaves)
     Pump();
     EXPECT_EQ(client->HostDockSite(), m_pages);
     EXPECT_FALSE(hostLife.Stands());
+    delete client;
+}
+
+// Dragged over the page control, a control would dock into all of it; once one of the pages
+// hosts it, the page control does not take it again.
+TEST_F(PageControlTest, ADraggedControlWouldTakeTheWholeControlUnlessAPageHostsIt)
+{
+    m_pages->SetDockSite(true);
+    auto* client = Add<TPanel>(TRect{10, 170, 110, 230});
+    client->SetDragKind(dkDock);
+    client->SetDragMode(dmAutomatic);
+    Pump();
+    // The page control's card, from the client's corner.
+    const POINT overCard{140, -90};
+    Press(*client, POINT{5, 5}, true);
+    MoveHeld(*client, overCard);
+    RECT window{};
+    (void)GetWindowRect(m_pages->Handle(), &window);
+    const TRect proposed = DockDragRect();
+    EXPECT_EQ(proposed.left, window.left);
+    EXPECT_EQ(proposed.top, window.top);
+    EXPECT_EQ(proposed.right, window.right);
+    EXPECT_EQ(proposed.bottom, window.bottom);
+    Press(*client, overCard, false);
+    ASSERT_EQ(client->HostDockSite(), m_pages);
+    ASSERT_EQ(m_pages->PageCount(), 4);
+
+    Press(*m_pages, TabCentre(3), true);
+    MoveHeld(*m_pages, POINT{150, 90});
+    const TRect refused = DockDragRect();
+    EXPECT_TRUE(IsRectEmpty(&refused)) << "no site would take it";
+    Press(*m_pages, POINT{150, 90}, false);
+    EXPECT_EQ(m_pages->PageCount(), 4);
+    EXPECT_EQ(client->Parent(), Page(3));
+    bool canDock = true;
+    m_pages->GetSiteInfo(*client, canDock);
+    EXPECT_FALSE(canDock);
     delete client;
 }
 

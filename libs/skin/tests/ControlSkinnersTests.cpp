@@ -13,6 +13,8 @@
 #include "libs/skin/SkinBitButton.h"
 #include "libs/skin/SkinButton.h"
 #include "libs/skin/SkinCheckRadio.h"
+#include "libs/skin/SkinComBox.h"
+#include "libs/skin/SkinEdit.h"
 #include "libs/skin/SkinScrolling.h"
 #include "libs/skin/SkinContainers.h"
 #include "platform/classlib/forms/StdCtrlsScrollBar.h"
@@ -101,8 +103,51 @@ public:
     using TGroupBox::TGroupBox;
 };
 
+// The edit of another library: an edit, or with a drop button ("NumButtons" 1) a combo box.
+class TDCEdit : public TCustomControl {
+    CLASSLIB_DECLARE_CLASS;
+
+public:
+    explicit TDCEdit(TComponent* owner) : TCustomControl(owner) {}
+    [[nodiscard]] int NumButtons() const { return m_numButtons; }
+    void SetNumButtons(int count) { m_numButtons = count; }
+
+private:
+    int m_numButtons = 0;
+};
+
+class TDCDBEdit : public TDCEdit {
+    CLASSLIB_DECLARE_CLASS;
+
+public:
+    using TDCEdit::TDCEdit;
+};
+
+void DescribeDCEdit(TClassBuilder& c)
+{
+    c.Integer("NumButtons", &TDCEdit::NumButtons, &TDCEdit::SetNumButtons).Default(0);
+}
+
+// A panel of another library, its window registered under that library's class name.
+class TForeignPanel : public TPanel {
+public:
+    TForeignPanel(TComponent* owner, std::string windowClass) : TPanel(owner), m_windowClass(std::move(windowClass)) {}
+
+protected:
+    void CreateParams(TCreateParams& params) override
+    {
+        TPanel::CreateParams(params);
+        params.WinClassName = m_windowClass;
+    }
+
+private:
+    std::string m_windowClass;
+};
+
 } // namespace
 
+CLASSLIB_IMPLEMENT_CLASS(TDCEdit, TCustomControl, nullptr, DescribeDCEdit)
+CLASSLIB_IMPLEMENT_CLASS(TDCDBEdit, TDCEdit, nullptr, nullptr)
 CLASSLIB_IMPLEMENT_CLASS(TPngBitBtn, TBitBtn, nullptr, DescribePngBitBtn)
 CLASSLIB_IMPLEMENT_CLASS(TSelfFramedEdit, TEdit, nullptr, DescribeSelfFramedEdit)
 CLASSLIB_IMPLEMENT_CLASS(TOtherRadioGroup, TGroupBox, nullptr, nullptr)
@@ -825,4 +870,78 @@ TEST_F(ControlSkinnersTest, APressOnASkinnedButtonRunsTheButtonsOwnMouseDown)
     EXPECT_EQ(button->presses[0].x, 10);
     EXPECT_EQ(button->presses[0].y, 12);
     EXPECT_EQ(handled, 1);
+}
+
+// Its "NumButtons" makes the other library's edit an edit (skinned through its window) or a combo
+// box, each behind its own gate; other counts leave it unskinned.
+TEST_F(ControlSkinnersTest, AButtonEditOfAnotherLibraryIsAnEditOrAComboByItsButtons)
+{
+    const struct {
+        bool dataAware;
+        int buttons;
+        TSkinControlType off;
+        const char* kind;
+    } cases[] = {
+        {false, 0, xcFastReport, "edit"}, {true, 0, xcFastReport, "edit"}, {false, 1, xcFastReport, "combo"},
+        {true, 1, xcFastReport, "combo"}, {false, 2, xcFastReport, ""},    {false, 0, xcEdit, ""},
+        {false, 1, xcCombo, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.dataAware << " " << c.buttons << " " << c.kind);
+        TearDown();
+        SetUp();
+        TSkinControlTypes controls = m_data->SkinControls();
+        controls.Exclude(c.off);
+        m_data->SetSkinControls(controls);
+        TDCEdit* edit = c.dataAware ? new TDCDBEdit(m_form.get()) : new TDCEdit(m_form.get());
+        edit->SetParent(m_form.get());
+        edit->SetBounds(150, 150, 120, 22);
+        edit->SetNumButtons(c.buttons);
+        ShowWithFocusAside();
+        const TSkinControl* skinner = Skinner()->FindSkinner(edit->Handle());
+        const std::string kind = c.kind;
+        EXPECT_EQ(dynamic_cast<const TSkinEdit*>(skinner) != nullptr, kind == "edit");
+        EXPECT_EQ(dynamic_cast<const TSkinComBox*>(skinner) != nullptr, kind == "combo");
+        EXPECT_EQ(skinner != nullptr, !kind.empty());
+        if (kind == "edit" && skinner) {
+            EXPECT_EQ(skinner->Control(), nullptr) << "skinned through the window";
+        }
+    }
+}
+
+// Panel windows of other libraries: their control objects take the skin's form colour, and all but
+// the silently painting one of the same library have their child windows skinned.
+TEST_F(ControlSkinnersTest, PanelWindowsOfOtherLibrariesTakeTheFormColourAndSkinTheirChildren)
+{
+    const struct {
+        const char* windowClass;
+        bool children;
+    } cases[] = {
+        {"TPanel", true},
+        {"TTntPanel.UnicodeClass", true},
+        {"TTntSilentPaintPanel.UnicodeClass", true},
+        {"TSilentPaintPanel", false},
+        {"TOtherPanel", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.windowClass);
+        TearDown();
+        SetUp();
+        auto* panel = new TForeignPanel(m_form.get(), c.windowClass);
+        panel->SetParent(m_form.get());
+        panel->SetBounds(150, 120, 200, 100);
+        panel->SetColor(clTeal);
+        // Left to the walk over foreign windows below.
+        panel->SetTag(m_data->DisableTag());
+        ShowWithFocusAside();
+        const HWND inner = CreateWindowExA(0, "BUTTON", "Inner", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 10, 10, 80, 30,
+                                           panel->Handle(), nullptr, nullptr, nullptr);
+        ASSERT_NE(inner, nullptr);
+        Skinner()->SkinForeignWindow(panel->Handle());
+        const bool known = std::string(c.windowClass) != "TOtherPanel";
+        EXPECT_EQ(panel->Color(), known ? m_data->Elements().Colours().ButtonFace : clTeal);
+        EXPECT_EQ(Skinner()->FindSkinner(inner) != nullptr, c.children);
+        EXPECT_EQ(Skinner()->FindSkinner(panel->Handle()), nullptr);
+        (void)DestroyWindow(inner);
+    }
 }

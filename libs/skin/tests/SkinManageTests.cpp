@@ -8,6 +8,7 @@
 #include "platform/winapi/gdi/Font.h"
 #include "platform/winapi/gdi/Gdi.h"
 #include "platform/winapi/gdi/GdiOwners.h"
+#include "platform/winapi/gdi/Icons.h"
 #include "platform/winapi/gdi/Text.h"
 #include "platform/winapi/kernel/Threads.h"
 #include "libs/skin/SkinControlKinds.h"
@@ -422,4 +423,35 @@ TEST_F(SkinManageTest, PopupMenusWearTheSkinsMenuFrameAndAreLeftWhenTheyClose)
     EXPECT_TRUE(skinned);
     EXPECT_TRUE(framed);
     EXPECT_TRUE(SkinManager()->PopupSkinners().empty());
+}
+
+// A main skin data keeps the application window's small icon, taken when its form has been read,
+// on the key colour; read again without an icon, it keeps the one it had.
+TEST_F(SkinManageTest, AMainSkinDataTakesTheApplicationsIconWhenItsFormIsRead)
+{
+    const HWND application = Application->Handle();
+    m_data->Loaded();
+    EXPECT_TRUE(m_data->AppIcon().Empty());
+    EXPECT_EQ(m_data->AppIcon().PixelFormat(), pf24bit);
+
+    const int cx = GetSystemMetrics(SM_CXSMICON);
+    const int cy = GetSystemMetrics(SM_CYSMICON);
+    const auto colour = SolidBitmap(cx, cy, clRed);
+    const std::vector<std::uint8_t> opaque(static_cast<std::size_t>((cx + 15) / 16 * 2 * cy), 0);
+    const GdiObject<HBITMAP> mask(CreateBitmap(cx, cy, 1, 1, opaque.data()));
+    ICONINFO info{TRUE, 0, 0, mask.Get(), colour->Handle()};
+    const HICON icon = CreateIconIndirect(&info);
+    ASSERT_NE(icon, nullptr);
+    (void)SendMessageA(application, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+    m_data->Loaded();
+    TBitmap& taken = m_data->AppIcon();
+    EXPECT_EQ(taken.Width(), cx);
+    EXPECT_EQ(taken.Height(), cy);
+    EXPECT_EQ(PixelAt(taken, cx / 2, cy / 2), clRed);
+    EXPECT_EQ(taken.TransparentColor(), TColor(0xFF00FF));
+
+    (void)SendMessageA(application, WM_SETICON, ICON_SMALL, 0);
+    m_data->Loaded();
+    EXPECT_EQ(PixelAt(m_data->AppIcon(), cx / 2, cy / 2), clRed);
+    (void)DestroyIcon(icon);
 }

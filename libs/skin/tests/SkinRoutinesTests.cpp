@@ -6,6 +6,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/winapi/gdi/Gdi.h"
 #include "platform/winapi/gdi/Text.h"
+#include "platform/winapi/kernel/SystemInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -131,6 +132,19 @@ TEST(BitmapTransformTest, KeyColourReplacement)
     EXPECT_EQ(PixelAt(*bitmap, 2, 0), Rgb(255, 1, 255));
 }
 
+// The mean is truncated, and a 32-bit picture comes out with 24 bits a pixel.
+TEST(BitmapTransformTest, GreyTakesEachPixelsChannelMean)
+{
+    auto bitmap = MakeBitmap(3, 1, [](int x, int) {
+        return x == 0 ? Rgb(10, 20, 61) : x == 1 ? Rgb(255, 0, 255) : Rgb(90, 90, 90);
+    }, pf32bit);
+    GreyBitmap(*bitmap);
+    EXPECT_EQ(bitmap->PixelFormat(), pf24bit);
+    EXPECT_EQ(PixelAt(*bitmap, 0, 0), Rgb(30, 30, 30));
+    EXPECT_EQ(PixelAt(*bitmap, 1, 0), Rgb(170, 170, 170));
+    EXPECT_EQ(PixelAt(*bitmap, 2, 0), Rgb(90, 90, 90));
+}
+
 TEST(WideTextTest, PartNeverReadsPastTheText)
 {
     const char16_t text[] = u"abc";
@@ -193,6 +207,45 @@ TEST_F(SkinSystemTest, MissingFunctionsAreNeverCalled)
     EXPECT_EQ(s_track.cbSize, sizeof(TRACKMOUSEEVENT));
     EXPECT_EQ(s_track.dwFlags, TME_LEAVE);
     EXPECT_EQ(s_track.hwndTrack, window);
+}
+
+TEST_F(SkinSystemTest, OnlyFirstReleasesOfANewerGenerationRemoveTheCaption)
+{
+    const struct {
+        DWORD major, minor;
+        bool nt;
+        LONG exStyle;
+        bool owned, mdiChild, removes;
+    } cases[] = {
+        {5, 0, true, 0, false, false, true},
+        {6, 0, true, 0, false, false, true},
+        {6, 1, true, 0, false, false, false},
+        {4, 0, true, 0, false, false, false},
+        // Owned windows and MDI children only as application windows on NT.
+        {5, 0, true, 0, true, false, false},
+        {5, 0, true, 0, false, true, false},
+        {5, 0, true, WS_EX_APPWINDOW, true, true, true},
+        {5, 0, false, WS_EX_APPWINDOW, true, false, false},
+        {5, 0, false, 0, false, false, true},
+    };
+    for (const auto& c : cases) {
+        SkinSystem().MajorVersion = c.major;
+        SkinSystem().MinorVersion = c.minor;
+        SkinSystem().IsNT = c.nt;
+        EXPECT_EQ(RemovesCaption(c.exStyle, c.owned, c.mdiChild), c.removes)
+            << c.major << "." << c.minor << " nt " << c.nt << " ex " << c.exStyle << " owned " << c.owned
+            << " mdi " << c.mdiChild;
+    }
+}
+
+TEST_F(SkinSystemTest, TheSystemsVersionIsBoundAtStartUp)
+{
+    OSVERSIONINFOA version{};
+    version.dwOSVersionInfoSize = sizeof version;
+    ASSERT_TRUE(GetVersionExA(&version));
+    EXPECT_EQ(m_saved.MajorVersion, version.dwMajorVersion);
+    EXPECT_EQ(m_saved.MinorVersion, version.dwMinorVersion);
+    EXPECT_TRUE(m_saved.IsNT);
 }
 
 } // namespace

@@ -1,7 +1,10 @@
 #include "SkinnedFormFixture.h"
 
+#include "platform/classlib/core/Streams.h"
+#include "platform/classlib/core/TypInfo.h"
 #include "platform/winapi/gdi/Gdi.h"
 #include "platform/winapi/user/ScrollBarControl.h"
+#include "libs/skin/SkinRoutines.h"
 
 namespace {
 
@@ -21,7 +24,27 @@ constexpr std::uint32_t ClosePressed = 0x501410;
 constexpr std::uint32_t CloseHot = 0x6E1E18;
 constexpr std::uint32_t CloseInactive = 0x687486;
 
+// A form of another library that scrolls its contents itself while AutoScroll is on.
+class TScrollingForm : public TForm {
+    CLASSLIB_DECLARE_CLASS;
+
+public:
+    explicit TScrollingForm(TComponent* owner) : TForm(owner) {}
+    [[nodiscard]] bool AutoScroll() const { return m_autoScroll; }
+    void SetAutoScroll(bool on) { m_autoScroll = on; }
+
+private:
+    bool m_autoScroll = true;
+};
+
+void DescribeScrollingForm(TClassBuilder& c)
+{
+    c.Boolean("AutoScroll", &TScrollingForm::AutoScroll, &TScrollingForm::SetAutoScroll).Default(true);
+}
+
 } // namespace
+
+CLASSLIB_IMPLEMENT_CLASS(TScrollingForm, TForm, nullptr, DescribeScrollingForm)
 
 using WinSkinFormTest = SkinnedFormFixture;
 
@@ -296,4 +319,67 @@ TEST_F(WinSkinFormTest, ASizeGripScrollBarCreatedOnASkinnedFormIsSkinned)
     Pump();
     EXPECT_NE(Skinner()->FindSkinner(grip), nullptr);
     (void)DestroyWindow(grip);
+}
+
+// On the first release of a newer system generation the skinner takes the caption style off the
+// window it frames and puts it back while the window is minimised and when it lets the window go.
+// The frame is the skin's all the same; later releases keep the style.
+TEST_F(WinSkinFormTest, CaptionRemovedModeTakesTheCaptionStyleOffOnlyOnAFirstRelease)
+{
+    const TSkinSystemFunctions saved = SkinSystem();
+    const struct {
+        DWORD major, minor;
+        bool removed;
+    } cases[] = {{5, 0, true}, {6, 0, true}, {6, 1, false}, {4, 0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.major << "." << c.minor);
+        TearDown();
+        SetUp();
+        SkinSystem().MajorVersion = c.major;
+        SkinSystem().MinorVersion = c.minor;
+        const auto captionStyle = [this] { return (GetWindowLongA(Window(), GWL_STYLE) & WS_CAPTION) == WS_CAPTION; };
+        ShowSkinned();
+        EXPECT_EQ(captionStyle(), !c.removed);
+        // The system menu style stays with the caption style taken off; otherwise a frame paint
+        // takes it off.
+        EXPECT_EQ((GetWindowLongA(Window(), GWL_STYLE) & WS_SYSMENU) != 0, c.removed);
+        EXPECT_EQ(ClientSize().cx, m_clientBefore.cx);
+        EXPECT_EQ(ClientSize().cy, m_clientBefore.cy);
+        EXPECT_EQ(WindowSize().cy, ClientSize().cy + Caption + Border);
+        EXPECT_EQ(Shown({60, 12}), CaptionActiveRow12);
+        (void)SendMessageA(Window(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+        Pump();
+        ASSERT_TRUE(IsIconic(Window()));
+        EXPECT_TRUE(captionStyle());
+        (void)SendMessageA(Window(), WM_SYSCOMMAND, SC_RESTORE, 0);
+        Pump();
+        EXPECT_EQ(captionStyle(), !c.removed);
+        m_data->SetActive(false);
+        Advance(TSkinManage::ActionDelay);
+        EXPECT_TRUE(captionStyle());
+        SkinSystem() = saved;
+    }
+}
+
+TEST_F(WinSkinFormTest, WithSkinnedMenuItemsTheFormStopsScrollingItself)
+{
+    for (const bool menuItems : {false, true}) {
+        SCOPED_TRACE(menuItems);
+        TearDown();
+        SetUp();
+        auto* form = new TScrollingForm(nullptr);
+        m_form.reset(form);
+        FreeSkinManager(); // the new skin data makes a new one, with itself registered
+        form->SetBounds(40, 40, 424, 374);
+        m_data = new TSkinData(form);
+        TFileStream file(OurSkinFile(), fmOpenRead);
+        ASSERT_TRUE(m_data->LoadSkinFromStream(file));
+        m_data->SetActive(true);
+        TSkinControlTypes controls = m_data->SkinControls();
+        if (menuItems)
+            controls.Include(xcMenuItem);
+        m_data->SetSkinControls(controls);
+        ShowSkinned();
+        EXPECT_EQ(form->AutoScroll(), !menuItems);
+    }
 }

@@ -394,6 +394,12 @@ class TWinControl : public TControl {
     // A docked client is about to leave (for another site or none), then has left.
     virtual void UndockClient(TControl& client);
     virtual void ClientUndocked(TControl& client);
+    // Whether this dock site takes the client dragged over it; a refusing site is passed over for
+    // the dock sites around it. Every client is taken here.
+    virtual void GetSiteInfo(TControl& client, bool& canDock);
+    // The client is dragged over this site, which may change where the client would dock: the
+    // screen rectangle, proposed as the client's own at the mouse. Kept as it is here.
+    virtual void DockOver(TControl& client, TPoint screen, TRect& dockRect);
 
     // Paints the graphic children onto `dc` (the window's client DC), starting from `first`.
     void PaintControls(HDC dc, TControl* first);

@@ -116,6 +116,7 @@ struct TDockDrag {
     TControl* Control = nullptr;
     TPoint Start{};
     bool Moved = false;
+    TRect DockRect{};
 };
 
 TDockDrag& CurrentDrag()
@@ -124,12 +125,21 @@ TDockDrag& CurrentDrag()
     return drag;
 }
 
-// The dock site under the screen point that may take the control: not the control itself nor
-// one of its children.
-TWinControl* DockSiteAt(const TControl& control, TPoint screen)
+bool TakesClient(TWinControl& site, TControl& client)
+{
+    if (!site.DockSite())
+        return false;
+    bool canDock = true;
+    site.GetSiteInfo(client, canDock);
+    return canDock;
+}
+
+// The dock site under the screen point that takes the control: not the control itself nor one of
+// its children.
+TWinControl* DockSiteAt(TControl& control, TPoint screen)
 {
     TWinControl* site = TWinControl::FindControl(WindowFromPoint(screen));
-    while (site && !site->DockSite())
+    while (site && !TakesClient(*site, control))
         site = site->Parent();
     for (const TWinControl* up = site; up; up = up->Parent())
         if (up == &control)
@@ -169,6 +179,16 @@ void TrackDockDrag(TPoint screen)
     if (drag.Control && (std::abs(screen.x - drag.Start.x) >= DragThreshold ||
                          std::abs(screen.y - drag.Start.y) >= DragThreshold))
         drag.Moved = true;
+    drag.DockRect = TRect{};
+    TWinControl* site = drag.Moved ? DockSiteAt(*drag.Control, screen) : nullptr;
+    if (!site)
+        return;
+    // The client as it stands, moved with the mouse.
+    const TPoint origin = drag.Control->ClientToScreen(TPoint{0, 0});
+    const int left = origin.x + screen.x - drag.Start.x;
+    const int top = origin.y + screen.y - drag.Start.y;
+    drag.DockRect = TRect{left, top, left + drag.Control->Width(), top + drag.Control->Height()};
+    site->DockOver(*drag.Control, screen, drag.DockRect);
 }
 
 bool EndDockDrag(TPoint screen)
@@ -187,3 +207,7 @@ bool EndDockDrag(TPoint screen)
 
 } // namespace classlib_forms::detail
 
+TRect DockDragRect()
+{
+    return classlib_forms::detail::CurrentDrag().DockRect;
+}

@@ -41,6 +41,10 @@ private:
     TRect m_area{};
 };
 
+// Where the control being dragged would dock, on the screen, as the dock site under the mouse
+// has it; empty while no drag is under way or no site would take the control.
+[[nodiscard]] TRect DockDragRect();
+
 namespace classlib_forms::detail {
 
 // A dock drag: begins at a left press on a control that docks by dragging (or on a grabber of a

@@ -698,6 +698,13 @@ void TWinControl::UndockClient(TControl& client)
         tree->RemoveControl(&client);
 }
 
+void TWinControl::GetSiteInfo(TControl& /*client*/, bool& canDock)
+{
+    canDock = true;
+}
+
+void TWinControl::DockOver(TControl& /*client*/, TPoint /*screen*/, TRect& /*dockRect*/) {}
+
 void TWinControl::ClientUndocked(TControl& /*client*/)
 {
     Realign();

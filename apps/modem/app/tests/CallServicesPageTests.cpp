@@ -7,9 +7,12 @@
 #include "apps/modem/app/ModemSession.h"
 #include "apps/modem/core/TTComm.h"
 
+#include "libs/controls/KvEdit.h"
+#include "libs/controls/KvLabel.h"
 #include "libs/panels/KvPanel.h"
 
 #include "platform/classlib/core/Timers.h"
+#include "platform/classlib/forms/ButtonsBitBtn.h"
 #include "platform/classlib/forms/ButtonsSpeedButton.h"
 #include "platform/classlib/forms/ComCtrlsTabs.h"
 #include "platform/classlib/forms/ExtCtrlsPanel.h"
@@ -155,6 +158,38 @@ TEST_F(CallServicesPageTest, AnAnsweredRequestEndsTheWaitWithoutANotice)
     ExpectWaitEnded("answered");
 
     OutwaitThePage(clock);
+    EXPECT_EQ(m_told, std::vector<std::string>{});
+}
+
+// The forwarding number is typed into the control library's edit, which keeps digits only and is
+// read as typed; the wait panel is the panel library's, with its label.
+TEST_F(CallServicesPageTest, TheForwardingNumberIsTypedIntoTheControlLibrarysEdit)
+{
+    TKvEdit& number = *m_form->ETonum;
+    EXPECT_EQ(std::string(number.ClassName()), "TKvEdit");
+    EXPECT_EQ(std::string(m_form->Pwait->ClassName()), "TKvPanel");
+    ASSERT_EQ(m_form->Pwait->ControlCount(), 1);
+    auto* label = dynamic_cast<TKvLabel*>(m_form->Pwait->Controls(0));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->Caption(), "Please wait...");
+
+    m_form->ShowCallServicesTab();
+    m_form->BCallMClick(m_form->BCallM);
+    Click(dynamic_cast<TControl&>(*m_form->FindComponent("BCH")), {10, 10});
+    m_form->PCCH->SetActivePage(m_form->TSSet);
+    EXPECT_FALSE(number.Visible());
+    Click(dynamic_cast<TControl&>(*m_form->FindComponent("RCFallon")), {6, 6});
+    ASSERT_TRUE(number.Visible());
+    Click(number, {10, 8});
+    Screen().InjectText(TopLevelId(m_form->Handle()), "555-01x00");
+    Application->ProcessMessages();
+    EXPECT_EQ(number.Text(), "5550100");
+    SaveScreenshot("call-forwarding");
+
+    m_form->CreateWorker();
+    m_form->SetModemState(TModemState::Initialised);
+    dynamic_cast<TBitBtn&>(*m_form->FindComponent("BCFSet")).Click();
+    EXPECT_TRUE(m_form->Pwait->Visible()) << "the request is made with the number";
     EXPECT_EQ(m_told, std::vector<std::string>{});
 }
 

@@ -11,6 +11,7 @@
 #include "apps/modem/app/Welcome.h"
 
 #include "libs/grid/core/DBGridGx.h"
+#include "libs/controls/KvEdit.h"
 #include "libs/panels/KvPanel.h"
 
 #include "platform/classlib/core/Timers.h"

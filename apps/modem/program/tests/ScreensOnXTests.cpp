@@ -37,6 +37,9 @@ constexpr TWindowPoint DialButton{4 + 12 + 50, 26 + 48 + 262 + 16};
 constexpr TWindowPoint CallHistoryButton{4 + 12 + 50, 26 + 48 + 256 + 16};
 constexpr TWindowPoint SettingTab{4 + 174, 26 + 60};
 constexpr TWindowPoint CancelAllForwarding{4 + 4 + 8 + 8 + 55, 26 + 74 + 54 + 120 + 12};
+// The forwarding group's "Activate" and the number's edit it shows.
+constexpr TWindowPoint ForwardingOn{4 + 160, 26 + 167};
+constexpr TWindowPoint ForwardingNumber{4 + 250, 26 + 191};
 // Nothing of the call waiting group: the pointer rests there, and no control under it looks hot.
 constexpr TWindowPoint CallWaitingGap{4 + 4 + 8 + 250, 26 + 74 + 4 + 25};
 constexpr TWindowPoint MessageText{4 + 192 + 110, 26 + 48 + 120};
@@ -280,6 +283,12 @@ TEST_P(ScreensOnXTest, TheCallServicesShowTheirWaitAndTheEngineeringPanel)
     EXPECT_TRUE(Differ(services, waiting)) << "no wait shown";
     // The modem's answer ends the wait, and the manager hangs the feature code's call up.
     ASSERT_TRUE(AwaitAnswering([&] { return HungUp(); }, "the end of the wait"));
+    // The forwarding number's edit, shown by "Activate", takes digits only.
+    const Screenshot numberShown = Settled([&] { Click(ForwardingOn); });
+    Click(ForwardingNumber);
+    const Screenshot typed = Settled([&] { ASSERT_TRUE(m_input->Type("555-0100")); });
+    Save(typed, "call-forwarding-" + DesktopName(GetParam()));
+    EXPECT_TRUE(Differ(numberShown, typed)) << "no number shown";
     Click(CallWaitingGap);
     (void)Settled([&] { ASSERT_TRUE(m_input->Key("ctrl+shift+e")); });
     // The focus from the MIN field on to OK, where no caret blinks between the two pictures.
