@@ -49,10 +49,13 @@ void PaintRow(HWND list, HDC dc, WPARAM row, COLORREF back, COLORREF text)
 
 } // namespace
 
-void PaintChosenListRow(HWND list, HDC dc, COLORREF back, COLORREF text)
+void PaintChosenListRow(HWND list, HDC dc, const TSkinColours& colours)
 {
     if (!DrawsItsOwnRows(list))
         return;
+    const bool enabled = IsWindowEnabled(list) != FALSE;
+    const COLORREF back = ColorToRGB(enabled ? colours.Hilight : colours.ButtonFace);
+    const COLORREF text = enabled ? ColorToRGB(colours.HilightText) : GetSysColor(COLOR_GRAYTEXT);
     const LRESULT chosen = SendMessageA(list, LB_GETCURSEL, 0, 0);
     if (chosen < 0)
         return;

@@ -657,6 +657,7 @@ TEST_P(GalleryOnXTest, TheMenuSwitchesPagesAndExits)
     const std::uint32_t highlight = Rgb(GetSysColor(COLOR_HIGHLIGHT));
     const Screenshot shot =
         AwaitGallery({"--menu"}, [&](const Screenshot& taken) { return taken.At(file.x, file.y) == highlight; });
+    Keep(shot, GALLERY_MENU_SCREENSHOT);
     ASSERT_EQ(shot.At(file.x, file.y), highlight) << ReadWholeFile(m_dir / "stderr.txt");
     ASSERT_TRUE(xdotool->Key("Right") && xdotool->Key("t")) << ReadWholeFile(m_dir / "xdotool.txt");
     const auto deadline = std::chrono::steady_clock::now() + PATIENCE;
