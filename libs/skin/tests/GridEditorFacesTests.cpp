@@ -185,6 +185,22 @@ TEST_F(GridEditorFacesTest, TheCalculatorsKeysWearTheSkinsPushFace)
     EXPECT_EQ(ShownAt(key, {1, 1}), PushFrames[Hot]);
 }
 
+// The calculator's display is a field in the window colour, as the edits beside it are, inside a
+// panel that wears the skin's face; nothing of the face shows inside the display's bevel.
+TEST_F(GridEditorFacesTest, TheCalculatorsDisplayKeepsTheWindowColour)
+{
+    auto* calculator = new TCalculatorGx(m_form.get());
+    calculator->SetParent(m_form.get());
+    calculator->SetLeft(260);
+    ShowInSolidSkin();
+    const TColor face = m_data->Elements().Colours().ButtonFace;
+    constexpr RECT display{6, 4, 6 + 171, 4 + 19};
+    for (int y = display.top + 1; y < display.bottom - 1; ++y)
+        for (int x = display.left + 1; x < display.right - 1; ++x)
+            ASSERT_NE(ShownAt(*calculator, {x, y}), face) << x << "," << y;
+    EXPECT_EQ(ShownAt(*calculator, {display.left + 3, display.top + 3}), static_cast<TColor>(ColorToRGB(clWindow)));
+}
+
 // A grid over one row of a table in memory, with one column whose cells show an ellipsis button.
 class GridFacesTest : public GridEditorFacesTest {
 protected:
