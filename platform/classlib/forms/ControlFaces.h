@@ -38,6 +38,8 @@ struct TControlLookColors {
     COLORREF Face = 0;
     COLORREF SoftLight = 0;
     COLORREF DarkShadow = 0;
+    // What fills a progress bar drawn in the highlight colour: the look's own bar, when it has one.
+    std::optional<COLORREF> Bar;
 };
 
 // Answers the colours of the look worn in `window`, or nothing to leave the system's.
