@@ -629,7 +629,8 @@ TEST_P(GalleryOnXTest, ShowsTheSkinnedMenuBarAndItsDropDown)
     EXPECT_EQ(shot.At(frameTop.x, frameTop.y), menuFrame);
     EXPECT_EQ(shot.At(glyphColumn.x, glyphColumn.y), columnGround);
     EXPECT_EQ(shot.At(firstItem.x, firstItem.y), chosenItem) << "Open... is chosen";
-    EXPECT_EQ(shot.At(origin.x + 12, origin.y + 26), skin::SHADOW) << "the open File button's frame";
+    // The open File button is a flat highlight, to its very edge.
+    EXPECT_EQ(shot.At(origin.x + 12, origin.y + 26), hilight) << "the open File button's edge";
     EXPECT_EQ(shot.At(origin.x + 14, origin.y + 28), hilight) << "the open File button is highlighted";
     // The window has grown by the bar: the status bars sit the bar's height lower, whole, over
     // the skin's bottom border.

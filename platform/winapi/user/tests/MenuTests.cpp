@@ -476,6 +476,43 @@ TEST_F(MenuLoopTest, TheDefaultItemIsWrittenInBold)
     EXPECT_GT(bold, plain + plain / 4);
 }
 
+// Short labels lie at the left of a pop-up as menu items do, well clear of its right side, not
+// centred in it like the captions of stacked buttons.
+TEST_F(MenuLoopTest, ShortLabelsLieAtTheLeftOfThePopup)
+{
+    const HMENU menu = CreatePopupMenu();
+    (void)AppendMenuA(menu, MF_STRING, 1, "&Open");
+    (void)AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+    (void)AppendMenuA(menu, MF_STRING, 2, "E&xit");
+    namespace detail = winapi_user::detail;
+    const detail::MenuLayout layout = detail::LayoutMenu(menu, m_owner);
+    ASSERT_EQ(layout.items.size(), 3U);
+    const HDC screen = GetDC(nullptr);
+    const HDC dc = CreateCompatibleDC(screen);
+    const HBITMAP bitmap = CreateCompatibleBitmap(screen, layout.size.cx, layout.size.cy);
+    const HGDIOBJ old = SelectObject(dc, bitmap);
+    const RECT all{0, 0, layout.size.cx, layout.size.cy};
+    (void)FillRect(dc, &all, GetSysColorBrush(COLOR_MENU));
+    detail::PaintMenuItems(dc, menu, layout, -1, m_owner);
+    for (const std::size_t index : {std::size_t{0}, std::size_t{2}}) {
+        const RECT& item = layout.items[index];
+        int first = item.right, last = item.left - 1;
+        for (int y = item.top; y < item.bottom; ++y)
+            for (int x = item.left; x < item.right; ++x)
+                if (GetPixel(dc, x, y) == GetSysColor(COLOR_MENUTEXT)) {
+                    first = std::min(first, x);
+                    last = std::max(last, x);
+                }
+        ASSERT_LE(first, last) << index;
+        EXPECT_GT(item.right - 1 - last, 2 * (first - item.left)) << "item " << index;
+    }
+    (void)SelectObject(dc, old);
+    (void)DeleteObject(bitmap);
+    (void)DeleteDC(dc);
+    (void)ReleaseDC(nullptr, screen);
+    (void)DestroyMenu(menu);
+}
+
 TEST_F(MenuLoopTest, AltSpaceOpensTheSystemMenuWhoseChoiceIsASystemCommand)
 {
     m_display->InjectKeyPress(Id(m_owner), VK_SPACE, " ", ModAlt);
