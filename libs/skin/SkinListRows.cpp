@@ -69,3 +69,20 @@ void PaintChosenListRow(HWND list, HDC dc, const TSkinColours& colours)
         (void)ReleaseDC(list, own);
     }
 }
+
+void PaintChosenDropDownRow(HWND list, HDC dc, const TSkinColours& colours, COLORREF edge)
+{
+    PaintChosenListRow(list, dc, colours);
+    const LRESULT chosen = SendMessageA(list, LB_GETCURSEL, 0, 0);
+    RECT rect{};
+    if (chosen < 0 || !IsWindowEnabled(list) ||
+        SendMessageA(list, LB_GETITEMRECT, static_cast<WPARAM>(chosen), reinterpret_cast<LPARAM>(&rect)) == LB_ERR)
+        return;
+    const GdiObject<HBRUSH> brush(CreateSolidBrush(edge));
+    const HDC target = dc ? dc : GetDC(list);
+    if (!target)
+        return;
+    (void)FrameRect(target, &rect, brush.Get());
+    if (!dc)
+        (void)ReleaseDC(list, target);
+}

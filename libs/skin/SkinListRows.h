@@ -13,3 +13,9 @@
 // `dc` is the one the list box was asked to paint into (client coordinates), or null for its own.
 // `list` is a list box window ("ListBox" or a class made from it).
 void PaintChosenListRow(HWND list, HDC dc, const TSkinColours& colours);
+
+// The chosen row of a combo box's drop-down list in a skinned window: the skin's highlight, as in
+// a list box, framed in `edge` (the edge of the skin's chosen menu item: a drop-down marks its
+// choice as the skin's menus do), whether the list or the combo's owner draws the rows; the frame
+// covers a focus rectangle drawn there. `dc` as for PaintChosenListRow.
+void PaintChosenDropDownRow(HWND list, HDC dc, const TSkinColours& colours, COLORREF edge);

@@ -776,6 +776,50 @@ TEST(ComboListThumbTest, PositionsStayWithinTheListsRange)
     }
 }
 
+// A dropped list marks the chosen item as the skin's menus do: the skin's highlight, framed in the
+// edge of the skin's chosen menu item, not the system's highlight nor a dotted focus rectangle.
+TEST_F(ComboSkinnerTest, ADroppedListMarksTheChosenItemAsTheSkinsMenusDo)
+{
+    std::vector<TComboBox*> combos;
+    for (const TComboBoxStyle style : {csDropDownList, csOwnerDrawFixed}) {
+        combos.push_back(AddCombo(style));
+        combos.back()->SetTop(20 + 40 * static_cast<int>(combos.size()));
+        combos.back()->SetItemIndex(2);
+    }
+    ShowWithFocusAside();
+    for (TComboBox* combo : combos) {
+        const TComboBoxStyle style = combo->Style();
+        auto* skinner = dynamic_cast<TSkinComBox*>(Skinner()->FindSkinner(combo->Handle()));
+        ASSERT_NE(skinner, nullptr);
+        ASSERT_NE(skinner->ListSkinner(), nullptr);
+        Button(ButtonPoint(*combo), true);
+        Button(ButtonPoint(*combo), false);
+        ASSERT_TRUE(combo->DroppedDown());
+        const HWND list = skinner->ListSkinner()->Handle();
+        RECT row{};
+        ASSERT_NE(SendMessageA(list, LB_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&row)), LB_ERR);
+        RECT window{};
+        POINT client{0, 0};
+        (void)GetWindowRect(list, &window);
+        (void)ClientToScreen(list, &client);
+        const auto shown = [&](int x, int y) {
+            return m_display->WindowPixel(reinterpret_cast<WindowId>(list), client.x - window.left + x, client.y - window.top + y)
+                       .value_or(0) &
+                   0xFFFFFF;
+        };
+        TBitmap& item = m_data->Elements().Element("MenuItem")->Image;
+        const auto edge = OnScreen(static_cast<TColor>(GetPixel(item.Canvas()->Handle(), item.Width() / 5 * 3, item.Height() / 2)));
+        for (const int x : {row.left + 1, (row.left + row.right) / 2, row.right - 2}) {
+            EXPECT_EQ(shown(x, row.top), edge) << "style " << style << " top at " << x;
+            EXPECT_EQ(shown(x, row.bottom - 1), edge) << "style " << style << " bottom at " << x;
+        }
+        EXPECT_EQ(shown(row.right - 4, (row.top + row.bottom) / 2), OnScreen(m_data->Elements().Colours().Hilight))
+            << "style " << style;
+        combo->SetDroppedDown(false);
+        Pump();
+    }
+}
+
 TEST_F(ComboSkinnerTest, ADroppedListShowsTheSkinsScrollBarAndItsThumbDrags)
 {
     auto* combo = AddCombo(csDropDownList);
