@@ -101,7 +101,7 @@ TEST_F(ControlLookColoursTest, ACalendarsTitleAndChosenDayTakeTheSkinsHighlight)
     constexpr int titleHeight = 30;
     for (const int system : {COLOR_BTNFACE, COLOR_BTNSHADOW, COLOR_3DDKSHADOW})
         for (int y = 0; y < titleHeight; ++y)
-            for (const int x : {8, 12, m_calendar->Width() - 12, m_calendar->Width() - 8})
+            for (int x = 0; x < m_calendar->Width(); ++x)
                 ASSERT_NE(ShownAt(*m_calendar, x, y), static_cast<TColor>(GetSysColor(system))) << x << "," << y;
     // Below the title only the chosen day's cell is filled; the day names are mere strokes.
     EXPECT_GE(LongestRun(*m_calendar, titleHeight, Selection), 14) << "the chosen day's cell";

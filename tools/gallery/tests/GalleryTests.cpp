@@ -78,6 +78,9 @@ constexpr std::uint32_t PANE_BORDER = 0x7A8EAA;
 // A push button's left edge half way down (Buttons): enabled, then disabled.
 constexpr std::uint32_t BUTTON_EDGE = 0xECF1F8;
 constexpr std::uint32_t DISABLED_BUTTON_EDGE = 0xEDF0F3;
+// The body of the filled Progress picture, two thirds of the way down: what a bar in the
+// highlight fills with.
+constexpr std::uint32_t PROGRESS_BAR = 0x3C7AC8;
 // The arrows on the Scrollbar picture, and the outline of its thumb.
 constexpr std::uint32_t SCROLL_ARROW = 0x225092;
 constexpr std::uint32_t SCROLL_THUMB_OUTLINE = 0x7A8EAA;
@@ -243,6 +246,8 @@ TEST_P(GalleryOnXTest, ShowsEveryControlEnabledAndDisabled)
     const std::uint32_t highlight = Rgb(GetSysColor(COLOR_HIGHLIGHT));
     EXPECT_EQ(shot.At(x, firstRowMiddle + 13 * gallery::LIST_SELECTED_INDEX), highlight);
     EXPECT_EQ(shot.At(x, firstRowMiddle), m_window);
+    // Disabled, the list shows its selection without the highlight.
+    EXPECT_FALSE(Shows(shot, m_at.OnScreen(gallery::DISABLED_COLUMN, gallery::LIST_BOX), 2, highlight));
 }
 
 // The controls page, looked at the same way; its picture is kept beside the first one.
@@ -561,6 +566,10 @@ TEST_P(GalleryOnXTest, WearsTheSkinOnEveryServedControlEnabledAndDisabled)
         const RECT status = on(STATUS_BAR);
         EXPECT_EQ(shot.At(status.left, status.top + 2), skin::SHADOW);
         EXPECT_EQ(shot.At(status.left + 60, (status.top + status.bottom) / 2), skin::STATUS_PANEL);
+        // The list view's selected row and the list box's chosen one take the skin's highlight
+        // while enabled; disabled, neither shows it.
+        for (const RECT& list : {on(LIST_VIEW), on(LIST_BOX)})
+            EXPECT_EQ(Shows(shot, list, 2, skin::SELECTION), enabled);
         // The date picker's edge: the skin's shadow while enabled; disabled, greyed as the combo's.
         const RECT picker = on(DATE_PICKER);
         const RECT combo = on(COMBO_BOX);
@@ -587,7 +596,7 @@ TEST_P(ControlsGalleryOnXTest, WearsTheSkinOnTheControlLibrary)
     };
     // The panels paint after the bars; the scrolling LED display never lets the picture stand still.
     const Screenshot shot = AwaitGallery({"--controls", "--skin", SkinFile()}, [&](const Screenshot& taken) {
-        return taken.At(bar.left + 6, (bar.top + bar.bottom) / 2) == m_highlight &&
+        return taken.At(bar.left + 6, (bar.top + bar.bottom) / 2) == skin::PROGRESS_BAR &&
                panelFace(taken, ENABLED_COLUMN) == skin::FACE && panelFace(taken, DISABLED_COLUMN) == skin::FACE;
     });
     Keep(shot, GALLERY_SKIN_CONTROLS_SCREENSHOT);
@@ -601,6 +610,9 @@ TEST_P(ControlsGalleryOnXTest, WearsTheSkinOnTheControlLibrary)
                       enabled ? skin::BUTTON_EDGE : skin::DISABLED_BUTTON_EDGE);
         }
         EXPECT_EQ(panelFace(shot, column), skin::FACE);
+        // The bars fill with the skin's own bar, not its light selection colour.
+        const RECT full = at.OnScreen(column, BarCell(0, 2));
+        EXPECT_EQ(shot.At(full.left + 6, (full.top + full.bottom) / 2), skin::PROGRESS_BAR);
     }
 }
 
