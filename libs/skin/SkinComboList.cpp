@@ -15,20 +15,6 @@ namespace {
 // What a list sends itself when its items scroll without a scroll message.
 constexpr UINT LB_LISTSCROLLED = 0x01AE;
 
-// The edge of the skin's chosen menu item (the fourth of its MenuItem picture's five frames, half
-// way down its left side), or the skin's shadow without that picture.
-COLORREF ChosenItemEdge(const TSkinElements& skin)
-{
-    const TDataSkinObject* item = skin.Element("MenuItem");
-    if (item && !item->Image.Empty()) {
-        TBitmap& image = const_cast<TBitmap&>(item->Image);
-        const COLORREF edge = GetPixel(image.Canvas()->Handle(), image.Width() / 5 * 3, image.Height() / 2) & 0xFFFFFF;
-        if (edge != RGB(255, 0, 255))
-            return edge;
-    }
-    return ColorToRGB(skin.Colours().ButtonShadow);
-}
-
 } // namespace
 
 int ComboListThumbPosition(int offset, int track, int thumbLength, const SCROLLINFO& info)
@@ -73,7 +59,7 @@ void TComboxScrollBar::AfterMessage(TMessage& message)
     case WM_PAINT:
         TSkinHook::AfterMessage(message);
         PaintChosenDropDownRow(m_handle, reinterpret_cast<HDC>(message.WParam), m_data->Elements().Colours(),
-                               ChosenItemEdge(m_data->Elements()));
+                               ChosenMenuItemEdge(m_data->Elements()));
         break;
     default:
         TSkinHook::AfterMessage(message);

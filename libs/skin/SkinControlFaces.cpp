@@ -5,6 +5,7 @@
 #include "libs/skin/SkinComBox.h"
 #include "libs/skin/SkinData.h"
 #include "libs/skin/SkinDraw.h"
+#include "libs/skin/SkinListRows.h"
 #include "libs/skin/SkinManage.h"
 #include "libs/skin/SkinPaint.h"
 #include "libs/skin/SkinUpDown.h"
@@ -157,5 +158,6 @@ std::optional<TControlLookColors> SkinnedControlLookColors(HWND window)
                               .Face = ColorToRGB(colours.ButtonFace),
                               .SoftLight = ColorToRGB(colours.Buttonlight),
                               .DarkShadow = ColorToRGB(colours.ButtonDkShadow),
-                              .Bar = ProgressBarColour(data->Elements())};
+                              .Bar = ProgressBarColour(data->Elements()),
+                              .SelectionEdge = ChosenMenuItemEdge(data->Elements())};
 }

@@ -86,3 +86,16 @@ void PaintChosenDropDownRow(HWND list, HDC dc, const TSkinColours& colours, COLO
     if (!dc)
         (void)ReleaseDC(list, target);
 }
+
+COLORREF ChosenMenuItemEdge(const TSkinElements& skin)
+{
+    const TDataSkinObject* item = skin.Element("MenuItem");
+    if (item && !item->Image.Empty()) {
+        TBitmap& image = const_cast<TBitmap&>(item->Image);
+        const COLORREF edge = GetPixel(image.Canvas()->Handle(), image.Width() / 5 * 3, image.Height() / 2) & 0xFFFFFF;
+        if (edge != RGB(255, 0, 255))
+            return edge;
+    }
+    return ColorToRGB(skin.Colours().ButtonShadow);
+}
+

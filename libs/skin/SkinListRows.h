@@ -19,3 +19,7 @@ void PaintChosenListRow(HWND list, HDC dc, const TSkinColours& colours);
 // choice as the skin's menus do), whether the list or the combo's owner draws the rows; the frame
 // covers a focus rectangle drawn there. `dc` as for PaintChosenListRow.
 void PaintChosenDropDownRow(HWND list, HDC dc, const TSkinColours& colours, COLORREF edge);
+
+// The edge of the skin's chosen menu item (the fourth of its MenuItem picture's five frames, half
+// way down its left side), or the skin's shadow without that picture.
+[[nodiscard]] COLORREF ChosenMenuItemEdge(const TSkinElements& skin);
