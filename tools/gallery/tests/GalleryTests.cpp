@@ -456,10 +456,9 @@ TEST_P(GalleryOnXTest, WearsTheSkinOnTheGridToolsPage)
     // The combo box's list drops down last; the picture waits for it, so that it shows the whole page.
     const RECT combo = SkinnedGeometry(WINDOW_RECT).OnScreen(RECT{}, Row(COMBO_ROW));
     const RECT list{combo.left, combo.bottom, combo.right, combo.bottom + DROPPED_LIST_HEIGHT};
-    const std::uint32_t highlight = Rgb(GetSysColor(COLOR_HIGHLIGHT));
     const Screenshot shot = AwaitGallery({"--grid-tools", "--skin", SkinFile()}, [&](const Screenshot& taken) {
         return Shows(taken, vertical, 0, skin::SCROLL_ARROW) && Shows(taken, horizontal, 0, skin::SCROLL_ARROW) &&
-               Shows(taken, list, 3, highlight);
+               Shows(taken, list, 3, skin::SELECTION);
     });
     ASSERT_TRUE(WritePngFile(Picture(GALLERY_SKIN_GRID_TOOLS_SCREENSHOT), shot.width, shot.height, shot.pixels.data(),
                              static_cast<std::ptrdiff_t>(shot.width) * 4));
@@ -472,6 +471,10 @@ TEST_P(GalleryOnXTest, WearsTheSkinOnTheGridToolsPage)
     EXPECT_FALSE(Shows(shot, titles, 0, m_face)) << "see " << Picture(GALLERY_SKIN_GRID_TOOLS_SCREENSHOT);
     const RECT calculator = SkinnedGeometry(WINDOW_RECT).OnScreen(RECT{}, CALCULATOR);
     EXPECT_FALSE(Shows(shot, calculator, 0, m_face)) << "see " << Picture(GALLERY_SKIN_GRID_TOOLS_SCREENSHOT);
+    // Its display is a field in the window colour, not the skin's face.
+    EXPECT_EQ(shot.At(calculator.left + 12, calculator.top + 13), m_window);
+    EXPECT_FALSE(Shows(shot, RECT{calculator.left + 7, calculator.top + 5, calculator.left + 176, calculator.top + 22}, 0,
+                       skin::FACE));
     const RECT edit = SkinnedGeometry(WINDOW_RECT).OnScreen(RECT{}, Row(EDIT_ROW));
     for (const int inset : {0, 1})
         EXPECT_EQ(shot.At(combo.left + inset, combo.top + 10), shot.At(edit.left + inset, edit.top + 10))
