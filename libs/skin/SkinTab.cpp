@@ -313,7 +313,7 @@ void TSkinTab::DrawPaneBorder(HDC dc, const RECT& pane)
 // tabs, with the colour the picture shows inside that edge.
 void TSkinTab::OpenPaneUnderChosenTab(HDC dc, const RECT& pane) const
 {
-    const int chosen = static_cast<int>(SendMessageA(m_handle, TCM_GETCURSEL, 0, 0));
+    const int chosen = static_cast<int>(SendMessageA(m_handle, TCM_GETCURFOCUS, 0, 0));
     RECT tab{};
     if (!m_paneImage || m_paneImage->Empty() || chosen < 0 ||
         !SendMessageA(m_handle, TCM_GETITEMRECT, static_cast<WPARAM>(chosen), reinterpret_cast<LPARAM>(&tab)))
