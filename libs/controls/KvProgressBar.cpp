@@ -223,11 +223,15 @@ TRect TKvCustomProgressBar::DrawFrame(TCanvas& canvas) const
     return rect;
 }
 
-// In a look the highlight is its selection colour, which may be light: the figure then takes the
-// look's selection text over the bar and the rest alike, as the look shows what is chosen.
+// A bar in the highlight takes the look's own bar colour when it has one, as its progress bars
+// show. Otherwise the highlight is the look's selection colour, which may be light: the figure then
+// takes the look's selection text over the bar and the rest alike, as the look shows what is chosen.
 TBarColors TKvCustomProgressBar::PaintedColors() const
 {
     const HWND look = LookWindow();
+    const std::optional<TControlLookColors> lookColors = look ? ControlLookColors(look) : std::nullopt;
+    if (m_barColor == clHighlight && lookColors && lookColors->Bar)
+        return TBarColors(static_cast<TColor>(*lookColors->Bar), ColorInLook(look, m_backColor));
     TBarColors colors(ColorInLook(look, m_barColor), ColorInLook(look, m_backColor));
     if (m_barColor == clHighlight && colors.Bar != clHighlight)
         colors.FigureOnBar = colors.FigureOnBack = ColorInLook(look, clHighlightText);

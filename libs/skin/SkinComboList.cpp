@@ -4,6 +4,7 @@
 #include "platform/classlib/forms/GraphicsCanvas.h"
 #include "platform/rtl/SysMath.h"
 #include "libs/skin/SkinData.h"
+#include "libs/skin/SkinListRows.h"
 #include "libs/skin/SkinRoutines.h"
 #include "libs/skin/SkinScrollBar.h"
 
@@ -54,6 +55,11 @@ void TComboxScrollBar::AfterMessage(TMessage& message)
     case WM_VSCROLL:
     case LB_LISTSCROLLED:
         DrawWindow(nullptr);
+        break;
+    case WM_PAINT:
+        TSkinHook::AfterMessage(message);
+        PaintChosenDropDownRow(m_handle, reinterpret_cast<HDC>(message.WParam), m_data->Elements().Colours(),
+                               ChosenMenuItemEdge(m_data->Elements()));
         break;
     default:
         TSkinHook::AfterMessage(message);

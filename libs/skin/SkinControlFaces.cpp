@@ -5,6 +5,7 @@
 #include "libs/skin/SkinComBox.h"
 #include "libs/skin/SkinData.h"
 #include "libs/skin/SkinDraw.h"
+#include "libs/skin/SkinListRows.h"
 #include "libs/skin/SkinManage.h"
 #include "libs/skin/SkinPaint.h"
 #include "libs/skin/SkinUpDown.h"
@@ -103,6 +104,23 @@ std::optional<COLORREF> PaintSpinHalf(TSkinData& data, HDC dc, const RECT& rect,
     return ColorToRGB(skin.Colours().ButtonText);
 }
 
+// The body of the skin's filled progress bar (the second of the Progress picture's two frames),
+// two thirds of the way down, below a glossy top; nothing without the picture or on its key colour.
+std::optional<COLORREF> ProgressBarColour(const TSkinElements& skin)
+{
+    const TDataSkinObject* progress = skin.Element("Progress");
+    if (!progress || progress->Style != 0 || progress->Image.Empty())
+        return std::nullopt;
+    TBitmap& image = const_cast<TBitmap&>(progress->Image);
+    const int frameWidth = image.Width() / 2;
+    if (frameWidth <= 0)
+        return std::nullopt;
+    const COLORREF body = GetPixel(image.Canvas()->Handle(), frameWidth + frameWidth / 2, image.Height() * 2 / 3) & 0xFFFFFF;
+    if (body == RGB(255, 0, 255))
+        return std::nullopt;
+    return body;
+}
+
 } // namespace
 
 std::optional<COLORREF> PaintSkinnedControlFace(HWND window, HDC dc, const RECT& rect, TControlFacePart part,
@@ -139,5 +157,7 @@ std::optional<TControlLookColors> SkinnedControlLookColors(HWND window)
                               .SelectionText = ColorToRGB(colours.HilightText),
                               .Face = ColorToRGB(colours.ButtonFace),
                               .SoftLight = ColorToRGB(colours.Buttonlight),
-                              .DarkShadow = ColorToRGB(colours.ButtonDkShadow)};
+                              .DarkShadow = ColorToRGB(colours.ButtonDkShadow),
+                              .Bar = ProgressBarColour(data->Elements()),
+                              .SelectionEdge = ChosenMenuItemEdge(data->Elements())};
 }

@@ -3,10 +3,12 @@
 #include "platform/classlib/core/TypInfo.h"
 #include "platform/classlib/forms/Controls.h"
 #include "platform/classlib/forms/ControlsMessages.h"
+#include "platform/rtl/Strings.h"
 #include "platform/winapi/gdi/GdiOwners.h"
 #include "libs/skin/SkinComBox.h"
 #include "libs/skin/SkinData.h"
 #include "libs/skin/SkinDraw.h"
+#include "libs/skin/SkinProps.h"
 #include "libs/skin/SkinUpDown.h"
 #include "libs/skin/WinSkinForm.h"
 
@@ -43,6 +45,13 @@ bool HasBorder(HWND window, const RECT& rect, int slack)
 bool FramesItself(const TControl* control)
 {
     return control && IsPublishedProp(*control, "FrameVisible") && GetOrdProp(*control, "FrameVisible") != 0;
+}
+
+// A control framing itself with no frame at all (frame style "none") shows none when disabled either.
+bool ShowsNoFrame(const TControl* control)
+{
+    return FramesItself(control) && IsPublishedProp(*control, "FrameStyle") &&
+           LowerCase(GetEnumPropByName(control, "FrameStyle")) == "fsnone";
 }
 
 // The inner frame lines lie on the edge of the client area: controls that stand there (an editor's
@@ -106,10 +115,13 @@ void TSkinEdit::PaintSkin(HDC dc, const RECT& rect)
 {
     if (m_data->SkinControls().Contains(xcSpin) && !m_upDown)
         FindSpinBuddy();
-    if (!HasBorder(m_handle, rect, 0) || FramesItself(m_control))
+    if (!HasBorder(m_handle, rect, 0) || ShowsNoFrame(m_control))
         return;
     ReadWindowState();
+    // Disabled, every edit greys alike, whatever frame style it shows while enabled.
     if (!m_enabled && PaintDisabledBoxEdge(dc, rect, m_data->Elements()))
+        return;
+    if (FramesItself(m_control))
         return;
     const TSkinColours& colours = m_data->Elements().Colours();
     FrameColour(dc, rect, colours.ButtonShadow);

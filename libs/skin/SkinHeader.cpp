@@ -1,5 +1,6 @@
 #include "libs/skin/SkinHeader.h"
 
+#include "platform/classlib/forms/ControlsMessages.h"
 #include "platform/classlib/forms/GraphicsCanvas.h"
 #include "platform/winapi/controls/Header.h"
 #include "platform/winapi/controls/ListView.h"
@@ -25,6 +26,26 @@ int TextAlign(int format)
     if (format & HDF_RIGHT)
         return 2;
     return (format & HDF_CENTER) ? 1 : 0;
+}
+
+// The list view draws a selected row in the system's highlight, or in the button face while it
+// has no focus. In a skinned window the row takes the skin's highlight colours instead, told to
+// the list view through its custom drawing as a program would tell it; a disabled list view shows
+// its selection without the highlight, on the skin's face.
+void ColourSelectedRows(HWND list, const TSkinColours& colours, NMLVCUSTOMDRAW& draw, LRESULT& answer)
+{
+    if (draw.nmcd.dwDrawStage == CDDS_PREPAINT) {
+        answer |= CDRF_NOTIFYITEMDRAW;
+        return;
+    }
+    const auto style = static_cast<DWORD>(GetWindowLongA(list, GWL_STYLE));
+    const bool shown = GetFocus() == list || (style & LVS_SHOWSELALWAYS) != 0;
+    if (draw.nmcd.dwDrawStage != CDDS_ITEMPREPAINT || (draw.nmcd.uItemState & CDIS_SELECTED) == 0 || !shown)
+        return;
+    const bool enabled = IsWindowEnabled(list) != FALSE;
+    draw.nmcd.uItemState &= ~static_cast<UINT>(CDIS_SELECTED);
+    draw.clrText = ColorToRGB(enabled ? colours.HilightText : colours.WindowText);
+    draw.clrTextBk = ColorToRGB(enabled ? colours.Hilight : colours.ButtonFace);
 }
 
 } // namespace
@@ -186,4 +207,13 @@ void TSkinListView::PaintSkin(HDC dc, const RECT& rect)
 {
     TSkinScrollbar::PaintSkin(dc, rect);
     SkinHeader();
+}
+
+void TSkinListView::AfterMessage(TMessage& message)
+{
+    const auto* header = message.Msg == CN_NOTIFY ? reinterpret_cast<NMHDR*>(message.LParam) : nullptr;
+    if (header && header->code == NM_CUSTOMDRAW && header->hwndFrom == m_handle)
+        ColourSelectedRows(m_handle, m_data->Elements().Colours(), *reinterpret_cast<NMLVCUSTOMDRAW*>(message.LParam),
+                           message.Result);
+    TSkinScrollbar::AfterMessage(message);
 }

@@ -48,6 +48,7 @@ public:
 
 protected:
     void ControlAttached() override;
+    void AfterMessage(TMessage& message) override;
     void PaintSkin(HDC dc, const RECT& rect) override;
 
 private:

@@ -49,10 +49,13 @@ void PaintRow(HWND list, HDC dc, WPARAM row, COLORREF back, COLORREF text)
 
 } // namespace
 
-void PaintChosenListRow(HWND list, HDC dc, COLORREF back, COLORREF text)
+void PaintChosenListRow(HWND list, HDC dc, const TSkinColours& colours)
 {
     if (!DrawsItsOwnRows(list))
         return;
+    const bool enabled = IsWindowEnabled(list) != FALSE;
+    const COLORREF back = ColorToRGB(enabled ? colours.Hilight : colours.ButtonFace);
+    const COLORREF text = enabled ? ColorToRGB(colours.HilightText) : GetSysColor(COLOR_GRAYTEXT);
     const LRESULT chosen = SendMessageA(list, LB_GETCURSEL, 0, 0);
     if (chosen < 0)
         return;
@@ -66,3 +69,33 @@ void PaintChosenListRow(HWND list, HDC dc, COLORREF back, COLORREF text)
         (void)ReleaseDC(list, own);
     }
 }
+
+void PaintChosenDropDownRow(HWND list, HDC dc, const TSkinColours& colours, COLORREF edge)
+{
+    PaintChosenListRow(list, dc, colours);
+    const LRESULT chosen = SendMessageA(list, LB_GETCURSEL, 0, 0);
+    RECT rect{};
+    if (chosen < 0 || !IsWindowEnabled(list) ||
+        SendMessageA(list, LB_GETITEMRECT, static_cast<WPARAM>(chosen), reinterpret_cast<LPARAM>(&rect)) == LB_ERR)
+        return;
+    const GdiObject<HBRUSH> brush(CreateSolidBrush(edge));
+    const HDC target = dc ? dc : GetDC(list);
+    if (!target)
+        return;
+    (void)FrameRect(target, &rect, brush.Get());
+    if (!dc)
+        (void)ReleaseDC(list, target);
+}
+
+COLORREF ChosenMenuItemEdge(const TSkinElements& skin)
+{
+    const TDataSkinObject* item = skin.Element("MenuItem");
+    if (item && !item->Image.Empty()) {
+        TBitmap& image = const_cast<TBitmap&>(item->Image);
+        const COLORREF edge = GetPixel(image.Canvas()->Handle(), image.Width() / 5 * 3, image.Height() / 2) & 0xFFFFFF;
+        if (edge != RGB(255, 0, 255))
+            return edge;
+    }
+    return ColorToRGB(skin.Colours().ButtonShadow);
+}
+

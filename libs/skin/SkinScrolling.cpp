@@ -182,11 +182,8 @@ void TSkinScrollbar::AfterMessage(TMessage& message)
         break;
     case WM_PAINT:
         TSkinHook::AfterMessage(message);
-        if (m_handle && dynamic_cast<TCustomListBox*>(m_control)) {
-            const TSkinColours& colours = m_data->Elements().Colours();
-            PaintChosenListRow(m_handle, reinterpret_cast<HDC>(message.WParam), ColorToRGB(colours.Hilight),
-                               ColorToRGB(colours.HilightText));
-        }
+        if (m_handle && dynamic_cast<TCustomListBox*>(m_control))
+            PaintChosenListRow(m_handle, reinterpret_cast<HDC>(message.WParam), m_data->Elements().Colours());
         break;
     default:
         TSkinHook::AfterMessage(message);

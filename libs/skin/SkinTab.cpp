@@ -196,6 +196,7 @@ void TSkinTab::PaintSkin(HDC dc, const RECT& rect)
     PaintStrip(dc, rect, pane);
     DrawScrollArrows(dc, TabStripRect(rect, pane, m_position));
     DrawPaneBorder(dc, pane);
+    OpenPaneUnderChosenTab(dc, pane);
     if (auto* windowed = dynamic_cast<TWinControl*>(m_control); windowed && m_mode == 2)
         windowed->PaintControls(dc, nullptr);
 }
@@ -305,6 +306,45 @@ void TSkinTab::DrawPaneBorder(HDC dc, const RECT& pane)
     } catch (const std::exception&) {
         // The pane keeps the control's own border.
     }
+}
+
+// The chosen tab's picture is open at its foot and ends in the pane's face: the pane's border is
+// cleared under it, between the tab's sides, to the depth of the border picture's edge facing the
+// tabs, with the colour the picture shows inside that edge.
+void TSkinTab::OpenPaneUnderChosenTab(HDC dc, const RECT& pane) const
+{
+    const int chosen = static_cast<int>(SendMessageA(m_handle, TCM_GETCURFOCUS, 0, 0));
+    RECT tab{};
+    if (!m_paneImage || m_paneImage->Empty() || chosen < 0 ||
+        !SendMessageA(m_handle, TCM_GETITEMRECT, static_cast<WPARAM>(chosen), reinterpret_cast<LPARAM>(&tab)))
+        return;
+    const HDC picture = m_paneImage->Canvas()->Handle();
+    const int width = m_paneImage->Width(), height = m_paneImage->Height();
+    const bool side = m_position == stpLeft || m_position == stpRight;
+    // From the picture's edge facing the tabs inwards, along its middle.
+    const auto at = [&](int step) {
+        switch (m_position) {
+        case stpTop: return GetPixel(picture, width / 2, step);
+        case stpBottom: return GetPixel(picture, width / 2, height - 1 - step);
+        case stpLeft: return GetPixel(picture, step, height / 2);
+        case stpRight: return GetPixel(picture, width - 1 - step, height / 2);
+        }
+        return CLR_INVALID;
+    };
+    const COLORREF inside = at((side ? width : height) / 2);
+    int depth = 0;
+    while (depth < (side ? width : height) / 2 && at(depth) != inside)
+        ++depth;
+    RECT open{};
+    switch (m_position) {
+    case stpTop: open = RECT{tab.left + 1, pane.top, tab.right - 1, pane.top + depth}; break;
+    case stpBottom: open = RECT{tab.left + 1, pane.bottom - depth, tab.right - 1, pane.bottom}; break;
+    case stpLeft: open = RECT{pane.left, tab.top + 1, pane.left + depth, tab.bottom - 1}; break;
+    case stpRight: open = RECT{pane.right - depth, tab.top + 1, pane.right, tab.bottom - 1}; break;
+    }
+    RECT shown{};
+    if (depth > 0 && IntersectRect(&shown, &open, &pane))
+        FillRectColor(dc, shown, static_cast<TColor>(inside));
 }
 
 bool TSkinTabBtn::HasPicture() const { return m_data && !m_data->Elements().Buttons().Image.Empty(); }

@@ -45,6 +45,8 @@ private:
     void DrawTab(HDC dc, const RECT& rect, int state) const;
     void DrawCloseCross(const RECT& rect, int index);
     void DrawPaneBorder(HDC dc, const RECT& pane);
+    // Opens the pane's border under the chosen tab, so that the tab joins its pane.
+    void OpenPaneUnderChosenTab(HDC dc, const RECT& pane) const;
     // The scroll arrows a single overflowing row shows, as the halves of a skinned up-down.
     void DrawScrollArrows(HDC dc, const RECT& strip);
     // Whether the click hit a close cross; a hit frees at most one page.

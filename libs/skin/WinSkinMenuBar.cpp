@@ -24,10 +24,11 @@ constexpr int PlainStart = 6;      // the first button's offset on a bar without
 constexpr int PictureStart = 4;    // added to the bar picture's left margin
 constexpr int RtlPictureStart = 8; // added to its right margin on a right-to-left bar
 
-// The frame around a hot or open bar button: the skin's shadow colour.
+// The frame around a hot or open bar button: the skin's highlight, so that an open button is one
+// flat block of the highlight, as menus show their chosen item, never a framed button.
 TColor BarFrameColour(const TSkinColours& colours)
 {
-    return colours.ButtonShadow;
+    return colours.Hilight;
 }
 
 int CaptionWidth(const std::string& caption)

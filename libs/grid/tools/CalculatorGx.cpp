@@ -67,10 +67,15 @@ TCalculatorGx::TCalculatorGx(TComponent* owner) : TCustomControl(owner)
     m_panel->SetBorderWidth(1);
     m_panel->SetParentColor(false);
     m_panel->SetColor(clWindow);
+    // The display reads as a field in the window colour whatever colour a look gives the panel
+    // (a skin puts its face on every panel): the text box fills the panel inside its bevel with it.
     m_textBox = new TLabel(this);
     m_textBox->SetParent(m_panel);
     m_textBox->SetAutoSize(false);
-    m_textBox->SetBounds(2, 1, 166, 17);
+    m_textBox->SetBounds(1, 1, 169, 17);
+    m_textBox->SetParentColor(false);
+    m_textBox->SetColor(clWindow);
+    m_textBox->SetTransparent(false);
     m_textBox->SetAlignment(taRightJustify);
     m_textBox->SetLayout(tlCenter);
     m_textBox->SetCaption("0");

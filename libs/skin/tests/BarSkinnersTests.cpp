@@ -317,6 +317,30 @@ TEST_F(BarSkinnersTest, PageControlTabsShowTheirFramesAndSwitchByClick)
     ExpectTabFrame(*pages, 1, 2);
 }
 
+// The chosen tab stands apart from its neighbours by joining its pane: the pane's border is open
+// under it, showing the pane's face, and closed under the others.
+TEST_F(BarSkinnersTest, TheChosenTabOpensIntoItsPane)
+{
+    TPageControl* pages = AddPageControl();
+    ShowSkinned();
+    const std::uint32_t face = Colour(m_data->Elements().Colours().ButtonFace);
+    const std::uint32_t outline = FramePixel(m_data->Elements().BorderElement("Tabs")->Glyph, 1, 1, 0, 0);
+    ASSERT_NE(face, outline);
+    RECT pane{0, 0, pages->Width(), pages->Height()};
+    (void)SendMessageA(pages->Handle(), TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&pane));
+    InflateRect(&pane, 4, 4);
+    for (const int chosen : {0, 1}) {
+        pages->SetActivePageIndex(chosen);
+        Pump();
+        for (const int index : {0, 1, 2}) {
+            const RECT tab = TabRect(pages->Handle(), index);
+            for (const int y : {pane.top + 1, pane.top + 2})
+                EXPECT_EQ(Shown(At(*pages, {(tab.left + tab.right) / 2, y})) == face, index == chosen)
+                    << "tab " << index << " with tab " << chosen << " chosen, row " << y;
+        }
+    }
+}
+
 TEST_F(BarSkinnersTest, AnOverflowingRowShowsSkinnedScrollArrowsThatScroll)
 {
     TPageControl* pages = AddPageControl();

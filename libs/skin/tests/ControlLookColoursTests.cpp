@@ -1,6 +1,8 @@
 #include "SkinnedFormFixture.h"
 
 #include "platform/classlib/forms/ComCtrlsCalendar.h"
+#include "platform/classlib/forms/ComCtrlsListView.h"
+#include "platform/winapi/controls/ListView.h"
 #include "platform/classlib/forms/ExtCtrlsPanel.h"
 #include "platform/classlib/forms/ExtCtrlsShapes.h"
 #include "platform/classlib/forms/StdCtrlsListBox.h"
@@ -95,8 +97,13 @@ TEST_F(ControlLookColoursTest, ACalendarsTitleAndChosenDayTakeTheSkinsHighlight)
     ShowInMarkedSkin();
     EXPECT_EQ(ShownAt(*m_calendar, 3, 3), Selection) << "the title's ground";
     EXPECT_GT(LongestRun(*m_calendar, 0, SelectionText), 0) << "the title's text";
-    // Below the title only the chosen day's cell is filled; the day names are mere strokes.
+    // The arrows stand flat on the title, with no button in the system's colours.
     constexpr int titleHeight = 30;
+    for (const int system : {COLOR_BTNFACE, COLOR_BTNSHADOW, COLOR_3DDKSHADOW})
+        for (int y = 0; y < titleHeight; ++y)
+            for (int x = 0; x < m_calendar->Width(); ++x)
+                ASSERT_NE(ShownAt(*m_calendar, x, y), static_cast<TColor>(GetSysColor(system))) << x << "," << y;
+    // Below the title only the chosen day's cell is filled; the day names are mere strokes.
     EXPECT_GE(LongestRun(*m_calendar, titleHeight, Selection), 14) << "the chosen day's cell";
 }
 
@@ -118,5 +125,47 @@ TEST_F(ControlLookColoursTest, AListBoxsChosenRowTakesTheSkinsHighlight)
         EXPECT_EQ(ShownAt(*list, list->ClientWidth() - 4, chosenRow), Selection) << list->Style();
         EXPECT_GT(LongestRun(*list, chosenRow - 2, SelectionText), 0) << list->Style();
         EXPECT_EQ(LongestRun(*list, 0, static_cast<TColor>(ColorToRGB(clHighlight))), 0) << list->Style();
+    }
+}
+
+// A list view's selected row, and a list box's chosen one: the skin's highlight while enabled;
+// disabled, no highlight at all but the skin's face under the row.
+TEST_F(ControlLookColoursTest, ListsShowTheirSelectionInTheSkinsHighlightOnlyWhileEnabled)
+{
+    auto* view = Place<TListView>(220, 10, 180, 80);
+    view->SetViewStyle(vsReport);
+    view->SetRowSelect(true);
+    view->SetHideSelection(false);
+    view->Columns()->Add()->SetWidth(200);
+    for (const char* caption : {"Anna", "Ben"})
+        view->Items()->Add()->SetCaption(caption);
+    view->Items()->Item(0)->SetSelected(true);
+    auto* list = Place<TListBox>(220, 100, 90, 80);
+    for (const char* item : {"Alpha", "Bravo", "Charlie"})
+        list->Items()->Add(item);
+    list->SetItemIndex(1);
+    ShowInMarkedSkin();
+    const TColor face = m_data->Elements().Colours().ButtonFace;
+    RECT selectedRow{LVIR_BOUNDS, 0, 0, 0};
+    ASSERT_TRUE(SendMessageA(view->Handle(), LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&selectedRow)));
+    const struct {
+        TWinControl* control;
+        int chosenRow;
+    } lists[] = {{view, (selectedRow.top + selectedRow.bottom) / 2}, {list, list->ItemHeight() + list->ItemHeight() / 2}};
+    for (const bool enabled : {true, false}) {
+        for (const auto& shown : lists) {
+            shown.control->SetEnabled(enabled);
+            (void)RedrawWindow(shown.control->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        }
+        Pump();
+        for (const auto& shown : lists) {
+            const TWinControl& control = *shown.control;
+            const TColor row = ShownAt(control, control.ClientWidth() - 6, shown.chosenRow);
+            EXPECT_EQ(row, enabled ? Selection : face) << control.ClassName() << " enabled " << enabled;
+            EXPECT_EQ(LongestRun(control, 0, static_cast<TColor>(ColorToRGB(clHighlight))), 0) << control.ClassName();
+            EXPECT_EQ(LongestRun(control, 0, static_cast<TColor>(ColorToRGB(clBtnFace))), 0) << control.ClassName();
+            if (!enabled)
+                EXPECT_EQ(LongestRun(control, 0, Selection), 0) << control.ClassName();
+        }
     }
 }

@@ -5,6 +5,9 @@
 #include "libs/grid/core/editing/DBGridInplaceEdit.h"
 #include "libs/grid/tools/CalculatorGx.h"
 #include "libs/grid/tools/DBCtrlsGx.h"
+#include "libs/grid/tools/DBCtrlsGxComboBox.h"
+#include "libs/grid/tools/ToolCtrlsGxDropDowns.h"
+#include "platform/winapi/controls/ListBox.h"
 #include "libs/grid/tools/ToolCtrlsGxButtons.h"
 #include "platform/classlib/core/StringLists.h"
 #include "platform/classlib/data/ADODB.h"
@@ -183,6 +186,61 @@ TEST_F(GridEditorFacesTest, TheCalculatorsKeysWearTheSkinsPushFace)
     EXPECT_GT(caption, 4) << "the caption stands on the face";
     MoveMouse(At(key, {4, 4}));
     EXPECT_EQ(ShownAt(key, {1, 1}), PushFrames[Hot]);
+}
+
+// The calculator's display is a field in the window colour, as the edits beside it are, inside a
+// panel that wears the skin's face; nothing of the face shows inside the display's bevel.
+TEST_F(GridEditorFacesTest, TheCalculatorsDisplayKeepsTheWindowColour)
+{
+    auto* calculator = new TCalculatorGx(m_form.get());
+    calculator->SetParent(m_form.get());
+    calculator->SetLeft(260);
+    ShowInSolidSkin();
+    const TColor face = m_data->Elements().Colours().ButtonFace;
+    constexpr RECT display{6, 4, 6 + 171, 4 + 19};
+    for (int y = display.top + 1; y < display.bottom - 1; ++y)
+        for (int x = display.left + 1; x < display.right - 1; ++x)
+            ASSERT_NE(ShownAt(*calculator, {x, y}), face) << x << "," << y;
+    EXPECT_EQ(ShownAt(*calculator, {display.left + 3, display.top + 3}), static_cast<TColor>(ColorToRGB(clWindow)));
+}
+
+// The list an editor drops down marks its chosen item as the skin's menus do: the skin's
+// highlight, edged as the skin's chosen menu item, with no dotted focus rectangle.
+TEST_F(GridEditorFacesTest, ADroppedEditorListMarksTheChosenItemAsTheSkinsMenusDo)
+{
+    auto* combo = new TDBComboBoxGx(m_form.get());
+    combo->SetParent(m_form.get());
+    combo->SetBounds(20, 60, 150, 21);
+    for (const char* item : {"Inbox", "Outbox", "Sent"})
+        combo->Items()->Add(item);
+    ShowInSolidSkin();
+    combo->SetFocus();
+    combo->SetItemIndex(1);
+    combo->DropDown();
+    Pump();
+    TPopupListboxGx& list = *combo->PopupList();
+    ASSERT_TRUE(list.HandleAllocated() && IsWindowVisible(list.Handle()));
+    RECT row{};
+    ASSERT_NE(SendMessageA(list.Handle(), LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&row)), LB_ERR);
+    // The list is a window of its own: its pixels, as a TColor.
+    RECT window{};
+    POINT client{0, 0};
+    (void)GetWindowRect(list.Handle(), &window);
+    (void)ClientToScreen(list.Handle(), &client);
+    const auto shown = [&](int x, int y) {
+        const std::uint32_t rgb = m_display->WindowPixel(reinterpret_cast<WindowId>(list.Handle()), client.x - window.left + x,
+                                                         client.y - window.top + y)
+                                      .value_or(0);
+        return static_cast<TColor>(((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF));
+    };
+    TBitmap& item = m_data->Elements().Element("MenuItem")->Image;
+    const auto edge = static_cast<TColor>(GetPixel(item.Canvas()->Handle(), item.Width() / 5 * 3, item.Height() / 2));
+    for (const int x : {row.left + 1, (row.left + row.right) / 2, row.right - 2}) {
+        EXPECT_EQ(shown(x, row.top), edge) << x;
+        EXPECT_EQ(shown(x, row.bottom - 1), edge) << x;
+    }
+    EXPECT_EQ(shown(row.right - 4, (row.top + row.bottom) / 2), m_data->Elements().Colours().Hilight);
+    combo->ClosePopup(false);
 }
 
 // A grid over one row of a table in memory, with one column whose cells show an ellipsis button.

@@ -1,6 +1,9 @@
 #include "SkinTestImages.h"
 #include "SkinnedFormFixture.h"
 
+#include "libs/controls/KvEdit.h"
+#include "libs/controls/KvProgressBar.h"
+
 #include "platform/classlib/forms/ComCtrlsCalendar.h"
 #include "platform/classlib/forms/ComCtrlsProgressBar.h"
 #include "platform/classlib/forms/ComCtrlsRichEdit.h"
@@ -662,6 +665,43 @@ TEST_F(ComboSkinnerTest, ADisabledEditGreysAsADisabledComboDoes)
     EXPECT_EQ(Shown(At(*edit, {0, height / 2})), OnScreen(m_data->Elements().Colours().ButtonShadow));
 }
 
+// A control library edit framing itself in a style of its own greys, disabled, as a plain edit
+// does, whatever its style; one without a frame stays without.
+TEST_F(ComboSkinnerTest, ADisabledEditGreysAlikeInEveryFrameStyle)
+{
+    auto* plain = Add<TEdit>(20, 20, 150, 22);
+    const auto framedIn = [&](TFrameStyle style, int left, int top) {
+        auto* edit = Add<TKvEdit>(left, top, 150, 22);
+        edit->SetFramingPreference(fpCustomFraming);
+        edit->SetFrameVisible(true);
+        edit->SetFrameStyle(style);
+        return edit;
+    };
+    std::vector<TKvEdit*> framed;
+    for (const TFrameStyle style : {fsFlat, fsLowered, fsButtonDown, fsFlatBold})
+        framed.push_back(framedIn(style, 20, 60 + 30 * static_cast<int>(framed.size())));
+    auto* frameless = framedIn(fsNone, 200, 20);
+    ShowWithFocusAside();
+    plain->SetEnabled(false);
+    frameless->SetEnabled(false);
+    for (TKvEdit* edit : framed) {
+        edit->SetHeight(plain->Height());
+        edit->SetEnabled(false);
+    }
+    Pump();
+    const int width = plain->Width(), height = plain->Height();
+    for (const TKvEdit* edit : framed) {
+        int wrong = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                if ((x < 2 || y < 2 || x >= width - 2 || y >= height - 2) &&
+                    Shown(At(*edit, {x, y})) != Shown(At(*plain, {x, y})) && ++wrong <= 3)
+                    ADD_FAILURE() << "style " << edit->FrameStyle() << " edge at " << x << "," << y;
+        EXPECT_EQ(wrong, 0) << "style " << edit->FrameStyle();
+    }
+    EXPECT_NE(Shown(At(*frameless, {0, height / 2})), Shown(At(*plain, {0, height / 2}))) << "no frame";
+}
+
 // A disabled memo, rich edit or list (skinned for their scroll bars) greys as a disabled
 // single-line edit of its size does, and takes the enabled flat frame back once enabled again.
 TEST_F(ValueEditSkinnersTest, ADisabledMemoOrListGreysAsADisabledEditDoes)
@@ -696,6 +736,26 @@ TEST_F(ValueEditSkinnersTest, ADisabledMemoOrListGreysAsADisabledEditDoes)
     }
 }
 
+// A control library progress bar in the highlight fills with the skin's own bar, as the skin's
+// progress bars show it, not with the light selection colour.
+TEST_F(ValueEditSkinnersTest, AControlLibraryProgressBarFillsWithTheSkinsBar)
+{
+    auto* bar = Add<TKvProgressBar>(220, 10, 150, 20);
+    bar->SetPercent(60);
+    ShowWithFocusAside();
+    const TDataSkinObject* picture = m_data->Elements().Element("Progress");
+    ASSERT_TRUE(picture && !picture->Image.Empty());
+    TBitmap& image = const_cast<TBitmap&>(picture->Image);
+    std::vector<TColor> filled;
+    for (int y = 0; y < image.Height(); ++y)
+        for (int x = image.Width() / 2; x < image.Width(); ++x)
+            filled.push_back(static_cast<TColor>(GetPixel(image.Canvas()->Handle(), x, y) & 0xFFFFFF));
+    const std::uint32_t shown = Shown(At(*bar, {20, bar->Height() / 2}));
+    EXPECT_NE(shown, OnScreen(m_data->Elements().Colours().Hilight));
+    EXPECT_TRUE(std::any_of(filled.begin(), filled.end(), [&](TColor colour) { return OnScreen(colour) == shown; }))
+        << std::hex << shown;
+}
+
 TEST(ComboListThumbTest, PositionsStayWithinTheListsRange)
 {
     struct Row {
@@ -713,6 +773,50 @@ TEST(ComboListThumbTest, PositionsStayWithinTheListsRange)
         info.nPage = static_cast<UINT>(row.page);
         EXPECT_EQ(ComboListThumbPosition(row.offset, row.track, row.thumb, info), row.expected)
             << row.offset << " on " << row.track << " page " << row.page;
+    }
+}
+
+// A dropped list marks the chosen item as the skin's menus do: the skin's highlight, framed in the
+// edge of the skin's chosen menu item, not the system's highlight nor a dotted focus rectangle.
+TEST_F(ComboSkinnerTest, ADroppedListMarksTheChosenItemAsTheSkinsMenusDo)
+{
+    std::vector<TComboBox*> combos;
+    for (const TComboBoxStyle style : {csDropDownList, csOwnerDrawFixed}) {
+        combos.push_back(AddCombo(style));
+        combos.back()->SetTop(20 + 40 * static_cast<int>(combos.size()));
+        combos.back()->SetItemIndex(2);
+    }
+    ShowWithFocusAside();
+    for (TComboBox* combo : combos) {
+        const TComboBoxStyle style = combo->Style();
+        auto* skinner = dynamic_cast<TSkinComBox*>(Skinner()->FindSkinner(combo->Handle()));
+        ASSERT_NE(skinner, nullptr);
+        ASSERT_NE(skinner->ListSkinner(), nullptr);
+        Button(ButtonPoint(*combo), true);
+        Button(ButtonPoint(*combo), false);
+        ASSERT_TRUE(combo->DroppedDown());
+        const HWND list = skinner->ListSkinner()->Handle();
+        RECT row{};
+        ASSERT_NE(SendMessageA(list, LB_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&row)), LB_ERR);
+        RECT window{};
+        POINT client{0, 0};
+        (void)GetWindowRect(list, &window);
+        (void)ClientToScreen(list, &client);
+        const auto shown = [&](int x, int y) {
+            return m_display->WindowPixel(reinterpret_cast<WindowId>(list), client.x - window.left + x, client.y - window.top + y)
+                       .value_or(0) &
+                   0xFFFFFF;
+        };
+        TBitmap& item = m_data->Elements().Element("MenuItem")->Image;
+        const auto edge = OnScreen(static_cast<TColor>(GetPixel(item.Canvas()->Handle(), item.Width() / 5 * 3, item.Height() / 2)));
+        for (const int x : {row.left + 1, (row.left + row.right) / 2, row.right - 2}) {
+            EXPECT_EQ(shown(x, row.top), edge) << "style " << style << " top at " << x;
+            EXPECT_EQ(shown(x, row.bottom - 1), edge) << "style " << style << " bottom at " << x;
+        }
+        EXPECT_EQ(shown(row.right - 4, (row.top + row.bottom) / 2), OnScreen(m_data->Elements().Colours().Hilight))
+            << "style " << style;
+        combo->SetDroppedDown(false);
+        Pump();
     }
 }
 

@@ -155,8 +155,9 @@ TEST_F(WinSkinMenuBarTest, AClickOpensTheDropDownUnderItsButtonWithTheFirstItemH
         const std::uint32_t rgb = ColorToRGB(colour);
         return ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
     };
-    EXPECT_EQ(frame, shown(m_data->Elements().Colours().ButtonShadow)) << "the open button wears its frame";
-    EXPECT_EQ(fill, shown(m_data->Elements().Colours().Hilight)) << "and is highlighted";
+    // Flat: the highlight from edge to edge, as a menu's chosen item, no frame of another colour.
+    EXPECT_EQ(frame, shown(m_data->Elements().Colours().Hilight)) << "the open button's edge";
+    EXPECT_EQ(fill, shown(m_data->Elements().Colours().Hilight)) << "and its inside";
     EXPECT_EQ(m_clicks, (std::vector<std::string>{"&File", "&Open"})) << "Enter chose the first item";
     EXPECT_EQ(FindWindowA("#32768", nullptr), nullptr);
 

@@ -38,6 +38,11 @@ struct TControlLookColors {
     COLORREF Face = 0;
     COLORREF SoftLight = 0;
     COLORREF DarkShadow = 0;
+    // What fills a progress bar drawn in the highlight colour: the look's own bar, when it has one.
+    std::optional<COLORREF> Bar;
+    // The edge of the chosen item of a list that drops down, drawn in place of a focus rectangle:
+    // the look's edge of its menus' chosen item, when it has one.
+    std::optional<COLORREF> SelectionEdge;
 };
 
 // Answers the colours of the look worn in `window`, or nothing to leave the system's.

@@ -8,6 +8,7 @@
 #include "platform/winapi/controls/ListBox.h"
 #include "platform/winapi/gdi/DrawHelpers.h"
 #include "platform/winapi/gdi/Gdi.h"
+#include "platform/winapi/gdi/GdiOwners.h"
 
 namespace detail = classlib_forms::detail;
 
@@ -54,6 +55,24 @@ const TTypeInfo& ListBoxStyleTypeInfo()
     return info;
 }
 
+namespace {
+
+// A list that drops down (a combo's, or a pop-up list under an editor) marks its chosen item as a
+// look's menus do, with the look's edge; every other focused item gets the focus rectangle.
+void DrawFocusMark(const DRAWITEMSTRUCT& item, bool selected)
+{
+    const bool dropsDown =
+        item.CtlType == ODT_COMBOBOX || (static_cast<DWORD>(GetWindowLongA(item.hwndItem, GWL_STYLE)) & WS_POPUP) != 0;
+    const std::optional<TControlLookColors> look = selected && dropsDown ? ControlLookColors(item.hwndItem) : std::nullopt;
+    if (look && look->SelectionEdge) {
+        (void)FrameRect(item.hDC, &item.rcItem, GdiObject<HBRUSH>(CreateSolidBrush(*look->SelectionEdge)).Get());
+        return;
+    }
+    (void)DrawFocusRect(item.hDC, &item.rcItem);
+}
+
+} // namespace
+
 namespace classlib_forms::detail {
 
 void PaintOwnerDrawnItem(TCanvas& canvas, const TControl& control, const DRAWITEMSTRUCT& item,
@@ -72,7 +91,7 @@ void PaintOwnerDrawnItem(TCanvas& canvas, const TControl& control, const DRAWITE
     else
         canvas.FillRect(item.rcItem);
     if (state.Contains(odFocused))
-        (void)DrawFocusRect(item.hDC, &item.rcItem);
+        DrawFocusMark(item, state.Contains(odSelected));
     canvas.SetHandle(nullptr);
 }
 

@@ -269,8 +269,11 @@ void ListBoxWindow::PaintItem(HDC dc, int index, HBRUSH background)
 {
     RECT rect = ItemRect(index);
     const bool selected = index == m_selected;
-    const COLORREF oldText = selected ? SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT)) : GetTextColor(dc);
-    (void)FillRect(dc, &rect, selected ? GetSysColorBrush(COLOR_HIGHLIGHT) : background);
+    // A disabled list shows its selection without the highlight: on the face colour, in grey.
+    const bool highlighted = selected && IsWindowEnabled(Window());
+    const COLORREF oldText = highlighted ? SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT)) : GetTextColor(dc);
+    const HBRUSH fill = highlighted ? GetSysColorBrush(COLOR_HIGHLIGHT) : selected ? GetSysColorBrush(COLOR_BTNFACE) : background;
+    (void)FillRect(dc, &rect, fill);
     const int oldMode = SetBkMode(dc, TRANSPARENT);
     RECT textRect{rect.left + 2, rect.top, rect.right, rect.bottom};
     const std::string& text = m_items[index].text;

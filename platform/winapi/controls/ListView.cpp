@@ -786,7 +786,10 @@ struct Colours {
     COLORREF background;
 };
 
-LRESULT CustomDraw(const ListView& view, HDC dc, DWORD stage, int index, int subItem, RECT rect, Colours& colours)
+// `keepsSelection`, when given, learns whether the row is still drawn as selected: a parent that
+// clears CDIS_SELECTED has the row drawn in the colours it answered, as Win32 does.
+LRESULT CustomDraw(const ListView& view, HDC dc, DWORD stage, int index, int subItem, RECT rect, Colours& colours,
+                   bool* keepsSelection = nullptr)
 {
     NMLVCUSTOMDRAW draw{};
     draw.nmcd.dwDrawStage = stage;
@@ -803,6 +806,8 @@ LRESULT CustomDraw(const ListView& view, HDC dc, DWORD stage, int index, int sub
     draw.iSubItem = subItem;
     const Reply reply = view.NotifyParent(NM_CUSTOMDRAW, draw.nmcd.hdr);
     colours = Colours{draw.clrText, draw.clrTextBk};
+    if (keepsSelection)
+        *keepsSelection = (draw.nmcd.uItemState & CDIS_SELECTED) != 0;
     // A control its parent destroyed while painting paints no more.
     return reply.stands ? reply.answer : CDRF_SKIPDEFAULT;
 }
@@ -833,6 +838,8 @@ void DrawCellText(HDC dc, const std::string& text, RECT rect, int format, COLORR
     else if ((format & LVCFMT_JUSTIFYMASK) == LVCFMT_CENTER)
         alignment = DT_CENTER;
     (void)SetTextColor(dc, colour);
+    // Over the cell already filled: a parent's custom drawing may have left the DC opaque.
+    (void)SetBkMode(dc, TRANSPARENT);
     (void)DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &rect,
                     alignment | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
 }
@@ -865,11 +872,12 @@ void DrawRow(const ListView& view, HDC dc, int index, bool notifyItems)
     Colours itemColours = normal;
     const RECT bounds = Bounds(view, index);
     LRESULT answer = CDRF_DODEFAULT;
+    bool keepsSelection = true;
     if (notifyItems)
-        answer = CustomDraw(view, dc, CDDS_ITEMPREPAINT, index, 0, bounds, itemColours);
+        answer = CustomDraw(view, dc, CDDS_ITEMPREPAINT, index, 0, bounds, itemColours, &keepsSelection);
     if ((answer & CDRF_SKIPDEFAULT) != 0)
         return;
-    const bool highlighted = ShowsSelection(view, index);
+    const bool highlighted = keepsSelection && ShowsSelection(view, index);
     const int columns = IsReport(view) ? std::max<int>(1, static_cast<int>(view.columns.size())) : 1;
     for (int column = 0; column < columns; ++column) {
         Colours colours = itemColours;

@@ -109,6 +109,7 @@ private:
     void OnButtonUp();
     void TrackHeldArrow(POINT point);
     [[nodiscard]] UINT ArrowLook(UINT hit) const;
+    void PaintArrow(HDC dc, RECT rect, UINT hit) const;
     void OnKeyDown(WPARAM key);
     LRESULT SetRange(DWORD flags, const SYSTEMTIME* limits);
     LRESULT GetMonthRange(DWORD which, SYSTEMTIME* limits) const;
@@ -395,6 +396,30 @@ void MonthCal::Text(HDC dc, const std::string& text, RECT rect, COLORREF color, 
                     align | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
 }
 
+// The system's raised scroll buttons go with the system's title colours. A title given colours of
+// its own (a look worn by the program) has flat arrows in its text colour instead, so that no grey
+// button stands on it; a held arrow moves one pixel down and right, as a pushed button's does.
+void MonthCal::PaintArrow(HDC dc, RECT rect, UINT hit) const
+{
+    const UINT look = ArrowLook(hit);
+    if (m_colors[MCSC_TITLEBK] == CLR_DEFAULT) {
+        (void)DrawFrameControl(dc, &rect, DFC_SCROLL, look);
+        return;
+    }
+    const int shift = (look & DFCS_PUSHED) != 0 ? 1 : 0;
+    const int half = std::max(2, static_cast<int>(std::min(rect.right - rect.left, rect.bottom - rect.top)) / 4);
+    const int middleY = (rect.top + rect.bottom) / 2 + shift;
+    const int tipX = (rect.left + rect.right) / 2 + (hit == MCHT_TITLEBTNPREV ? -half / 2 : half / 2) + shift;
+    const int baseX = hit == MCHT_TITLEBTNPREV ? tipX + half : tipX - half;
+    const POINT triangle[] = {{tipX, middleY}, {baseX, middleY - half}, {baseX, middleY + half}};
+    const COLORREF ink = IsWindowEnabled(Window()) ? Color(MCSC_TITLETEXT) : GetSysColor(COLOR_GRAYTEXT);
+    const GdiObject<HBRUSH> brush(CreateSolidBrush(ink));
+    const GdiObject<HPEN> pen(CreatePen(PS_SOLID, 1, ink));
+    const SelectionGuard selectedBrush(dc, brush.Get());
+    const SelectionGuard selectedPen(dc, pen.Get());
+    (void)Polygon(dc, triangle, 3);
+}
+
 void MonthCal::PaintTitle(HDC dc, const Layout& layout) const
 {
     (void)FillRect(dc, &layout.title, GdiObject<HBRUSH>(CreateSolidBrush(Color(MCSC_TITLEBK))).Get());
@@ -408,10 +433,8 @@ void MonthCal::PaintTitle(HDC dc, const Layout& layout) const
         Text(dc, LongMonthNames[static_cast<std::size_t>(month - 1)] + " " + std::to_string(year), layout.title,
              Color(MCSC_TITLETEXT));
     }
-    RECT prev = layout.prev;
-    RECT next = layout.next;
-    (void)DrawFrameControl(dc, &prev, DFC_SCROLL, ArrowLook(MCHT_TITLEBTNPREV));
-    (void)DrawFrameControl(dc, &next, DFC_SCROLL, ArrowLook(MCHT_TITLEBTNNEXT));
+    PaintArrow(dc, layout.prev, MCHT_TITLEBTNPREV);
+    PaintArrow(dc, layout.next, MCHT_TITLEBTNNEXT);
 
     // The day names are read as the days are, so they take the days' colour: the title's colour,
     // which a look may make as light as a selection, would leave them faint.
@@ -430,15 +453,19 @@ void MonthCal::PaintDays(HDC dc, const Layout& layout) const
 {
     const Day start = GridStart();
     const Day last = LastOfMonth(m_view);
-    const GdiObject<HBRUSH> selectionBrush(CreateSolidBrush(Color(MCSC_TITLEBK)));
+    // A disabled calendar shows its chosen day without the highlight: framed in grey.
+    const bool enabled = IsWindowEnabled(Window()) != FALSE;
+    const GdiObject<HBRUSH> selectionBrush(CreateSolidBrush(enabled ? Color(MCSC_TITLEBK) : GetSysColor(COLOR_GRAYTEXT)));
     const GdiObject<HBRUSH> todayBrush(CreateSolidBrush(TODAY_MARK));
     for (int index = 0; index < 7 * WEEKS; ++index) {
         const Day day = start + index;
         const RECT cell = CellRect(layout, index);
         COLORREF color = day < m_view || day > last || Clamp(day) != day ? Color(MCSC_TRAILINGTEXT) : Color(MCSC_TEXT);
-        if (day == m_selection) {
+        if (day == m_selection && enabled) {
             (void)FillRect(dc, &cell, selectionBrush.Get());
             color = Color(MCSC_TITLETEXT);
+        } else if (day == m_selection) {
+            (void)FrameRect(dc, &cell, selectionBrush.Get());
         }
         int year = 0;
         int month = 0;

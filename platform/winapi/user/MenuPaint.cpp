@@ -23,6 +23,9 @@ constexpr int SEPARATOR_HEIGHT = 8;
 constexpr int GLYPH_SIZE = 13;    // check mark, bullet and arrow
 constexpr int BAR_BREAK_WIDTH = 4;
 constexpr int BAR_ITEM_PADDING = 6; // either side of a menu bar label
+// The narrowest label column of a pop-up: short labels lie at the left of a menu, as its items,
+// and do not fill it like captions of a stack of buttons.
+constexpr int MIN_LABEL_WIDTH = 64;
 
 // The menu font lives as long as the program, like a stock object.
 HFONT MenuFont()
@@ -127,7 +130,10 @@ struct Column {
 
     [[nodiscard]] int Width() const
     {
-        const int text = TEXT_LEFT + label + (accelerator ? ACCEL_GAP + accelerator : 0) + ARROW_COLUMN;
+        int labels = label + (accelerator ? ACCEL_GAP + accelerator : 0);
+        if (label > 0)
+            labels = std::max(labels, MIN_LABEL_WIDTH);
+        const int text = TEXT_LEFT + labels + ARROW_COLUMN;
         return std::max(text, whole);
     }
 };

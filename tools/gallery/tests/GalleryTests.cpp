@@ -78,6 +78,9 @@ constexpr std::uint32_t PANE_BORDER = 0x7A8EAA;
 // A push button's left edge half way down (Buttons): enabled, then disabled.
 constexpr std::uint32_t BUTTON_EDGE = 0xECF1F8;
 constexpr std::uint32_t DISABLED_BUTTON_EDGE = 0xEDF0F3;
+// The body of the filled Progress picture, two thirds of the way down: what a bar in the
+// highlight fills with.
+constexpr std::uint32_t PROGRESS_BAR = 0x3C7AC8;
 // The arrows on the Scrollbar picture, and the outline of its thumb.
 constexpr std::uint32_t SCROLL_ARROW = 0x225092;
 constexpr std::uint32_t SCROLL_THUMB_OUTLINE = 0x7A8EAA;
@@ -243,6 +246,8 @@ TEST_P(GalleryOnXTest, ShowsEveryControlEnabledAndDisabled)
     const std::uint32_t highlight = Rgb(GetSysColor(COLOR_HIGHLIGHT));
     EXPECT_EQ(shot.At(x, firstRowMiddle + 13 * gallery::LIST_SELECTED_INDEX), highlight);
     EXPECT_EQ(shot.At(x, firstRowMiddle), m_window);
+    // Disabled, the list shows its selection without the highlight.
+    EXPECT_FALSE(Shows(shot, m_at.OnScreen(gallery::DISABLED_COLUMN, gallery::LIST_BOX), 2, highlight));
 }
 
 // The controls page, looked at the same way; its picture is kept beside the first one.
@@ -451,10 +456,9 @@ TEST_P(GalleryOnXTest, WearsTheSkinOnTheGridToolsPage)
     // The combo box's list drops down last; the picture waits for it, so that it shows the whole page.
     const RECT combo = SkinnedGeometry(WINDOW_RECT).OnScreen(RECT{}, Row(COMBO_ROW));
     const RECT list{combo.left, combo.bottom, combo.right, combo.bottom + DROPPED_LIST_HEIGHT};
-    const std::uint32_t highlight = Rgb(GetSysColor(COLOR_HIGHLIGHT));
     const Screenshot shot = AwaitGallery({"--grid-tools", "--skin", SkinFile()}, [&](const Screenshot& taken) {
         return Shows(taken, vertical, 0, skin::SCROLL_ARROW) && Shows(taken, horizontal, 0, skin::SCROLL_ARROW) &&
-               Shows(taken, list, 3, highlight);
+               Shows(taken, list, 3, skin::SELECTION);
     });
     ASSERT_TRUE(WritePngFile(Picture(GALLERY_SKIN_GRID_TOOLS_SCREENSHOT), shot.width, shot.height, shot.pixels.data(),
                              static_cast<std::ptrdiff_t>(shot.width) * 4));
@@ -467,6 +471,10 @@ TEST_P(GalleryOnXTest, WearsTheSkinOnTheGridToolsPage)
     EXPECT_FALSE(Shows(shot, titles, 0, m_face)) << "see " << Picture(GALLERY_SKIN_GRID_TOOLS_SCREENSHOT);
     const RECT calculator = SkinnedGeometry(WINDOW_RECT).OnScreen(RECT{}, CALCULATOR);
     EXPECT_FALSE(Shows(shot, calculator, 0, m_face)) << "see " << Picture(GALLERY_SKIN_GRID_TOOLS_SCREENSHOT);
+    // Its display is a field in the window colour, not the skin's face.
+    EXPECT_EQ(shot.At(calculator.left + 12, calculator.top + 13), m_window);
+    EXPECT_FALSE(Shows(shot, RECT{calculator.left + 7, calculator.top + 5, calculator.left + 176, calculator.top + 22}, 0,
+                       skin::FACE));
     const RECT edit = SkinnedGeometry(WINDOW_RECT).OnScreen(RECT{}, Row(EDIT_ROW));
     for (const int inset : {0, 1})
         EXPECT_EQ(shot.At(combo.left + inset, combo.top + 10), shot.At(edit.left + inset, edit.top + 10))
@@ -561,6 +569,10 @@ TEST_P(GalleryOnXTest, WearsTheSkinOnEveryServedControlEnabledAndDisabled)
         const RECT status = on(STATUS_BAR);
         EXPECT_EQ(shot.At(status.left, status.top + 2), skin::SHADOW);
         EXPECT_EQ(shot.At(status.left + 60, (status.top + status.bottom) / 2), skin::STATUS_PANEL);
+        // The list view's selected row and the list box's chosen one take the skin's highlight
+        // while enabled; disabled, neither shows it.
+        for (const RECT& list : {on(LIST_VIEW), on(LIST_BOX)})
+            EXPECT_EQ(Shows(shot, list, 2, skin::SELECTION), enabled);
         // The date picker's edge: the skin's shadow while enabled; disabled, greyed as the combo's.
         const RECT picker = on(DATE_PICKER);
         const RECT combo = on(COMBO_BOX);
@@ -587,7 +599,7 @@ TEST_P(ControlsGalleryOnXTest, WearsTheSkinOnTheControlLibrary)
     };
     // The panels paint after the bars; the scrolling LED display never lets the picture stand still.
     const Screenshot shot = AwaitGallery({"--controls", "--skin", SkinFile()}, [&](const Screenshot& taken) {
-        return taken.At(bar.left + 6, (bar.top + bar.bottom) / 2) == m_highlight &&
+        return taken.At(bar.left + 6, (bar.top + bar.bottom) / 2) == skin::PROGRESS_BAR &&
                panelFace(taken, ENABLED_COLUMN) == skin::FACE && panelFace(taken, DISABLED_COLUMN) == skin::FACE;
     });
     Keep(shot, GALLERY_SKIN_CONTROLS_SCREENSHOT);
@@ -601,6 +613,9 @@ TEST_P(ControlsGalleryOnXTest, WearsTheSkinOnTheControlLibrary)
                       enabled ? skin::BUTTON_EDGE : skin::DISABLED_BUTTON_EDGE);
         }
         EXPECT_EQ(panelFace(shot, column), skin::FACE);
+        // The bars fill with the skin's own bar, not its light selection colour.
+        const RECT full = at.OnScreen(column, BarCell(0, 2));
+        EXPECT_EQ(shot.At(full.left + 6, (full.top + full.bottom) / 2), skin::PROGRESS_BAR);
     }
 }
 
@@ -629,7 +644,8 @@ TEST_P(GalleryOnXTest, ShowsTheSkinnedMenuBarAndItsDropDown)
     EXPECT_EQ(shot.At(frameTop.x, frameTop.y), menuFrame);
     EXPECT_EQ(shot.At(glyphColumn.x, glyphColumn.y), columnGround);
     EXPECT_EQ(shot.At(firstItem.x, firstItem.y), chosenItem) << "Open... is chosen";
-    EXPECT_EQ(shot.At(origin.x + 12, origin.y + 26), skin::SHADOW) << "the open File button's frame";
+    // The open File button is a flat highlight, to its very edge.
+    EXPECT_EQ(shot.At(origin.x + 12, origin.y + 26), hilight) << "the open File button's edge";
     EXPECT_EQ(shot.At(origin.x + 14, origin.y + 28), hilight) << "the open File button is highlighted";
     // The window has grown by the bar: the status bars sit the bar's height lower, whole, over
     // the skin's bottom border.
@@ -657,6 +673,7 @@ TEST_P(GalleryOnXTest, TheMenuSwitchesPagesAndExits)
     const std::uint32_t highlight = Rgb(GetSysColor(COLOR_HIGHLIGHT));
     const Screenshot shot =
         AwaitGallery({"--menu"}, [&](const Screenshot& taken) { return taken.At(file.x, file.y) == highlight; });
+    Keep(shot, GALLERY_MENU_SCREENSHOT);
     ASSERT_EQ(shot.At(file.x, file.y), highlight) << ReadWholeFile(m_dir / "stderr.txt");
     ASSERT_TRUE(xdotool->Key("Right") && xdotool->Key("t")) << ReadWholeFile(m_dir / "xdotool.txt");
     const auto deadline = std::chrono::steady_clock::now() + PATIENCE;

@@ -150,7 +150,10 @@ TEST_P(WinDemoOnXTest, PopupMenuOpensWhereAsked)
             }
         return false;
     };
-    EXPECT_TRUE(menuShown(AwaitScreen({"--menu"}, menuShown)));
+    const Screenshot shot = AwaitScreen({"--menu"}, menuShown);
+    ASSERT_TRUE(WritePngFile(std::filesystem::path(MODEM_TEST_PICTURES) / ("windemo-menu-" + DesktopName(GetParam()) + ".png"),
+                             shot.width, shot.height, shot.pixels.data(), static_cast<std::ptrdiff_t>(shot.width) * 4));
+    EXPECT_TRUE(menuShown(shot));
 }
 
 TEST_P(WinDemoOnXTest, MessageBoxTakesTheActiveCaption)

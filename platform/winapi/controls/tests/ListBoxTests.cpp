@@ -297,4 +297,21 @@ TEST_F(ListTest, ItemsAreDrawnInTheGreyTextColourOnlyWhileTheListIsDisabled)
     }
 }
 
+// The selected item is highlighted only while the list is enabled; disabled, it lies on the face
+// colour in grey, as a disabled list view shows its selection.
+TEST_F(ListTest, ADisabledListShowsItsSelectionWithoutTheHighlight)
+{
+    const HWND list = MakeList(WS_BORDER);
+    Fill(list, LB_ADDSTRING, {"MMMM", "WWWW"});
+    (void)SendMessageA(list, LB_SETCURSEL, 1, 0);
+    for (const bool enabled : {false, true}) {
+        (void)EnableWindow(list, enabled ? TRUE : FALSE);
+        (void)UpdateWindow(list);
+        Pump();
+        EXPECT_EQ(ItemShows(*m_display, list, 1, GetSysColor(COLOR_HIGHLIGHT)), enabled) << "enabled " << enabled;
+        EXPECT_EQ(ItemShows(*m_display, list, 1, GetSysColor(COLOR_BTNFACE)), !enabled) << "enabled " << enabled;
+        EXPECT_EQ(ItemShows(*m_display, list, 1, GetSysColor(COLOR_GRAYTEXT)), !enabled) << "enabled " << enabled;
+    }
+}
+
 } // namespace

@@ -222,6 +222,37 @@ TEST_F(ListViewTest, CustomDrawColoursItemsAndSubItems)
     EXPECT_EQ(Shown(m_list, {plain.right - 3, plain.top + 2}), Rgb(GetSysColor(COLOR_WINDOW)));
 }
 
+// A parent that clears CDIS_SELECTED has a selected row drawn in the colours it answers (a look
+// that gives selections its own colours); one that leaves it set gets the highlight whatever it answers.
+TEST_F(ListViewTest, CustomDrawThatClearsTheSelectedStateColoursTheSelectedRow)
+{
+    LVITEMA selected{};
+    selected.stateMask = LVIS_SELECTED;
+    selected.state = LVIS_SELECTED;
+    (void)SendMessageA(m_list, LVM_SETITEMSTATE, 1, reinterpret_cast<LPARAM>(&selected));
+    for (const bool clear : {true, false}) {
+        AnswerNotify([clear](NMHDR* header) -> LRESULT {
+            if (header->code != NM_CUSTOMDRAW)
+                return 0;
+            auto* draw = reinterpret_cast<NMLVCUSTOMDRAW*>(header);
+            if (draw->nmcd.dwDrawStage == CDDS_PREPAINT)
+                return CDRF_NOTIFYITEMDRAW;
+            if (draw->nmcd.dwDrawStage == CDDS_ITEMPREPAINT && (draw->nmcd.uItemState & CDIS_SELECTED) != 0) {
+                if (clear)
+                    draw->nmcd.uItemState &= ~static_cast<UINT>(CDIS_SELECTED);
+                draw->clrText = CUSTOM_TEXT;
+                draw->clrTextBk = CUSTOM_BACK;
+            }
+            return CDRF_DODEFAULT;
+        });
+        (void)InvalidateRect(m_list, nullptr, TRUE);
+        Pump();
+        const RECT label = ItemRect(1, LVIR_LABEL);
+        const COLORREF unfocused = GetSysColor(COLOR_BTNFACE);
+        EXPECT_EQ(Shown(m_list, {label.right - 3, label.top + 2}), Rgb(clear ? CUSTOM_BACK : unfocused)) << clear;
+    }
+}
+
 TEST_F(ListViewTest, ColumnClicksAndFullRowHitTesting)
 {
     RECT title{};

@@ -6,6 +6,7 @@
 #include "platform/winapi/gdi/GdiOwners.h"
 #include "platform/winapi/gdi/Text.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -276,6 +277,50 @@ TEST_F(MonthCalTest, TheDayNamesAreInTheTextColour)
     const RECT names = Bounds(MCHT_CALENDARDAY);
     EXPECT_GT(InkWidth(names, textInk), (names.right - names.left) / 2);
     EXPECT_LE(InkWidth(names, titleGround), 0) << "nothing in the title's ground";
+}
+
+// A title given colours of its own has its arrows drawn flat on it, in its text colour: no button
+// face or edge in the system's colours; a held arrow still shows that it is held.
+TEST_F(MonthCalTest, ATitleInColoursOfItsOwnHasFlatArrowsInItsTextColour)
+{
+    const COLORREF titleGround = RGB(200, 220, 250);
+    const COLORREF titleInk = RGB(20, 40, 90);
+    (void)SendMessageA(m_cal, MCM_SETCOLOR, MCSC_TITLEBK, static_cast<LPARAM>(titleGround));
+    (void)SendMessageA(m_cal, MCM_SETCOLOR, MCSC_TITLETEXT, static_cast<LPARAM>(titleInk));
+    Pump();
+    for (const UINT part : {MCHT_TITLEBTNPREV, MCHT_TITLEBTNNEXT}) {
+        const RECT arrow = Bounds(part);
+        ASSERT_LT(arrow.left, arrow.right);
+        const std::vector<std::uint32_t> pixels = Pixels(arrow);
+        for (const int system : {COLOR_BTNFACE, COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT, COLOR_BTNTEXT})
+            EXPECT_EQ(std::count(pixels.begin(), pixels.end(), Rgb(GetSysColor(system))), 0) << "system colour " << system;
+        EXPECT_GT(std::count(pixels.begin(), pixels.end(), Rgb(titleInk)), 6);
+        EXPECT_EQ(Shown(m_cal, {arrow.left, arrow.top}), Rgb(titleGround));
+    }
+    const RECT next = Bounds(MCHT_TITLEBTNNEXT);
+    const std::vector<std::uint32_t> raised = Pixels(next);
+    Press(m_cal, {(next.left + next.right) / 2, (next.top + next.bottom) / 2}, true);
+    EXPECT_NE(Pixels(next), raised);
+    Press(m_cal, {(next.left + next.right) / 2, (next.top + next.bottom) / 2}, false);
+    EXPECT_EQ(Pixels(next), raised);
+}
+
+// A disabled calendar shows its chosen day framed in grey, never filled with the highlight.
+TEST_F(MonthCalTest, ADisabledCalendarShowsItsChosenDayWithoutTheHighlight)
+{
+    const SYSTEMTIME chosen = Selection();
+    const std::optional<POINT> inside = Find(MCHT_CALENDARDATE, &chosen);
+    ASSERT_TRUE(inside);
+    const std::uint32_t highlight = Shown(m_cal, *inside);
+    EXPECT_EQ(highlight, Rgb(GetSysColor(COLOR_ACTIVECAPTION)));
+    (void)EnableWindow(m_cal, FALSE);
+    Pump();
+    EXPECT_EQ(Shown(m_cal, *inside), Rgb(GetSysColor(COLOR_WINDOW)));
+    RECT client{};
+    (void)GetClientRect(m_cal, &client);
+    const RECT grid{0, Bounds(MCHT_CALENDARDAY).bottom, client.right, Bounds(MCHT_TODAYLINK).top};
+    const std::vector<std::uint32_t> days = Pixels(grid);
+    EXPECT_EQ(std::count(days.begin(), days.end(), highlight), 0);
 }
 
 TEST(SystemTimeTest, ConvertsBothWaysIncludingDaysBefore1900)

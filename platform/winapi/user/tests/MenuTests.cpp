@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <functional>
 #include <map>
 #include <string>
@@ -163,6 +165,60 @@ std::string ClassOf(HWND hwnd)
     (void)GetClassNameA(hwnd, name, sizeof(name));
     return name;
 }
+
+// A pop-up menu's items as they are painted, on the menu colour, into a bitmap of the menu's size.
+class PaintedMenu {
+public:
+    PaintedMenu(HMENU menu, HWND owner)
+        : m_layout(winapi_user::detail::LayoutMenu(menu, owner)), m_screen(GetDC(nullptr)),
+          m_dc(CreateCompatibleDC(m_screen)), m_bitmap(CreateCompatibleBitmap(m_screen, m_layout.size.cx, m_layout.size.cy)),
+          m_old(SelectObject(m_dc, m_bitmap))
+    {
+        const RECT all{0, 0, m_layout.size.cx, m_layout.size.cy};
+        (void)FillRect(m_dc, &all, GetSysColorBrush(COLOR_MENU));
+        winapi_user::detail::PaintMenuItems(m_dc, menu, m_layout, -1, owner);
+    }
+
+    ~PaintedMenu()
+    {
+        (void)SelectObject(m_dc, m_old);
+        (void)DeleteObject(m_bitmap);
+        (void)DeleteDC(m_dc);
+        (void)ReleaseDC(nullptr, m_screen);
+    }
+
+    PaintedMenu(const PaintedMenu&) = delete;
+    PaintedMenu& operator=(const PaintedMenu&) = delete;
+
+    [[nodiscard]] const winapi_user::detail::MenuLayout& Layout() const { return m_layout; }
+
+    // The pixels of item `index` in the menu text colour: how many, and the first and last column.
+    struct Ink {
+        int count = 0;
+        int first = INT_MAX;
+        int last = -1;
+    };
+    [[nodiscard]] Ink InkOf(std::size_t index) const
+    {
+        Ink ink;
+        const RECT& item = m_layout.items[index];
+        for (int y = item.top; y < item.bottom; ++y)
+            for (int x = item.left; x < item.right; ++x)
+                if (GetPixel(m_dc, x, y) == GetSysColor(COLOR_MENUTEXT)) {
+                    ++ink.count;
+                    ink.first = std::min(ink.first, x);
+                    ink.last = std::max(ink.last, x);
+                }
+        return ink;
+    }
+
+private:
+    winapi_user::detail::MenuLayout m_layout;
+    HDC m_screen;
+    HDC m_dc;
+    HBITMAP m_bitmap;
+    HGDIOBJ m_old;
+};
 
 class MenuLoopTest : public ::testing::Test {
 protected:
@@ -448,32 +504,35 @@ TEST_F(MenuLoopTest, TheDefaultItemIsWrittenInBold)
     const HMENU menu = CreatePopupMenu();
     (void)AppendMenuA(menu, MF_STRING, 1, "Close");
     (void)AppendMenuA(menu, MF_STRING | MF_DEFAULT, 2, "Close");
-    namespace detail = winapi_user::detail;
-    const detail::MenuLayout layout = detail::LayoutMenu(menu, m_owner);
-    ASSERT_EQ(layout.items.size(), 2U);
-    const HDC screen = GetDC(nullptr);
-    const HDC dc = CreateCompatibleDC(screen);
-    const HBITMAP bitmap = CreateCompatibleBitmap(screen, layout.size.cx, layout.size.cy);
-    const HGDIOBJ old = SelectObject(dc, bitmap);
-    const RECT all{0, 0, layout.size.cx, layout.size.cy};
-    (void)FillRect(dc, &all, GetSysColorBrush(COLOR_MENU));
-    detail::PaintMenuItems(dc, menu, layout, -1, m_owner);
-    const auto ink = [&](const RECT& item) {
-        int count = 0;
-        for (int y = item.top; y < item.bottom; ++y)
-            for (int x = item.left; x < item.right; ++x)
-                count += GetPixel(dc, x, y) == GetSysColor(COLOR_MENUTEXT);
-        return count;
-    };
-    const int plain = ink(layout.items[0]);
-    const int bold = ink(layout.items[1]);
-    (void)SelectObject(dc, old);
-    (void)DeleteObject(bitmap);
-    (void)DeleteDC(dc);
-    (void)ReleaseDC(nullptr, screen);
+    {
+        const PaintedMenu painted(menu, m_owner);
+        ASSERT_EQ(painted.Layout().items.size(), 2U);
+        const int plain = painted.InkOf(0).count;
+        EXPECT_GT(plain, 0);
+        EXPECT_GT(painted.InkOf(1).count, plain + plain / 4);
+    }
     (void)DestroyMenu(menu);
-    EXPECT_GT(plain, 0);
-    EXPECT_GT(bold, plain + plain / 4);
+}
+
+// Short labels lie at the left of a pop-up as menu items do, well clear of its right side, not
+// centred in it like the captions of stacked buttons.
+TEST_F(MenuLoopTest, ShortLabelsLieAtTheLeftOfThePopup)
+{
+    const HMENU menu = CreatePopupMenu();
+    (void)AppendMenuA(menu, MF_STRING, 1, "&Open");
+    (void)AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+    (void)AppendMenuA(menu, MF_STRING, 2, "E&xit");
+    {
+        const PaintedMenu painted(menu, m_owner);
+        ASSERT_EQ(painted.Layout().items.size(), 3U);
+        for (const std::size_t index : {std::size_t{0}, std::size_t{2}}) {
+            const RECT& item = painted.Layout().items[index];
+            const PaintedMenu::Ink ink = painted.InkOf(index);
+            ASSERT_GT(ink.count, 0) << index;
+            EXPECT_GT(item.right - 1 - ink.last, 2 * (ink.first - item.left)) << "item " << index;
+        }
+    }
+    (void)DestroyMenu(menu);
 }
 
 TEST_F(MenuLoopTest, AltSpaceOpensTheSystemMenuWhoseChoiceIsASystemCommand)
