@@ -3,6 +3,7 @@
 // popup menu and a message box over it. The display is chosen as every program of ours chooses
 // it: MODEM_DISPLAY=headless keeps the screen in memory, otherwise X11 (DISPLAY).
 //
+//   --mdi              open a multiple-document frame with three documents instead
 //   --menu             open a popup menu after the first paint
 //   --message-box      open a message box after the first paint (after the menu, if both)
 //   --screenshot FILE  headless only: save the screen as a PNG once everything is shown, then end
@@ -13,10 +14,12 @@
 #include "platform/winapi/gdi/GdiOwners.h"
 #include "platform/winapi/user/WinUser.h"
 #include "tools/windemo/DemoLayout.h"
+#include "tools/windemo/MdiDemo.h"
 
 #include <charconv>
 #include <cstring>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -31,6 +34,7 @@ constexpr UINT_PTR MENU_OPEN = 100;
 constexpr UINT_PTR MENU_EXIT = 101;
 
 struct Options {
+    bool mdi = false;
     bool menu = false;
     bool messageBox = false;
     std::string screenshot;
@@ -39,7 +43,7 @@ struct Options {
 
 void PrintUsage(std::ostream& out)
 {
-    out << "usage: windemo [--menu] [--message-box] [--screenshot FILE] [--quit-after MS]\n";
+    out << "usage: windemo [--mdi] [--menu] [--message-box] [--screenshot FILE] [--quit-after MS]\n";
 }
 
 std::optional<Options> ParseOptions(int argc, char** argv)
@@ -48,7 +52,9 @@ std::optional<Options> ParseOptions(int argc, char** argv)
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
-        if (arg == "--menu") {
+        if (arg == "--mdi") {
+            options.mdi = true;
+        } else if (arg == "--menu") {
             options.menu = true;
         } else if (arg == "--message-box") {
             options.messageBox = true;
@@ -77,7 +83,9 @@ public:
     [[nodiscard]] int Run();
 
 private:
+    [[nodiscard]] bool CreatePlainWindow();
     static LRESULT MainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    static void TimerExpired(HWND hwnd, UINT message, UINT_PTR id, DWORD time);
     void ShowPopups();
     void TakeScreenshot();
     void End();
@@ -86,6 +94,7 @@ private:
     Options m_options;
     HWND m_main = nullptr;
     GdiObject<HBRUSH> m_childBrush;
+    std::unique_ptr<windemo::MdiDemo> m_mdi;
     int m_exitCode = 0;
     bool m_ending = false;
 };
@@ -95,6 +104,15 @@ Demo* Demo::s_instance = nullptr;
 bool Demo::Create()
 {
     s_instance = this;
+    if (!m_options.mdi)
+        return CreatePlainWindow();
+    m_mdi = std::make_unique<windemo::MdiDemo>();
+    m_main = m_mdi->Create();
+    return m_main != nullptr;
+}
+
+bool Demo::CreatePlainWindow()
+{
     WNDCLASSA mainClass{};
     mainClass.lpfnWndProc = MainProc;
     mainClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
@@ -125,9 +143,9 @@ int Demo::Run()
     if (m_options.menu || m_options.messageBox)
         (void)PostMessageA(m_main, WM_APP_POPUPS, 0, 0);
     if (!m_options.screenshot.empty())
-        (void)SetTimer(m_main, SCREENSHOT_TIMER, SCREENSHOT_DELAY_MS, nullptr);
+        (void)SetTimer(m_main, SCREENSHOT_TIMER, SCREENSHOT_DELAY_MS, TimerExpired);
     if (m_options.quitAfterMs)
-        (void)SetTimer(m_main, QUIT_TIMER, *m_options.quitAfterMs, nullptr);
+        (void)SetTimer(m_main, QUIT_TIMER, *m_options.quitAfterMs, TimerExpired);
     MSG msg;
     while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
         (void)TranslateMessage(&msg);
@@ -136,7 +154,16 @@ int Demo::Run()
     if (IsWindow(m_main))
         (void)DestroyWindow(m_main);
     m_childBrush.Reset();
+    m_mdi.reset();
     return m_exitCode;
+}
+
+void Demo::TimerExpired(HWND, UINT, UINT_PTR id, DWORD)
+{
+    if (id == SCREENSHOT_TIMER)
+        s_instance->TakeScreenshot();
+    else if (id == QUIT_TIMER)
+        s_instance->End();
 }
 
 LRESULT Demo::MainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -145,12 +172,6 @@ LRESULT Demo::MainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     switch (message) {
     case WM_APP_POPUPS:
         demo.ShowPopups();
-        return 0;
-    case WM_TIMER:
-        if (wParam == SCREENSHOT_TIMER)
-            demo.TakeScreenshot();
-        else if (wParam == QUIT_TIMER)
-            demo.End();
         return 0;
     case WM_DESTROY:
         PostQuitMessage(0);

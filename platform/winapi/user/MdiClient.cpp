@@ -96,15 +96,20 @@ void MdiClient::Adopt(HWND child)
     ListChildren();
 }
 
-// The child leaves the list; the ids of those after it close up.
+// The child leaves the list, however it goes: the next one in z-order takes over (maximised when
+// this one was) and the ids of those after it close up.
 void MdiClient::Forget(HWND child)
 {
-    const auto found = std::find(m_children.begin(), m_children.end(), child);
-    if (found == m_children.end())
+    if (std::find(m_children.begin(), m_children.end(), child) == m_children.end())
         return;
+    if (child == m_active && !m_closing) {
+        const std::vector<HWND> order = ZOrder();
+        const auto next = std::find_if(order.begin(), order.end(), [child](HWND other) { return other != child; });
+        Activate(next != order.end() ? *next : nullptr);
+    }
     if (m_buttonsOf == child)
         HideChildButtons();
-    m_children.erase(found);
+    std::erase(m_children, child);
     if (m_active == child)
         m_active = nullptr;
     if (m_closing)
@@ -114,16 +119,10 @@ void MdiClient::Forget(HWND child)
     ListChildren();
 }
 
-// The next child in z-order takes over (maximised when this one was), then the child goes.
 void MdiClient::Destroy(HWND child)
 {
     if (std::find(m_children.begin(), m_children.end(), child) == m_children.end())
         return;
-    if (child == m_active) {
-        const std::vector<HWND> order = ZOrder();
-        const auto next = std::find_if(order.begin(), order.end(), [child](HWND other) { return other != child; });
-        Activate(next != order.end() ? *next : nullptr);
-    }
     Forget(child);
     (void)DestroyWindow(child);
 }
@@ -235,6 +234,10 @@ void MdiClient::Closing()
 LRESULT MdiClient::Handle(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
+    case WM_CREATE:
+        // Nothing reaches beyond the client yet: no scroll bars.
+        (void)ShowScrollBar(Window(), SB_BOTH, FALSE);
+        return 0;
     case WM_MDICREATE:
         return lParam ? reinterpret_cast<LRESULT>(Create(*reinterpret_cast<const MDICREATESTRUCTA*>(lParam))) : 0;
     case WM_MDIDESTROY:
@@ -273,7 +276,9 @@ LRESULT MdiClient::Handle(UINT message, WPARAM wParam, LPARAM lParam)
             (void)SendMessageA(m_active, WM_NCACTIVATE, wParam, lParam);
         return DefWindowProcA(Window(), message, wParam, lParam);
     case WM_PARENTNOTIFY:
-        if (LOWORD(wParam) == WM_LBUTTONDOWN || LOWORD(wParam) == WM_RBUTTONDOWN || LOWORD(wParam) == WM_MBUTTONDOWN)
+        if (LOWORD(wParam) == WM_DESTROY)
+            Forget(reinterpret_cast<HWND>(lParam));
+        else if (LOWORD(wParam) == WM_LBUTTONDOWN || LOWORD(wParam) == WM_RBUTTONDOWN || LOWORD(wParam) == WM_MBUTTONDOWN)
             ActivateAt(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         return 0;
     case WM_LBUTTONDOWN:

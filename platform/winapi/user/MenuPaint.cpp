@@ -6,6 +6,7 @@
 #include "platform/winapi/gdi/MemoryDC.h"
 #include "platform/winapi/gdi/Text.h"
 #include "platform/winapi/user/Menus.h"
+#include "platform/winapi/user/NonClient.h"
 
 #include <algorithm>
 
@@ -269,10 +270,9 @@ void PaintBarGlyph(HDC dc, const MenuItem& item, const RECT& rect, bool pressed)
 {
     const int size = GetSystemMetrics(SM_CXSMICON);
     if (item.bitmap == HBMMENU_SYSTEM) {
-        const auto child = reinterpret_cast<HWND>(item.data);
-        const auto icon = reinterpret_cast<HICON>(SendMessageA(child, WM_GETICON, ICON_SMALL, 0));
-        if (icon)
-            (void)DrawIconEx(dc, rect.left + BAR_ITEM_PADDING, rect.top + (rect.bottom - rect.top - size) / 2, icon,
+        const auto child = FindWindowObject(reinterpret_cast<HWND>(item.data));
+        if (child)
+            (void)DrawIconEx(dc, rect.left + BAR_ITEM_PADDING, rect.top + (rect.bottom - rect.top - size) / 2, CaptionIcon(*child),
                              size, size, 0, nullptr, DI_NORMAL);
         return;
     }

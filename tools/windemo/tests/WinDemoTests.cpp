@@ -12,7 +12,9 @@
 
 #include <chrono>
 #include <functional>
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -240,6 +242,143 @@ TEST_P(WinDemoOnXTest, AMinimisedWindowCanBeBroughtBack)
     EXPECT_EQ(back.At(window.right - 1, window.bottom - 1), opened.At(window.right - 1, window.bottom - 1));
     EXPECT_EQ(back.At(window.right + 2, window.bottom + 2), opened.At(window.right + 2, window.bottom + 2));
 }
+
+// Where the --mdi frame's parts lie on the screen: the menu bar under the caption and the MDI
+// client, inside its two-pixel sunken edge, below it.
+struct MdiGeometry {
+    int frame = GetSystemMetrics(SM_CYFRAME);
+    int caption = GetSystemMetrics(SM_CYCAPTION);
+    int edge = GetSystemMetrics(SM_CXEDGE);
+    RECT bar{windemo::MDI_WINDOW_RECT.left + frame, windemo::MDI_WINDOW_RECT.top + frame + caption,
+             windemo::MDI_WINDOW_RECT.right - frame, windemo::MDI_WINDOW_RECT.top + frame + caption + GetSystemMetrics(SM_CYMENU)};
+    RECT client{bar.left + edge, bar.bottom + edge, bar.right - edge, windemo::MDI_WINDOW_RECT.bottom - frame - edge};
+
+    [[nodiscard]] int Width() const { return client.right - client.left; }
+    [[nodiscard]] int Height() const { return client.bottom - client.top; }
+    [[nodiscard]] POINT At(int x, int y) const { return {client.left + x, client.top + y}; }
+    // A document's caption buttons, counted from its close button leftwards, for a document whose
+    // window spans [left, right) of the client and starts at `top`.
+    [[nodiscard]] POINT CaptionButton(int right, int top, int fromClose) const
+    {
+        return At(right - frame - 2 - 8 - fromClose * (16 + 2), top + frame + 8);
+    }
+    // The maximised document's buttons at the menu bar's right end: 0 close, 1 restore, 2 minimise.
+    [[nodiscard]] POINT BarButton(int fromClose) const
+    {
+        const int width = GetSystemMetrics(SM_CXMENUSIZE);
+        return {bar.right - width / 2 - fromClose * width, (bar.top + bar.bottom) / 2};
+    }
+    [[nodiscard]] int CascadeStep() const { return caption + frame - 1; }
+};
+
+std::uint32_t DocumentColor(int index) { return Rgb(windemo::DOCUMENT_COLORS[index]); }
+
+// The MDI frame, driven as a user would: the Window menu from the keyboard, the documents' caption
+// buttons and the maximised document's buttons on the menu bar with the mouse.
+class WinDemoMdiOnXTest : public WinDemoOnXTest {
+protected:
+    Screenshot Await(const std::function<bool(const Screenshot&)>& shows)
+    {
+        return AwaitStillScreen(m_server->Name(), shows, 200ms, PATIENCE);
+    }
+    [[nodiscard]] std::uint32_t ColourAt(const Screenshot& shot, int x, int y) const
+    {
+        const POINT p = m_mdi.At(x, y);
+        return shot.At(p.x, p.y);
+    }
+    // Three columns side by side, the active document (the top of the z-order) on the left.
+    [[nodiscard]] bool Tiled(const Screenshot& shot, std::vector<int> leftToRight) const
+    {
+        for (int column = 0; column < 3; ++column)
+            if (ColourAt(shot, m_mdi.Width() * (2 * column + 1) / 6, m_mdi.Height() / 2) != DocumentColor(leftToRight[column]))
+                return false;
+        return true;
+    }
+    void Save(const Screenshot& shot, const std::string& step) const
+    {
+        ASSERT_TRUE(WritePngFile(std::filesystem::path(MODEM_TEST_PICTURES) /
+                                     ("windemo-mdi-" + step + "-" + DesktopName(GetParam()) + ".png"),
+                                 shot.width, shot.height, shot.pixels.data(), static_cast<std::ptrdiff_t>(shot.width) * 4));
+    }
+    void Press(const std::string& keys) const { ASSERT_TRUE(m_xdotool->Key(keys)) << ReadWholeFile(m_dir / "xdotool.txt"); }
+    void Click(POINT at) const { ASSERT_TRUE(m_xdotool->Click(at.x, at.y)) << ReadWholeFile(m_dir / "xdotool.txt"); }
+
+    MdiGeometry m_mdi;
+    std::optional<Xdotool> m_xdotool;
+};
+
+TEST_P(WinDemoMdiOnXTest, DocumentsAreMaximisedRestoredTiledCascadedCycledAndClosed)
+{
+    m_xdotool = Xdotool::Find(m_server->Name(), m_dir / "xdotool.txt");
+    if (!m_xdotool)
+        GTEST_SKIP() << "xdotool is not installed (Debian package xdotool)";
+    const auto opened = [&](const Screenshot& s) {
+        return ColourAt(s, m_mdi.Width() / 2, m_mdi.Height() / 2) == DocumentColor(2);
+    };
+    Save(AwaitScreen({"--mdi"}, opened), "opened");
+
+    // Window > Tile: the newest document on the left, the oldest on the right.
+    Press("alt+w");
+    Press("t");
+    const auto tiled = [&](const Screenshot& s) { return Tiled(s, {2, 1, 0}); };
+    const Screenshot tiles = Await(tiled);
+    ASSERT_TRUE(tiled(tiles)) << ReadWholeFile(m_dir / "stderr.txt");
+    Save(tiles, "tiled");
+
+    // The left document's maximise button: it fills the client, its buttons come onto the bar.
+    Click(m_mdi.CaptionButton(m_mdi.Width() / 3, 0, 1));
+    const std::uint32_t barColour = Rgb(GetSysColor(COLOR_MENU));
+    const auto maximised = [&](const Screenshot& s) {
+        const POINT close = m_mdi.BarButton(0);
+        return ColourAt(s, 5, 5) == DocumentColor(2) && ColourAt(s, m_mdi.Width() - 5, m_mdi.Height() - 5) == DocumentColor(2) &&
+               s.At(close.x, close.y) != barColour;
+    };
+    const Screenshot full = Await(maximised);
+    ASSERT_TRUE(maximised(full));
+    Save(full, "maximised");
+
+    // The restore button on the bar puts the tiles back.
+    Click(m_mdi.BarButton(1));
+    const Screenshot back = Await(tiled);
+    ASSERT_TRUE(tiled(back));
+    const POINT close = m_mdi.BarButton(0);
+    EXPECT_EQ(back.At(close.x, close.y), barColour) << "the bar lost the document's buttons";
+
+    // Window > Cascade: the oldest at the top left, the active one furthest in and on top.
+    Press("alt+w");
+    Press("c");
+    const int step = m_mdi.CascadeStep();
+    const auto cascaded = [&](const Screenshot& s) {
+        return ColourAt(s, m_mdi.frame + 3, 3 * step) == DocumentColor(0) &&
+               ColourAt(s, step + m_mdi.frame + 3, 3 * step) == DocumentColor(1) &&
+               ColourAt(s, 2 * step + 40, 2 * step + 60) == DocumentColor(2);
+    };
+    const Screenshot cascade = Await(cascaded);
+    ASSERT_TRUE(cascaded(cascade));
+    Save(cascade, "cascaded");
+
+    // Window > Next: the second document comes up over the third.
+    Press("alt+w");
+    Press("n");
+    const auto cycled = [&](const Screenshot& s) { return ColourAt(s, 2 * step + 40, 2 * step + 60) == DocumentColor(1); };
+    ASSERT_TRUE(cycled(Await(cycled)));
+
+    // Its close button: the next in z-order, the first document (the third went to the bottom),
+    // comes up over the place.
+    const int documentRight = m_mdi.Width() - 1 - step * std::max(1, m_mdi.Height() / (3 * step)) + step;
+    Click(m_mdi.CaptionButton(documentRight, step, 0));
+    const auto closed = [&](const Screenshot& s) {
+        return ColourAt(s, 2 * step + 40, 2 * step + 60) == DocumentColor(0) &&
+               ColourAt(s, step + m_mdi.frame + 3, 3 * step) == DocumentColor(0);
+    };
+    const Screenshot last = Await(closed);
+    EXPECT_TRUE(closed(last));
+    Save(last, "closed");
+    EXPECT_TRUE(m_demo->Running()) << ReadWholeFile(m_dir / "stderr.txt");
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, WinDemoMdiOnXTest, testing::Values(Desktop::Bare, Desktop::Managed),
+                         [](const testing::TestParamInfo<Desktop>& row) { return DesktopName(row.param); });
 
 INSTANTIATE_TEST_SUITE_P(Desktops, WinDemoOnXTest, testing::Values(Desktop::Bare, Desktop::Managed),
                          [](const testing::TestParamInfo<Desktop>& row) { return DesktopName(row.param); });

@@ -318,9 +318,14 @@ TEST_F(Mdi, DestroyingTheActiveDocumentActivatesTheNextAndRenumbersTheOthers)
     (void)SendMessageA(three, WM_CLOSE, 0, 0);
     EXPECT_FALSE(IsWindow(three)) << "closing a document destroys it through its client";
     EXPECT_EQ(Active(), two);
+    const HWND four = Open("Four");
+    ASSERT_TRUE(DestroyWindow(four));
+    EXPECT_EQ(Active(), two) << "a document destroyed directly leaves its client too";
+    EXPECT_EQ(GetMenuItemCount(m_windowMenu), 3);
     (void)SendMessageA(two, WM_SYSCOMMAND, SC_CLOSE, 0);
     EXPECT_FALSE(IsWindow(two));
     EXPECT_EQ(Active(), nullptr);
+    EXPECT_EQ(GetMenuItemCount(m_windowMenu), 1);
 }
 
 TEST_F(Mdi, TheWindowMenuListsTheDocumentsWithTheActiveOneCheckedAndItsCommandsActivateThem)
