@@ -150,12 +150,15 @@ LRESULT MdiDemo::DocumentProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         (void)SetWindowLongPtrA(hwnd, GWLP_USERDATA, mdi ? mdi->lParam : 0);
         break;
     }
-    case WM_ERASEBKGND: {
+    case WM_PAINT: {
+        // Painted, not erased: a skin erases the background of the windows it skins its own way.
+        PAINTSTRUCT paint;
+        const HDC dc = BeginPaint(hwnd, &paint);
         RECT rect{};
         (void)GetClientRect(hwnd, &rect);
-        (void)FillRect(reinterpret_cast<HDC>(wParam), &rect,
-                       reinterpret_cast<HBRUSH>(GetWindowLongPtrA(hwnd, GWLP_USERDATA)));
-        return 1;
+        (void)FillRect(dc, &rect, reinterpret_cast<HBRUSH>(GetWindowLongPtrA(hwnd, GWLP_USERDATA)));
+        (void)EndPaint(hwnd, &paint);
+        return 0;
     }
     default:
         break;
