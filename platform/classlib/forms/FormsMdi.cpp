@@ -138,10 +138,10 @@ void TCustomForm::SetWindowMenu(TMenuItem* item)
     if (item == m_windowMenu)
         return;
     m_windowMenu = item;
-    if (item)
-        item->FreeNotification(this);
-    if (item)
-        (void)SendToClient(WM_MDISETMENU, 0, reinterpret_cast<LPARAM>(MenuHandle(item)));
+    if (!item)
+        return;
+    item->FreeNotification(this);
+    (void)SendToClient(WM_MDISETMENU, 0, reinterpret_cast<LPARAM>(MenuHandle(item)));
 }
 
 void TCustomForm::Cascade() { (void)SendToClient(WM_MDICASCADE, 0, 0); }
