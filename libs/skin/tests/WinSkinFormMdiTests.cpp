@@ -220,4 +220,20 @@ TEST_F(WinSkinFormMdiTest, TilingClearsTheMaximisedStateAndANewFrameMenuRebuilds
     EXPECT_EQ(GetMenu(m_frame), nullptr);
 }
 
+// While documents are open the bar does not follow the frame's menu changes; when the last one
+// goes, it does again.
+TEST_F(WinSkinFormMdiTest, MenuUpdatesPauseWhileDocumentsAreOpen)
+{
+    ShowFrame();
+    ASSERT_TRUE(m_data->MenuUpdate());
+    const HWND one = Open("One");
+    const HWND two = Open("Two");
+    EXPECT_FALSE(m_data->MenuUpdate());
+    (void)SendMessageA(g_client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(two), 0);
+    EXPECT_FALSE(m_data->MenuUpdate()) << "a document is still active";
+    (void)SendMessageA(g_client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(one), 0);
+    EXPECT_TRUE(m_data->MenuUpdate());
+    EXPECT_EQ(FrameSkinner()->MenuBar()->Buttons().size(), 2u);
+}
+
 } // namespace
