@@ -250,6 +250,18 @@ void TSkinManage::SkinForm(TCustomForm* form)
     (void)SkinWindow(form->Handle());
 }
 
+void TSkinManage::SetMDIMaximised(bool maximised)
+{
+    const bool changed = maximised != m_mdiMaximised;
+    m_mdiMaximised = maximised;
+    if (!changed)
+        return;
+    if (!m_mainData || !m_mainData->Options().Contains(xoMDIChildBorder))
+        for (const auto& skinner : m_formSkinners)
+            if (skinner->MdiKind() == TWinSkinForm::mkChild && !skinner->IsDead())
+                skinner->MdiMaximisedChanged();
+}
+
 TWinSkinForm* TSkinManage::FindFormSkinner(HWND window) const
 {
     for (const auto& skinner : m_formSkinners)

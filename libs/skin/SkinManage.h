@@ -83,6 +83,18 @@ public:
     [[nodiscard]] const std::vector<std::unique_ptr<TWinSkinPopMenu>>& PopupSkinners() const { return m_popups; }
     // The skinner of the popup window that shows `menu`, or null.
     [[nodiscard]] TWinSkinPopMenu* PopupShowing(HMENU menu) const;
+    // Whether the active document of a skinned MDI frame is maximised; documents' skinners hear
+    // of a change unless the main skin data keeps their standard frames (xoMDIChildBorder).
+    [[nodiscard]] bool MDIMaximised() const { return m_mdiMaximised; }
+    void SetMDIMaximised(bool maximised);
+    // The MDI client of the skinned frame and the frame's form object (null for a bare frame).
+    void SetMDIClient(HWND client, TControl* form)
+    {
+        m_mdiClient = client;
+        m_mdiForm = form;
+    }
+    [[nodiscard]] HWND MDIClient() const { return m_mdiClient; }
+    [[nodiscard]] TControl* MDIForm() const { return m_mdiForm; }
     [[nodiscard]] HWND ReskinWindow() const { return m_reskinWindow; }
     void SetReskinWindow(HWND window) { m_reskinWindow = window; }
 
@@ -114,6 +126,9 @@ private:
     int m_popupKind = 0;
     int m_startCount = 0;
     HWND m_reskinWindow = nullptr;
+    bool m_mdiMaximised = false;
+    HWND m_mdiClient = nullptr;
+    TControl* m_mdiForm = nullptr;
 };
 
 // The program's skin manager, or null before the first skin data is loaded.

@@ -198,12 +198,18 @@ TSkinMenuItemInfo MenuItemInfoOf(TMenuItem& item)
     return info;
 }
 
+std::string MenuItemText(HMENU menu, UINT item, UINT flags)
+{
+    std::string text(static_cast<std::size_t>(std::max(GetMenuStringA(menu, item, nullptr, 0, flags), 0)) + 1, '\0');
+    text.resize(static_cast<std::size_t>(
+        std::max(GetMenuStringA(menu, item, text.data(), static_cast<int>(text.size()), flags), 0)));
+    return text;
+}
+
 TSkinMenuItemInfo MenuItemInfoOf(HMENU menu, UINT command)
 {
     TSkinMenuItemInfo info;
-    char text[80] = {};
-    (void)GetMenuStringA(menu, command, text, sizeof(text), MF_BYCOMMAND);
-    const std::string label = text;
+    const std::string label = MenuItemText(menu, command, MF_BYCOMMAND);
     const auto tab = label.find('\t');
     info.Caption = label.substr(0, tab);
     if (tab != std::string::npos)

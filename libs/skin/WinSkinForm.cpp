@@ -103,6 +103,7 @@ void TWinSkinForm::InitSkin()
         m_borderKind = bkDialog;
     m_captionRemoved = RemovesCaption(m_exStyle, GetWindow(m_window, GW_OWNER) != nullptr,
                                       (m_exStyle & WS_EX_MDICHILD) != 0);
+    InitMdi();
     HideUntilStarted();
     (void)SetWindowSubclass(m_window, &TWinSkinForm::SkinWndProc, 0, reinterpret_cast<DWORD_PTR>(this));
     m_subclassed = true;
@@ -111,6 +112,7 @@ void TWinSkinForm::InitSkin()
         if (m_windowState != wsMinimized)
             SetCaptionStyle(false);
         CalcBorders();
+        InitMdiChild();
     } else {
         m_lifecycle = Running;
     }
@@ -134,6 +136,8 @@ void TWinSkinForm::StartSkin()
         SkinChildren();
     else
         SkinChildWindows(m_window);
+    if (m_lifecycle == NotStarted && m_frameSkinned && m_mdiKind == mkChild && m_borderKind != bkNone)
+        StartMdiChild();
     if (m_lifecycle == NotStarted && m_frameSkinned && !m_child && m_borderKind != bkNone &&
         m_windowState != wsMinimized) {
         m_lifecycle = Starting;
@@ -302,7 +306,7 @@ LRESULT TWinSkinForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         return CallOld(msg, wParam, lParam);
     }
     case WM_NCACTIVATE:
-        if (!m_started)
+        if (!m_started && m_mdiKind != mkChild)
             return 0;
         break;
     case WM_UAHDESTROYWINDOW:
@@ -337,9 +341,11 @@ LRESULT TWinSkinForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
     if (!m_frameSkinned)
         return CallOld(msg, wParam, lParam);
     LRESULT result = 0;
-    if (!m_child && TopLevelMessage(msg, wParam, lParam, result))
+    if ((!m_child || m_mdiKind == mkChild) && TopLevelMessage(msg, wParam, lParam, result))
         return result;
-    if (m_lifecycle != NotStarted && !ShownAsMinimisedBar(msg) && FrameMessage(msg, wParam, lParam, result))
+    // A maximised document wears the standard frame, hidden outside the MDI client.
+    if (m_lifecycle != NotStarted && !ShownAsMinimisedBar(msg) && !IsMaximisedMdiChild() &&
+        FrameMessage(msg, wParam, lParam, result))
         return result;
     return CallOld(msg, wParam, lParam);
 }
@@ -360,6 +366,8 @@ bool TWinSkinForm::TopLevelMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESU
         m_windowState = wParam == SIZE_MINIMIZED ? wsMinimized : wParam == SIZE_MAXIMIZED ? wsMaximized : wsNormal;
         if (m_windowState != wsMinimized && (m_lifecycle == Running || m_lifecycle == SkinChangedState))
             UpdateRegion();
+        if (m_mdiKind == mkChild)
+            MdiChildSized();
         return true;
     case WM_ACTIVATE:
         m_active = LOWORD(wParam) != WA_INACTIVE;
@@ -427,6 +435,8 @@ bool TWinSkinForm::TopLevelMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESU
             break;
         case SC_RESTORE:
             m_windowState = wsNormal;
+            if (TSkinManage* manager = SkinManager(); manager && m_mdiKind == mkChild)
+                manager->SetMDIMaximised(false);
             break;
         default:
             break;
@@ -459,6 +469,10 @@ bool TWinSkinForm::FrameMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT&
     case WM_NCACTIVATE:
         m_active = wParam != 0;
         SetTimerRunning(m_active);
+        if (m_mdiKind == mkFrame && m_mdiClient)
+            (void)SendMessageA(m_mdiClient, WM_NCACTIVATE, wParam, lParam);
+        if (m_mdiKind == mkChild)
+            (void)CallOld(msg, wParam, lParam);
         PaintFrame();
         result = 1;
         return true;
@@ -499,6 +513,8 @@ void TWinSkinForm::ControlWndProc(TMessage& message)
         // The caption is repainted at once; no queued message runs in between, so the window
         // and its skinner are still there when the frame is drawn.
         m_oldFormProc(message);
+        if (IsMaximisedMdiChild())
+            (void)PostMessageA(GetParent(m_window), WM_SKIN_REDRAWMDICLIENT, 0, 0);
         if (IsWindowVisible(m_window))
             PaintFrame();
         return;
@@ -610,6 +626,7 @@ void TWinSkinForm::SkinChanged()
 
 void TWinSkinForm::RestoreProcedures()
 {
+    ReleaseMdiClient();
     if (m_form && m_oldFormProc) {
         m_form->SetWindowProc(m_oldFormProc);
         m_oldFormProc = nullptr;

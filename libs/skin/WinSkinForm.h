@@ -89,6 +89,7 @@ public:
     enum TBorderKind { bkSizable, bkFixed, bkNone, bkDialog };
     enum TWindowState { wsNormal, wsMaximized, wsMinimized };
     enum TLifecycle { NotStarted = 0, Running = 1, SkinChangedState = 3, Destroying = 4, Starting = 5, Destroyed = 6 };
+    enum TMdiKind { mkPlain, mkFrame, mkChild };
 
     TWinSkinForm(HWND window, std::string className);
     ~TWinSkinForm();
@@ -126,6 +127,16 @@ public:
     // Shows the skinned system menu at a screen point; a second opening within the double-click
     // time while a caption object is hot closes the window instead.
     void ShowSystemMenu(POINT screen);
+    // Multiple-document windows (WinSkinFormMdi.cpp): a frame holds an "MDIClient" child, whose
+    // procedure the skinner subclasses; a document (WS_EX_MDICHILD) has no menu bar, keeps its
+    // standard frame under xoMDIChildBorder, and shows the standard frame's hidden caption while
+    // maximised, its buttons then drawn on the frame's skinned menu bar.
+    [[nodiscard]] TMdiKind MdiKind() const { return m_mdiKind; }
+    [[nodiscard]] HWND MdiClient() const { return m_mdiClient; }
+    [[nodiscard]] bool FrameSkinned() const { return m_frameSkinned; }
+    // The skin manager's MDI-maximised state changed (documents are told).
+    void MdiMaximisedChanged();
+
     // The caption text's rectangle at the last frame paint, in frame coordinates.
     [[nodiscard]] RECT CaptionTextRect() const { return m_textRect; }
 
@@ -202,6 +213,22 @@ private:
     void SetCaptionStyle(bool on);
     void SetTimerRunning(bool running);
 
+    // WinSkinFormMdi.cpp
+    void InitMdi();
+    void InitMdiChild();
+    void StartMdiChild();
+    void ReleaseMdiClient();
+    void MdiChildSized();
+    [[nodiscard]] bool IsMaximisedMdiChild() const;
+    // A frame whose active document is maximised and which has a skinned menu bar.
+    [[nodiscard]] bool ShowsMdiButtons() const;
+    // The Visibility 100 caption buttons (a maximised document's) on the menu bar.
+    void DrawMdiButtons(HDC dc);
+    // A system command to the frame's active document.
+    void MdiChildCommand(WPARAM command);
+    static LRESULT MdiClientProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR skinner);
+    LRESULT MdiClientMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+
     // WinSkinFormFrame.cpp: the non-client area.
     void DrawBorder(HDC dc, int index, const RECT& rect);
     void PaintCaptionBar(HDC dc, int width, int height);
@@ -272,6 +299,9 @@ private:
     TBitmap m_captionBitmap;
 
     bool m_frameSkinned = false;
+    TMdiKind m_mdiKind = mkPlain;
+    HWND m_mdiClient = nullptr;
+    bool m_savedMenuUpdate = true;
     bool m_started = false;
     TLifecycle m_lifecycle = NotStarted;
     TBorderKind m_borderKind = bkFixed;

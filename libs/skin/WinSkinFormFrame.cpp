@@ -4,6 +4,7 @@
 #include "platform/winapi/gdi/Text.h"
 #include "libs/skin/SkinData.h"
 #include "libs/skin/SkinDraw.h"
+#include "libs/skin/SkinManage.h"
 #include "libs/skin/SkinRoutines.h"
 #include "libs/skin/WinSkinForm.h"
 #include "libs/skin/WinSkinMenuBar.h"
@@ -32,6 +33,7 @@ int Frames(int count)
 // A button's two visibility codes, each true when the window's state asks for the button.
 struct TVisibilityFacts {
     bool maximized, active, sysMenu, minimizeBox, maximizeBox, dialogBorder, dialogClass;
+    bool mdiButtons; // an MDI frame with a skinned bar whose active document is maximised
 };
 
 // The window-state codes both conditions of a caption button know; nothing for other codes.
@@ -55,6 +57,8 @@ std::optional<bool> StateCode(int code, const TVisibilityFacts& f)
         return !f.maximizeBox;
     case 9:
         return !f.minimizeBox;
+    case 100:
+        return f.mdiButtons;
     default:
         return std::nullopt;
     }
@@ -197,7 +201,7 @@ std::string TWinSkinForm::WindowText() const
 void TWinSkinForm::PaintFrame(HDC given)
 {
     if (!m_data || m_data->Pending() || m_borderKind == bkNone ||
-        (m_lifecycle != Running && m_lifecycle != SkinChangedState))
+        (m_lifecycle != Running && m_lifecycle != SkinChangedState) || IsMaximisedMdiChild())
         return;
     const HDC dc = given ? given : GetWindowDC(m_window);
     if (!dc)
@@ -215,9 +219,10 @@ void TWinSkinForm::PaintFrame(HDC given)
         PaintCaptionBar(dc, width, height);
         if (m_menuHeight > 0) {
             const RECT strip{m_left, m_top, width - m_right, m_top + m_menuHeight};
-            if (m_menuBar)
+            if (m_menuBar) {
                 m_menuBar->Paint(dc, strip, m_active);
-            else
+                DrawMdiButtons(dc);
+            } else
                 (void)FillRect(dc, &strip, m_data->Elements().ButtonFaceBrush());
         }
     } catch (const std::exception&) {
@@ -320,7 +325,7 @@ void TWinSkinForm::DrawCaptionText(HDC dc, const RECT& caption)
 void TWinSkinForm::UpdateButtonVisibility(TWinSysButton& button) const
 {
     const TVisibilityFacts facts{m_windowState == wsMaximized, m_active, m_hasSysMenu, m_hasMinimize,
-                                 m_hasMaximize, m_borderKind == bkDialog, m_dialog};
+                                 m_hasMaximize, m_borderKind == bkDialog, m_dialog, ShowsMdiButtons()};
     const TDataSkinSysButton& e = button.Element;
     bool visible = FirstCode(e.Visibility, facts, m_window, e.Action) && SecondCode(e.Visibility1, facts);
     button.Enabled = true;
@@ -558,6 +563,8 @@ void TWinSkinForm::DoButtonAction(TWinSysButton& button)
         m_hot = nullptr;
         m_windowState = m_windowState == wsMaximized ? wsNormal : wsMaximized;
         Post(m_window, m_windowState == wsMaximized ? SC_MAXIMIZE : SC_RESTORE);
+        if (TSkinManage* manager = SkinManager(); manager && m_mdiKind == mkChild && m_windowState == wsMaximized)
+            manager->SetMDIMaximised(true);
         break;
     case 2:
     case 23:
@@ -582,6 +589,18 @@ void TWinSkinForm::DoButtonAction(TWinSysButton& button)
         ShowSystemMenu(POINT{window.left + button.Rect.left + 1, window.top + button.Rect.bottom + 1});
         break;
     }
+    case 7:
+    case 60:
+        MdiChildCommand(SC_MINIMIZE);
+        break;
+    case 8:
+    case 61:
+        MdiChildCommand(SC_RESTORE);
+        break;
+    case 9:
+    case 62:
+        MdiChildCommand(SC_CLOSE);
+        break;
     default:
         (void)PostMessageA(m_window, WM_SKIN_CAPTIONACTION, static_cast<WPARAM>(button.Element.Action), 0);
         break;
@@ -603,13 +622,15 @@ void TWinSkinForm::UpdateRegion()
 {
     if (m_lifecycle == Destroyed || !m_frameSkinned || !m_data || m_data->Pending())
         return;
+    if (m_mdiKind == mkChild && m_windowState != wsNormal)
+        return;
     RECT window{};
     (void)GetWindowRect(m_window, &window);
     const int w = window.right - window.left;
     const int h = window.bottom - window.top;
     if (w <= 0 || h <= 0)
         return;
-    if (w == m_regionSize.cx && h == m_regionSize.cy && m_lifecycle != SkinChangedState)
+    if (w == m_regionSize.cx && h == m_regionSize.cy && m_lifecycle != SkinChangedState && m_mdiKind != mkChild)
         return;
     m_regionSize = SIZE{w, h};
     TSkinElements& skin = m_data->Elements();

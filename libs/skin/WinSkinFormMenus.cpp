@@ -125,16 +125,13 @@ void TWinSkinForm::BuildSystemMenu()
     const HWND window = m_window;
     const int count = GetMenuItemCount(m_sysMenu);
     for (int position = 0; position < count; ++position) {
-        char text[80] = {};
         MENUITEMINFOA info{};
         info.cbSize = sizeof(info);
-        info.fMask = MIIM_STATE | MIIM_ID | MIIM_STRING;
-        info.dwTypeData = text;
-        info.cch = sizeof(text);
+        info.fMask = MIIM_STATE | MIIM_ID;
         if (!GetMenuItemInfoA(m_sysMenu, static_cast<UINT>(position), TRUE, &info))
             continue;
         auto* item = new TMenuItem(popup.get());
-        const std::string label = text;
+        const std::string label = MenuItemText(m_sysMenu, static_cast<UINT>(position), MF_BYPOSITION);
         const auto tab = label.find('\t');
         item->SetCaption(label.empty() ? cLineCaption : label.substr(0, tab));
         if (tab != std::string::npos)

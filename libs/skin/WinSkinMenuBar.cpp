@@ -91,7 +91,7 @@ TWinSkinMenu::TWinSkinMenu(TWinSkinForm& form, TSkinData& data, HWND window, boo
 
 TWinSkinMenu::~TWinSkinMenu() = default;
 
-bool TWinSkinMenu::Build(TMainMenu* mainMenu, HMENU menu)
+bool TWinSkinMenu::Build(TMainMenu* mainMenu, HMENU menu, TMainMenuLookup lookup)
 {
     if (!menu || !IsMenu(menu))
         return false;
@@ -99,12 +99,9 @@ bool TWinSkinMenu::Build(TMainMenu* mainMenu, HMENU menu)
     m_buttons.clear();
     const int count = GetMenuItemCount(menu);
     for (int position = 0; position < count; ++position) {
-        char text[80] = {};
         MENUITEMINFOA info{};
         info.cbSize = sizeof(info);
-        info.fMask = MIIM_STATE | MIIM_ID | MIIM_SUBMENU | MIIM_TYPE;
-        info.dwTypeData = text;
-        info.cch = sizeof(text);
+        info.fMask = MIIM_STATE | MIIM_ID | MIIM_SUBMENU;
         if (!GetMenuItemInfoA(menu, static_cast<UINT>(position), TRUE, &info))
             continue;
         auto button = std::make_unique<TMenuBtn>(m_form, *this);
@@ -113,8 +110,9 @@ bool TWinSkinMenu::Build(TMainMenu* mainMenu, HMENU menu)
         button->Enabled = !(info.fState & (MFS_GRAYED | MFS_DISABLED));
         button->Visible = true;
         button->Command = info.wID;
-        button->Caption = text;
-        if (TMenuItem* item = mainMenu ? mainMenu->FindItem(info.wID, fkCommand) : nullptr) {
+        button->Caption = MenuItemText(menu, static_cast<UINT>(position), MF_BYPOSITION);
+        const bool lookUp = mainMenu && (lookup == EveryItem || button->Caption.empty());
+        if (TMenuItem* item = lookUp ? mainMenu->FindItem(info.wID, fkCommand) : nullptr) {
             button->Caption = item->Caption();
             button->Enabled = item->Enabled();
             button->Visible = item->Visible();

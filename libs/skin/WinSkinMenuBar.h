@@ -42,9 +42,12 @@ public:
     TWinSkinMenu(const TWinSkinMenu&) = delete;
     TWinSkinMenu& operator=(const TWinSkinMenu&) = delete;
 
+    // Which items take caption and enabling from the form's main menu: every item it has by
+    // command, or (rebuilding after WM_MDISETMENU) only those without a text of their own.
+    enum TMainMenuLookup { EveryItem, UntitledItems };
     // One button per item of `menu` (the window's menu, which the window gives up); captions and
     // enabling come from the form's main menu when there is one. False (no buttons) without a menu.
-    bool Build(TMainMenu* mainMenu, HMENU menu);
+    bool Build(TMainMenu* mainMenu, HMENU menu, TMainMenuLookup lookup = EveryItem);
     // The window gets its own menu back.
     void Restore();
     // The bar into `dc` at `bar` (frame coordinates); buttons are laid out on the way.

@@ -3,21 +3,29 @@
 // popup menu and a message box over it. The display is chosen as every program of ours chooses
 // it: MODEM_DISPLAY=headless keeps the screen in memory, otherwise X11 (DISPLAY).
 //
+//   --mdi              open a multiple-document frame with three documents instead
+//   --skin FILE        skin the windows with the skin file
 //   --menu             open a popup menu after the first paint
 //   --message-box      open a message box after the first paint (after the menu, if both)
 //   --screenshot FILE  headless only: save the screen as a PNG once everything is shown, then end
 //   --quit-after MS    end after MS milliseconds (an outside tool takes its picture meanwhile)
 
+#include "platform/classlib/core/Streams.h"
 #include "platform/winapi/display/headless/HeadlessDisplay.h"
 #include "platform/winapi/gdi/Gdi.h"
 #include "platform/winapi/gdi/GdiOwners.h"
 #include "platform/winapi/user/WinUser.h"
 #include "tools/windemo/DemoLayout.h"
+#include "tools/windemo/MdiDemo.h"
+#include "libs/skin/SkinData.h"
+#include "libs/skin/SkinManage.h"
 
 #include <charconv>
 #include <cstring>
 #include <iostream>
+#include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -31,7 +39,9 @@ constexpr UINT_PTR MENU_OPEN = 100;
 constexpr UINT_PTR MENU_EXIT = 101;
 
 struct Options {
+    bool mdi = false;
     bool menu = false;
+    std::string skin;
     bool messageBox = false;
     std::string screenshot;
     std::optional<UINT> quitAfterMs;
@@ -39,7 +49,7 @@ struct Options {
 
 void PrintUsage(std::ostream& out)
 {
-    out << "usage: windemo [--menu] [--message-box] [--screenshot FILE] [--quit-after MS]\n";
+    out << "usage: windemo [--mdi] [--skin FILE] [--menu] [--message-box] [--screenshot FILE] [--quit-after MS]\n";
 }
 
 std::optional<Options> ParseOptions(int argc, char** argv)
@@ -48,7 +58,11 @@ std::optional<Options> ParseOptions(int argc, char** argv)
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
-        if (arg == "--menu") {
+        if (arg == "--mdi") {
+            options.mdi = true;
+        } else if (arg == "--skin" && hasValue) {
+            options.skin = argv[++i];
+        } else if (arg == "--menu") {
             options.menu = true;
         } else if (arg == "--message-box") {
             options.messageBox = true;
@@ -77,7 +91,10 @@ public:
     [[nodiscard]] int Run();
 
 private:
+    [[nodiscard]] bool LoadSkin();
+    [[nodiscard]] bool CreatePlainWindow();
     static LRESULT MainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    static void TimerExpired(HWND hwnd, UINT message, UINT_PTR id, DWORD time);
     void ShowPopups();
     void TakeScreenshot();
     void End();
@@ -86,6 +103,8 @@ private:
     Options m_options;
     HWND m_main = nullptr;
     GdiObject<HBRUSH> m_childBrush;
+    std::unique_ptr<windemo::MdiDemo> m_mdi;
+    std::unique_ptr<TSkinData> m_skin;
     int m_exitCode = 0;
     bool m_ending = false;
 };
@@ -95,6 +114,34 @@ Demo* Demo::s_instance = nullptr;
 bool Demo::Create()
 {
     s_instance = this;
+    if (!m_options.skin.empty() && !LoadSkin())
+        return false;
+    if (!m_options.mdi)
+        return CreatePlainWindow();
+    m_mdi = std::make_unique<windemo::MdiDemo>();
+    m_main = m_mdi->Create();
+    return m_main != nullptr;
+}
+
+// Switched on before any window is shown, the skin takes every window as it is activated.
+bool Demo::LoadSkin()
+{
+    m_skin = std::make_unique<TSkinData>(nullptr);
+    try {
+        TFileStream file(m_options.skin, fmOpenRead);
+        if (!m_skin->LoadSkinFromStream(file))
+            throw std::runtime_error("not a skin");
+    } catch (const std::exception& error) {
+        std::cerr << "windemo: cannot load the skin " << m_options.skin << ": " << error.what() << "\n";
+        m_skin.reset();
+        return false;
+    }
+    m_skin->SetActive(true);
+    return true;
+}
+
+bool Demo::CreatePlainWindow()
+{
     WNDCLASSA mainClass{};
     mainClass.lpfnWndProc = MainProc;
     mainClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
@@ -125,9 +172,9 @@ int Demo::Run()
     if (m_options.menu || m_options.messageBox)
         (void)PostMessageA(m_main, WM_APP_POPUPS, 0, 0);
     if (!m_options.screenshot.empty())
-        (void)SetTimer(m_main, SCREENSHOT_TIMER, SCREENSHOT_DELAY_MS, nullptr);
+        (void)SetTimer(m_main, SCREENSHOT_TIMER, SCREENSHOT_DELAY_MS, TimerExpired);
     if (m_options.quitAfterMs)
-        (void)SetTimer(m_main, QUIT_TIMER, *m_options.quitAfterMs, nullptr);
+        (void)SetTimer(m_main, QUIT_TIMER, *m_options.quitAfterMs, TimerExpired);
     MSG msg;
     while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
         (void)TranslateMessage(&msg);
@@ -136,7 +183,18 @@ int Demo::Run()
     if (IsWindow(m_main))
         (void)DestroyWindow(m_main);
     m_childBrush.Reset();
+    m_mdi.reset();
+    FreeSkinManager();
+    m_skin.reset();
     return m_exitCode;
+}
+
+void Demo::TimerExpired(HWND, UINT, UINT_PTR id, DWORD)
+{
+    if (id == SCREENSHOT_TIMER)
+        s_instance->TakeScreenshot();
+    else if (id == QUIT_TIMER)
+        s_instance->End();
 }
 
 LRESULT Demo::MainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -145,12 +203,6 @@ LRESULT Demo::MainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     switch (message) {
     case WM_APP_POPUPS:
         demo.ShowPopups();
-        return 0;
-    case WM_TIMER:
-        if (wParam == SCREENSHOT_TIMER)
-            demo.TakeScreenshot();
-        else if (wParam == QUIT_TIMER)
-            demo.End();
         return 0;
     case WM_DESTROY:
         PostQuitMessage(0);

@@ -122,6 +122,38 @@ protected:
 
 } // namespace
 
+// Item texts are read whole, however long: the drawn items, the menu bar's buttons and the
+// skinned system menu's items.
+TEST_F(SkinMenuItemsTest, MenuTextsOfAnyLengthAreReadWhole)
+{
+    ShowSkinned();
+    const std::string text = std::string(190, 'w') + "0123456789";
+    const HMENU popup = CreatePopupMenu();
+    ASSERT_TRUE(AppendMenuA(popup, MF_STRING, 77, (text + "\tCtrl+W").c_str()));
+    const TSkinMenuItemInfo info = MenuItemInfoOf(popup, 77);
+    EXPECT_EQ(info.Caption, text);
+    EXPECT_EQ(info.ShortCut, "Ctrl+W");
+    (void)DestroyMenu(popup);
+
+    const HMENU menu = CreateMenu();
+    ASSERT_TRUE(AppendMenuA(menu, MF_STRING, 78, text.c_str()));
+    TWinSkinMenu bar(*Skinner(), *m_data, Window(), false);
+    ASSERT_TRUE(bar.Build(nullptr, menu));
+    EXPECT_EQ(bar.Buttons().at(0)->Caption, text);
+    (void)DestroyMenu(menu);
+
+    ASSERT_TRUE(AppendMenuA(GetSystemMenu(Window(), FALSE), MF_STRING, 0x1230, text.c_str()));
+    g_look = [this](HWND, const MSG&) {
+        Key(VK_ESCAPE);
+        return true;
+    };
+    Nudge(); // the first message the menu's loop reads
+    Skinner()->ShowSystemMenu(POINT{50, 50});
+    const TMenuItem* item = SystemItem(0x1230);
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->Caption(), text);
+}
+
 TEST_F(SkinMenuItemsTest, PopupMenuItemsAreDrawnFromTheSkinAndChosenByKeysAndMouse)
 {
     auto* menu = new TPopupMenu(m_form.get());

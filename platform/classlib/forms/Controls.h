@@ -5,6 +5,7 @@
 #include "platform/classlib/forms/GraphicsCanvas.h"
 #include "platform/classlib/forms/GraphicsObjects.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -434,7 +435,11 @@ protected:
     virtual void CreateParams(TCreateParams& params);
     virtual void CreateWnd();
     virtual void CreateWindowHandle(const TCreateParams& params);
+    // The window `create` makes becomes this control's (its first messages already reach it).
+    void AdoptWindow(const std::function<HWND()>& create);
     virtual void DestroyWnd();
+    // The last step of DestroyWnd: the window, no longer the control's, goes.
+    virtual void DestroyWindowHandle(HWND window);
     // Called after the window exists and its children's windows are made.
     virtual void CreateHandle();
     void PlaceInZOrder() override;

@@ -198,10 +198,17 @@ void TWinControl::CreateWnd()
 
 void TWinControl::CreateWindowHandle(const TCreateParams& params)
 {
+    AdoptWindow([&params] {
+        return CreateWindowExA(params.ExStyle, params.WinClassName.c_str(), params.Caption.c_str(), params.Style,
+                               params.X, params.Y, params.Width, params.Height, params.WndParent, nullptr, nullptr,
+                               nullptr);
+    });
+}
+
+void TWinControl::AdoptWindow(const std::function<HWND()>& create)
+{
     t_creationControl = this;
-    const HWND window = CreateWindowExA(params.ExStyle, params.WinClassName.c_str(), params.Caption.c_str(), params.Style,
-                                        params.X, params.Y, params.Width, params.Height, params.WndParent, nullptr,
-                                        nullptr, nullptr);
+    const HWND window = create();
     t_creationControl = nullptr;
     if (window && !m_handle) {
         m_handle = window;
@@ -231,8 +238,10 @@ void TWinControl::DestroyWnd()
     if (m_defWndProc && m_defWndProc != &DefWindowProcA)
         (void)SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_defWndProc));
     m_handle = nullptr;
-    (void)DestroyWindow(window);
+    DestroyWindowHandle(window);
 }
+
+void TWinControl::DestroyWindowHandle(HWND window) { (void)DestroyWindow(window); }
 
 void TWinControl::RecreateWnd()
 {

@@ -31,6 +31,8 @@ void DescribeCustomForm(TClassBuilder& c)
     c.Object("Icon", &TCustomForm::Icon, &TCustomForm::SetIcon);
     c.Object("ActiveControl", &TCustomForm::ActiveControl, &TCustomForm::SetActiveControl);
     c.Object("Menu", &TCustomForm::Menu, &TCustomForm::SetMenu);
+    c.Object("WindowMenu", &TCustomForm::WindowMenu, &TCustomForm::SetWindowMenu);
+    c.Enum("TileMode", TileModeTypeInfo(), &TCustomForm::TileMode, &TCustomForm::SetTileMode).Default(tbHorizontal);
     c.Event("OnCreate", &TCustomForm::OnCreate, &TCustomForm::SetOnCreate);
     c.Event("OnShow", &TCustomForm::OnShow, &TCustomForm::SetOnShow);
     c.Event("OnHide", &TCustomForm::OnHide, &TCustomForm::SetOnHide);
@@ -160,6 +162,9 @@ TCustomForm::~TCustomForm()
     }
     if (Screen)
         Screen->RemoveForm(this);
+    // While still a form: a document goes through its client.
+    if (m_formStyle == fsMDIChild)
+        DestroyHandle();
     m_activeControl = nullptr;
     m_focusedControl = nullptr;
     DestroyComponents();
@@ -264,6 +269,8 @@ void TCustomForm::CreateParams(TCreateParams& params)
     }
     if (m_formStyle == fsStayOnTop)
         params.ExStyle |= WS_EX_TOPMOST;
+    if (m_formStyle == fsMDIChild)
+        params.Style &= ~WS_POPUP;
 }
 
 void TCustomForm::CreateWnd()
@@ -274,6 +281,8 @@ void TCustomForm::CreateWnd()
     UpdateIcon();
     if (m_menu)
         m_menu->SetWindowHandle(Handle());
+    if (m_formStyle == fsMDIForm)
+        CreateMDIClient();
 }
 
 void TCustomForm::SetMenu(TMainMenu* menu)
@@ -296,6 +305,8 @@ void TCustomForm::Notification(TComponent* component, TOperation operation)
     TWinControl::Notification(component, operation);
     if (operation == opRemove && component == m_menu)
         SetMenu(nullptr);
+    if (operation == opRemove && component == m_windowMenu)
+        m_windowMenu = nullptr;
 }
 
 void TCustomForm::SetIcon(TIcon* icon)
@@ -368,6 +379,9 @@ void TCustomForm::SetActiveControl(TWinControl* control)
 // the keyboard works at once.
 void TCustomForm::FocusActiveControl()
 {
+    // A frame's keyboard belongs to its active document.
+    if (m_formStyle == fsMDIForm && ActiveMDIChild())
+        return;
     if (!m_activeControl)
         m_activeControl = FindNextControl(nullptr, true, true, false);
     if (m_activeControl && m_activeControl->CanFocus())
@@ -467,7 +481,10 @@ void TCustomForm::Close()
     }
     if (!CloseQuery())
         return;
-    TCloseAction action = caHide;
+    // A document is minimised by default, and stays when it cannot be.
+    TCloseAction action = m_formStyle != fsMDIChild         ? caHide
+                          : m_borderIcons.Contains(biMinimize) ? caMinimize
+                                                               : caNone;
     DoClose(action);
     if (action == caNone)
         return;
@@ -593,6 +610,9 @@ void TCustomForm::Dispatch(TMessage& message)
     case WM_SETFOCUS:
         TWinControl::Dispatch(message);
         FocusActiveControl();
+        return;
+    case WM_MDIACTIVATE:
+        DispatchMDIActivate(message);
         return;
     case WM_COMMAND:
     case WM_INITMENUPOPUP:

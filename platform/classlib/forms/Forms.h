@@ -16,6 +16,7 @@ enum TPosition { poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poS
                  poMainFormCenter, poOwnerFormCenter };
 enum TFormStyle { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
+enum TTileMode { tbHorizontal, tbVertical };
 enum TFormStateFlag { fsCreating, fsVisible, fsShowing, fsModal, fsCreatedMDIChild, fsActivated };
 using TFormState = TSet<TFormStateFlag>;
 
@@ -27,6 +28,7 @@ using TCloseQueryEvent = TEvent<TObject*, bool&>;
 [[nodiscard]] const TTypeInfo& BorderIconsTypeInfo();
 [[nodiscard]] const TTypeInfo& PositionTypeInfo();
 [[nodiscard]] const TTypeInfo& FormStyleTypeInfo();
+[[nodiscard]] const TTypeInfo& TileModeTypeInfo();
 
 // A top-level window holding controls. A form class whose form data is embedded (an RCDATA
 // resource named after the class, or text registered with RegisterFormText) gets its components
@@ -35,6 +37,7 @@ using TCloseQueryEvent = TEvent<TObject*, bool&>;
 class THintWindow;
 class TIcon;
 class TMainMenu;
+class TMenuItem;
 
 class TCustomForm : public TWinControl {
     CLASSLIB_DECLARE_CLASS;
@@ -70,6 +73,25 @@ class TCustomForm : public TWinControl {
     // Clicks the item of the form's main menus (the TMainMenu components it owns) that has the key
     // as ShortCut; the focused control's popup menus were asked before.
     [[nodiscard]] virtual bool IsShortCut(WORD key, TShiftState shift);
+
+    // Multiple-document forms (FormsMdi.cpp). A fsMDIForm form holds the MDI client window in which
+    // the fsMDIChild forms live; those need the application's main form to be a fsMDIForm form.
+    // The window menu lists the documents; its commands and those of a maximised document's
+    // buttons on the menu bar are answered by the frame.
+    [[nodiscard]] HWND ClientHandle() const { return m_clientHandle; }
+    [[nodiscard]] TCustomForm* ActiveMDIChild() const;
+    [[nodiscard]] int MDIChildCount() const;
+    // In z-order: the active document first.
+    [[nodiscard]] TCustomForm* MDIChildren(int index) const;
+    [[nodiscard]] TMenuItem* WindowMenu() const { return m_windowMenu; }
+    void SetWindowMenu(TMenuItem* item);
+    [[nodiscard]] TTileMode TileMode() const { return m_tileMode; }
+    void SetTileMode(TTileMode mode) { m_tileMode = mode; }
+    void Cascade();
+    void Tile();
+    void Next();
+    void Previous();
+    void ArrangeIcons();
 
     [[nodiscard]] TWinControl* ActiveControl() const { return m_activeControl; }
     void SetActiveControl(TWinControl* control);
@@ -109,9 +131,14 @@ class TCustomForm : public TWinControl {
     [[nodiscard]] TRect ClientRect() const override;
     void GetChildren(const TGetChildProc& proc, TComponent* root) override;
 
+    void DefaultHandler(TMessage& message) override;
+
 protected:
     void CreateParams(TCreateParams& params) override;
     void CreateWnd() override;
+    void CreateWindowHandle(const TCreateParams& params) override;
+    void DestroyWindowHandle(HWND window) override;
+    void AlignControls(TControl* control, TRect& rect) override;
     void Dispatch(TMessage& message) override;
     void Loaded() override;
     void Notification(TComponent* component, TOperation operation) override;
@@ -128,6 +155,10 @@ private:
     void VisibleChanging();
     void HandleDialogKey(TMessage& message);
     void FocusActiveControl();
+    void CreateMDIClient();
+    void DispatchMDIActivate(TMessage& message);
+    [[nodiscard]] LRESULT SendToClient(UINT message, WPARAM wParam, LPARAM lParam) const;
+    [[nodiscard]] std::vector<TCustomForm*> MDIChildList() const;
 
     TFormBorderStyle m_borderStyle = bsSizeable;
     TBorderIcons m_borderIcons{biSystemMenu, biMinimize, biMaximize};
@@ -140,6 +171,9 @@ private:
     TWinControl* m_activeControl = nullptr;
     TWinControl* m_focusedControl = nullptr;
     TMainMenu* m_menu = nullptr;
+    HWND m_clientHandle = nullptr;
+    TMenuItem* m_windowMenu = nullptr;
+    TTileMode m_tileMode = tbHorizontal;
     TModalResult m_modalResult = mrNone;
     TNotifyEvent m_onCreate;
     TNotifyEvent m_onShow;

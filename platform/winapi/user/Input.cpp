@@ -187,6 +187,23 @@ bool IsButtonDown(UINT clientMessage)
     return clientMessage == WM_LBUTTONDOWN || clientMessage == WM_RBUTTONDOWN || clientMessage == WM_MBUTTONDOWN;
 }
 
+// A press in a child's client area is told to its parents first (WM_PARENTNOTIFY with the point in
+// each parent's client coordinates), up to a window with WS_EX_NOPARENTNOTIFY or the top level:
+// an MDI client activates the document pressed this way.
+void NotifyParentsOfPress(HWND target, UINT message, POINT screen)
+{
+    for (HWND child = target; child && (GetWindowLongA(child, GWL_STYLE) & WS_CHILD) &&
+                              !(GetWindowLongA(child, GWL_EXSTYLE) & WS_EX_NOPARENTNOTIFY);
+         child = GetParent(child)) {
+        const HWND parent = GetParent(child);
+        POINT point = screen;
+        (void)ScreenToClient(parent, &point);
+        (void)SendMessageA(parent, WM_PARENTNOTIFY, MAKEWPARAM(static_cast<WORD>(message), 0), PointParam(point));
+        if (!IsWindow(child))
+            return;
+    }
+}
+
 detail::InputMessage MouseMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, const MSG& raw)
 {
     return detail::InputMessage{MSG{hwnd, message, wParam, lParam, raw.time, raw.pt}, {}};
@@ -224,6 +241,10 @@ std::vector<detail::InputMessage> ResolveMouse(const MSG& raw)
         if (IsDoubleClick(target, message, raw.time, screen) && wantsDouble)
             message += WM_LBUTTONDBLCLK - WM_LBUTTONDOWN;
     }
+    if (client && IsButtonDown(message))
+        NotifyParentsOfPress(target, message, screen);
+    if (!IsWindow(target))
+        return messages;
     POINT point = screen;
     if (client)
         (void)ScreenToClient(target, &point);

@@ -2,9 +2,11 @@
 #include "platform/winapi/gdi/Font.h"
 #include "platform/winapi/gdi/Gdi.h"
 #include "platform/winapi/gdi/GdiOwners.h"
+#include "platform/winapi/gdi/Icons.h"
 #include "platform/winapi/gdi/MemoryDC.h"
 #include "platform/winapi/gdi/Text.h"
 #include "platform/winapi/user/Menus.h"
+#include "platform/winapi/user/NonClient.h"
 
 #include <algorithm>
 
@@ -240,6 +242,55 @@ void PaintItem(HDC dc, HMENU hmenu, const MenuItem& item, const RECT& rect, bool
         DrawGlyph(dc, GlyphBox(rect, rect.right - GLYPH_SIZE - 2), DFCS_MENUARROW, glyphInk);
 }
 
+// The bar items that stand for a maximised MDI child: its system menu (its icon) and its caption
+// buttons, as small as the buttons of a tool window's caption.
+bool IsBarGlyph(const MenuItem& item)
+{
+    const auto bitmap = reinterpret_cast<ULONG_PTR>(item.bitmap);
+    return (item.type & MFT_BITMAP) && bitmap >= 1 && bitmap <= 11;
+}
+
+int BarGlyphWidth(const MenuItem& item)
+{
+    if (item.bitmap == HBMMENU_SYSTEM)
+        return GetSystemMetrics(SM_CXSMICON) + 2 * BAR_ITEM_PADDING;
+    return GetSystemMetrics(SM_CXMENUSIZE);
+}
+
+// From the first MFT_RIGHTJUSTIFY item on, the items sit at the bar's right end.
+void AlignRightJustified(const Menu& menu, const RECT& bar, std::vector<RECT>& items)
+{
+    const auto first = std::find_if(menu.items.begin(), menu.items.end(),
+                                    [](const MenuItem& item) { return (item.type & MFT_RIGHTJUSTIFY) != 0; });
+    if (first == menu.items.end() || items.empty())
+        return;
+    const std::size_t from = static_cast<std::size_t>(first - menu.items.begin());
+    const int shift = bar.right - items.back().right;
+    if (shift <= 0)
+        return;
+    for (std::size_t i = from; i < items.size(); ++i)
+        OffsetRect(&items[i], shift, 0);
+}
+
+void PaintBarGlyph(HDC dc, const MenuItem& item, const RECT& rect, bool pressed)
+{
+    const int size = GetSystemMetrics(SM_CXSMICON);
+    if (item.bitmap == HBMMENU_SYSTEM) {
+        const auto child = FindWindowObject(reinterpret_cast<HWND>(item.data));
+        if (child)
+            (void)DrawIconEx(dc, rect.left + BAR_ITEM_PADDING, rect.top + (rect.bottom - rect.top - size) / 2, CaptionIcon(*child),
+                             size, size, 0, nullptr, DI_NORMAL);
+        return;
+    }
+    const UINT kind = item.bitmap == HBMMENU_MBAR_RESTORE    ? DFCS_CAPTIONRESTORE
+                      : item.bitmap == HBMMENU_MBAR_MINIMIZE ? DFCS_CAPTIONMIN
+                                                             : DFCS_CAPTIONCLOSE;
+    const int height = GetSystemMetrics(SM_CYMENUSIZE) - 4;
+    RECT button{rect.left + 1, rect.top + (rect.bottom - rect.top - height) / 2, rect.right - 1, 0};
+    button.bottom = button.top + height;
+    (void)DrawFrameControl(dc, &button, DFC_CAPTION, kind | (pressed ? DFCS_PUSHED : 0));
+}
+
 } // namespace
 
 MenuLayout LayoutMenu(HMENU hmenu, HWND owner)
@@ -326,12 +377,14 @@ std::vector<RECT> LayoutMenuBar(HMENU hmenu, const RECT& bar)
         const SelectionGuard selectFont(dc, MenuFont());
         int x = bar.left;
         for (const MenuItem& item : menu->items) {
-            const int width = TextWidth(dc, SplitLabel(item.text).text) + 2 * BAR_ITEM_PADDING;
+            const int width = IsBarGlyph(item) ? BarGlyphWidth(item)
+                                               : TextWidth(dc, SplitLabel(item.text).text) + 2 * BAR_ITEM_PADDING;
             items.push_back(RECT{x, bar.top, x + width, bar.bottom});
             x += width;
         }
     }
     (void)ReleaseDC(nullptr, dc);
+    AlignRightJustified(*menu, bar, items);
     return items;
 }
 
@@ -350,6 +403,10 @@ void PaintMenuBar(HDC dc, HMENU hmenu, const RECT& bar, int hot)
     for (std::size_t i = 0; i < items.size() && i < rects.size(); ++i) {
         RECT rect = rects[i];
         const bool isHot = static_cast<int>(i) == hot;
+        if (IsBarGlyph(items[i])) {
+            PaintBarGlyph(dc, items[i], rect, isHot);
+            continue;
+        }
         if (isHot)
             (void)FillRect(dc, &rect, GetSysColorBrush(COLOR_HIGHLIGHT));
         (void)SetTextColor(dc, items[i].IsGrayed() ? GetSysColor(COLOR_GRAYTEXT)

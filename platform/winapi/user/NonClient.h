@@ -35,6 +35,8 @@ struct NonClientLayout {
 [[nodiscard]] int CaptionHeight(DWORD style, DWORD exStyle);
 // The client area of a window whose outer rectangle is `windowRect` (same coordinates).
 [[nodiscard]] RECT DefaultClientRect(const Window& window, const RECT& windowRect);
+// The icon the caption shows: the window's, its class's, or one the system provides.
+[[nodiscard]] HICON CaptionIcon(const Window& window);
 // WM_NCHITTEST for a screen point.
 [[nodiscard]] LRESULT DefaultHitTest(const Window& window, POINT screenPoint);
 

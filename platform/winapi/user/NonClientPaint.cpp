@@ -116,18 +116,6 @@ HICON DrawDefaultIcon()
     return CreateIconIndirect(&info);
 }
 
-HICON SmallIcon(const detail::Window& window)
-{
-    if (window.smallIcon)
-        return window.smallIcon;
-    if (window.windowClass->smallIcon)
-        return window.windowClass->smallIcon;
-    if (const HICON own = window.bigIcon ? window.bigIcon : window.windowClass->icon)
-        return own;
-    static const HICON provided = DrawDefaultIcon();
-    return provided;
-}
-
 void DrawButton(HDC dc, const RECT& where, UINT kind)
 {
     if (where.right <= where.left)
@@ -146,7 +134,7 @@ void DrawCaption(HDC dc, const detail::Window& window, const detail::NonClientLa
     RECT text = band;
     text.left += 2;
     if (layout.icon.right > layout.icon.left) {
-        if (const HICON icon = SmallIcon(window))
+        if (const HICON icon = detail::CaptionIcon(window))
             (void)DrawIconEx(dc, layout.icon.left, layout.icon.top, icon, layout.icon.right - layout.icon.left,
                              layout.icon.bottom - layout.icon.top, 0, nullptr, DI_NORMAL);
         text.left = layout.icon.right + 2;
@@ -178,6 +166,18 @@ void DrawClientEdge(HDC dc, const detail::Window& window, const detail::NonClien
 } // namespace
 
 namespace winapi_user::detail {
+
+HICON CaptionIcon(const Window& window)
+{
+    if (window.smallIcon)
+        return window.smallIcon;
+    if (window.windowClass->smallIcon)
+        return window.windowClass->smallIcon;
+    if (const HICON own = window.bigIcon ? window.bigIcon : window.windowClass->icon)
+        return own;
+    static const HICON provided = DrawDefaultIcon();
+    return provided;
+}
 
 bool IsCaptionActive(const Window& window)
 {

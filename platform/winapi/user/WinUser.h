@@ -163,6 +163,17 @@ constexpr UINT WM_EXITMENULOOP = 0x0212;
 constexpr UINT WM_SIZING = 0x0214;
 constexpr UINT WM_CAPTURECHANGED = 0x0215;
 constexpr UINT WM_MOVING = 0x0216;
+constexpr UINT WM_MDICREATE = 0x0220;
+constexpr UINT WM_MDIDESTROY = 0x0221;
+constexpr UINT WM_MDIACTIVATE = 0x0222;
+constexpr UINT WM_MDIRESTORE = 0x0223;
+constexpr UINT WM_MDINEXT = 0x0224;
+constexpr UINT WM_MDIMAXIMIZE = 0x0225;
+constexpr UINT WM_MDITILE = 0x0226;
+constexpr UINT WM_MDICASCADE = 0x0227;
+constexpr UINT WM_MDIICONARRANGE = 0x0228;
+constexpr UINT WM_MDIGETACTIVE = 0x0229;
+constexpr UINT WM_MDISETMENU = 0x0230;
 constexpr UINT WM_ENTERSIZEMOVE = 0x0231;
 constexpr UINT WM_EXITSIZEMOVE = 0x0232;
 constexpr UINT WM_MOUSEHOVER = 0x02A1;
@@ -1126,6 +1137,13 @@ constexpr UINT MFT_RADIOCHECK = 0x00000200;
 constexpr UINT MFT_SEPARATOR = 0x00000800;
 constexpr UINT MFT_RIGHTORDER = 0x00002000;
 constexpr UINT MFT_RIGHTJUSTIFY = 0x00004000;
+constexpr UINT MF_RIGHTJUSTIFY = MFT_RIGHTJUSTIFY;
+// The bitmaps a menu item may name instead of a bitmap of its own: the maximised MDI child's
+// system menu (its icon; the item's data is the child) and its caption buttons in the menu bar.
+inline const HBITMAP HBMMENU_SYSTEM = reinterpret_cast<HBITMAP>(1);
+inline const HBITMAP HBMMENU_MBAR_RESTORE = reinterpret_cast<HBITMAP>(2);
+inline const HBITMAP HBMMENU_MBAR_MINIMIZE = reinterpret_cast<HBITMAP>(3);
+inline const HBITMAP HBMMENU_MBAR_CLOSE = reinterpret_cast<HBITMAP>(5);
 constexpr UINT MFS_ENABLED = 0x00000000;
 constexpr UINT MFS_UNCHECKED = 0x00000000;
 constexpr UINT MFS_UNHILITE = 0x00000000;
@@ -1271,8 +1289,8 @@ int GetMenuStringA(HMENU hMenu, UINT uIDItem, LPSTR lpString, int cchMax, UINT f
 DWORD CheckMenuItem(HMENU hMenu, UINT uIDCheckItem, UINT uCheck);
 BOOL EnableMenuItem(HMENU hMenu, UINT uIDEnableItem, UINT uEnable);
 BOOL CheckMenuRadioItem(HMENU hmenu, UINT first, UINT last, UINT check, UINT flags);
-// The window's menu is remembered (and given back) only; this window system draws no menu bar,
-// so the window's non-client area does not change and GetMenuBarInfo reports an empty bar.
+// The window's menu is shown as the menu bar under its caption (MFT_RIGHTJUSTIFY items at the
+// bar's right end, the HBMMENU_* items as the maximised MDI child's icon and caption buttons).
 [[nodiscard]] HMENU GetMenu(HWND hWnd);
 BOOL SetMenu(HWND hWnd, HMENU hMenu);
 BOOL DrawMenuBar(HWND hWnd);
@@ -1352,3 +1370,38 @@ inline int MessageBox(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType)
 {
     return MessageBoxA(hWnd, lpText, lpCaption, uType);
 }
+
+// ==== Multiple-document windows (MdiClient.cpp) ==============================================
+// A frame window holds one "MDIClient" child, created with a CLIENTCREATESTRUCT, in which the
+// document windows (MDI children, WS_EX_MDICHILD) live. The frame's procedure passes what it does
+// not handle to DefFrameProcA, a child's to DefMDIChildProcA. One child is active: its caption is
+// drawn active while the frame is, it has the focus, and it is listed checked in the window menu
+// (the first nine children, after a separator, with ids from idFirstChild on). A maximised child
+// fills the client, its caption hidden above it; the frame's menu bar then carries the child's
+// system menu at its left and its Minimize, Restore and Close buttons at its right.
+constexpr WPARAM MDITILE_VERTICAL = 0x0000;
+constexpr WPARAM MDITILE_HORIZONTAL = 0x0001;
+constexpr WPARAM MDITILE_SKIPDISABLED = 0x0002;
+constexpr DWORD MDIS_ALLCHILDSTYLES = 0x0001;
+constexpr const char* WC_MDICLIENTA = "MDIClient";
+
+struct CLIENTCREATESTRUCT {
+    HANDLE hWindowMenu;
+    UINT idFirstChild;
+};
+struct MDICREATESTRUCTA {
+    LPCSTR szClass;
+    LPCSTR szTitle;
+    HANDLE hOwner;
+    int x;
+    int y;
+    int cx;
+    int cy;
+    DWORD style;
+    LPARAM lParam;
+};
+
+// Registers "MDIClient" once for the process; safe to call any number of times.
+void RegisterMDIClientClass();
+LRESULT DefFrameProcA(HWND hWnd, HWND hWndMDIClient, UINT uMsg, WPARAM wParam, LPARAM lParam);
+LRESULT DefMDIChildProcA(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);

@@ -65,11 +65,14 @@ struct Placement {
     UINT flags = 0;
 };
 
-// Whether another minimised top-level window is shown at `rect`.
+// Whether another minimised sibling is shown at `rect`.
 bool MinimisedWindowAt(const RECT& rect, const detail::Window& except)
 {
-    for (HWND top : detail::Desktop().children) {
-        const auto other = detail::FindWindowObject(top);
+    const auto parent = detail::FindWindowObject(except.parent);
+    if (!parent)
+        return false;
+    for (HWND sibling : parent->children) {
+        const auto other = detail::FindWindowObject(sibling);
         if (other && other.get() != &except && (other->style & (WS_MINIMIZE | WS_VISIBLE)) == (WS_MINIMIZE | WS_VISIBLE) &&
             EqualRect(&other->windowRect, &rect))
             return true;
@@ -77,17 +80,21 @@ bool MinimisedWindowAt(const RECT& rect, const detail::Window& except)
     return false;
 }
 
-// Where a window goes when it is minimised. A window manager keeps an icon for it, and the window
-// itself goes out of sight at (-32000, -32000). Without one nothing would bring it back: as Win32
-// arranges minimised windows when no shell does, the window stays on the screen as a small caption
-// bar, in the first free place along the bottom of the work area from the left, rows stacking
-// upwards.
+// Where a window goes when it is minimised. A window manager keeps an icon for a top-level window,
+// and the window itself goes out of sight at (-32000, -32000). Without one nothing would bring it
+// back: as Win32 arranges minimised windows when no shell does, the window stays on the screen as
+// a small caption bar, in the first free place along the bottom of the work area from the left,
+// rows stacking upwards. A child window (a document of an MDI client) does the same in its
+// parent's client area.
 RECT MinimisedPlace(const detail::Window& window)
 {
     const int width = GetSystemMetrics(SM_CXMINIMIZED), height = GetSystemMetrics(SM_CYMINIMIZED);
-    if (Display().HasWindowManager())
+    const bool child = (window.style & WS_CHILD) != 0;
+    if (!child && Display().HasWindowManager())
         return RECT{-32000, -32000, -32000 + width, -32000 + height};
-    const RECT work = Display().WorkArea();
+    RECT work = Display().WorkArea();
+    if (child)
+        (void)GetClientRect(window.parent, &work);
     const int columns = std::max(1, Width(work) / width), rows = std::max(1, Height(work) / height);
     for (int row = 0; row < rows; ++row)
         for (int column = 0; column < columns; ++column) {

@@ -1,3 +1,4 @@
+#include "platform/classlib/core/Streams.h"
 #include "platform/winapi/display/headless/PngWriter.h"
 #include "platform/winapi/user/WinUser.h"
 #include "tests/support/ChildProgram.h"
@@ -7,12 +8,20 @@
 #include "tests/support/Xvfb.h"
 #include "tests/support/XScreenshot.h"
 #include "tools/windemo/DemoLayout.h"
+#include "libs/skin/SkinData.h"
+#include "libs/skin/SkinElements.h"
+#include "libs/skin/SkinManage.h"
+#include "platform/winapi/display/headless/HeadlessDisplay.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <functional>
+#include <map>
+#include <stdexcept>
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -243,6 +252,259 @@ TEST_P(WinDemoOnXTest, AMinimisedWindowCanBeBroughtBack)
     EXPECT_EQ(back.At(window.right - 1, window.bottom - 1), opened.At(window.right - 1, window.bottom - 1));
     EXPECT_EQ(back.At(window.right + 2, window.bottom + 2), opened.At(window.right + 2, window.bottom + 2));
 }
+
+// Where the --mdi frame's parts lie on the screen, plain or under the program's skin: the MDI
+// client's area, how far in a document's client starts, and the caption buttons of a document
+// (close, maximise) and of a maximised document on the menu bar (minimise, restore, close).
+struct MdiLook {
+    RECT client{};
+    int documentLeft = 0;
+    std::function<POINT(const RECT& document, int action)> captionButton;
+    std::function<POINT(int action)> barButton;
+
+    [[nodiscard]] int Width() const { return client.right - client.left; }
+    [[nodiscard]] int Height() const { return client.bottom - client.top; }
+    [[nodiscard]] POINT At(int x, int y) const { return {client.left + x, client.top + y}; }
+};
+
+constexpr int CloseAction = 0;
+constexpr int MaximiseAction = 1;
+constexpr int MdiRestoreAction = 8;
+constexpr int MdiCloseAction = 9;
+
+// The classic frame: caption buttons 16 pixels wide, 2 apart, inside the frame.
+MdiLook PlainLook()
+{
+    const int frame = GetSystemMetrics(SM_CYFRAME), edge = GetSystemMetrics(SM_CXEDGE);
+    const RECT& window = windemo::MDI_WINDOW_RECT;
+    const RECT bar{window.left + frame, window.top + frame + GetSystemMetrics(SM_CYCAPTION), window.right - frame,
+                   window.top + frame + GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYMENU)};
+    MdiLook look;
+    look.client = RECT{bar.left + edge, bar.bottom + edge, bar.right - edge, window.bottom - frame - edge};
+    look.documentLeft = frame;
+    look.captionButton = [look, frame](const RECT& document, int action) {
+        const int fromClose = action == CloseAction ? 0 : 1;
+        return look.At(document.right - frame - 2 - 8 - fromClose * (16 + 2), document.top + frame + 8);
+    };
+    look.barButton = [bar](int action) {
+        const int width = GetSystemMetrics(SM_CXMENUSIZE);
+        return POINT{bar.right - width / 2 - (MdiCloseAction - action) * width, (bar.top + bar.bottom) / 2};
+    };
+    return look;
+}
+
+// The skinned frame keeps the plain client size inside the skin's borders and a menu bar.
+MdiLook SkinnedLook(TSkinData& skin)
+{
+    TSkinElements& e = skin.Elements();
+    const auto thickness = [](const TDataSkinBorder& border, bool vertical) {
+        const int frames = std::max(border.Frame, 1);
+        return vertical ? border.Image.Height() / frames : border.Image.Width() / frames;
+    };
+    const int left = thickness(e.Left(), false), right = thickness(e.Right(), false);
+    const int top = thickness(e.Top(), true);
+    const int menu = GetSystemMetrics(SM_CYMENU), edge = GetSystemMetrics(SM_CXEDGE);
+    const MdiLook plain = PlainLook();
+    const RECT& window = windemo::MDI_WINDOW_RECT;
+    const int width = plain.Width() + 2 * edge + left + right;
+    MdiLook look;
+    look.client = RECT{window.left + left + edge, window.top + top + menu + edge,
+                       window.left + left + edge + plain.Width(), window.top + top + menu + edge + plain.Height()};
+    look.documentLeft = left;
+    const auto button = [&e](int action, int visibility) -> const TDataSkinSysButton& {
+        for (const auto& b : e.SysButtons())
+            if (b->Action == action && (visibility < 0 || b->Visibility == visibility))
+                return *b;
+        throw std::runtime_error("the skin has no such button");
+    };
+    const auto centre = [](const TDataSkinSysButton& b, POINT at) {
+        return POINT{at.x + b.Image.Width() / std::max(b.Frame, 1) / 2, at.y + b.Image.Height() / 2};
+    };
+    const TDataSkinSysButton* close = &button(CloseAction, -1);
+    const TDataSkinSysButton* maximise = &button(MaximiseAction, 2);
+    look.captionButton = [look, close, maximise, centre](const RECT& document, int action) {
+        const TDataSkinSysButton& b = action == CloseAction ? *close : *maximise;
+        const POINT at = centre(b, POINT{document.right - document.left - b.XCoord, b.YCoord});
+        return look.At(document.left + at.x, document.top + at.y);
+    };
+    const TDataSkinObject* barElement = e.Element("MenuBar");
+    const int margin = barElement ? barElement->LeftWidth : 0;
+    std::map<int, POINT> onBar;
+    for (int action : {7, MdiRestoreAction, MdiCloseAction}) {
+        const TDataSkinSysButton& b = button(action, 100);
+        onBar[action] = centre(b, POINT{window.left + width - b.XCoord - right - margin,
+                                        window.top + top + (menu - b.Image.Height()) / 2});
+    }
+    look.barButton = [onBar](int action) { return onBar.at(action); };
+    return look;
+}
+
+std::uint32_t DocumentColor(int index) { return Rgb(windemo::DOCUMENT_COLORS[index]); }
+
+struct MdiRow {
+    Desktop desktop;
+    bool skinned;
+};
+
+// The MDI frame, plain and skinned, driven as a user would: the Window menu from the keyboard, the
+// documents' caption buttons and the maximised document's buttons on the menu bar with the mouse.
+class WinDemoMdiOnXTest : public WinDemoTest, public testing::WithParamInterface<MdiRow> {
+protected:
+    void SetUp() override
+    {
+        if (!XvfbServer::Installed())
+            GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb)";
+        if (!DesktopAvailable(GetParam().desktop))
+            GTEST_SKIP() << "openbox is not installed (Debian package openbox)";
+        m_server = std::make_unique<XvfbServer>();
+        m_windowManager = StartDesktop(GetParam().desktop, m_server->Name(), m_dir.Path());
+        m_xdotool = Xdotool::Find(m_server->Name(), m_dir / "xdotool.txt");
+        if (!m_xdotool)
+            GTEST_SKIP() << "xdotool is not installed (Debian package xdotool)";
+        if (GetParam().skinned) {
+            // The skin's pictures are read as the demo reads them, on a screen of the test's own.
+            (void)SelectHeadlessDisplay();
+            m_skin = std::make_unique<TSkinData>(nullptr);
+            TFileStream file(SkinFile(), fmOpenRead);
+            ASSERT_TRUE(m_skin->LoadSkinFromStream(file));
+            m_look = SkinnedLook(*m_skin);
+        } else {
+            m_look = PlainLook();
+        }
+    }
+
+    void TearDown() override
+    {
+        m_demo.reset();
+        m_windowManager.reset();
+        FreeSkinManager();
+        m_skin.reset();
+    }
+
+    static std::string SkinFile() { return std::string(MODEM_SOURCE_DIR) + "/assets/skin/modem.skn"; }
+
+    void Start()
+    {
+        std::vector<std::string> args{"--mdi", "--quit-after", "600000"};
+        if (GetParam().skinned)
+            args.insert(args.end(), {"--skin", SkinFile()});
+        m_demo = std::make_unique<ChildProgram>(WINDEMO_PROGRAM, args,
+                                                ChildProgram::Environment{{"DISPLAY", m_server->Name()}, {"MODEM_DISPLAY", ""}},
+                                                m_dir / "stderr.txt");
+    }
+    Screenshot Await(const std::function<bool(const Screenshot&)>& shows)
+    {
+        return AwaitStillScreen(m_server->Name(), shows, 300ms, PATIENCE);
+    }
+    [[nodiscard]] std::uint32_t ColourAt(const Screenshot& shot, int x, int y) const
+    {
+        const POINT p = m_look.At(x, y);
+        return shot.At(p.x, p.y);
+    }
+    // Three columns side by side.
+    [[nodiscard]] bool Tiled(const Screenshot& shot, std::vector<int> leftToRight) const
+    {
+        for (int column = 0; column < 3; ++column)
+            if (ColourAt(shot, m_look.Width() * (2 * column + 1) / 6, m_look.Height() / 2) != DocumentColor(leftToRight[column]))
+                return false;
+        return true;
+    }
+    void Save(const Screenshot& shot, const std::string& step) const
+    {
+        const std::string look = GetParam().skinned ? "skinned-" : "";
+        ASSERT_TRUE(WritePngFile(std::filesystem::path(MODEM_TEST_PICTURES) /
+                                     ("windemo-mdi-" + look + step + "-" + DesktopName(GetParam().desktop) + ".png"),
+                                 shot.width, shot.height, shot.pixels.data(), static_cast<std::ptrdiff_t>(shot.width) * 4));
+    }
+    void Press(const std::string& keys) const { ASSERT_TRUE(m_xdotool->Key(keys)) << ReadWholeFile(m_dir / "xdotool.txt"); }
+    void Click(POINT at) const { ASSERT_TRUE(m_xdotool->Click(at.x, at.y)) << ReadWholeFile(m_dir / "xdotool.txt"); }
+    [[nodiscard]] int CascadeStep() const { return GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYFRAME) - 1; }
+
+    MdiLook m_look;
+    std::unique_ptr<TSkinData> m_skin;
+    std::optional<Xdotool> m_xdotool;
+    std::unique_ptr<XvfbServer> m_server;
+    std::unique_ptr<WindowManager> m_windowManager;
+    std::unique_ptr<ChildProgram> m_demo;
+};
+
+TEST_P(WinDemoMdiOnXTest, DocumentsAreMaximisedRestoredTiledCascadedCycledAndClosed)
+{
+    Start();
+    const auto opened = [&](const Screenshot& s) {
+        return ColourAt(s, m_look.Width() / 2, m_look.Height() / 2) == DocumentColor(2);
+    };
+    const Screenshot first = Await(opened);
+    ASSERT_TRUE(opened(first)) << ReadWholeFile(m_dir / "stderr.txt");
+    Save(first, "opened");
+
+    // Window > Tile: the newest document on the left, the oldest on the right.
+    Press("alt+w");
+    Press("t");
+    const auto tiled = [&](const Screenshot& s) { return Tiled(s, {2, 1, 0}); };
+    const Screenshot tiles = Await(tiled);
+    ASSERT_TRUE(tiled(tiles)) << ReadWholeFile(m_dir / "stderr.txt");
+    Save(tiles, "tiled");
+
+    // The left document's maximise button: it fills the client, its buttons come onto the bar.
+    Click(m_look.captionButton(RECT{0, 0, m_look.Width() / 3, m_look.Height()}, MaximiseAction));
+    const POINT barClose = m_look.barButton(MdiCloseAction);
+    const auto maximised = [&](const Screenshot& s) {
+        return ColourAt(s, 5, 5) == DocumentColor(2) && ColourAt(s, m_look.Width() - 5, m_look.Height() - 5) == DocumentColor(2) &&
+               s.At(barClose.x, barClose.y) != tiles.At(barClose.x, barClose.y);
+    };
+    const Screenshot full = Await(maximised);
+    ASSERT_TRUE(maximised(full));
+    Save(full, "maximised");
+
+    // The restore button on the bar puts the tiles back, and the bar as it was.
+    Click(m_look.barButton(MdiRestoreAction));
+    const auto restored = [&](const Screenshot& s) {
+        return tiled(s) && s.At(barClose.x, barClose.y) == tiles.At(barClose.x, barClose.y);
+    };
+    ASSERT_TRUE(restored(Await(restored)));
+
+    // Window > Cascade: the oldest at the top left, the active one furthest in and on top.
+    Press("alt+w");
+    Press("c");
+    const int step = CascadeStep();
+    const int inside = m_look.documentLeft + 3;
+    const auto cascaded = [&](const Screenshot& s) {
+        return ColourAt(s, inside, 3 * step) == DocumentColor(0) && ColourAt(s, step + inside, 3 * step) == DocumentColor(1) &&
+               ColourAt(s, 2 * step + 40, 2 * step + 60) == DocumentColor(2);
+    };
+    const Screenshot cascade = Await(cascaded);
+    ASSERT_TRUE(cascaded(cascade));
+    Save(cascade, "cascaded");
+
+    // Window > Next: the second document comes up over the third.
+    Press("alt+w");
+    Press("n");
+    const auto cycled = [&](const Screenshot& s) { return ColourAt(s, 2 * step + 40, 2 * step + 60) == DocumentColor(1); };
+    ASSERT_TRUE(cycled(Await(cycled)));
+
+    // Its close button: the next in z-order, the first document (the third went to the bottom),
+    // comes up over the place.
+    RECT area{0, 0, m_look.Width(), m_look.Height()};
+    const int steps = std::max(1, static_cast<int>(area.bottom) / (3 * step));
+    const RECT second{step, step, step + area.right - 1 - step * steps, step + area.bottom - 1 - step * steps};
+    Click(m_look.captionButton(second, CloseAction));
+    const auto closed = [&](const Screenshot& s) {
+        return ColourAt(s, 2 * step + 40, 2 * step + 60) == DocumentColor(0) &&
+               ColourAt(s, step + inside, 3 * step) == DocumentColor(0);
+    };
+    const Screenshot last = Await(closed);
+    EXPECT_TRUE(closed(last));
+    Save(last, "closed");
+    EXPECT_TRUE(m_demo->Running()) << ReadWholeFile(m_dir / "stderr.txt");
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, WinDemoMdiOnXTest,
+                         testing::Values(MdiRow{Desktop::Bare, false}, MdiRow{Desktop::Managed, false},
+                                         MdiRow{Desktop::Bare, true}, MdiRow{Desktop::Managed, true}),
+                         [](const testing::TestParamInfo<MdiRow>& row) {
+                             return (row.param.skinned ? "Skinned" : "Plain") + DesktopName(row.param.desktop);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Desktops, WinDemoOnXTest, testing::Values(Desktop::Bare, Desktop::Managed),
                          [](const testing::TestParamInfo<Desktop>& row) { return DesktopName(row.param); });

@@ -1,0 +1,239 @@
+#include "SkinnedFormFixture.h"
+
+#include "libs/skin/SkinElements.h"
+#include "libs/skin/WinSkinMenuBar.h"
+
+#include <string>
+
+namespace {
+
+constexpr UINT FIRST_DOCUMENT = 0xFF00;
+HWND g_client = nullptr;
+
+LRESULT FrameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return DefFrameProcA(hwnd, g_client, message, wParam, lParam);
+}
+
+// A bare MDI frame (File and Window menus, its client) skinned with the program's skin, and its
+// documents.
+class WinSkinFormMdiTest : public SkinnedFormFixture {
+protected:
+    void SetUp() override
+    {
+        SkinnedFormFixture::SetUp();
+        RegisterMDIClientClass();
+        WNDCLASSA frame{};
+        frame.lpfnWndProc = &FrameProc;
+        frame.lpszClassName = "SkinMdiFrame";
+        (void)RegisterClassA(&frame);
+        WNDCLASSA document{};
+        document.lpfnWndProc = &DefMDIChildProcA;
+        document.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1));
+        document.lpszClassName = "SkinMdiDocument";
+        (void)RegisterClassA(&document);
+        m_windowMenu = CreatePopupMenu();
+        (void)AppendMenuA(m_windowMenu, MF_STRING, 201, "&Tile");
+        const HMENU bar = CreateMenu();
+        (void)AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(CreatePopupMenu()), "&File");
+        (void)AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(m_windowMenu), "&Window");
+        m_frame = CreateWindowExA(0, "SkinMdiFrame", "Frame", WS_OVERLAPPEDWINDOW, 30, 30, 560, 420, nullptr, bar,
+                                  nullptr, nullptr);
+        ASSERT_TRUE(m_frame);
+        CLIENTCREATESTRUCT create{m_windowMenu, FIRST_DOCUMENT};
+        RECT area{};
+        (void)GetClientRect(m_frame, &area);
+        g_client = CreateWindowExA(WS_EX_CLIENTEDGE, WC_MDICLIENTA, "",
+                                   WS_CHILD | WS_CLIPCHILDREN | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL, 0, 0, area.right,
+                                   area.bottom, m_frame, nullptr, nullptr, &create);
+        ASSERT_TRUE(g_client);
+    }
+
+    void TearDown() override
+    {
+        if (IsWindow(m_frame))
+            (void)DestroyWindow(m_frame);
+        g_client = nullptr;
+        SkinnedFormFixture::TearDown();
+    }
+
+    void ShowFrame()
+    {
+        (void)ShowWindow(m_frame, SW_SHOW);
+        Pump();
+        ASSERT_NE(FrameSkinner(), nullptr);
+    }
+
+    HWND Open(const char* title)
+    {
+        MDICREATESTRUCTA create{"SkinMdiDocument", title, nullptr, CW_USEDEFAULT, CW_USEDEFAULT,
+                                CW_USEDEFAULT, CW_USEDEFAULT, WS_VISIBLE, 0};
+        const auto child = reinterpret_cast<HWND>(SendMessageA(g_client, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&create)));
+        Pump();
+        return child;
+    }
+
+    [[nodiscard]] TWinSkinForm* FrameSkinner() const { return SkinManager()->FindFormSkinner(m_frame); }
+    [[nodiscard]] HWND Active() const
+    {
+        return reinterpret_cast<HWND>(SendMessageA(g_client, WM_MDIGETACTIVE, 0, 0));
+    }
+
+    // The frame skinner's caption button of the action, or null.
+    [[nodiscard]] const TWinSysButton* FrameButton(int action) const
+    {
+        for (const auto& button : FrameSkinner()->Buttons())
+            if (button->Element.Action == action)
+                return button.get();
+        return nullptr;
+    }
+
+    // A left click at a point of `window`'s whole window (frame coordinates).
+    void ClickIn(HWND window, POINT at)
+    {
+        RECT frame{};
+        RECT inner{};
+        (void)GetWindowRect(m_frame, &frame);
+        (void)GetWindowRect(window, &inner);
+        const POINT point{inner.left - frame.left + at.x, inner.top - frame.top + at.y};
+        m_display->InjectMouseMove(reinterpret_cast<WindowId>(m_frame), point);
+        m_display->InjectMouseButton(reinterpret_cast<WindowId>(m_frame), point, MouseButton::Left, true);
+        m_display->InjectMouseButton(reinterpret_cast<WindowId>(m_frame), point, MouseButton::Left, false);
+        Pump();
+    }
+
+    void ClickCaptionButton(HWND window, const TWinSysButton& button)
+    {
+        ClickIn(window, POINT{(button.Rect.left + button.Rect.right) / 2, (button.Rect.top + button.Rect.bottom) / 2});
+    }
+
+    HWND m_frame = nullptr;
+    HMENU m_windowMenu = nullptr;
+};
+
+TEST_F(WinSkinFormMdiTest, TheFrameWatchesItsClientAndItsDocumentsWearTheSkinnedFrame)
+{
+    ShowFrame();
+    const HWND document = Open("One");
+    EXPECT_EQ(FrameSkinner()->MdiKind(), TWinSkinForm::mkFrame);
+    EXPECT_EQ(FrameSkinner()->MdiClient(), g_client);
+    EXPECT_EQ(SkinManager()->MDIClient(), g_client);
+    EXPECT_EQ(GetMenu(m_frame), nullptr) << "the skinned bar took the menu";
+    TWinSkinForm* skinner = SkinManager()->FindFormSkinner(document);
+    ASSERT_NE(skinner, nullptr);
+    EXPECT_EQ(skinner->MdiKind(), TWinSkinForm::mkChild);
+    EXPECT_TRUE(skinner->FrameSkinned());
+    RECT window{};
+    RECT client{};
+    (void)GetWindowRect(document, &window);
+    (void)GetClientRect(document, &client);
+    EXPECT_EQ(window.right - window.left - client.right, skinner->Borders().left + skinner->Borders().right);
+    EXPECT_EQ(GetWindowLongA(g_client, GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL), 0) << "no xoMDIScrollbar";
+}
+
+// Under xoMDIScrollbar the client keeps its scroll bar styles; under xoMDIChildBorder a document
+// keeps its standard frame.
+TEST_F(WinSkinFormMdiTest, TheMdiOptionsKeepTheClientsScrollBarsAndTheDocumentsStandardFrame)
+{
+    TSkinOptions options = m_data->Options();
+    options.Include(xoMDIScrollbar);
+    options.Include(xoMDIChildBorder);
+    m_data->SetOptions(options);
+    ShowFrame();
+    (void)SetWindowLongA(g_client, GWL_STYLE, GetWindowLongA(g_client, GWL_STYLE) | WS_HSCROLL | WS_VSCROLL);
+    (void)SetWindowPos(g_client, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+    EXPECT_EQ(GetWindowLongA(g_client, GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL), static_cast<LONG>(WS_HSCROLL | WS_VSCROLL));
+    const HWND document = Open("One");
+    TWinSkinForm* skinner = SkinManager()->FindFormSkinner(document);
+    ASSERT_NE(skinner, nullptr);
+    EXPECT_FALSE(skinner->FrameSkinned());
+    RECT window{};
+    RECT client{};
+    (void)GetWindowRect(document, &window);
+    (void)GetClientRect(document, &client);
+    EXPECT_EQ(window.right - window.left - client.right, 2 * GetSystemMetrics(SM_CXFRAME));
+}
+
+// The document's maximise button, then the frame's MDI buttons on the bar: restore, minimise,
+// close, each acting on the active document.
+TEST_F(WinSkinFormMdiTest, AMaximisedDocumentsButtonsOnTheSkinnedBarActOnIt)
+{
+    ShowFrame();
+    const HWND one = Open("One");
+    const HWND two = Open("Two");
+    TWinSkinForm* skinner = SkinManager()->FindFormSkinner(two);
+    const TWinSysButton* maximise = nullptr;
+    skinner->PaintFrame();
+    for (const auto& button : skinner->Buttons())
+        if (button->Element.Action == 1 && button->Visible)
+            maximise = button.get();
+    ASSERT_NE(maximise, nullptr);
+    ClickCaptionButton(two, *maximise);
+    ASSERT_TRUE(IsZoomed(two));
+    EXPECT_TRUE(SkinManager()->MDIMaximised());
+    FrameSkinner()->PaintFrame();
+    for (int action : {7, 8, 9}) {
+        const TWinSysButton* button = FrameButton(action);
+        ASSERT_NE(button, nullptr) << action;
+        EXPECT_TRUE(button->Visible) << action;
+        EXPECT_GE(button->Rect.top, FrameSkinner()->Borders().top) << "on the menu bar, under the caption";
+    }
+
+    ClickCaptionButton(m_frame, *FrameButton(8));
+    EXPECT_FALSE(IsZoomed(two));
+    EXPECT_FALSE(SkinManager()->MDIMaximised());
+    FrameSkinner()->PaintFrame();
+    EXPECT_FALSE(FrameButton(9)->Visible) << "no maximised document, no buttons";
+
+    (void)SendMessageA(g_client, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(two), 0);
+    Pump();
+    FrameSkinner()->PaintFrame();
+    ClickCaptionButton(m_frame, *FrameButton(9));
+    EXPECT_FALSE(IsWindow(two));
+    EXPECT_EQ(Active(), one);
+    EXPECT_TRUE(IsZoomed(one)) << "the next document takes the maximised state";
+    EXPECT_TRUE(SkinManager()->MDIMaximised());
+
+    FrameSkinner()->PaintFrame();
+    ClickCaptionButton(m_frame, *FrameButton(7));
+    EXPECT_TRUE(IsIconic(one));
+}
+
+TEST_F(WinSkinFormMdiTest, TilingClearsTheMaximisedStateAndANewFrameMenuRebuildsTheBar)
+{
+    ShowFrame();
+    const HWND one = Open("One");
+    (void)SendMessageA(g_client, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(one), 0);
+    Pump();
+    ASSERT_TRUE(SkinManager()->MDIMaximised());
+    (void)SendMessageA(g_client, WM_MDITILE, MDITILE_VERTICAL, 0);
+    EXPECT_FALSE(SkinManager()->MDIMaximised());
+    EXPECT_FALSE(IsZoomed(one));
+
+    const HMENU other = CreateMenu();
+    for (const char* caption : {"&Edit", "&View", "&Help"})
+        (void)AppendMenuA(other, MF_STRING, 300, caption);
+    (void)SendMessageA(g_client, WM_MDISETMENU, reinterpret_cast<WPARAM>(other), 0);
+    ASSERT_NE(FrameSkinner()->MenuBar(), nullptr);
+    ASSERT_EQ(FrameSkinner()->MenuBar()->Buttons().size(), 3u);
+    EXPECT_EQ(FrameSkinner()->MenuBar()->Buttons()[1]->Caption, "&View");
+    EXPECT_EQ(GetMenu(m_frame), nullptr);
+}
+
+// While documents are open the bar does not follow the frame's menu changes; when the last one
+// goes, it does again.
+TEST_F(WinSkinFormMdiTest, MenuUpdatesPauseWhileDocumentsAreOpen)
+{
+    ShowFrame();
+    ASSERT_TRUE(m_data->MenuUpdate());
+    const HWND one = Open("One");
+    const HWND two = Open("Two");
+    EXPECT_FALSE(m_data->MenuUpdate());
+    (void)SendMessageA(g_client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(two), 0);
+    EXPECT_FALSE(m_data->MenuUpdate()) << "a document is still active";
+    (void)SendMessageA(g_client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(one), 0);
+    EXPECT_TRUE(m_data->MenuUpdate());
+    EXPECT_EQ(FrameSkinner()->MenuBar()->Buttons().size(), 2u);
+}
+
+} // namespace

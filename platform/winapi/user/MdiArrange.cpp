@@ -1,0 +1,119 @@
+#include "platform/winapi/user/MdiClient.h"
+
+#include <cmath>
+
+// Where the documents of an MDI client go: new ones and cascaded ones step down and right by a
+// caption's height, tiled ones share the client in a grid, minimised ones line up along its bottom.
+
+namespace winapi_user::detail {
+
+namespace {
+
+RECT ClientArea(HWND client)
+{
+    RECT rect{};
+    (void)GetClientRect(client, &rect);
+    return rect;
+}
+
+void Place(HWND child, int x, int y, int width, int height)
+{
+    (void)SetWindowPos(child, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+} // namespace
+
+// The index-th place of the cascade: it starts again at the top-left corner once a window would
+// leave less than a third of the client's height below it.
+POINT MdiClient::DefaultPosition(std::size_t index, SIZE* size) const
+{
+    const RECT area = ClientArea(Window());
+    const int spacing = GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYFRAME) - 1;
+    const int steps = std::max(1, static_cast<int>(area.bottom - area.top) / (3 * spacing));
+    const int offset = spacing * (static_cast<int>(index) % (steps + 1));
+    *size = SIZE{std::max(1, static_cast<int>(area.right - area.left) - 1 - spacing * steps),
+                 std::max(1, static_cast<int>(area.bottom - area.top) - 1 - spacing * steps)};
+    return POINT{offset, offset};
+}
+
+std::vector<HWND> MdiClient::Arrangeable(bool minimised, bool skipDisabled) const
+{
+    std::vector<HWND> children;
+    for (HWND child : ZOrder()) {
+        const bool iconic = IsIconic(child) != FALSE;
+        if (iconic == minimised && !(skipDisabled && !IsWindowEnabled(child)))
+            children.push_back(child);
+    }
+    return children;
+}
+
+void MdiClient::RestoreMaximised()
+{
+    if (const HWND maximised = Maximised())
+        (void)SendMessageA(Window(), WM_MDIRESTORE, reinterpret_cast<WPARAM>(maximised), 0);
+}
+
+// The bottom window of the z-order takes the first place, so that the active one ends on top of
+// the pile, furthest in; the z-order stays.
+LRESULT MdiClient::Cascade(WPARAM how)
+{
+    RestoreMaximised();
+    const std::vector<HWND> children = Arrangeable(false, (how & MDITILE_SKIPDISABLED) != 0);
+    std::size_t index = 0;
+    for (auto child = children.rbegin(); child != children.rend(); ++child, ++index) {
+        SIZE size{};
+        const POINT place = DefaultPosition(index, &size);
+        Place(*child, place.x, place.y, size.cx, size.cy);
+    }
+    if (!Arrangeable(true, false).empty())
+        ArrangeIcons();
+    return static_cast<LRESULT>(children.size());
+}
+
+// Columns side by side (MDITILE_VERTICAL) or rows one under the other (MDITILE_HORIZONTAL):
+// a grid of about the square root of the count, the last column taking the windows left over.
+// The row of minimised windows at the bottom stays free.
+LRESULT MdiClient::Tile(WPARAM how)
+{
+    RestoreMaximised();
+    const std::vector<HWND> children = Arrangeable(false, (how & MDITILE_SKIPDISABLED) != 0);
+    const int total = static_cast<int>(children.size());
+    RECT area = ClientArea(Window());
+    if (!Arrangeable(true, false).empty()) {
+        ArrangeIcons();
+        area.bottom -= GetSystemMetrics(SM_CYMINIMIZED);
+    }
+    if (total == 0)
+        return 0;
+    int rows = static_cast<int>(std::sqrt(static_cast<double>(total)));
+    int columns = total / rows;
+    if (how & MDITILE_HORIZONTAL)
+        std::swap(rows, columns);
+    const int width = (area.right - area.left) / columns;
+    int height = (area.bottom - area.top) / rows;
+    std::size_t next = 0;
+    for (int column = 0, placed = 0; column < columns && next < children.size(); ++column) {
+        if (column == columns - 1) {
+            rows = total - placed;
+            height = (area.bottom - area.top) / rows;
+        }
+        for (int row = 0; row < rows && next < children.size(); ++row, ++placed)
+            Place(children[next++], column * width, area.top + row * height, width, height);
+    }
+    return 1;
+}
+
+// Minimised children in a row along the client's bottom from the left, rows stacking upwards.
+void MdiClient::ArrangeIcons()
+{
+    const RECT area = ClientArea(Window());
+    const int width = GetSystemMetrics(SM_CXMINIMIZED), height = GetSystemMetrics(SM_CYMINIMIZED);
+    const int perRow = std::max(1, static_cast<int>(area.right - area.left) / width);
+    const std::vector<HWND> icons = Arrangeable(true, false);
+    for (std::size_t i = 0; i < icons.size(); ++i) {
+        const int slot = static_cast<int>(i);
+        Place(icons[i], (slot % perRow) * width, area.bottom - (slot / perRow + 1) * height, width, height);
+    }
+}
+
+} // namespace winapi_user::detail

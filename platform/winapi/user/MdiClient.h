@@ -1,0 +1,73 @@
+#pragma once
+
+#include "platform/winapi/user/ControlInstance.h"
+
+#include <vector>
+
+// The state behind an "MDIClient" window, shared by its procedure (MdiClient.cpp), the arranging
+// of its children (MdiArrange.cpp), the menus it keeps up to date (MdiMenus.cpp) and the default
+// procedures of the frame and the children (MdiDefProcs.cpp).
+namespace winapi_user::detail {
+
+class MdiClient final : public ControlInstance {
+public:
+    MdiClient(HWND window, const CREATESTRUCTA& create);
+
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    [[nodiscard]] HWND Active() const { return m_active; }
+    // The active child when it is maximised, else null.
+    [[nodiscard]] HWND Maximised() const;
+    // The child a window-menu command names, or null.
+    [[nodiscard]] HWND ChildOfCommand(UINT id) const;
+
+    // What DefMDIChildProcA tells the client about a child.
+    void Adopt(HWND child);
+    void Forget(HWND child);
+    void Activate(HWND child);
+    void ChildSized(HWND child, WPARAM kind);
+    void ChildRetitled();
+    // Where a maximised child lies: its frame and caption just outside the client area.
+    [[nodiscard]] RECT MaximisedRect(HWND child) const;
+
+private:
+    [[nodiscard]] HWND Create(const MDICREATESTRUCTA& create);
+    void Destroy(HWND child);
+    void Next(HWND from, bool previous);
+    [[nodiscard]] LRESULT GetActive(BOOL* maximised) const;
+    void ActivateAt(POINT client);
+    void Resized();
+    void Closing();
+
+    // MdiArrange.cpp
+    [[nodiscard]] POINT DefaultPosition(std::size_t index, SIZE* size) const;
+    LRESULT Tile(WPARAM how);
+    LRESULT Cascade(WPARAM how);
+    void ArrangeIcons();
+    // The shown children in z-order, topmost first.
+    [[nodiscard]] std::vector<HWND> ZOrder() const;
+    // The shown children in z-order, minimised ones or the others.
+    [[nodiscard]] std::vector<HWND> Arrangeable(bool minimised, bool skipDisabled) const;
+    void RestoreMaximised();
+
+    // MdiMenus.cpp
+    void ListChildren();
+    void UnlistChildren();
+    void ShowChildButtons(HWND child);
+    void HideChildButtons();
+    LRESULT SetMenus(HMENU frameMenu, HMENU windowMenu);
+
+    HWND m_frame;
+    HMENU m_windowMenu;
+    UINT m_firstChildId;
+    std::vector<HWND> m_children; // in creation order: the window menu's order and the ids'
+    HWND m_active = nullptr;
+    HWND m_buttonsOf = nullptr;   // the maximised child whose buttons the frame's menu carries
+    HMENU m_buttonsMenu = nullptr;
+    bool m_closing = false;
+};
+
+// The client behind an "MDIClient" window, or null.
+[[nodiscard]] MdiClient* MdiClientOf(HWND client);
+
+} // namespace winapi_user::detail

@@ -1,0 +1,394 @@
+#include "platform/winapi/display/headless/HeadlessDisplay.h"
+#include "platform/winapi/user/Button.h"
+#include "platform/winapi/user/MessageNames.h"
+#include "platform/winapi/user/WinUser.h"
+#include "tests/support/windows/HeadlessWindows.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr UINT FIRST_CHILD = 0xFF00;
+constexpr UINT CMD_OPEN = 101;
+
+struct Heard {
+    HWND window;
+    std::string message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+std::vector<Heard> g_heard;
+HWND g_client = nullptr;
+
+LRESULT FrameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return DefFrameProcA(hwnd, g_client, message, wParam, lParam);
+}
+
+LRESULT DocumentProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCACTIVATE || message == WM_MDIACTIVATE)
+        g_heard.push_back(Heard{hwnd, std::string(MessageName(message)), wParam, lParam});
+    return DefMDIChildProcA(hwnd, message, wParam, lParam);
+}
+
+RECT WindowRectIn(HWND window, HWND parent)
+{
+    RECT rect{};
+    (void)GetWindowRect(window, &rect);
+    (void)MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+RECT ClientOf(HWND window)
+{
+    RECT rect{};
+    (void)GetClientRect(window, &rect);
+    return rect;
+}
+
+std::string ItemText(HMENU menu, int position)
+{
+    char text[128] = {};
+    (void)GetMenuStringA(menu, static_cast<UINT>(position), text, sizeof(text), MF_BYPOSITION);
+    return text;
+}
+
+// A frame with a File and a Window menu, its client, and documents made through WM_MDICREATE.
+class Mdi : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_display = &SelectHeadlessDisplay();
+        g_heard.clear();
+        RegisterMDIClientClass();
+        WNDCLASSA document{};
+        document.lpfnWndProc = &DocumentProc;
+        document.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1));
+        document.lpszClassName = "MdiTestDocument";
+        (void)RegisterClassA(&document);
+
+        m_windowMenu = CreatePopupMenu();
+        (void)AppendMenuA(m_windowMenu, MF_STRING, 201, "&Tile");
+        const HMENU file = CreatePopupMenu();
+        (void)AppendMenuA(file, MF_STRING, CMD_OPEN, "&Open");
+        m_menu = CreateMenu();
+        (void)AppendMenuA(m_menu, MF_POPUP, reinterpret_cast<UINT_PTR>(file), "&File");
+        (void)AppendMenuA(m_menu, MF_POPUP, reinterpret_cast<UINT_PTR>(m_windowMenu), "&Window");
+        m_frame = MakeHostWindow("MdiTestFrame", &FrameProc, COLOR_BTNFACE, WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                 RECT{20, 20, 620, 460}, "Frame");
+        ASSERT_TRUE(SetMenu(m_frame, m_menu));
+        CLIENTCREATESTRUCT create{m_windowMenu, FIRST_CHILD};
+        const RECT client = ClientOf(m_frame);
+        g_client = CreateWindowExA(WS_EX_CLIENTEDGE, WC_MDICLIENTA, "", WS_CHILD | WS_CLIPCHILDREN | WS_VISIBLE, 0, 0,
+                                   client.right, client.bottom, m_frame, reinterpret_cast<HMENU>(1), nullptr, &create);
+        ASSERT_TRUE(g_client);
+        (void)SetActiveWindow(m_frame);
+        PumpMessages();
+    }
+
+    void TearDown() override
+    {
+        if (IsWindow(m_frame))
+            (void)DestroyWindow(m_frame);
+        g_client = nullptr;
+    }
+
+    HWND Open(const char* title, DWORD style = WS_VISIBLE)
+    {
+        MDICREATESTRUCTA create{"MdiTestDocument", title, nullptr, CW_USEDEFAULT, CW_USEDEFAULT,
+                                CW_USEDEFAULT, CW_USEDEFAULT, style, 0};
+        const auto child = reinterpret_cast<HWND>(SendMessageA(g_client, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&create)));
+        PumpMessages();
+        return child;
+    }
+
+    [[nodiscard]] HWND Active(BOOL* maximised = nullptr) const
+    {
+        return reinterpret_cast<HWND>(SendMessageA(g_client, WM_MDIGETACTIVE, 0, reinterpret_cast<LPARAM>(maximised)));
+    }
+
+    [[nodiscard]] std::vector<HWND> ZOrder() const
+    {
+        std::vector<HWND> order;
+        for (HWND child = GetWindow(g_client, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+            order.push_back(child);
+        return order;
+    }
+
+    HeadlessDisplay* m_display = nullptr;
+    HWND m_frame = nullptr;
+    HMENU m_menu = nullptr;
+    HMENU m_windowMenu = nullptr;
+};
+
+TEST_F(Mdi, EachNewDocumentIsActivatedAfterThePreviousOneHeardItLoseTheActivation)
+{
+    const HWND one = Open("One");
+    ASSERT_TRUE(one);
+    EXPECT_EQ(Active(), one);
+    g_heard.clear();
+    const HWND two = Open("Two");
+    ASSERT_TRUE(two);
+
+    ASSERT_EQ(g_heard.size(), 4u);
+    EXPECT_EQ(g_heard[0].window, one);
+    EXPECT_EQ(g_heard[0].message, "WM_NCACTIVATE");
+    EXPECT_EQ(g_heard[0].wParam, static_cast<WPARAM>(FALSE));
+    EXPECT_EQ(g_heard[1].window, one);
+    EXPECT_EQ(g_heard[1].message, "WM_MDIACTIVATE");
+    EXPECT_EQ(g_heard[2].window, two);
+    EXPECT_EQ(g_heard[2].message, "WM_NCACTIVATE");
+    EXPECT_EQ(g_heard[2].wParam, static_cast<WPARAM>(TRUE));
+    EXPECT_EQ(g_heard[3].window, two);
+    EXPECT_EQ(g_heard[3].message, "WM_MDIACTIVATE");
+    for (const Heard& heard : {g_heard[1], g_heard[3]}) {
+        EXPECT_EQ(heard.wParam, reinterpret_cast<WPARAM>(one)) << "wParam: the document losing the activation";
+        EXPECT_EQ(heard.lParam, reinterpret_cast<LPARAM>(two)) << "lParam: the document gaining it";
+    }
+    EXPECT_EQ(Active(), two);
+    EXPECT_EQ(GetFocus(), two);
+    EXPECT_EQ(ZOrder().front(), two);
+    EXPECT_EQ(GetWindowLongA(two, GWL_EXSTYLE) & WS_EX_MDICHILD, static_cast<LONG>(WS_EX_MDICHILD));
+
+    (void)SendMessageA(g_client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(one), 0);
+    EXPECT_EQ(Active(), one);
+    EXPECT_EQ(ZOrder().front(), one);
+    EXPECT_EQ(GetFocus(), one);
+}
+
+TEST_F(Mdi, NextSendsTheActiveDocumentToTheBottomAndPreviousBringsTheBottomOneUp)
+{
+    const HWND one = Open("One");
+    const HWND two = Open("Two");
+    const HWND three = Open("Three");
+    ASSERT_EQ(ZOrder(), (std::vector<HWND>{three, two, one}));
+
+    (void)SendMessageA(g_client, WM_MDINEXT, 0, 0);
+    EXPECT_EQ(Active(), two);
+    EXPECT_EQ(ZOrder(), (std::vector<HWND>{two, one, three}));
+
+    (void)SendMessageA(g_client, WM_MDINEXT, 0, 1);
+    EXPECT_EQ(Active(), three);
+    EXPECT_EQ(ZOrder(), (std::vector<HWND>{three, two, one}));
+
+    (void)SendMessageA(three, WM_SYSCOMMAND, SC_NEXTWINDOW, 0);
+    EXPECT_EQ(Active(), two) << "the document's system menu cycles too";
+}
+
+TEST_F(Mdi, AMaximisedDocumentFillsTheClientAndPutsItsButtonsOnTheFramesMenuBar)
+{
+    const HWND one = Open("One");
+    const HWND two = Open("Two");
+    const RECT normal = WindowRectIn(two, g_client);
+    (void)SendMessageA(g_client, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(two), 0);
+    PumpMessages();
+
+    BOOL maximised = FALSE;
+    EXPECT_EQ(Active(&maximised), two);
+    EXPECT_TRUE(maximised);
+    RECT client = ClientOf(two);
+    (void)MapWindowPoints(two, g_client, reinterpret_cast<POINT*>(&client), 2);
+    const RECT area = ClientOf(g_client);
+    EXPECT_TRUE(EqualRect(&client, &area)) << "the caption and frame lie outside the client";
+
+    ASSERT_EQ(GetMenuItemCount(m_menu), 6);
+    EXPECT_EQ(GetSubMenu(m_menu, 0), GetSystemMenu(two, FALSE)) << "the document's system menu comes first";
+    EXPECT_EQ(GetMenuItemID(m_menu, 3), static_cast<UINT>(SC_MINIMIZE));
+    EXPECT_EQ(GetMenuItemID(m_menu, 4), static_cast<UINT>(SC_RESTORE));
+    EXPECT_EQ(GetMenuItemID(m_menu, 5), static_cast<UINT>(SC_CLOSE));
+    EXPECT_NE(GetMenuState(m_menu, 3, MF_BYPOSITION) & MF_RIGHTJUSTIFY, 0u);
+
+    // Another document takes the maximised state over; the buttons stay on the bar.
+    (void)SendMessageA(g_client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(one), 0);
+    EXPECT_TRUE(IsZoomed(one));
+    EXPECT_FALSE(IsZoomed(two));
+    EXPECT_EQ(GetMenuItemCount(m_menu), 6);
+    EXPECT_EQ(GetSubMenu(m_menu, 0), GetSystemMenu(one, FALSE));
+
+    (void)SendMessageA(g_client, WM_MDIRESTORE, reinterpret_cast<WPARAM>(one), 0);
+    EXPECT_FALSE(IsZoomed(one));
+    EXPECT_EQ(GetMenuItemCount(m_menu), 2) << "the bar is the frame's own again";
+    EXPECT_TRUE(IsMenu(GetSystemMenu(one, FALSE)));
+    const RECT back = WindowRectIn(two, g_client);
+    EXPECT_TRUE(EqualRect(&back, &normal));
+}
+
+TEST_F(Mdi, TheCloseButtonOnTheMenuBarClosesTheMaximisedDocumentAndTheNextOneStaysMaximised)
+{
+    const HWND one = Open("One");
+    const HWND two = Open("Two");
+    (void)ShowWindow(two, SW_SHOWMAXIMIZED);
+    PumpMessages();
+    RECT close{};
+    ASSERT_TRUE(GetMenuItemRect(m_frame, m_menu, 5, &close));
+    RECT frame{};
+    (void)GetWindowRect(m_frame, &frame);
+    EXPECT_GT(close.left, (frame.left + frame.right) / 2) << "the buttons sit at the bar's right end";
+
+    m_display->InjectClick(TopLevelId(m_frame), POINT{(close.left + close.right) / 2 - frame.left,
+                                                      (close.top + close.bottom) / 2 - frame.top});
+    PumpMessages();
+    EXPECT_FALSE(IsWindow(two));
+    EXPECT_EQ(Active(), one);
+    EXPECT_TRUE(IsZoomed(one));
+    EXPECT_EQ(GetSubMenu(m_menu, 0), GetSystemMenu(one, FALSE));
+}
+
+struct TileCase {
+    int count;
+    WPARAM how;
+    std::vector<RECT> expected; // in z-order, as fractions of a 600 x 360 client
+};
+
+class MdiTile : public Mdi, public ::testing::WithParamInterface<TileCase> {};
+
+TEST_P(MdiTile, TilingSharesTheClientInAGridWhoseLastColumnTakesWhatIsLeft)
+{
+    ASSERT_TRUE(MoveWindow(g_client, 0, 0, 604, 364, TRUE)); // 600 x 360 inside the client edge
+    ASSERT_EQ(ClientOf(g_client).right, 600);
+    ASSERT_EQ(ClientOf(g_client).bottom, 360);
+    std::vector<HWND> documents;
+    for (int i = 0; i < GetParam().count; ++i)
+        documents.push_back(Open(("Doc" + std::to_string(i)).c_str()));
+    (void)ShowWindow(documents.back(), SW_SHOWMAXIMIZED);
+    (void)SendMessageA(g_client, WM_MDITILE, GetParam().how, 0);
+    EXPECT_FALSE(IsZoomed(documents.back())) << "tiling restores a maximised document first";
+    const std::vector<HWND> order = ZOrder();
+    ASSERT_EQ(order.size(), GetParam().expected.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const RECT actual = WindowRectIn(order[i], g_client);
+        const RECT& want = GetParam().expected[i];
+        EXPECT_TRUE(EqualRect(&actual, &want)) << "window " << i << ": " << actual.left << "," << actual.top << " "
+                                               << actual.right << "," << actual.bottom;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Grids, MdiTile,
+    ::testing::Values(TileCase{1, MDITILE_VERTICAL, {{0, 0, 600, 360}}},
+                      TileCase{3, MDITILE_VERTICAL, {{0, 0, 200, 360}, {200, 0, 400, 360}, {400, 0, 600, 360}}},
+                      TileCase{3, MDITILE_HORIZONTAL, {{0, 0, 600, 120}, {0, 120, 600, 240}, {0, 240, 600, 360}}},
+                      TileCase{4, MDITILE_VERTICAL,
+                               {{0, 0, 300, 180}, {0, 180, 300, 360}, {300, 0, 600, 180}, {300, 180, 600, 360}}},
+                      TileCase{5, MDITILE_VERTICAL,
+                               {{0, 0, 300, 180},
+                                {0, 180, 300, 360},
+                                {300, 0, 600, 120},
+                                {300, 120, 600, 240},
+                                {300, 240, 600, 360}}}));
+
+TEST_F(Mdi, CascadeStepsTheDocumentsDownFromTheBottomOneAndKeepsTheActiveOneOnTop)
+{
+    const HWND one = Open("One");
+    const HWND two = Open("Two");
+    const HWND three = Open("Three");
+    (void)SendMessageA(g_client, WM_MDITILE, MDITILE_VERTICAL, 0);
+    EXPECT_EQ(SendMessageA(g_client, WM_MDICASCADE, 0, 0), 3);
+    const int step = GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYFRAME) - 1;
+    const RECT first = WindowRectIn(one, g_client);
+    const RECT second = WindowRectIn(two, g_client);
+    const RECT third = WindowRectIn(three, g_client);
+    EXPECT_EQ(first.left, 0);
+    EXPECT_EQ(first.top, 0);
+    EXPECT_EQ(second.left, step);
+    EXPECT_EQ(second.top, step);
+    EXPECT_EQ(third.left, 2 * step);
+    EXPECT_EQ(third.top, 2 * step);
+    EXPECT_EQ(second.right - second.left, first.right - first.left) << "all of one size";
+    EXPECT_EQ(ZOrder().front(), three);
+    EXPECT_EQ(Active(), three);
+}
+
+TEST_F(Mdi, DestroyingTheActiveDocumentActivatesTheNextAndRenumbersTheOthers)
+{
+    const HWND one = Open("One");
+    const HWND two = Open("Two");
+    const HWND three = Open("Three");
+    (void)SendMessageA(g_client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(one), 0); // z-order: one, three, two
+    (void)SendMessageA(g_client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(one), 0);
+    EXPECT_FALSE(IsWindow(one));
+    EXPECT_EQ(Active(), three);
+    EXPECT_EQ(GetDlgCtrlID(two), static_cast<int>(FIRST_CHILD));
+    EXPECT_EQ(GetDlgCtrlID(three), static_cast<int>(FIRST_CHILD + 1));
+
+    (void)SendMessageA(three, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindow(three)) << "closing a document destroys it through its client";
+    EXPECT_EQ(Active(), two);
+    const HWND four = Open("Four");
+    ASSERT_TRUE(DestroyWindow(four));
+    EXPECT_EQ(Active(), two) << "a document destroyed directly leaves its client too";
+    EXPECT_EQ(GetMenuItemCount(m_windowMenu), 3);
+    (void)SendMessageA(two, WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_FALSE(IsWindow(two));
+    EXPECT_EQ(Active(), nullptr);
+    EXPECT_EQ(GetMenuItemCount(m_windowMenu), 1);
+}
+
+TEST_F(Mdi, TheWindowMenuListsTheDocumentsWithTheActiveOneCheckedAndItsCommandsActivateThem)
+{
+    const HWND one = Open("One");
+    (void)Open("Two");
+    const HWND three = Open("Three");
+    ASSERT_EQ(GetMenuItemCount(m_windowMenu), 5);
+    EXPECT_EQ(ItemText(m_windowMenu, 0), "&Tile");
+    EXPECT_NE(GetMenuState(m_windowMenu, 1, MF_BYPOSITION) & MF_SEPARATOR, 0u);
+    EXPECT_EQ(ItemText(m_windowMenu, 2), "&1 One");
+    EXPECT_EQ(ItemText(m_windowMenu, 4), "&3 Three");
+    EXPECT_EQ(GetMenuItemID(m_windowMenu, 2), FIRST_CHILD);
+    EXPECT_EQ(GetMenuState(m_windowMenu, FIRST_CHILD + 2, MF_BYCOMMAND) & MF_CHECKED, static_cast<UINT>(MF_CHECKED));
+    EXPECT_EQ(GetMenuState(m_windowMenu, FIRST_CHILD, MF_BYCOMMAND) & MF_CHECKED, 0u);
+
+    (void)SetWindowTextA(one, "Renamed");
+    EXPECT_EQ(ItemText(m_windowMenu, 2), "&1 Renamed");
+
+    (void)SendMessageA(m_frame, WM_COMMAND, FIRST_CHILD, 0);
+    EXPECT_EQ(Active(), one);
+    EXPECT_EQ(GetMenuState(m_windowMenu, FIRST_CHILD, MF_BYCOMMAND) & MF_CHECKED, static_cast<UINT>(MF_CHECKED));
+
+    const HMENU other = CreatePopupMenu();
+    (void)SendMessageA(g_client, WM_MDISETMENU, 0, reinterpret_cast<LPARAM>(other));
+    EXPECT_EQ(GetMenuItemCount(m_windowMenu), 1) << "the old window menu loses the list";
+    EXPECT_EQ(GetMenuItemCount(other), 4);
+
+    (void)SendMessageA(g_client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(three), 0);
+    EXPECT_EQ(GetMenuItemCount(other), 3);
+    (void)DestroyMenu(other);
+}
+
+TEST_F(Mdi, AClickInAnInactiveDocumentOrInAControlOfItActivatesIt)
+{
+    const HWND one = Open("One");
+    const HWND two = Open("Two");
+    (void)SendMessageA(g_client, WM_MDITILE, MDITILE_VERTICAL, 0);
+    MouseInput mouse(*m_display);
+    mouse.Click(one, POINT{10, 10});
+    EXPECT_EQ(Active(), one);
+
+    RegisterButtonClass();
+    const HWND button = MakeChild(two, "Button", "Go", WS_CHILD | WS_VISIBLE, RECT{5, 5, 65, 30}, 7);
+    mouse.Click(button, POINT{10, 10});
+    EXPECT_EQ(Active(), two);
+}
+
+TEST_F(Mdi, AMinimisedDocumentLiesAtTheBottomOfTheClient)
+{
+    const HWND one = Open("One");
+    (void)Open("Two");
+    (void)ShowWindow(one, SW_MINIMIZE);
+    const RECT icon = WindowRectIn(one, g_client);
+    const RECT area = ClientOf(g_client);
+    EXPECT_EQ(icon.left, 0);
+    EXPECT_EQ(icon.bottom, area.bottom);
+    EXPECT_EQ(icon.right - icon.left, GetSystemMetrics(SM_CXMINIMIZED));
+
+    (void)SetWindowPos(one, nullptr, 100, 50, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    (void)SendMessageA(g_client, WM_MDIICONARRANGE, 0, 0);
+    const RECT arranged = WindowRectIn(one, g_client);
+    EXPECT_TRUE(EqualRect(&arranged, &icon));
+}
+
+} // namespace

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/winapi/gdi/GdiOwners.h"
+#include "platform/winapi/user/WinUser.h"
+
+#include <array>
+
+// The demo's --mdi window: a frame with a File and a Window menu whose client holds three
+// documents, each filling its client with its own colour (DemoLayout.h says where and which).
+namespace windemo {
+
+class MdiDemo {
+public:
+    MdiDemo() = default;
+    MdiDemo(const MdiDemo&) = delete;
+    MdiDemo& operator=(const MdiDemo&) = delete;
+    ~MdiDemo();
+
+    // The frame, shown with its documents; null when it could not be made.
+    [[nodiscard]] HWND Create();
+
+private:
+    static LRESULT FrameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT DocumentProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    [[nodiscard]] HMENU BuildMenu();
+    void CreateClient(HWND frame);
+    void OpenDocument();
+    void Command(HWND frame, WORD id);
+
+    static MdiDemo* s_instance;
+    HWND m_client = nullptr;
+    HMENU m_windowMenu = nullptr;
+    int m_opened = 0;
+    std::array<GdiObject<HBRUSH>, 3> m_brushes;
+};
+
+} // namespace windemo
