@@ -110,6 +110,12 @@ TEST_F(KvThemedTest, TheEditsDropButtonIsTheStylesInEachOfItsStates)
     edit->SetEnabled(false);
     Pump();
     EXPECT_TRUE(shows(CBXS_DISABLED));
+
+    // A switch of the look measures the frame again.
+    SwitchVisualStyle(FALSE, "NORMALCOLOR");
+    EXPECT_EQ(edit->ClientWidth(), edit->Width() - 4 - button);
+    SwitchVisualStyle(TRUE, "NORMALCOLOR");
+    EXPECT_EQ(edit->ClientWidth(), edit->Width() - 4 - (button - 1));
 }
 
 // Themed, the arrow and cross take the colour the style's drop-down button shows at (8, 10).

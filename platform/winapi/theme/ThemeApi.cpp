@@ -1,5 +1,6 @@
 #include "platform/winapi/theme/UxTheme.h"
 
+#include "platform/rtl/Utf8.h"
 #include "platform/winapi/devices/VisualStyleSetting.h"
 #include "platform/winapi/gdi/Gdi.h"
 #include "platform/winapi/gdi/GdiOwners.h"
@@ -27,28 +28,12 @@ winapi_kernel::HandleTable<ThemeData, HTHEME>& Themes()
     return table;
 }
 
-// Class lists and texts are plain ASCII names, or text drawn as UTF-8.
+// Class lists are plain ASCII names; texts are drawn as UTF-8.
 std::string Utf8(LPCWSTR text, int count)
 {
     std::string out;
-    for (int i = 0; count < 0 ? text[i] != 0 : i < count; ++i) {
-        const auto c = static_cast<char32_t>(text[i]);
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
+    for (int i = 0; count < 0 ? text[i] != 0 : i < count; ++i)
+        AppendUtf8(static_cast<char32_t>(text[i]), out);
     return out;
 }
 

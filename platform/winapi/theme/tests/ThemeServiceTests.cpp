@@ -174,6 +174,31 @@ TEST_F(ThemeServiceTest, ChunksRunFromTheStartOfTheirRectangleEightPixelsLongTwo
     }
 }
 
+TEST_F(ThemeServiceTest, FixedPartsHaveTheirOwnSizeAndStretchingPartsTakeTheirRectangle)
+{
+    const Theme button(L"BUTTON");
+    const Theme progress(L"PROGRESS");
+    const RECT rect{5, 5, 45, 30};
+    struct Case {
+        HTHEME theme;
+        int part;
+        THEMESIZE size;
+        SIZE expected;
+    };
+    for (const Case& c : {Case{button.Get(), BP_CHECKBOX, TS_TRUE, {13, 13}}, Case{button.Get(), BP_CHECKBOX, TS_DRAW, {13, 13}},
+                          Case{button.Get(), BP_PUSHBUTTON, TS_DRAW, {40, 25}},
+                          Case{progress.Get(), PP_CHUNK, TS_DRAW, {8, 25}},
+                          Case{progress.Get(), PP_CHUNKVERT, TS_DRAW, {40, 8}}}) {
+        SCOPED_TRACE(c.part);
+        SIZE size{};
+        ASSERT_EQ(GetThemePartSize(c.theme, nullptr, c.part, 1, &rect, c.size, &size), S_OK);
+        EXPECT_EQ(size.cx, c.expected.cx);
+        EXPECT_EQ(size.cy, c.expected.cy);
+    }
+    SIZE size{};
+    EXPECT_EQ(GetThemePartSize(button.Get(), nullptr, BP_PUSHBUTTON, 9, &rect, TS_TRUE, &size), E_INVALIDARG);
+}
+
 TEST_F(ThemeServiceTest, TheTextOfADisabledPartIsInItsDisabledInk)
 {
     const Theme button(L"BUTTON");
