@@ -274,8 +274,8 @@ void TKvCustomButton::MouseEnterLeave(TMessage& message, bool entering)
     const TNotifyEvent& handler = entering ? m_onMouseEnter : m_onMouseLeave;
     if (!Outlives([&] { handler(this); }))
         return;
-    // With no visual styles, only the hot-track look changes under the mouse.
-    if (m_hotTrack)
+    // The hot-track and themed looks change under the mouse; the classic one does not.
+    if (m_hotTrack || ThemedLook())
         RepaintHotTrackRect();
 }
 

@@ -12,8 +12,7 @@
 // share (press and hot tracking, 3-D caption styles, transparency), the push button with default,
 // cancel, modal result and toggle groups, and the bit button with its glyph and stock kinds.
 //
-// The visual-styles theme service is never in force here (there is none), so ThemeAware is kept
-// and stored but the themed looks never show.
+// A ThemeAware button wears the visual style's push-button face (UxTheme.h) while one is on.
 
 // Broadcast to the controls of a grouped button's parent when it goes down or its group's
 // settings change: wParam the GroupIndex, lParam the sending button.
@@ -92,6 +91,8 @@ protected:
     void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
 
     [[nodiscard]] bool MouseOver() const { return m_mouseOver; }
+    // ThemeAware with visual styles on: the themed look is drawn.
+    [[nodiscard]] bool ThemedLook() const { return m_themeAware && ThemesEnabled(); }
     // HotTrack without its setter's repaint and its other effects.
     void StoreHotTrack(bool value) { m_hotTrack = value; }
     [[nodiscard]] bool PressedDisplay() const { return m_pressedDisplay; }
@@ -197,6 +198,7 @@ private:
     void PaintHotTrackFace(TCanvas& canvas, TRect& rect);
     void PaintHotTrackDisabled(TCanvas& canvas, TRect& rect);
     void PaintClassic(TCanvas& canvas, TRect& rect);
+    void PaintThemed(TCanvas& canvas, const TRect& rect);
     void PaintFaceFill(TCanvas& canvas, const TRect& rect);
     void PaintDownPattern(TCanvas& canvas, const TRect& rect);
     [[nodiscard]] bool ShowsActiveHighlight() const;

@@ -266,8 +266,11 @@ void TKvBitBtn::GetCaptionRect(TRect& rect)
 void TKvBitBtn::GetGlyphRect(TRect& rect)
 {
     TKvButton::GetCaptionRect(rect);
+    // A themed face does not move its caption while pressed, but the glyph still goes one pixel
+    // right.
+    const bool themed = ThemedLook();
     if (PressedDisplay())
-        (void)OffsetRect(&rect, -1, -1);
+        (void)OffsetRect(&rect, -1, themed ? 0 : -1);
     const SIZE glyph = GetGlyphSize();
     if (m_margin >= 0) {
         switch (m_layout) {
@@ -293,7 +296,7 @@ void TKvBitBtn::GetGlyphRect(TRect& rect)
     rect.right = rect.left + glyph.cx;
     rect.bottom = rect.top + glyph.cy;
     if (PressedDisplay())
-        (void)OffsetRect(&rect, 1, 1);
+        (void)OffsetRect(&rect, themed ? 2 : 1, themed ? 0 : 1);
 }
 
 void TKvBitBtn::PaintCaption()

@@ -2,11 +2,13 @@
 
 #include "platform/winapi/gdi/Gdi.h"
 #include "platform/winapi/gdi/Text.h"
+#include "platform/winapi/theme/UxTheme.h"
 #include "platform/winapi/user/WinUser.h"
 
-// The push button's looks. Without visual styles there are two: the hot-track look (a soft
-// outer frame, a gradient face and a highlight ring for the hot or active button) and the
-// classic one (a window-frame ring on the button Enter clicks and a 3-D button border).
+// The push button's looks. With visual styles on, a ThemeAware button wears the style's face
+// over what its parent shows. Without them there are two: the hot-track look (a soft outer
+// frame, a gradient face and a highlight ring for the hot or active button) and the classic one
+// (a window-frame ring on the button Enter clicks and a 3-D button border).
 
 namespace {
 
@@ -72,11 +74,14 @@ void PaintHighlightRing(TCanvas& canvas, const TRect& rect, TColor first, TColor
 void TKvButton::Paint()
 {
     TCanvas& canvas = *Canvas();
-    TRect focus = Inflated(ClientRect(), HotTrack() ? -3 : -4, HotTrack() ? -3 : -4);
+    const int focusInset = HotTrack() || ThemedLook() ? -3 : -4;
+    TRect focus = Inflated(ClientRect(), focusInset, focusInset);
     if ((m_groupIndex != 0 && m_down) || PressedDisplay())
         (void)OffsetRect(&focus, 1, 1);
     TRect rect = ClientRect();
-    if (!HotTrack())
+    if (ThemedLook())
+        PaintThemed(canvas, rect);
+    else if (!HotTrack())
         PaintClassic(canvas, rect);
     else if (Enabled())
         PaintHotTrackFace(canvas, rect);
@@ -89,6 +94,22 @@ void TKvButton::Paint()
     PaintCaption();
     if (Focused() && m_showFocusRect)
         DrawDottedOutline(canvas, focus);
+}
+
+void TKvButton::PaintThemed(TCanvas& canvas, const TRect& rect)
+{
+    int state = PBS_DEFAULTED;
+    if (!Enabled())
+        state = PBS_DISABLED;
+    else if (ShownDown())
+        state = PBS_PRESSED;
+    else if (MouseOver())
+        state = PBS_HOT;
+    else if (m_groupIndex != 0 || !(m_active || Focused()) || PressedDisplay())
+        state = PBS_NORMAL;
+    // The style's rounded corners show the parent.
+    PaintParentBackground(*this, canvas.Handle(), false);
+    DrawThemedElement(canvas.Handle(), L"BUTTON", BP_PUSHBUTTON, state, rect);
 }
 
 bool TKvButton::ShowsActiveHighlight() const
@@ -180,7 +201,7 @@ void TKvButton::PaintDownPattern(TCanvas& canvas, const TRect& rect)
 void TKvButton::GetCaptionRect(TRect& rect)
 {
     rect = Inflated(ClientRect(), -5, -5);
-    if (!HotTrack() && ((m_groupIndex != 0 && m_down) || PressedDisplay()))
+    if (!HotTrack() && !ThemedLook() && ((m_groupIndex != 0 && m_down) || PressedDisplay()))
         (void)OffsetRect(&rect, 1, 1);
 }
 

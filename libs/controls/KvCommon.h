@@ -65,6 +65,15 @@ void SplitHueSatLum(TColor color, std::uint8_t& hue, std::uint8_t& saturation, s
 extern TDisplayFact<bool> FullColourScreen;
 extern TDisplayFact<std::uint8_t> XPColorScheme;
 
+// ---- Visual styles -------------------------------------------------------------------------------
+
+// The system's visual styles are on (the theme service, UxTheme.h): controls that are aware of
+// them take their themed looks.
+[[nodiscard]] bool ThemesEnabled();
+// Draws the part of the theme class ("BUTTON", "COMBOBOX", "EDIT", "PROGRESS") in the state over
+// rect; nothing while no style is on.
+void DrawThemedElement(HDC dc, const wchar_t* themeClass, int part, int state, const TRect& rect);
+
 // ---- Text and layout vocabulary ----------------------------------------------------------------
 
 // Raised draws the shadow colour 1 pixel down-right and the highlight colour 1 pixel up-left under

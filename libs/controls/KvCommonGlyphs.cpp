@@ -1,9 +1,9 @@
 #include "libs/controls/KvCommon.h"
 
-#include "platform/winapi/gdi/DrawHelpers.h"
 #include "platform/winapi/gdi/Font.h"
 #include "platform/winapi/gdi/Gdi.h"
 #include "platform/winapi/gdi/GdiOwners.h"
+#include "platform/winapi/theme/UxTheme.h"
 #include "platform/winapi/user/WinUser.h"
 
 #include <algorithm>
@@ -34,14 +34,15 @@ namespace {
     return g.ReadOnly && g.ReadOnlyColorOnFocus ? g.ReadOnlyColor : g.FocusColor;
 }
 
-// The arrow colour of a themed combo box's drop button. The drop button of the frame controls
-// stands in for the visual-styles one.
+// The arrow colour of a themed combo box's drop button, read where its arrow lies. With no style
+// on nothing is drawn, and the window colour there gives the dark shadow.
 [[nodiscard]] TColor ThemedGlyphColour()
 {
     TBitmap probe;
     probe.SetSize(17, 21);
-    RECT button{0, 0, 16, 20};
-    (void)DrawFrameControl(probe.Canvas()->Handle(), &button, DFC_SCROLL, DFCS_SCROLLCOMBOBOX);
+    probe.Canvas()->Brush()->SetColor(clWindow);
+    probe.Canvas()->FillRect(Rect(0, 0, 17, 21));
+    DrawThemedElement(probe.Canvas()->Handle(), L"COMBOBOX", CP_DROPDOWNBUTTON, CBXS_NORMAL, Rect(0, 0, 16, 20));
     const TColor colour = probe.Canvas()->Pixels(8, 10);
     return ColoursAlike(colour, clWindow) ? cl3DDkShadow : colour;
 }

@@ -8,6 +8,7 @@
 #include "platform/rtl/Utf8.h"
 #include "platform/winapi/controls/Edit.h"
 #include "platform/winapi/gdi/GdiOwners.h"
+#include "platform/winapi/theme/UxTheme.h"
 
 
 namespace {
@@ -268,8 +269,8 @@ void TKvCustomEdit::UpdateFrame(bool byMouse, bool inside)
 {
     (byMouse ? m_mouseOver : m_focusedIn) = inside;
     if (m_dropButtonVisible) {
-        // Only the look of a flat or hot button changes; a pressed one stays as it is.
-        if ((m_flatButtons || m_frameHotTrack) && m_dropButtonState != bsDown && HandleAllocated()) {
+        // Only the look of a flat, hot or themed button changes; a pressed one stays as it is.
+        if ((m_flatButtons || m_frameHotTrack || ThemesEnabled()) && m_dropButtonState != bsDown && HandleAllocated()) {
             TRect strip = WindowInClient();
             if (!m_frameHotTrack)
                 strip.left = strip.right - GetSystemMetrics(SM_CXVSCROLL) - 2;
@@ -334,13 +335,49 @@ void TKvCustomEdit::PaintNonClient()
         }
     } const release{window, dc, *m_frameCanvas};
     m_frameCanvas->SetHandle(dc);
-    if (m_frameVisible && !UsingXPThemes()) {
+    if (ThemedBorderShown())
+        PaintThemedBorder(dc);
+    if (CustomFrameShown()) {
         const bool hot = FrameIsHot();
         DrawStyleFrame(*m_frameCanvas, Width(), Height(), hot ? m_frameHotStyle : m_frameStyle, ClientColor(dc),
                        hot ? m_frameHotColor : m_frameColor, m_frameSides, false, window);
     }
     if (m_dropButtonVisible)
         PaintDropButton(dc);
+}
+
+bool TKvCustomEdit::UsingXPThemes() const
+{
+    return m_framingPreference == fpXPThemes && ThemesEnabled();
+}
+
+bool TKvCustomEdit::ThemedBorderShown() const
+{
+    return ThemesEnabled() && BorderStyle() == bsSingle && !CustomFrameShown();
+}
+
+// The style's border over the outer pixel; the pixel inside it takes the client's colour, so the
+// field reaches the border.
+void TKvCustomEdit::PaintThemedBorder(HDC dc)
+{
+    int state = ETS_NORMAL;
+    if (!Enabled())
+        state = ETS_DISABLED;
+    else if (IsReadOnly())
+        state = ETS_READONLY;
+    else if (m_focusedIn)
+        state = ETS_FOCUSED;
+    else if (m_mouseOver)
+        state = ETS_HOT;
+    const TColor client = ClientColor(dc);
+    const SavedDC saved(dc);
+    const TRect inside = Rect(2, 2, Width() - 2, Height() - 2);
+    (void)ExcludeClipRect(dc, inside.left, inside.top, inside.right, inside.bottom);
+    DrawThemedElement(dc, L"EDIT", EP_EDITTEXT, state, Rect(0, 0, Width(), Height()));
+    TCanvas& canvas = *m_frameCanvas;
+    canvas.Brush()->SetStyle(bsSolid);
+    canvas.Brush()->SetColor(client);
+    canvas.FrameRect(Rect(1, 1, Width() - 1, Height() - 1));
 }
 
 TColor TKvCustomEdit::ClientColor(HDC dc)
@@ -402,21 +439,21 @@ void TKvCustomEdit::Dispatch(TMessage& message)
     case CM_COLORCHANGED:
         if (!m_updatingColor)
             TrackColor();
-        if (m_frameVisible && !UsingXPThemes())
+        if (CustomFrameShown())
             RefreshFrame();
         break;
     case CM_PARENTCOLORCHANGED:
         if (ParentColor())
             TrackColor();
-        if (m_frameVisible && !UsingXPThemes())
+        if (CustomFrameShown())
             RefreshFrame();
         break;
     case WM_SIZE:
-        if (m_frameVisible && !UsingXPThemes())
+        if (CustomFrameShown())
             RefreshFrame();
         break;
     case WM_NCPAINT:
-        if ((m_frameVisible && !UsingXPThemes()) || m_dropButtonVisible) {
+        if (CustomFrameShown() || ThemedBorderShown() || m_dropButtonVisible) {
             PaintNonClient();
             message.Result = 0;
         }

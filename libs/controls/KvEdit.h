@@ -124,8 +124,9 @@ protected:
     virtual void DrawDropButton(const TRect& rect);
     virtual void DoDropOpen() { m_onDropOpen(this); }
     virtual void DoDropClose() { m_onDropClose(this); }
-    // The theme service reports themes off here, so the frame is always the control's own.
-    [[nodiscard]] virtual bool UsingXPThemes() const { return false; }
+    // The edit prefers the visual style's frame and a style is on: the custom frame is then left
+    // out and the theme draws the border.
+    [[nodiscard]] virtual bool UsingXPThemes() const;
 
     void CreateParams(TCreateParams& params) override;
     void Dispatch(TMessage& message) override;
@@ -140,6 +141,13 @@ private:
     void TrackColor();
     [[nodiscard]] TRect WindowInClient();
     void PaintNonClient();
+    // The custom frame is painted over the standard border.
+    [[nodiscard]] bool CustomFrameShown() const { return m_frameVisible && !UsingXPThemes(); }
+    // A style is on and no custom frame covers the standard border: the theme draws it.
+    [[nodiscard]] bool ThemedBorderShown() const;
+    void PaintThemedBorder(HDC dc);
+    // Inside the standard border: one pixel of it while a style draws it, two otherwise.
+    [[nodiscard]] TRect InsideBorder() const;
     // The colour the client is painted on: the control's own unless whoever answers its colour
     // message (a skin) puts another behind it. The frame's inner ring takes it, so the two meet.
     [[nodiscard]] TColor ClientColor(HDC dc);

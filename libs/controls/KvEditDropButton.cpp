@@ -3,6 +3,7 @@
 #include "platform/winapi/gdi/DrawHelpers.h"
 #include "platform/winapi/gdi/Gdi.h"
 #include "platform/winapi/gdi/GdiOwners.h"
+#include "platform/winapi/theme/UxTheme.h"
 
 // The drop button lives in the non-client area: the client area gives up its width at the
 // right, the button is painted with the frame and answers the mouse through the hit test.
@@ -32,11 +33,19 @@ void TKvCustomEdit::SetFlatButtons(bool flat)
     RepaintFrame();
 }
 
-TRect TKvCustomEdit::DropButtonRect() const
+TRect TKvCustomEdit::InsideBorder() const
 {
     TRect rect{0, 0, Width(), Height()};
-    if (BorderStyle() == bsSingle)
-        InflateRect(&rect, -2, -2);
+    if (BorderStyle() == bsSingle) {
+        const int border = ThemesEnabled() ? 1 : 2;
+        InflateRect(&rect, -border, -border);
+    }
+    return rect;
+}
+
+TRect TKvCustomEdit::DropButtonRect() const
+{
+    TRect rect = InsideBorder();
     rect.left = rect.right - GetSystemMetrics(SM_CXVSCROLL);
     return rect;
 }
@@ -89,8 +98,9 @@ void TKvCustomEdit::NarrowClientArea(TMessage& message) const
 {
     RECT* rect = message.WParam ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(message.LParam)->rgrc[0]
                                 : reinterpret_cast<RECT*>(message.LParam);
+    // The style's border is one pixel narrower, and the button takes that pixel.
     if (rect)
-        rect->right -= GetSystemMetrics(SM_CXVSCROLL);
+        rect->right -= GetSystemMetrics(SM_CXVSCROLL) - (ThemesEnabled() ? 1 : 0);
 }
 
 // Decided by the button's place: the default hit test names the strip a border.
@@ -108,9 +118,7 @@ void TKvCustomEdit::HitTestDropButton(TMessage& message)
 void TKvCustomEdit::PaintDropButton(HDC dc)
 {
     const SavedDC saved(dc);
-    TRect inside{0, 0, Width(), Height()};
-    if (BorderStyle() == bsSingle)
-        InflateRect(&inside, -2, -2);
+    const TRect inside = InsideBorder();
     (void)IntersectClipRect(dc, inside.left, inside.top, inside.right, inside.bottom);
     DrawDropButton(DropButtonRect());
 }
@@ -119,6 +127,18 @@ void TKvCustomEdit::DrawDropButton(const TRect& rect)
 {
     TCanvas& canvas = *m_frameCanvas;
     const bool down = m_dropButtonState == bsDown;
+    const bool lit = m_mouseOver || m_focusedIn;
+    if (ThemesEnabled() && (!m_flatButtons || lit)) {
+        int state = CBXS_NORMAL;
+        if (!Enabled())
+            state = CBXS_DISABLED;
+        else if (down)
+            state = CBXS_PRESSED;
+        else if (lit)
+            state = CBXS_HOT;
+        DrawThemedElement(canvas.Handle(), L"COMBOBOX", CP_DROPDOWNBUTTON, state, rect);
+        return;
+    }
     if (!m_flatButtons) {
         UINT state = DFCS_SCROLLCOMBOBOX;
         if (down)
@@ -130,7 +150,7 @@ void TKvCustomEdit::DrawDropButton(const TRect& rect)
         return;
     }
     canvas.Brush()->SetStyle(bsSolid);
-    if (!m_mouseOver && !m_focusedIn) {
+    if (!lit) {
         canvas.Brush()->SetColor(StateColor());
         canvas.FillRect(rect);
         DrawDropArrow(canvas, rect, false, Enabled(), false);

@@ -2,6 +2,7 @@
 
 #include "platform/classlib/forms/ControlFaces.h"
 #include "platform/rtl/SysMath.h"
+#include "platform/winapi/theme/UxTheme.h"
 
 #include <algorithm>
 #include <limits>
@@ -190,6 +191,16 @@ void TKvCustomProgressBar::SetBounds(int left, int top, int width, int height)
     SetOrientation(height > width ? orVertical : orHorizontal);
 }
 
+// The style's frame over the whole bar; the bar lies inside its border, the segments closer.
+TRect TKvCustomProgressBar::DrawThemedFrame(TCanvas& canvas) const
+{
+    TRect rect = ClientRect();
+    DrawThemedElement(canvas.Handle(), L"PROGRESS", m_orientation == orHorizontal ? PP_BAR : PP_BARVERT, 1, rect);
+    const int inset = m_interiorOffset + (m_barStyle == bsLED ? 1 : 3);
+    (void)InflateRect(&rect, -inset, -inset);
+    return rect;
+}
+
 TRect TKvCustomProgressBar::DrawFrame(TCanvas& canvas) const
 {
     TRect rect = ClientRect();
@@ -244,7 +255,8 @@ void TKvCustomProgressBar::DrawBar(TCanvas& canvas, const TRect& rect) const
     switch (m_barStyle) {
     case bsTraditional: PaintTraditionalBar(canvas, rect, m_orientation, colors, m_percent, m_showPercent); break;
     case bsLED:
-        PaintSegmentedBar(canvas, rect, m_orientation, colors.Bar, colors.Back, m_numSegments, m_percent);
+        PaintSegmentedBar(canvas, rect, m_orientation, colors.Bar, colors.Back, m_numSegments, m_percent,
+                          m_themeAware);
         break;
     case bsGradient: {
         const HWND look = LookWindow();
@@ -261,15 +273,14 @@ void TKvCustomProgressBar::DrawBar(TCanvas& canvas, const TRect& rect) const
     }
 }
 
-// Visual styles are never on here, so the bar always takes the classic frame; ThemeAware only
-// travels with the form data.
+// A ThemeAware bar takes the visual style's frame while one is on, the classic frame otherwise.
 void TKvCustomProgressBar::Paint()
 {
     TBitmap image;
     image.SetSize(Width(), Height());
     TCanvas& canvas = *image.Canvas();
     canvas.Font()->Assign(Font());
-    const TRect rect = DrawFrame(canvas);
+    const TRect rect = m_themeAware && ThemesEnabled() ? DrawThemedFrame(canvas) : DrawFrame(canvas);
     DrawBar(canvas, rect);
     Canvas()->Draw(0, 0, &image);
 }

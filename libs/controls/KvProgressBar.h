@@ -100,6 +100,7 @@ private:
     void Update(T& field, T value);
     // Fills the client area with the frame and returns the rectangle inside it.
     [[nodiscard]] TRect DrawFrame(TCanvas& canvas) const;
+    [[nodiscard]] TRect DrawThemedFrame(TCanvas& canvas) const;
     void DrawBar(TCanvas& canvas, const TRect& rect) const;
     [[nodiscard]] TBarColors PaintedColors() const;
 
@@ -138,9 +139,11 @@ void RegisterKvProgressBarClass();
 void PaintTraditionalBar(TCanvas& canvas, const TRect& rect, TOrientation orientation, const TBarColors& colors,
                          int percent, bool showPercent);
 // Segments of equal size along the bar, each outlined in the back colour (the gaps between them);
-// the count grows to fill the length, and a short bar has at most ten.
+// the count grows to fill the length, and a short bar has at most ten. Themed (and a visual style
+// on), the style's chunks fill the bar's part one pixel inside rect instead, growing up a
+// vertical bar, and nothing else is drawn.
 void PaintSegmentedBar(TCanvas& canvas, const TRect& rect, TOrientation orientation, TColor barColor,
-                       TColor backColor, int segments, int percent);
+                       TColor backColor, int segments, int percent, bool themed);
 void PaintGradientBar(TCanvas& canvas, const TRect& rect, TOrientation orientation, const TBarColors& colors,
                       TColor barColorStop, TColor backColorStop, TGradientDirection direction, int percent,
                       bool showPercent);

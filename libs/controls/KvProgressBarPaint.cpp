@@ -3,6 +3,7 @@
 #include "platform/rtl/SysMath.h"
 #include "platform/winapi/gdi/Gdi.h"
 #include "platform/winapi/gdi/Text.h"
+#include "platform/winapi/theme/UxTheme.h"
 
 #include <algorithm>
 #include <string>
@@ -119,9 +120,35 @@ TSegmentLayout LayOutSegments(int length, int segments)
 
 } // namespace controls::detail
 
-void PaintSegmentedBar(TCanvas& canvas, const TRect& rect, TOrientation orientation, TColor barColor,
-                       TColor backColor, int segments, int percent)
+namespace {
+
+void PaintThemedChunks(TCanvas& canvas, TRect area, TOrientation orientation, int percent)
 {
+    (void)InflateRect(&area, -1, -1);
+    if (orientation == orHorizontal) {
+        area.right = area.left + static_cast<int>(Round(Drawn(percent) * (area.right - area.left) / 100.0));
+        DrawThemedElement(canvas.Handle(), L"PROGRESS", PP_CHUNK, 1, area);
+        return;
+    }
+    area.top = area.bottom - static_cast<int>(Round(Drawn(percent) * (area.bottom - area.top) / 100.0));
+    const int height = std::max(area.bottom - area.top, 1);
+    TBitmap chunks;
+    chunks.SetSize(area.right - area.left, height);
+    DrawThemedElement(chunks.Canvas()->Handle(), L"PROGRESS", PP_CHUNKVERT, 1, Rect(0, 0, chunks.Width(), height));
+    // The style's chunks run from the top; the bar grows from the bottom.
+    FlipBitmapRows(chunks);
+    canvas.Draw(area.left, area.bottom - height, &chunks);
+}
+
+} // namespace
+
+void PaintSegmentedBar(TCanvas& canvas, const TRect& rect, TOrientation orientation, TColor barColor,
+                       TColor backColor, int segments, int percent, bool themed)
+{
+    if (themed && ThemesEnabled()) {
+        PaintThemedChunks(canvas, rect, orientation, percent);
+        return;
+    }
     const bool horizontal = orientation == orHorizontal;
     const int length = horizontal ? rect.right - rect.left : rect.bottom - rect.top;
     if (length <= 0 || segments <= 0)

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include "platform/winapi/gdi/DrawHelpers.h"
 #include "platform/winapi/gdi/Text.h"
+#include "platform/winapi/theme/UxTheme.h"
 #include "platform/winapi/user/Button.h"
 #include "platform/winapi/user/WinUser.h"
 
@@ -276,11 +277,17 @@ void TKvCustomGlyphButton::DrawGlyph(TCanvas* canvas)
     glyph.SetSize(cell.right, cell.bottom);
     TBitmap prepared;
     prepared.SetSize(cell.right, cell.bottom);
-    GetGlyph(glyph);
-    if (Transparent()) {
+    if (Transparent() && ThemesEnabled()) {
+        // The style's glyph is drawn straight over what lies under it.
+        glyph.Canvas()->CopyRect(cell, &target, at);
+        GetGlyph(glyph);
+        prepared.Assign(&glyph);
+    } else if (Transparent()) {
+        GetGlyph(glyph);
         prepared.Canvas()->CopyRect(cell, &target, at);
         DrawMaskedBitmap(*prepared.Canvas(), glyph, cell, cell, m_transparentColor);
     } else {
+        GetGlyph(glyph);
         prepared.Canvas()->Brush()->SetColor(Color());
         prepared.Canvas()->BrushCopy(cell, &glyph, cell, m_transparentColor);
     }
@@ -436,6 +443,10 @@ void TKvCustomCheckBox::GetGlyph(TBitmap& glyph)
         ExtractGlyphCell(CustomGlyphCell(), glyph, cell.bottom, cell.right, *CustomGlyphs());
         return;
     }
+    if (ThemesEnabled()) {
+        DrawThemedGlyph(glyph);
+        return;
+    }
     if (!HotTrack()) {
         DrawFrameControlGlyph(glyph);
         return;
@@ -456,6 +467,21 @@ void TKvCustomCheckBox::GetGlyph(TBitmap& glyph)
     look.ReadOnlyColorOnFocus = ReadOnlyColorOnFocus();
     look.ReadOnlyColor = ReadOnlyColor();
     DrawCheckGlyph(*glyph.Canvas(), cell, look);
+}
+
+// The style's check box: its column by the state (unchecked, checked, mixed), its row by the
+// look (normal, hot, pressed, disabled), over the control's colour unless it stands on what lies
+// under it.
+void TKvCustomCheckBox::DrawThemedGlyph(TBitmap& glyph)
+{
+    const int rows[] = {0, 2, 1, 3}; // TCheckDrawState: normal, pressed, hot, disabled
+    const int state = 1 + static_cast<int>(m_state) * 4 + rows[DrawState()];
+    TCanvas& canvas = *glyph.Canvas();
+    if (!Transparent()) {
+        canvas.Brush()->SetColor(Color());
+        canvas.FillRect(BitmapRect(glyph));
+    }
+    DrawThemedElement(canvas.Handle(), L"BUTTON", BP_CHECKBOX, state, BitmapRect(glyph));
 }
 
 void TKvCustomCheckBox::DrawFrameControlGlyph(TBitmap& glyph)

@@ -172,6 +172,7 @@ protected:
 
 private:
     void DrawFrameControlGlyph(TBitmap& glyph);
+    void DrawThemedGlyph(TBitmap& glyph);
     [[nodiscard]] int CustomGlyphCell() const;
 
     TCheckBoxState m_state = cbUnchecked;

@@ -87,13 +87,47 @@ const TTypeInfo& VisualStyleTypeInfo()
 
 void RegisterKvPanelClass() { RegisterClass(TKvPanel::StaticClass()); }
 
-void GetGradientPanelColors(TColor& start, TColor& stop, HWND look)
+namespace {
+
+// The office look's colours in the Windows colour schemes: blue, olive, silver.
+struct TSchemeGradient {
+    TColor Start;
+    TColor Stop;
+    TColor Frame;
+};
+constexpr TSchemeGradient SchemeGradients[] = {
+    {static_cast<TColor>(0xFFEFE3), static_cast<TColor>(0xEABB99), static_cast<TColor>(0xBF7F57)},
+    {static_cast<TColor>(0xEDFFFF), static_cast<TColor>(0x92C7B8), static_cast<TColor>(0x77A17F)},
+    {static_cast<TColor>(0xFFF9F9), static_cast<TColor>(0xD0BCBD), static_cast<TColor>(0xB19F9F)},
+};
+
+[[nodiscard]] bool SchemeColoured(TKvGradientColorStyle style)
 {
+    return style == gcsMSOffice && ThemesEnabled();
+}
+
+} // namespace
+
+void GetGradientPanelColors(TKvGradientColorStyle style, TColor& start, TColor& stop, HWND look)
+{
+    if (SchemeColoured(style)) {
+        const std::uint8_t scheme = XPColorScheme;
+        start = SchemeGradients[std::min<std::uint8_t>(scheme, 2)].Start;
+        stop = SchemeGradients[std::min<std::uint8_t>(scheme, 2)].Stop;
+        return;
+    }
     start = clWindow;
     stop = DarkenLuminance(ColorInLook(look, clBtnFace), 10);
 }
 
-TColor GetGradientPanelFrameColor(HWND look) { return LightenLuminance(ColorInLook(look, clBtnShadow), 30); }
+TColor GetGradientPanelFrameColor(TKvGradientColorStyle style, HWND look)
+{
+    if (SchemeColoured(style)) {
+        const std::uint8_t scheme = XPColorScheme;
+        return scheme <= 2 ? SchemeGradients[scheme].Frame : clBtnShadow;
+    }
+    return LightenLuminance(ColorInLook(look, clBtnShadow), 30);
+}
 
 void InvalidateTransparentChildren(TWinControl& container)
 {
@@ -196,14 +230,14 @@ void TKvCustomPanel::GradientColorPair(TColor& start, TColor& stop)
         start = m_gradientColorStart;
         stop = m_gradientColorStop;
     } else {
-        GetGradientPanelColors(start, stop, Handle());
+        GetGradientPanelColors(m_gradientColorStyle, start, stop, Handle());
     }
 }
 
 void TKvCustomPanel::FrameFlatColorPair(TColor& color, int& adjustment)
 {
     if (m_visualStyle == vsGradient && m_gradientColorStyle != gcsCustom) {
-        color = GetGradientPanelFrameColor(Handle());
+        color = GetGradientPanelFrameColor(m_gradientColorStyle, Handle());
         adjustment = 0;
     } else {
         color = FlatColor();

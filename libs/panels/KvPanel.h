@@ -23,12 +23,12 @@ enum TKvVisualStyle { vsClassic, vsWinXP, vsGradient };
 [[nodiscard]] const TTypeInfo& GridStyleTypeInfo();
 [[nodiscard]] const TTypeInfo& VisualStyleTypeInfo();
 
-// The gradient face and frame colours of the system and Office styles. The Office colours of the
-// Windows XP schemes apply only under visual styles, which are never on here, so both styles take
-// the system's: the window colour to the button face darkened by 10, and the button shadow
-// lightened by 30, each in the look worn in `look` if there is one.
-void GetGradientPanelColors(TColor& start, TColor& stop, HWND look = nullptr);
-[[nodiscard]] TColor GetGradientPanelFrameColor(HWND look = nullptr);
+// The gradient face and frame colours of the system and Office styles. Under visual styles the
+// Office style takes the colours of the Windows colour scheme (XPColorScheme: blue, olive or
+// silver); otherwise both take the system's: the window colour to the button face darkened by 10,
+// and the button shadow lightened by 30, each in the look worn in `look` if there is one.
+void GetGradientPanelColors(TKvGradientColorStyle style, TColor& start, TColor& stop, HWND look = nullptr);
+[[nodiscard]] TColor GetGradientPanelFrameColor(TKvGradientColorStyle style, HWND look = nullptr);
 // Invalidates every child whose published Transparent is on.
 void InvalidateTransparentChildren(TWinControl& container);
 

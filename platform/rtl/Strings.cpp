@@ -46,25 +46,6 @@ char32_t DecodeNext(std::string_view text, std::size_t& i)
     return code;
 }
 
-void Encode(char32_t code, std::string& out)
-{
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
-
 std::vector<char32_t> Decode(std::string_view text)
 {
     std::vector<char32_t> codes;
@@ -127,7 +108,7 @@ std::string MapCase(std::string_view text, char32_t (*map)(char32_t))
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();)
-        Encode(map(DecodeNext(text, i)), out);
+        AppendUtf8(map(DecodeNext(text, i)), out);
     return out;
 }
 

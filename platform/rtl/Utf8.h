@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 // UTF-8 text at the level of characters: where they start, how long they are, how many there
@@ -28,3 +29,6 @@
 // The character start at or before `pos`: a position inside a character moves back to its
 // start. Positions past the end become the size.
 [[nodiscard]] std::size_t Utf8CharacterStart(std::string_view text, std::size_t pos);
+
+// Appends the character `code` to `out` in its UTF-8 sequence.
+void AppendUtf8(char32_t code, std::string& out);

@@ -168,6 +168,8 @@ void AddPanels(TColumnBuilder& b)
             c.SetBorderInner(panel.inner);
             c.SetBorderWidth(panel.borderWidth);
             c.SetVisualStyle(panel.visual);
+            // The system's colours, or the colour scheme's under a visual style.
+            c.SetGradientColorStyle(gcsMSOffice);
             c.SetCaption(panel.caption);
         });
 }

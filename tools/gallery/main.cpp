@@ -11,6 +11,9 @@
 //   --skin FILE        skin the window with the packed skin in FILE (assets/skin/modem.skn)
 //   --menu             give the window a menu bar and open its File drop-down once shown; its View
 //                      menu switches between the pages
+//
+// A right click on the window's face offers the classic look and the visual style's colour
+// schemes, switched live (GalleryTheme.h).
 
 #include "libs/grid/core/DBGridGxUnit.h"
 #include "platform/classlib/core/Timers.h"
@@ -21,6 +24,7 @@
 #include "tools/gallery/GalleryMenu.h"
 #include "tools/gallery/GridToolsGalleryForm.h"
 #include "tools/gallery/GallerySkin.h"
+#include "tools/gallery/GalleryTheme.h"
 #include "tools/gallery/TabsGalleryForm.h"
 
 #include <charconv>
@@ -142,6 +146,7 @@ int main(int argc, char** argv)
     bool openMenu = options->menu;
     while (page) {
         TForm* form = CreateGalleryForm(*page);
+        AddThemeSwitch(*form);
         std::optional<GalleryPage> picked;
         if (options->menu)
             AddGalleryMenu(*form, *page, std::exchange(openMenu, false), [&picked, form](GalleryPage next) {

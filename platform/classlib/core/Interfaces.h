@@ -1,14 +1,11 @@
 #pragma once
 
 #include "platform/classlib/core/Objects.h"
+#include "platform/winapi/kernel/WinError.h"
 
 #include <cstdint>
 #include <string>
 #include <string_view>
-
-using HRESULT = std::int32_t;
-constexpr HRESULT S_OK = 0;
-constexpr HRESULT E_NOINTERFACE = static_cast<HRESULT>(0x80004002);
 
 // An interface identifier. Written "{xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx}"; the parse runs at
 // compile time for the constants interfaces declare (`static constexpr TGUID IID = ...`).

@@ -2,6 +2,7 @@
 
 #include "platform/winapi/devices/DeviceSources.h"
 #include "platform/winapi/devices/InstallLanguage.h"
+#include "platform/winapi/devices/VisualStyleSetting.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -11,6 +12,7 @@ namespace {
 constexpr const char* UsbEnumKey = "system\\currentcontrolset\\enum\\usb";
 constexpr const char* SerialCommKey = "hardware\\devicemap\\serialcomm";
 constexpr const char* LanguageKey = "SYSTEM\\CurrentControlSet\\Control\\Nls\\Language";
+constexpr const char* ThemeManagerKey = "Software\\Microsoft\\Windows\\CurrentVersion\\ThemeManager";
 
 int ComNumber(const std::string& comName)
 {
@@ -71,6 +73,16 @@ void AddLocalMachine(RegistryTree& tree, const DeviceOverlay& overlay)
     tree.Force(LanguageKey)->SetValue("InstallLanguage", SystemInstallLanguage());
 }
 
+void AddCurrentUser(RegistryTree& tree)
+{
+    const VisualStyleSetting style = CurrentVisualStyleSetting();
+    if (!style.active)
+        return;
+    auto* key = tree.Force(ThemeManagerKey);
+    key->SetValue("ThemeActive", "1");
+    key->SetValue("ColorName", style.colorName);
+}
+
 } // namespace
 
 std::vector<UsbInterfaceInfo> PresentUsbInterfaces(const DeviceOverlay& overlay)
@@ -92,6 +104,8 @@ std::shared_ptr<const RegistryTree> BuildRegistryView(RegistryRoot root)
     const auto overlay = LoadDeviceOverlay(DeviceOverlayPath());
     if (root == RegistryRoot::LocalMachine)
         AddLocalMachine(*tree, overlay);
+    if (root == RegistryRoot::CurrentUser)
+        AddCurrentUser(*tree);
     overlay.ApplyTo(root, *tree);
     return tree;
 }

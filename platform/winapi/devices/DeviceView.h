@@ -22,6 +22,8 @@
 //       qcusbser driver), "usbser" for cdc-acm ports and the kernel driver's name otherwise, and
 //       <n> is the COM number;
 //   SYSTEM\CurrentControlSet\Control\Nls\Language  "InstallLanguage" (InstallLanguage.h).
+// HKEY_CURRENT_USER holds the theme manager's values of the user's visual style
+// (VisualStyleSetting.h) while one is on.
 // Every root then takes the overlay's key edits (DeviceOverlay.h). The other roots hold only
 // what the overlay gives them.
 

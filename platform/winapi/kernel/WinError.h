@@ -28,3 +28,13 @@ void SetLastError(DWORD errorCode);
 
 // Maps an errno value onto the nearest Win32 error code.
 [[nodiscard]] DWORD Win32ErrorFromErrno(int errorNumber);
+
+// COM-style results, as the interface calls and the theme service answer them.
+using HRESULT = std::int32_t;
+constexpr HRESULT S_OK = 0;
+constexpr HRESULT S_FALSE = 1;
+constexpr HRESULT E_NOINTERFACE = static_cast<HRESULT>(0x80004002);
+constexpr HRESULT E_POINTER = static_cast<HRESULT>(0x80004003);
+constexpr HRESULT E_FAIL = static_cast<HRESULT>(0x80004005);
+constexpr HRESULT E_HANDLE = static_cast<HRESULT>(0x80070006);
+constexpr HRESULT E_INVALIDARG = static_cast<HRESULT>(0x80070057);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/winapi/kernel/WinError.h"
 #include "platform/winapi/kernel/WinTypes.h"
 
 // The shell's special folders, on the XDG folders of a Linux desktop. ShellFolders.h says where
@@ -8,12 +9,6 @@
 // As Win32 declares them (STRICT): distinct pointer types that are never dereferenced.
 struct HWND__;
 using HWND = HWND__*;
-using HRESULT = LONG;
-
-constexpr HRESULT S_OK = 0;
-constexpr HRESULT S_FALSE = 1;
-constexpr HRESULT E_FAIL = static_cast<HRESULT>(0x80004005);
-constexpr HRESULT E_INVALIDARG = static_cast<HRESULT>(0x80070057);
 
 constexpr int MAX_PATH = 260;
 

@@ -1,4 +1,5 @@
 #include "platform/winapi/devices/ComPorts.h"
+#include "platform/winapi/devices/VisualStyleSetting.h"
 #include "platform/winapi/devices/WinReg.h"
 #include "tests/support/devices/FakeDevices.h"
 #include "tests/support/ScopedEnvironment.h"
@@ -249,6 +250,43 @@ TEST(RegistryView, OverlayKeysMergeIntoTheViewAndCanRemoveKeys)
     EXPECT_EQ(Key(HKEY_CURRENT_USER, "Software\\Microsoft\\Windows\\CurrentVersion\\ThemeManager").Read("ColorName"),
               "Metallic");
     EXPECT_FALSE(Key(HKEY_CURRENT_USER, SerialComm).IsOpen());
+}
+
+TEST(RegistryView, TheThemeManagerNamesTheSchemeOfTheUsersVisualStyleWhileOneIsOn)
+{
+    const std::string themeKey = "Software\\Microsoft\\Windows\\CurrentVersion\\ThemeManager";
+    struct Case {
+        const char* styles;
+        const char* scheme;
+        std::optional<std::string> colorName;
+    };
+    for (const Case& c : {Case{nullptr, "METALLIC", std::nullopt}, Case{"0", "METALLIC", std::nullopt},
+                          Case{"1", nullptr, "NORMALCOLOR"}, Case{"1", "homestead", "HOMESTEAD"},
+                          Case{"1", "Metallic", "METALLIC"}, Case{"1", "luna", "NORMALCOLOR"}}) {
+        SCOPED_TRACE(std::string(c.styles ? c.styles : "unset") + " " + (c.scheme ? c.scheme : "unset"));
+        ScopedEnvironment environment;
+        c.styles ? environment.Set("MODEM_VISUAL_STYLES", c.styles) : environment.Unset("MODEM_VISUAL_STYLES");
+        c.scheme ? environment.Set("MODEM_VISUAL_STYLES_SCHEME", c.scheme)
+                 : environment.Unset("MODEM_VISUAL_STYLES_SCHEME");
+        ResetVisualStyleSetting();
+        const Key key(HKEY_CURRENT_USER, themeKey);
+        EXPECT_EQ(key.IsOpen(), c.colorName.has_value());
+        if (c.colorName) {
+            EXPECT_EQ(key.Read("ColorName"), *c.colorName);
+            EXPECT_EQ(key.Read("ThemeActive"), "1");
+        }
+    }
+    ResetVisualStyleSetting();
+}
+
+TEST(RegistryView, ASwitchedVisualStyleShowsAtTheNextRead)
+{
+    const std::string themeKey = "Software\\Microsoft\\Windows\\CurrentVersion\\ThemeManager";
+    SetVisualStyleSetting({.active = true, .colorName = "homestead"});
+    EXPECT_EQ(Key(HKEY_CURRENT_USER, themeKey).Read("ColorName"), "HOMESTEAD");
+    SetVisualStyleSetting({.active = false, .colorName = "METALLIC"});
+    EXPECT_FALSE(Key(HKEY_CURRENT_USER, themeKey).IsOpen());
+    ResetVisualStyleSetting();
 }
 
 } // namespace

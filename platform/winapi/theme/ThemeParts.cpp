@@ -1,0 +1,318 @@
+#include "platform/winapi/theme/ThemeParts.h"
+
+#include "platform/winapi/gdi/Gdi.h"
+#include "platform/winapi/gdi/GdiOwners.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <string>
+
+// The style's parts, drawn with solid fills a line at a time: faces run from a light top to a
+// darker bottom, borders are one pixel with rounded corners (the corner pixel is left to what
+// lies below, the one diagonally inside it takes the border).
+
+namespace winapi_theme::detail {
+
+namespace {
+
+[[nodiscard]] COLORREF Mix(COLORREF a, COLORREF b, int weightOfA)
+{
+    const auto channel = [&](int shift) {
+        const int ca = (a >> shift) & 0xFF;
+        const int cb = (b >> shift) & 0xFF;
+        return static_cast<COLORREF>((ca * weightOfA + cb * (255 - weightOfA) + 127) / 255) << shift;
+    };
+    return channel(0) | channel(8) | channel(16);
+}
+
+void Fill(HDC dc, const RECT& rect, COLORREF colour)
+{
+    if (rect.right <= rect.left || rect.bottom <= rect.top)
+        return;
+    const GdiObject<HBRUSH> brush(CreateSolidBrush(colour));
+    (void)FillRect(dc, &rect, brush.Get());
+}
+
+enum class Along { Down, Across };
+
+// From `first` at the top (or left) to `last` at the bottom (or right).
+void Gradient(HDC dc, const RECT& rect, COLORREF first, COLORREF last, Along along)
+{
+    const int length = along == Along::Down ? rect.bottom - rect.top : rect.right - rect.left;
+    for (int i = 0; i < length; ++i) {
+        const int weight = length > 1 ? 255 - i * 255 / (length - 1) : 255;
+        const RECT line = along == Along::Down ? RECT{rect.left, rect.top + i, rect.right, rect.top + i + 1}
+                                               : RECT{rect.left + i, rect.top, rect.left + i + 1, rect.bottom};
+        Fill(dc, line, Mix(first, last, weight));
+    }
+}
+
+// Light at both edges, full in the middle.
+void Band(HDC dc, const RECT& rect, COLORREF edge, COLORREF middle, Along along)
+{
+    RECT firstHalf = rect;
+    RECT secondHalf = rect;
+    if (along == Along::Down)
+        firstHalf.bottom = secondHalf.top = rect.top + (rect.bottom - rect.top) / 2;
+    else
+        firstHalf.right = secondHalf.left = rect.left + (rect.right - rect.left) / 2;
+    Gradient(dc, firstHalf, edge, middle, along);
+    Gradient(dc, secondHalf, middle, edge, along);
+}
+
+// A one-pixel outline with rounded corners, drawn over the face.
+void RoundedOutline(HDC dc, const RECT& rect, COLORREF colour)
+{
+    const auto [l, t, r, b] = rect;
+    Fill(dc, {l + 2, t, r - 2, t + 1}, colour);
+    Fill(dc, {l + 2, b - 1, r - 2, b}, colour);
+    Fill(dc, {l, t + 2, l + 1, b - 2}, colour);
+    Fill(dc, {r - 1, t + 2, r, b - 2}, colour);
+    for (const POINT corner : {POINT{l + 1, t + 1}, POINT{r - 2, t + 1}, POINT{l + 1, b - 2}, POINT{r - 2, b - 2}})
+        (void)SetPixelV(dc, corner.x, corner.y, colour);
+}
+
+[[nodiscard]] RECT Inside(RECT rect)
+{
+    (void)InflateRect(&rect, -1, -1);
+    return rect;
+}
+
+// Two rings inside a face: the outer in `outer`, the inner half way to the face below it.
+void Ring(HDC dc, const RECT& rect, COLORREF outer, COLORREF inner)
+{
+    for (const auto& [inset, colour] : {std::pair{0, outer}, std::pair{1, inner}}) {
+        RECT ring = rect;
+        (void)InflateRect(&ring, -inset, -inset);
+        const auto [l, t, r, b] = ring;
+        Fill(dc, {l, t, r, t + 1}, colour);
+        Fill(dc, {l, b - 1, r, b}, colour);
+        Fill(dc, {l, t, l + 1, b}, colour);
+        Fill(dc, {r - 1, t, r, b}, colour);
+    }
+}
+
+void PaintPushButton(HDC dc, const RECT& rect, int state, const SchemeInks& inks)
+{
+    const RECT face = Inside(rect);
+    switch (state) {
+    case PBS_DISABLED: Fill(dc, face, DisabledFace); break;
+    case PBS_PRESSED: Gradient(dc, face, PressedTop, PressedBottom, Along::Down); break;
+    default: Gradient(dc, face, FaceTop, FaceBottom, Along::Down); break;
+    }
+    if (state == PBS_HOT)
+        Ring(dc, face, HotDark, HotLight);
+    else if (state == PBS_DEFAULTED)
+        Ring(dc, face, inks.DefaultDark, inks.DefaultLight);
+    RoundedOutline(dc, rect, state == PBS_DISABLED ? DisabledBorder : inks.ButtonBorder);
+}
+
+// The tick, as runs of three pixels down from (x, y) inside a 13-pixel box's frame.
+constexpr std::array<POINT, 7> TickTops{{{3, 5}, {4, 6}, {5, 7}, {6, 6}, {7, 5}, {8, 4}, {9, 3}}};
+
+void PaintCheckBox(HDC dc, const RECT& rect, int state, const SchemeInks& inks)
+{
+    const int column = (state - 1) / 4; // unchecked, checked, mixed
+    const int row = (state - 1) % 4;    // normal, hot, pressed, disabled
+    const bool disabled = row == 3;
+    RECT box{rect.left, rect.top, rect.left + 13, rect.top + 13};
+    const GdiObject<HBRUSH> border(CreateSolidBrush(disabled ? DisabledBorder : inks.CheckBorder));
+    (void)FrameRect(dc, &box, border.Get());
+    (void)InflateRect(&box, -1, -1);
+    if (disabled)
+        Fill(dc, box, RGB(255, 255, 255));
+    else if (row == 2)
+        Gradient(dc, box, RGB(176, 176, 167), RGB(231, 231, 224), Along::Down);
+    else
+        Gradient(dc, box, RGB(220, 220, 215), RGB(255, 255, 255), Along::Down);
+    if (row == 1)
+        Ring(dc, box, HotDark, HotLight);
+    const COLORREF mark = disabled ? DisabledBorder : inks.CheckMark;
+    if (column == 1) {
+        for (const POINT top : TickTops)
+            Fill(dc, {rect.left + top.x, rect.top + top.y, rect.left + top.x + 1, rect.top + top.y + 3}, mark);
+    } else if (column == 2) {
+        Fill(dc, {rect.left + 3, rect.top + 3, rect.left + 10, rect.top + 10}, mark);
+    }
+}
+
+// A chevron pointing down, its middle column reaching the centre.
+void PaintDropArrow(HDC dc, const RECT& rect, COLORREF colour)
+{
+    const int cx = (rect.left + rect.right) / 2;
+    const int cy = (rect.top + rect.bottom) / 2;
+    for (int row = 0; row < 4; ++row) {
+        const int y = cy - 3 + row;
+        const int reach = 4 - row;
+        if (reach >= 3) {
+            Fill(dc, {cx - reach, y, cx - reach + 3, y + 1}, colour);
+            Fill(dc, {cx + reach - 2, y, cx + reach + 1, y + 1}, colour);
+        } else {
+            Fill(dc, {cx - reach, y, cx + reach + 1, y + 1}, colour);
+        }
+    }
+    Fill(dc, {cx, cy + 1, cx + 1, cy + 2}, colour);
+}
+
+void PaintDropDownButton(HDC dc, const RECT& rect, int state, const SchemeInks& inks)
+{
+    const bool disabled = state == CBXS_DISABLED;
+    const RECT face = Inside(rect);
+    switch (state) {
+    case CBXS_DISABLED: Fill(dc, face, DisabledFace); break;
+    case CBXS_HOT: Gradient(dc, face, RGB(255, 255, 255), inks.DropFaceTop, Along::Down); break;
+    case CBXS_PRESSED: Gradient(dc, face, inks.DropFaceBottom, inks.DropFaceTop, Along::Down); break;
+    default: Gradient(dc, face, inks.DropFaceTop, inks.DropFaceBottom, Along::Down); break;
+    }
+    RoundedOutline(dc, rect, disabled ? DisabledBorder : inks.DropBorder);
+    PaintDropArrow(dc, rect, disabled ? DisabledBorder : inks.DropArrow);
+}
+
+[[nodiscard]] COLORREF FieldFill(int state)
+{
+    return state == ETS_DISABLED || state == ETS_READONLY ? DisabledFace : GetSysColor(COLOR_WINDOW);
+}
+
+void PaintEditText(HDC dc, RECT rect, int state, const SchemeInks& inks)
+{
+    const GdiObject<HBRUSH> border(CreateSolidBrush(state == ETS_DISABLED ? DisabledBorder : inks.FieldBorder));
+    (void)FrameRect(dc, &rect, border.Get());
+    (void)InflateRect(&rect, -1, -1);
+    Fill(dc, rect, FieldFill(state));
+}
+
+void PaintBar(HDC dc, const RECT& rect, Along along, const SchemeInks& inks)
+{
+    Gradient(dc, Inside(rect), BarTop, BarBottom, along);
+    RoundedOutline(dc, rect, inks.FieldBorder);
+}
+
+// Chunks from the left (or the top) on; the last is cut where the rectangle ends.
+void PaintChunks(HDC dc, const RECT& rect, Along along, const SchemeInks& inks)
+{
+    const SavedDC saved(dc);
+    (void)IntersectClipRect(dc, rect.left, rect.top, rect.right, rect.bottom);
+    const int length = along == Along::Across ? rect.right - rect.left : rect.bottom - rect.top;
+    for (int at = 0; at < length; at += ChunkLength + ChunkSpace) {
+        const RECT chunk = along == Along::Across
+                               ? RECT{rect.left + at, rect.top, rect.left + at + ChunkLength, rect.bottom}
+                               : RECT{rect.left, rect.top + at, rect.right, rect.top + at + ChunkLength};
+        Band(dc, chunk, inks.ChunkEdge, inks.ChunkMiddle, along == Along::Across ? Along::Down : Along::Across);
+    }
+}
+
+[[nodiscard]] int StateCount(ThemeClass themeClass, int part)
+{
+    switch (themeClass) {
+    case ThemeClass::Button: return part == BP_PUSHBUTTON ? 5 : part == BP_CHECKBOX ? 12 : 0;
+    case ThemeClass::ComboBox: return part == CP_DROPDOWNBUTTON ? 4 : 0;
+    case ThemeClass::Edit: return part == EP_EDITTEXT ? 6 : 0;
+    case ThemeClass::Progress: return part >= PP_BAR && part <= PP_CHUNKVERT ? 1 : 0;
+    }
+    return 0;
+}
+
+[[nodiscard]] bool Disabled(ThemeClass themeClass, int part, int state)
+{
+    switch (themeClass) {
+    case ThemeClass::Button: return part == BP_PUSHBUTTON ? state == PBS_DISABLED : state % 4 == 0;
+    case ThemeClass::ComboBox: return state == CBXS_DISABLED;
+    case ThemeClass::Edit: return state == ETS_DISABLED;
+    case ThemeClass::Progress: return false;
+    }
+    return false;
+}
+
+} // namespace
+
+std::optional<ThemeClass> ThemeClassOfName(std::string_view name)
+{
+    std::string upper(name);
+    std::ranges::transform(upper, upper.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    if (upper == "BUTTON")
+        return ThemeClass::Button;
+    if (upper == "COMBOBOX")
+        return ThemeClass::ComboBox;
+    if (upper == "EDIT")
+        return ThemeClass::Edit;
+    if (upper == "PROGRESS")
+        return ThemeClass::Progress;
+    return std::nullopt;
+}
+
+bool HasPart(ThemeClass themeClass, int part, int state)
+{
+    return state >= 1 && state <= StateCount(themeClass, part);
+}
+
+void PaintPart(HDC dc, ThemeClass themeClass, int part, int state, const RECT& rect, const SchemeInks& inks)
+{
+    switch (themeClass) {
+    case ThemeClass::Button:
+        if (part == BP_PUSHBUTTON)
+            PaintPushButton(dc, rect, state, inks);
+        else
+            PaintCheckBox(dc, rect, state, inks);
+        return;
+    case ThemeClass::ComboBox: PaintDropDownButton(dc, rect, state, inks); return;
+    case ThemeClass::Edit: PaintEditText(dc, rect, state, inks); return;
+    case ThemeClass::Progress:
+        switch (part) {
+        case PP_BAR: PaintBar(dc, rect, Along::Down, inks); return;
+        case PP_BARVERT: PaintBar(dc, rect, Along::Across, inks); return;
+        case PP_CHUNK: PaintChunks(dc, rect, Along::Across, inks); return;
+        default: PaintChunks(dc, rect, Along::Down, inks); return;
+        }
+    }
+}
+
+std::optional<COLORREF> PartColor(ThemeClass themeClass, int part, int state, int property, const SchemeInks& inks)
+{
+    const bool disabled = Disabled(themeClass, part, state);
+    switch (property) {
+    case TMT_TEXTCOLOR: return disabled ? DisabledText : GetSysColor(COLOR_BTNTEXT);
+    case TMT_BORDERCOLOR:
+        if (disabled)
+            return DisabledBorder;
+        switch (themeClass) {
+        case ThemeClass::Button: return part == BP_PUSHBUTTON ? inks.ButtonBorder : inks.CheckBorder;
+        case ThemeClass::ComboBox: return inks.DropBorder;
+        case ThemeClass::Edit:
+        case ThemeClass::Progress: return inks.FieldBorder;
+        }
+        return std::nullopt;
+    case TMT_FILLCOLOR:
+        switch (themeClass) {
+        case ThemeClass::Button: return disabled ? DisabledFace : FaceBottom;
+        case ThemeClass::ComboBox: return disabled ? DisabledFace : inks.DropFaceBottom;
+        case ThemeClass::Edit: return FieldFill(state);
+        case ThemeClass::Progress: return part >= PP_CHUNK ? inks.ChunkMiddle : BarBottom;
+        }
+        return std::nullopt;
+    default: return std::nullopt;
+    }
+}
+
+SIZE PartSize(ThemeClass themeClass, int part, THEMESIZE size, const RECT* rect)
+{
+    const SIZE drawn = rect ? SIZE{rect->right - rect->left, rect->bottom - rect->top} : SIZE{0, 0};
+    switch (themeClass) {
+    case ThemeClass::Button:
+        if (part == BP_CHECKBOX)
+            return {13, 13};
+        break;
+    case ThemeClass::ComboBox: return {GetSystemMetrics(SM_CXVSCROLL), GetSystemMetrics(SM_CYVSCROLL)};
+    case ThemeClass::Progress:
+        if (part == PP_CHUNK)
+            return {ChunkLength, size == TS_DRAW ? drawn.cy : 1};
+        if (part == PP_CHUNKVERT)
+            return {size == TS_DRAW ? drawn.cx : 1, ChunkLength};
+        break;
+    case ThemeClass::Edit: break;
+    }
+    // Borders and faces stretch: at least their frame, or all they are given.
+    return size == TS_DRAW ? drawn : SIZE{4, 4};
+}
+
+} // namespace winapi_theme::detail

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "platform/winapi/gdi/WinGdi.h"
+#include "platform/winapi/kernel/WinError.h"
+#include "platform/winapi/kernel/WinTypes.h"
+#include "platform/winapi/user/WinUser.h"
+
+// The visual-styles theme service of uxtheme: the themed looks of the standard controls' parts,
+// in the states they take, for controls that draw themselves. The looks are our own, drawn by
+// code: rounded parts with gradient faces in one of three colour schemes, blue ("NORMALCOLOR"),
+// olive ("HOMESTEAD") and silver ("METALLIC").
+//
+// Whether a style is on, and in which scheme, is the user's choice (VisualStyleSetting.h: the
+// environment's MODEM_VISUAL_STYLES and MODEM_VISUAL_STYLES_SCHEME); the classic look is the
+// default. While it is off, IsThemeActive answers FALSE and OpenThemeData no theme, so every
+// control takes its classic branch.
+//
+// Theme handles come from a handle table: a closed or made-up handle fails with E_HANDLE. A
+// handle draws in the style in force when it draws; like Win32's, it should be reopened after
+// WM_THEMECHANGED, because a switch to the classic look leaves nothing to draw with.
+
+struct HTHEME__;
+using HTHEME = HTHEME__*;
+using LPCWSTR = const wchar_t*;
+
+[[nodiscard]] BOOL IsThemeActive();
+// Active for this program: the same as IsThemeActive (no program is left out of the style).
+[[nodiscard]] BOOL IsAppThemed();
+
+// The theme of the first class of the semicolon-separated list that the style knows ("BUTTON",
+// "EDIT", "COMBOBOX", "PROGRESS"), or null: no style is on, or no class is known.
+[[nodiscard]] HTHEME OpenThemeData(HWND hwnd, LPCWSTR pszClassList);
+HRESULT CloseThemeData(HTHEME hTheme);
+
+// Draws the part in the state over pRect, clipped to pClipRect when one is given. E_INVALIDARG
+// for a part or state the class does not have.
+HRESULT DrawThemeBackground(HTHEME hTheme, HDC hdc, int iPartId, int iStateId, const RECT* pRect,
+                            const RECT* pClipRect);
+// Paints what the parent of hwnd shows under prc (its whole client area when null), in the
+// child's coordinates of hdc: the parent gets WM_ERASEBKGND and WM_PRINTCLIENT with hdc moved to
+// its own origin.
+HRESULT DrawThemeParentBackground(HWND hwnd, HDC hdc, const RECT* prc);
+
+enum THEMESIZE { TS_MIN, TS_TRUE, TS_DRAW };
+// The part's size: its smallest, its natural, or (TS_DRAW) what it takes of prc.
+HRESULT GetThemePartSize(HTHEME hTheme, HDC hdc, int iPartId, int iStateId, const RECT* prc, THEMESIZE eSize,
+                         SIZE* psz);
+// A colour the part in the state is drawn with: TMT_BORDERCOLOR, TMT_FILLCOLOR or
+// TMT_TEXTCOLOR. E_INVALIDARG for another.
+HRESULT GetThemeColor(HTHEME hTheme, int iPartId, int iStateId, int iPropId, COLORREF* pColor);
+// DrawText of the text in the part's text colour for the state, on a clear background
+// (dwTextFlags are DrawText's flags; dwTextFlags2 is reserved).
+HRESULT DrawThemeText(HTHEME hTheme, HDC hdc, int iPartId, int iStateId, LPCWSTR pszText, int cchText,
+                      DWORD dwTextFlags, DWORD dwTextFlags2, const RECT* pRect);
+
+// Not Win32's: what the display settings do when the user picks another look. Stores the
+// choice (on or off, and the colour scheme's name, VisualStyleSetting.h), then sends
+// WM_THEMECHANGED to every top-level window of the calling thread and to each of their
+// descendants (posts it to the windows of other threads), recalculates their frames and repaints
+// them whole. The windows are told also when nothing changed, as the display settings do.
+void SwitchVisualStyle(BOOL active, LPCSTR colorName);
+
+// Property ids of GetThemeColor.
+constexpr int TMT_BORDERCOLOR = 3801;
+constexpr int TMT_FILLCOLOR = 3802;
+constexpr int TMT_TEXTCOLOR = 3803;
+
+// "BUTTON"
+constexpr int BP_PUSHBUTTON = 1;
+constexpr int BP_CHECKBOX = 3;
+constexpr int PBS_NORMAL = 1;
+constexpr int PBS_HOT = 2;
+constexpr int PBS_PRESSED = 3;
+constexpr int PBS_DISABLED = 4;
+constexpr int PBS_DEFAULTED = 5;
+// The check box's states run in columns of four (normal, hot, pressed, disabled): unchecked,
+// checked, mixed.
+constexpr int CBS_UNCHECKEDNORMAL = 1;
+constexpr int CBS_UNCHECKEDHOT = 2;
+constexpr int CBS_UNCHECKEDPRESSED = 3;
+constexpr int CBS_UNCHECKEDDISABLED = 4;
+constexpr int CBS_CHECKEDNORMAL = 5;
+constexpr int CBS_CHECKEDHOT = 6;
+constexpr int CBS_CHECKEDPRESSED = 7;
+constexpr int CBS_CHECKEDDISABLED = 8;
+constexpr int CBS_MIXEDNORMAL = 9;
+constexpr int CBS_MIXEDHOT = 10;
+constexpr int CBS_MIXEDPRESSED = 11;
+constexpr int CBS_MIXEDDISABLED = 12;
+
+// "COMBOBOX"
+constexpr int CP_DROPDOWNBUTTON = 1;
+constexpr int CBXS_NORMAL = 1;
+constexpr int CBXS_HOT = 2;
+constexpr int CBXS_PRESSED = 3;
+constexpr int CBXS_DISABLED = 4;
+
+// "EDIT": the field and its border.
+constexpr int EP_EDITTEXT = 1;
+constexpr int ETS_NORMAL = 1;
+constexpr int ETS_HOT = 2;
+constexpr int ETS_SELECTED = 3;
+constexpr int ETS_DISABLED = 4;
+constexpr int ETS_FOCUSED = 5;
+constexpr int ETS_READONLY = 6;
+
+// "PROGRESS": the frames of a horizontal and a vertical bar and their chunks (one state, 1).
+constexpr int PP_BAR = 1;
+constexpr int PP_BARVERT = 2;
+constexpr int PP_CHUNK = 3;
+constexpr int PP_CHUNKVERT = 4;

@@ -1,0 +1,286 @@
+#include "platform/winapi/devices/VisualStyleSetting.h"
+#include "platform/winapi/gdi/Gdi.h"
+#include "platform/winapi/gdi/GdiOwners.h"
+#include "platform/winapi/gdi/MemoryDC.h"
+#include "platform/winapi/gdi/Text.h"
+#include "platform/winapi/devices/WinReg.h"
+#include "platform/winapi/theme/UxTheme.h"
+#include "tests/support/windows/HeadlessWindows.h"
+#include "tests/support/windows/MessageLog.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A white surface to draw parts on.
+class Surface {
+public:
+    Surface(int width, int height)
+        : m_bitmap(CreateBitmap(width, height, 1, 32, nullptr)), m_dc(nullptr, m_bitmap.Get())
+    {
+        const RECT all{0, 0, width, height};
+        const GdiObject<HBRUSH> white(CreateSolidBrush(RGB(255, 255, 255)));
+        (void)FillRect(m_dc.Handle(), &all, white.Get());
+    }
+    [[nodiscard]] HDC Dc() const { return m_dc.Handle(); }
+    [[nodiscard]] COLORREF At(int x, int y) const { return GetPixel(m_dc.Handle(), x, y); }
+
+private:
+    GdiObject<HBITMAP> m_bitmap;
+    MemoryDC m_dc;
+};
+
+class Theme {
+public:
+    explicit Theme(const wchar_t* classList) : m_theme(OpenThemeData(nullptr, classList)) {}
+    ~Theme() { (void)CloseThemeData(m_theme); }
+    Theme(const Theme&) = delete;
+    Theme& operator=(const Theme&) = delete;
+    [[nodiscard]] HTHEME Get() const { return m_theme; }
+    [[nodiscard]] COLORREF Color(int part, int state, int property) const
+    {
+        COLORREF colour = 0;
+        EXPECT_EQ(GetThemeColor(m_theme, part, state, property, &colour), S_OK);
+        return colour;
+    }
+
+private:
+    HTHEME m_theme;
+};
+
+class ThemeServiceTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        (void)SelectHeadlessDisplay();
+        SetVisualStyleSetting({.active = true, .colorName = "NORMALCOLOR"});
+    }
+    void TearDown() override { ResetVisualStyleSetting(); }
+};
+
+TEST_F(ThemeServiceTest, WithTheClassicLookNoThemeOpensAndEveryClassOpensWithAStyleOn)
+{
+    SetVisualStyleSetting({.active = false});
+    EXPECT_FALSE(IsThemeActive());
+    EXPECT_FALSE(IsAppThemed());
+    EXPECT_EQ(OpenThemeData(nullptr, L"BUTTON"), nullptr);
+
+    SetVisualStyleSetting({.active = true});
+    EXPECT_TRUE(IsThemeActive());
+    EXPECT_TRUE(IsAppThemed());
+    for (const wchar_t* list : {L"BUTTON", L"edit", L"ComboBox", L"PROGRESS", L"TreeView;Button"}) {
+        const HTHEME theme = OpenThemeData(nullptr, list);
+        EXPECT_NE(theme, nullptr);
+        EXPECT_EQ(CloseThemeData(theme), S_OK);
+        EXPECT_EQ(CloseThemeData(theme), E_HANDLE) << "a closed handle stays closed";
+    }
+    EXPECT_EQ(OpenThemeData(nullptr, L"TreeView"), nullptr);
+}
+
+TEST_F(ThemeServiceTest, PartsAndStatesTheClassHasNotAndStaleHandlesFailTheWin32Way)
+{
+    Surface surface(20, 20);
+    const RECT rect{0, 0, 20, 20};
+    const Theme button(L"BUTTON");
+    EXPECT_EQ(DrawThemeBackground(button.Get(), surface.Dc(), BP_PUSHBUTTON, PBS_DEFAULTED, &rect, nullptr), S_OK);
+    EXPECT_EQ(DrawThemeBackground(button.Get(), surface.Dc(), BP_PUSHBUTTON, 6, &rect, nullptr), E_INVALIDARG);
+    EXPECT_EQ(DrawThemeBackground(button.Get(), surface.Dc(), BP_CHECKBOX, CBS_MIXEDDISABLED, &rect, nullptr), S_OK);
+    EXPECT_EQ(DrawThemeBackground(button.Get(), surface.Dc(), 2, 1, &rect, nullptr), E_INVALIDARG);
+    EXPECT_EQ(DrawThemeBackground(button.Get(), surface.Dc(), PP_CHUNK, 0, &rect, nullptr), E_INVALIDARG);
+    const Theme progress(L"PROGRESS");
+    EXPECT_EQ(DrawThemeBackground(progress.Get(), surface.Dc(), PP_CHUNKVERT, 1, &rect, nullptr), S_OK);
+    COLORREF colour = 0;
+    EXPECT_EQ(GetThemeColor(progress.Get(), PP_BAR, 1, 3899, &colour), E_INVALIDARG);
+
+    const HTHEME stale = OpenThemeData(nullptr, L"EDIT");
+    (void)CloseThemeData(stale);
+    EXPECT_EQ(DrawThemeBackground(stale, surface.Dc(), EP_EDITTEXT, ETS_NORMAL, &rect, nullptr), E_HANDLE);
+    EXPECT_EQ(GetThemeColor(stale, EP_EDITTEXT, ETS_NORMAL, TMT_BORDERCOLOR, &colour), E_HANDLE);
+    EXPECT_EQ(DrawThemeBackground(reinterpret_cast<HTHEME>(0x1234), surface.Dc(), 1, 1, &rect, nullptr), E_HANDLE);
+}
+
+// A push button's border is rounded (the corner pixel stays what was below); each state shows
+// its own face just inside the border.
+TEST_F(ThemeServiceTest, APushButtonShowsEachStateInsideARoundedBorder)
+{
+    const Theme button(L"BUTTON");
+    const RECT rect{0, 0, 40, 20};
+    std::vector<COLORREF> faces;
+    for (int state : {PBS_NORMAL, PBS_HOT, PBS_PRESSED, PBS_DISABLED, PBS_DEFAULTED}) {
+        SCOPED_TRACE(state);
+        Surface surface(40, 20);
+        ASSERT_EQ(DrawThemeBackground(button.Get(), surface.Dc(), BP_PUSHBUTTON, state, &rect, nullptr), S_OK);
+        const COLORREF border = button.Color(BP_PUSHBUTTON, state, TMT_BORDERCOLOR);
+        EXPECT_EQ(surface.At(0, 0), RGB(255, 255, 255));
+        EXPECT_EQ(surface.At(1, 1), border);
+        EXPECT_EQ(surface.At(0, 10), border);
+        EXPECT_EQ(surface.At(20, 19), border);
+        faces.push_back(surface.At(1, 10));
+    }
+    std::ranges::sort(faces);
+    EXPECT_EQ(std::adjacent_find(faces.begin(), faces.end()), faces.end()) << "two states look alike just inside the border";
+}
+
+TEST_F(ThemeServiceTest, TheSchemesDrawTheDropDownArrowAndTheBordersInTheirOwnInks)
+{
+    const RECT rect{0, 0, 16, 20};
+    std::vector<COLORREF> arrows;
+    std::vector<COLORREF> borders;
+    for (const char* scheme : {"NORMALCOLOR", "HOMESTEAD", "METALLIC"}) {
+        SCOPED_TRACE(scheme);
+        SetVisualStyleSetting({.active = true, .colorName = scheme});
+        const Theme combo(L"COMBOBOX");
+        Surface surface(17, 21);
+        ASSERT_EQ(DrawThemeBackground(combo.Get(), surface.Dc(), CP_DROPDOWNBUTTON, CBXS_NORMAL, &rect, nullptr), S_OK);
+        arrows.push_back(surface.At(8, 10));
+        EXPECT_NE(arrows.back(), combo.Color(CP_DROPDOWNBUTTON, CBXS_NORMAL, TMT_FILLCOLOR));
+        borders.push_back(Theme(L"BUTTON").Color(BP_PUSHBUTTON, PBS_NORMAL, TMT_BORDERCOLOR));
+    }
+    for (auto* inks : {&arrows, &borders}) {
+        std::ranges::sort(*inks);
+        EXPECT_EQ(std::adjacent_find(inks->begin(), inks->end()), inks->end());
+    }
+}
+
+// Chunks are 8 pixels long with 2 pixels between them, from the start of the rectangle; the last
+// is cut where the rectangle ends.
+TEST_F(ThemeServiceTest, ChunksRunFromTheStartOfTheirRectangleEightPixelsLongTwoApart)
+{
+    const Theme progress(L"PROGRESS");
+    const COLORREF white = RGB(255, 255, 255);
+    {
+        Surface surface(40, 10);
+        const RECT rect{2, 1, 25, 9};
+        ASSERT_EQ(DrawThemeBackground(progress.Get(), surface.Dc(), PP_CHUNK, 1, &rect, nullptr), S_OK);
+        for (int x : {2, 9, 12, 19, 22, 24})
+            EXPECT_NE(surface.At(x, 5), white) << x;
+        for (int x : {1, 10, 11, 20, 21, 25})
+            EXPECT_EQ(surface.At(x, 5), white) << x;
+        EXPECT_EQ(surface.At(5, 0), white);
+        EXPECT_EQ(surface.At(5, 9), white);
+    }
+    {
+        Surface surface(10, 40);
+        const RECT rect{1, 3, 9, 16};
+        ASSERT_EQ(DrawThemeBackground(progress.Get(), surface.Dc(), PP_CHUNKVERT, 1, &rect, nullptr), S_OK);
+        for (int y : {3, 10, 13, 15})
+            EXPECT_NE(surface.At(5, y), white) << y;
+        for (int y : {2, 11, 12, 16})
+            EXPECT_EQ(surface.At(5, y), white) << y;
+    }
+}
+
+TEST_F(ThemeServiceTest, FixedPartsHaveTheirOwnSizeAndStretchingPartsTakeTheirRectangle)
+{
+    const Theme button(L"BUTTON");
+    const Theme progress(L"PROGRESS");
+    const RECT rect{5, 5, 45, 30};
+    struct Case {
+        HTHEME theme;
+        int part;
+        THEMESIZE size;
+        SIZE expected;
+    };
+    for (const Case& c : {Case{button.Get(), BP_CHECKBOX, TS_TRUE, {13, 13}}, Case{button.Get(), BP_CHECKBOX, TS_DRAW, {13, 13}},
+                          Case{button.Get(), BP_PUSHBUTTON, TS_DRAW, {40, 25}},
+                          Case{progress.Get(), PP_CHUNK, TS_DRAW, {8, 25}},
+                          Case{progress.Get(), PP_CHUNKVERT, TS_DRAW, {40, 8}}}) {
+        SCOPED_TRACE(c.part);
+        SIZE size{};
+        ASSERT_EQ(GetThemePartSize(c.theme, nullptr, c.part, 1, &rect, c.size, &size), S_OK);
+        EXPECT_EQ(size.cx, c.expected.cx);
+        EXPECT_EQ(size.cy, c.expected.cy);
+    }
+    SIZE size{};
+    EXPECT_EQ(GetThemePartSize(button.Get(), nullptr, BP_PUSHBUTTON, 9, &rect, TS_TRUE, &size), E_INVALIDARG);
+}
+
+TEST_F(ThemeServiceTest, TheTextOfADisabledPartIsInItsDisabledInk)
+{
+    const Theme button(L"BUTTON");
+    Surface surface(60, 20);
+    const RECT rect{0, 0, 60, 20};
+    ASSERT_EQ(DrawThemeText(button.Get(), surface.Dc(), BP_PUSHBUTTON, PBS_DISABLED, L"WWW", -1, DT_LEFT | DT_TOP, 0,
+                            &rect),
+              S_OK);
+    const COLORREF ink = button.Color(BP_PUSHBUTTON, PBS_DISABLED, TMT_TEXTCOLOR);
+    bool found = false;
+    for (int y = 0; y < 20 && !found; ++y)
+        for (int x = 0; x < 60 && !found; ++x)
+            found = surface.At(x, y) == ink;
+    EXPECT_TRUE(found);
+    EXPECT_NE(ink, button.Color(BP_PUSHBUTTON, PBS_NORMAL, TMT_TEXTCOLOR));
+}
+
+LRESULT HalvesProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const auto dc = reinterpret_cast<HDC>(wParam);
+    if (message == WM_ERASEBKGND) {
+        const RECT left{0, 0, 50, 100};
+        const GdiObject<HBRUSH> red(CreateSolidBrush(RGB(255, 0, 0)));
+        (void)FillRect(dc, &left, red.Get());
+        return 1;
+    }
+    if (message == WM_PRINTCLIENT) {
+        const RECT right{50, 0, 100, 100};
+        const GdiObject<HBRUSH> blue(CreateSolidBrush(RGB(0, 0, 255)));
+        (void)FillRect(dc, &right, blue.Get());
+        return 0;
+    }
+    return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+// The parent erases and prints its client into the child's DC, moved so that the child's
+// origin falls on the child's place in the parent.
+TEST_F(ThemeServiceTest, TheParentsBackgroundLandsUnderTheChildsPlace)
+{
+    const HWND parent = MakeHostWindow("ThemeHalves", HalvesProc, COLOR_WINDOW, WS_POPUP | WS_VISIBLE, {0, 0, 100, 100});
+    RegisterLoggedClass();
+    const HWND child = MakeChild(parent, "Logged", "", WS_CHILD | WS_VISIBLE, {40, 10, 60, 30}, 1);
+    Surface surface(20, 20);
+    const RECT only{0, 0, 15, 20};
+    ASSERT_EQ(DrawThemeParentBackground(child, surface.Dc(), &only), S_OK);
+    EXPECT_EQ(surface.At(9, 5), RGB(255, 0, 0));
+    EXPECT_EQ(surface.At(10, 5), RGB(0, 0, 255));
+    EXPECT_EQ(surface.At(16, 5), RGB(255, 255, 255)) << "outside the rectangle asked for";
+    EXPECT_EQ(DrawThemeParentBackground(parent, surface.Dc(), nullptr), E_INVALIDARG);
+    DestroyWindow(parent);
+}
+
+TEST_F(ThemeServiceTest, ASwitchTellsEveryWindowRecalculatesItsFrameAndNamesTheSchemeInTheRegistry)
+{
+    RegisterLoggedClass();
+    const HWND top = MakeHostWindow("Logged", nullptr, COLOR_WINDOW, WS_OVERLAPPEDWINDOW | WS_VISIBLE, {0, 0, 200, 100});
+    const HWND child = MakeChild(top, "Logged", "", WS_CHILD | WS_VISIBLE, {10, 10, 50, 50}, 1);
+    const HWND grandchild = MakeChild(child, "Logged", "", WS_CHILD | WS_VISIBLE, {1, 1, 20, 20}, 2);
+    PumpMessages();
+    MessageLog::Instance().Clear();
+
+    SwitchVisualStyle(TRUE, "metallic");
+
+    for (const HWND window : {top, child, grandchild}) {
+        const auto names = MessageLog::Instance().Names(window);
+        EXPECT_NE(std::ranges::find(names, "WM_THEMECHANGED"), names.end());
+        EXPECT_NE(std::ranges::find(names, "WM_NCCALCSIZE"), names.end());
+    }
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Microsoft\\Windows\\CurrentVersion\\ThemeManager", 0,
+                            KEY_READ, &key),
+              ERROR_SUCCESS);
+    char name[32] = {};
+    DWORD size = sizeof name;
+    EXPECT_EQ(RegQueryValueExA(key, "ColorName", nullptr, nullptr, reinterpret_cast<LPBYTE>(name), &size),
+              ERROR_SUCCESS);
+    (void)RegCloseKey(key);
+    EXPECT_STREQ(name, "METALLIC");
+
+    SwitchVisualStyle(FALSE, "METALLIC");
+    EXPECT_FALSE(IsThemeActive());
+    DestroyWindow(top);
+}
+
+} // namespace
