@@ -311,6 +311,52 @@ TEST_F(GridDemoOnXTest, TitlesSortSizeAndMoveAndCtrlFFinds)
     save(GRIDDEMO_FIND_SCREENSHOT);
 }
 
+// Two calls marked by dragging over their indicators, then dragged by one of them four rows down,
+// take their place after the call they were dropped on; the calls between move up by two (rows
+// of one colour are compared, the letters' edges blending into it).
+TEST_F(GridDemoOnXTest, MarkedCallsDraggedByTheirIndicatorMove)
+{
+    const auto xdotool = Xdotool::Find(m_server->Name(), m_dir / "xdotool.txt");
+    if (!xdotool)
+        GTEST_SKIP() << "xdotool is not installed (Debian package xdotool): the calls are not dragged";
+    StartDemo();
+    Screenshot shot = WaitFor([this](const Screenshot& taken) { return Shown(taken); });
+    ASSERT_TRUE(Shown(shot)) << ReadWholeFile(m_dir / "stderr.txt");
+    const RECT grid = Grid();
+    const int filterTop = FilterRowTop(shot);
+    ASSERT_GT(filterTop, grid.top);
+    const int pitch = griddemo::ROW_HEIGHT + 1;
+    const int edge = grid.left + GetSystemMetrics(SM_CXEDGE);
+    const int indicatorX = edge + 5;
+    const auto rowY = [&](int row) { return filterTop + pitch * (row + 1) + pitch / 2; };
+    const auto name = [&](const Screenshot& taken, int row) {
+        return InkPattern(taken, edge + griddemo::NAME_LEFT + 2, filterTop + pitch * (row + 1) + 2, 90, pitch - 4);
+    };
+    const std::vector<bool> fourth = name(shot, 4);
+    const std::vector<bool> fifth = name(shot, 5);
+    ASSERT_NE(name(shot, 2), fourth);
+
+    // Rows 2 and 3 marked: they leave the row colours for the selection's.
+    ASSERT_TRUE(xdotool->Drag(indicatorX, rowY(2), indicatorX, rowY(3)));
+    const RECT marked{edge + griddemo::NAME_LEFT + 2, rowY(2) - 4, edge + griddemo::NAME_LEFT + 100, rowY(3) + 4};
+    const auto rowColoured = [&](const Screenshot& taken) {
+        return CountIn(taken, marked, Rgb(GetSysColor(COLOR_WINDOW))) +
+               CountIn(taken, marked, Rgb(griddemo::ODD_ROW_COLOR));
+    };
+    ASSERT_GT(rowColoured(shot), 1000);
+    shot = WaitFor([&](const Screenshot& taken) { return rowColoured(taken) < 100; });
+    ASSERT_TRUE(WritePngFile(GRIDDEMO_MOVED_SCREENSHOT, shot.width, shot.height, shot.pixels.data(),
+                             static_cast<std::ptrdiff_t>(shot.width) * 4));
+    ASSERT_LT(rowColoured(shot), 100) << ReadWholeFile(m_dir / "stderr.txt");
+
+    ASSERT_TRUE(xdotool->Drag(indicatorX, rowY(2), indicatorX, rowY(6)));
+    const auto moved = [&](const Screenshot& taken) { return name(taken, 2) == fourth && name(taken, 3) == fifth; };
+    shot = WaitFor(moved);
+    ASSERT_TRUE(WritePngFile(GRIDDEMO_MOVED_SCREENSHOT, shot.width, shot.height, shot.pixels.data(),
+                             static_cast<std::ptrdiff_t>(shot.width) * 4));
+    EXPECT_TRUE(moved(shot)) << ReadWholeFile(m_dir / "stderr.txt");
+}
+
 // The window dragged larger by its corner: the grid's footer follows the bottom edge.
 TEST_F(GridDemoOnXTest, TheGridFollowsTheWindowsSize)
 {
