@@ -519,6 +519,12 @@ private:
     void TakeMouseFocus();
     void KeepFirstSortMarker();
     void StartTracedSizing(int x, int y);
+    struct TSizingSpot {
+        TGridStateGx State = gsNormalGx;
+        int Index = -1;
+        int Offset = 0;
+    };
+    [[nodiscard]] TSizingSpot SizingSpotAt(int x, int y);
     void TraceSizing(int x);
     [[nodiscard]] int DividerColumnAt(int x, int y);
 

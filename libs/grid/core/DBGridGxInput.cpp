@@ -428,15 +428,20 @@ void TCustomDBGridGx::MouseMove(TShiftState shift, int x, int y)
 // the edge will go: the data grid takes the sizing over from the base grid.
 void TCustomDBGridGx::StartTracedSizing(int x, int y)
 {
+    const TSizingSpot spot = SizingSpotAt(x, y);
+    (void)Perform(WM_CANCELMODE, 0, 0);
+    m_tracedSizing = {spot.Index, spot.Offset};
+}
+
+// What the base grid's sizing test says of the point.
+TCustomDBGridGx::TSizingSpot TCustomDBGridGx::SizingSpotAt(int x, int y)
+{
     TGridDrawInfoGx info;
     CalcDrawInfo(info);
-    TGridStateGx state = gsNormalGx;
-    int index = -1;
+    TSizingSpot spot;
     int position = 0;
-    int offset = 0;
-    SizingHitTest(x, y, info, state, index, position, offset);
-    (void)Perform(WM_CANCELMODE, 0, 0);
-    m_tracedSizing = {index, offset};
+    SizingHitTest(x, y, info, spot.State, spot.Index, position, spot.Offset);
+    return spot;
 }
 
 // The width is applied at every move, at least a pixel; fitted columns grow only while they
@@ -511,14 +516,8 @@ int TCustomDBGridGx::DividerColumnAt(int x, int y)
 {
     if (!m_optionsGx.Contains(dghDblClickOptimizeColWidth) || !m_options.Contains(dgColumnResize))
         return -1;
-    TGridDrawInfoGx info;
-    CalcDrawInfo(info);
-    TGridStateGx state = gsNormalGx;
-    int index = -1;
-    int position = 0;
-    int offset = 0;
-    SizingHitTest(x, y, info, state, index, position, offset);
-    return state == gsColSizingGx && ColumnAtGridCol(index) ? index : -1;
+    const TSizingSpot spot = SizingSpotAt(x, y);
+    return spot.State == gsColSizingGx && ColumnAtGridCol(spot.Index) ? spot.Index : -1;
 }
 
 // A press on a row starts the base grid's selecting state; a click there is still a click.

@@ -232,6 +232,13 @@ std::vector<bool> InkPattern(const Screenshot& shot, int left, int top, int widt
     return pattern;
 }
 
+// The ink of the name in record row `row`, the rows following the filter row at filterTop.
+std::vector<bool> NameInk(const Screenshot& shot, int nameLeft, int filterTop, int row)
+{
+    const int pitch = griddemo::ROW_HEIGHT + 1;
+    return InkPattern(shot, nameLeft + 2, filterTop + pitch * (row + 1) + 2, 90, pitch - 4);
+}
+
 // A user sorts the calls by clicking the name's title (up, down, up again), widens the name
 // column by its title's edge, drags the number's title past the cost, and finds a name with Ctrl+F.
 TEST_F(GridDemoOnXTest, TitlesSortSizeAndMoveAndCtrlFFinds)
@@ -250,9 +257,7 @@ TEST_F(GridDemoOnXTest, TitlesSortSizeAndMoveAndCtrlFFinds)
     const int titleY = (grid.top + filterTop) / 2;
     const int nameLeft = grid.left + GetSystemMetrics(SM_CXEDGE) + griddemo::NAME_LEFT;
     // The name of the record on row `row` (the first is the current record, in other colours).
-    const auto name = [&](const Screenshot& taken, int row) {
-        return InkPattern(taken, nameLeft + 2, filterTop + pitch * (row + 1) + 2, 90, pitch - 4);
-    };
+    const auto name = [&](const Screenshot& taken, int row) { return NameInk(taken, nameLeft, filterTop, row); };
     // Rows 1 to 4 show one name: five calls of each name stand together once sorted by name (rows
     // of one colour are compared, the letters' edges blending into it).
     const auto oneName = [&](const Screenshot& taken) {
@@ -330,7 +335,7 @@ TEST_F(GridDemoOnXTest, MarkedCallsDraggedByTheirIndicatorMove)
     const int indicatorX = edge + 5;
     const auto rowY = [&](int row) { return filterTop + pitch * (row + 1) + pitch / 2; };
     const auto name = [&](const Screenshot& taken, int row) {
-        return InkPattern(taken, edge + griddemo::NAME_LEFT + 2, filterTop + pitch * (row + 1) + 2, 90, pitch - 4);
+        return NameInk(taken, edge + griddemo::NAME_LEFT, filterTop, row);
     };
     const std::vector<bool> fourth = name(shot, 4);
     const std::vector<bool> fifth = name(shot, 5);
