@@ -189,8 +189,16 @@ TEST_F(GridDemoOnXTest, FilterRowTakesAChosenNameAndTypedMinutes)
 
     ASSERT_TRUE(xdotool->Click(grid.left + griddemo::NAME_LEFT + 60, filterTop + 4));
     keys({"alt+Down"});
-    // The list opens under the cell in the cell's colour.
+    // The list opens under the cell in the cell's colour, a line between its special items and
+    // the orders.
     step([&](const Screenshot& taken) { return CountIn(taken, list, FilterRowColor()) > 3000; });
+    ASSERT_TRUE(WritePngFile(GRIDDEMO_LIST_SCREENSHOT, shot.width, shot.height, shot.pixels.data(),
+                             static_cast<std::ptrdiff_t>(shot.width) * 4));
+    const std::uint32_t shadow = Rgb(GetSysColor(COLOR_BTNSHADOW));
+    int lines = 0;
+    for (int y = list.top; y < list.bottom; ++y)
+        lines += CountIn(shot, RECT{list.left, y, list.right, y + 1}, shadow) > 60 ? 1 : 0;
+    EXPECT_EQ(lines, 1);
     // It holds (Empty), (Not empty), (All), (Clear filter), the line and the two orders (the titles
     // sort), then Anna Berg, Carl Dahl, Eva Falk.
     keys({"Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down"});
