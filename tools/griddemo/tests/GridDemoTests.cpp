@@ -2,6 +2,7 @@
 #include "platform/winapi/user/WinUser.h"
 #include "tests/support/ChildProgram.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WindowManager.h"
 #include "tests/support/XScreenshot.h"
 #include "tests/support/Xdotool.h"
 #include "tests/support/Xvfb.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <thread>
 
@@ -27,13 +29,31 @@ std::uint32_t Rgb(COLORREF color) { return GetRValue(color) << 16 | GetGValue(co
 
 // The demo on a private X server, looked at from outside. The picture stays in the build tree for
 // a developer to look at.
-class GridDemoOnXTest : public ::testing::Test {
+class GridDemoOnXTest : public ::testing::TestWithParam<Desktop> {
 protected:
     void SetUp() override
     {
         if (!XvfbServer::Installed())
             GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb): the demo is not looked at on X";
+        if (!DesktopAvailable(GetParam()))
+            GTEST_SKIP() << "openbox is not installed (Debian package openbox)";
         m_server = std::make_unique<XvfbServer>(800, 600);
+        m_windowManager = StartDesktop(GetParam(), m_server->Name(), m_dir.Path());
+    }
+
+    void TearDown() override
+    {
+        m_demo.reset();
+        m_windowManager.reset();
+    }
+
+    // Keeps the picture for a developer to look at, named after the desktop it was taken on.
+    void Keep(const Screenshot& shot, const char* path) const
+    {
+        std::filesystem::path kept(path);
+        kept.replace_filename(kept.stem().string() + "-" + DesktopName(GetParam()) + kept.extension().string());
+        EXPECT_TRUE(WritePngFile(kept, shot.width, shot.height, shot.pixels.data(),
+                                 static_cast<std::ptrdiff_t>(shot.width) * 4));
     }
 
     // The grid on the screen.
@@ -125,18 +145,18 @@ protected:
         return shot;
     }
 
-    std::unique_ptr<XvfbServer> m_server;
-    std::unique_ptr<ChildProgram> m_demo;
     TempDir m_dir;
+    std::unique_ptr<XvfbServer> m_server;
+    std::unique_ptr<WindowManager> m_windowManager;
+    std::unique_ptr<ChildProgram> m_demo;
 };
 
-TEST_F(GridDemoOnXTest, ShowsTitlesRowsAndFooters)
+TEST_P(GridDemoOnXTest, ShowsTitlesRowsAndFooters)
 {
     StartDemo();
     const Screenshot shot = WaitFor([this](const Screenshot& taken) { return Shown(taken); });
     ASSERT_TRUE(m_demo->Running()) << ReadWholeFile(m_dir / "stderr.txt");
-    ASSERT_TRUE(WritePngFile(GRIDDEMO_SCREENSHOT, shot.width, shot.height, shot.pixels.data(),
-                             static_cast<std::ptrdiff_t>(shot.width) * 4));
+    Keep(shot, GRIDDEMO_SCREENSHOT);
     ASSERT_TRUE(Shown(shot));
 
     const RECT grid = Grid();
@@ -159,7 +179,7 @@ TEST_F(GridDemoOnXTest, ShowsTitlesRowsAndFooters)
 
 // A name chosen from the name cell's list and a condition typed into the minutes cell leave the
 // calls of that name with that many minutes; both conditions stay on show in blue.
-TEST_F(GridDemoOnXTest, FilterRowTakesAChosenNameAndTypedMinutes)
+TEST_P(GridDemoOnXTest, FilterRowTakesAChosenNameAndTypedMinutes)
 {
     const auto xdotool = Xdotool::Find(m_server->Name(), m_dir / "xdotool.txt");
     if (!xdotool)
@@ -192,8 +212,7 @@ TEST_F(GridDemoOnXTest, FilterRowTakesAChosenNameAndTypedMinutes)
     // The list opens under the cell in the cell's colour, a line between its special items and
     // the orders.
     step([&](const Screenshot& taken) { return CountIn(taken, list, FilterRowColor()) > 3000; });
-    ASSERT_TRUE(WritePngFile(GRIDDEMO_LIST_SCREENSHOT, shot.width, shot.height, shot.pixels.data(),
-                             static_cast<std::ptrdiff_t>(shot.width) * 4));
+    Keep(shot, GRIDDEMO_LIST_SCREENSHOT);
     const std::uint32_t shadow = Rgb(GetSysColor(COLOR_BTNSHADOW));
     int lines = 0;
     for (int y = list.top; y < list.bottom; ++y)
@@ -220,8 +239,7 @@ TEST_F(GridDemoOnXTest, FilterRowTakesAChosenNameAndTypedMinutes)
                Count(taken, grid, filterTop + 80, 100, ink) == 0;
     };
     shot = WaitFor(filtered);
-    ASSERT_TRUE(WritePngFile(GRIDDEMO_FILTERED_SCREENSHOT, shot.width, shot.height, shot.pixels.data(),
-                             static_cast<std::ptrdiff_t>(shot.width) * 4));
+    Keep(shot, GRIDDEMO_FILTERED_SCREENSHOT);
     EXPECT_TRUE(filtered(shot)) << ReadWholeFile(m_dir / "stderr.txt");
     // The three calls are there, with their text; they all fit, so the scroll bar stays on show,
     // disabled: no dark arrows.
@@ -249,7 +267,7 @@ std::vector<bool> NameInk(const Screenshot& shot, int nameLeft, int filterTop, i
 
 // A user sorts the calls by clicking the name's title (up, down, up again), widens the name
 // column by its title's edge, drags the number's title past the cost, and finds a name with Ctrl+F.
-TEST_F(GridDemoOnXTest, TitlesSortSizeAndMoveAndCtrlFFinds)
+TEST_P(GridDemoOnXTest, TitlesSortSizeAndMoveAndCtrlFFinds)
 {
     const auto xdotool = Xdotool::Find(m_server->Name(), m_dir / "xdotool.txt");
     if (!xdotool)
@@ -275,16 +293,12 @@ TEST_F(GridDemoOnXTest, TitlesSortSizeAndMoveAndCtrlFFinds)
         shot = WaitFor(done);
         ASSERT_TRUE(done(shot)) << ReadWholeFile(m_dir / "stderr.txt");
     };
-    const auto save = [&](const char* path) {
-        ASSERT_TRUE(WritePngFile(path, shot.width, shot.height, shot.pixels.data(),
-                                 static_cast<std::ptrdiff_t>(shot.width) * 4));
-    };
     ASSERT_FALSE(oneName(shot)) << "the calls come in the order they were made";
 
     ASSERT_TRUE(xdotool->Click(nameLeft + 60, titleY));
     step(oneName);
     const std::vector<bool> first = name(shot, 1);
-    save(GRIDDEMO_SORTED_SCREENSHOT);
+    Keep(shot, GRIDDEMO_SORTED_SCREENSHOT);
     ASSERT_TRUE(xdotool->Click(nameLeft + 60, titleY));
     step([&](const Screenshot& taken) { return oneName(taken) && name(taken, 1) != first; });
     ASSERT_TRUE(xdotool->Click(nameLeft + 60, titleY));
@@ -306,7 +320,7 @@ TEST_F(GridDemoOnXTest, TitlesSortSizeAndMoveAndCtrlFFinds)
     step([&](const Screenshot& taken) {
         return InkPattern(taken, movedLeft + 2, grid.top + 3, 50, filterTop - grid.top - 6) == numberCaption;
     });
-    save(GRIDDEMO_ARRANGED_SCREENSHOT);
+    Keep(shot, GRIDDEMO_ARRANGED_SCREENSHOT);
 
     // Ctrl+F opens the find dialog; "Maja" found moves the current record off the first row.
     const std::uint32_t highlight = Rgb(GetSysColor(COLOR_HIGHLIGHT));
@@ -321,13 +335,13 @@ TEST_F(GridDemoOnXTest, TitlesSortSizeAndMoveAndCtrlFFinds)
     for (const char* key : {"M", "a", "j", "a", "Return"})
         ASSERT_TRUE(xdotool->Key(key));
     step([&](const Screenshot& taken) { return CountIn(taken, firstRow, highlight) == 0; });
-    save(GRIDDEMO_FIND_SCREENSHOT);
+    Keep(shot, GRIDDEMO_FIND_SCREENSHOT);
 }
 
 // Two calls marked by dragging over their indicators, then dragged by one of them four rows down,
 // take their place after the call they were dropped on; the calls between move up by two (rows
 // of one colour are compared, the letters' edges blending into it).
-TEST_F(GridDemoOnXTest, MarkedCallsDraggedByTheirIndicatorMove)
+TEST_P(GridDemoOnXTest, MarkedCallsDraggedByTheirIndicatorMove)
 {
     const auto xdotool = Xdotool::Find(m_server->Name(), m_dir / "xdotool.txt");
     if (!xdotool)
@@ -358,20 +372,17 @@ TEST_F(GridDemoOnXTest, MarkedCallsDraggedByTheirIndicatorMove)
     };
     ASSERT_GT(rowColoured(shot), 1000);
     shot = WaitFor([&](const Screenshot& taken) { return rowColoured(taken) < 100; });
-    ASSERT_TRUE(WritePngFile(GRIDDEMO_MOVED_SCREENSHOT, shot.width, shot.height, shot.pixels.data(),
-                             static_cast<std::ptrdiff_t>(shot.width) * 4));
     ASSERT_LT(rowColoured(shot), 100) << ReadWholeFile(m_dir / "stderr.txt");
 
     ASSERT_TRUE(xdotool->Drag(indicatorX, rowY(2), indicatorX, rowY(6)));
     const auto moved = [&](const Screenshot& taken) { return name(taken, 2) == fourth && name(taken, 3) == fifth; };
     shot = WaitFor(moved);
-    ASSERT_TRUE(WritePngFile(GRIDDEMO_MOVED_SCREENSHOT, shot.width, shot.height, shot.pixels.data(),
-                             static_cast<std::ptrdiff_t>(shot.width) * 4));
+    Keep(shot, GRIDDEMO_MOVED_SCREENSHOT);
     EXPECT_TRUE(moved(shot)) << ReadWholeFile(m_dir / "stderr.txt");
 }
 
 // The window dragged larger by its corner: the grid's footer follows the bottom edge.
-TEST_F(GridDemoOnXTest, TheGridFollowsTheWindowsSize)
+TEST_P(GridDemoOnXTest, TheGridFollowsTheWindowsSize)
 {
     const auto xdotool = Xdotool::Find(m_server->Name(), m_dir / "xdotool.txt");
     if (!xdotool)
@@ -388,10 +399,12 @@ TEST_F(GridDemoOnXTest, TheGridFollowsTheWindowsSize)
         return Count(taken, grid, grid.bottom - 12, 4, Rgb(griddemo::FOOTER_COLOR)) > 100;
     };
     shot = WaitFor([&](const Screenshot& taken) { return footerAt(taken, grown); });
-    ASSERT_TRUE(WritePngFile(GRIDDEMO_RESIZED_SCREENSHOT, shot.width, shot.height, shot.pixels.data(),
-                             static_cast<std::ptrdiff_t>(shot.width) * 4));
+    Keep(shot, GRIDDEMO_RESIZED_SCREENSHOT);
     EXPECT_TRUE(footerAt(shot, grown)) << ReadWholeFile(m_dir / "stderr.txt");
     EXPECT_FALSE(footerAt(shot, Grid())) << "the rows take the room the footer left";
 }
+
+INSTANTIATE_TEST_SUITE_P(Desktops, GridDemoOnXTest, testing::Values(Desktop::Bare, Desktop::Managed),
+                         [](const testing::TestParamInfo<Desktop>& row) { return DesktopName(row.param); });
 
 } // namespace
