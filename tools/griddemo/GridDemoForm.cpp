@@ -7,6 +7,7 @@
 #include "platform/classlib/data/DBDataSource.h"
 #include "tools/griddemo/GridDemoLayout.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -21,6 +22,13 @@ constexpr std::array<const char*, 8> Names{"Anna Berg", "Carl Dahl",  "Eva Falk"
 
 const std::string SelectCalls = "SELECT ID, NAME, NUMBER, MINUTES, COST, MISSED FROM CALLS ORDER BY ";
 
+// The calls as a server cursor gives them: without record numbers.
+class TCallCursor : public TADOQuery {
+public:
+    using TADOQuery::TADOQuery;
+    [[nodiscard]] bool IsSequenced() const override { return false; }
+};
+
 } // namespace
 
 TGridDemoForm::TGridDemoForm(TComponent* owner) : TForm(owner)
@@ -29,7 +37,7 @@ TGridDemoForm::TGridDemoForm(TComponent* owner) : TForm(owner)
     const RECT& window = griddemo::WINDOW_RECT;
     SetBounds(window.left, window.top, window.right - window.left, window.bottom - window.top);
 
-    m_query = new TADOQuery(this);
+    m_query = new TCallCursor(this);
     m_query->SetConnectionString("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + s_database);
     FillDatabase();
     m_query->SQL()->SetText(SelectCalls + OrderBy());
@@ -44,8 +52,9 @@ TGridDemoForm::TGridDemoForm(TComponent* owner) : TForm(owner)
     m_grid->SetAnchors({akLeft, akTop, akRight, akBottom});
     m_grid->SetOptions({dgTitles, dgIndicator, dgColumnResize, dgColLines, dgRowLines, dgTabs, dgRowSelect,
                         dgAlwaysShowSelection, dgConfirmDelete, dgCancelOnExit, dgMultiSelect});
-    m_grid->SetOptionsGx(m_grid->OptionsGx() + TDBGridGxOptions{dghAutoSortMarking, dghDialogFind});
+    m_grid->SetOptionsGx(m_grid->OptionsGx() + TDBGridGxOptions{dghAutoSortMarking, dghDialogFind, dghRecordMoving});
     m_grid->SetOnSortMarkingChanged(TNotifyEvent(this, &TGridDemoForm::SortMarkingChanged));
+    m_grid->SetOnMoveRecords(TMoveRecordsEventGx(this, &TGridDemoForm::MoveRecords));
     m_grid->VertScrollBar()->SetVisibleMode(sbAlwaysShowGx);
     m_grid->SetRowHeight(griddemo::ROW_HEIGHT);
     m_grid->SetOddRowColor(static_cast<TColor>(griddemo::ODD_ROW_COLOR));
@@ -53,6 +62,7 @@ TGridDemoForm::TGridDemoForm(TComponent* owner) : TForm(owner)
     m_grid->FooterFont()->SetStyle({fsBold});
     m_grid->TitleFont()->SetStyle({fsBold});
     m_grid->SetFooterRowCount(1);
+    m_grid->SumList()->SetVirtualRecords(true);
     m_grid->SumList()->SetActive(true);
     m_grid->STFilter()->SetVisible(true);
     AddColumns();
@@ -64,10 +74,10 @@ TGridDemoForm::~TGridDemoForm() = default;
 
 void TGridDemoForm::FillDatabase()
 {
-    m_query->SQL()->SetText("CREATE TABLE IF NOT EXISTS CALLS (ID INTEGER PRIMARY KEY, NAME TEXT(30), "
-                            "NUMBER TEXT(20), MINUTES INTEGER, COST FLOAT, MISSED BOOLEAN)");
+    m_query->SQL()->SetText("DROP TABLE IF EXISTS CALLS");
     (void)m_query->ExecSQL();
-    m_query->SQL()->SetText("DELETE FROM CALLS");
+    m_query->SQL()->SetText("CREATE TABLE CALLS (ID INTEGER PRIMARY KEY, NAME TEXT(30), NUMBER TEXT(20), "
+                            "MINUTES INTEGER, COST FLOAT, MISSED BOOLEAN, POS INTEGER)");
     (void)m_query->ExecSQL();
     for (int i = 1; i <= griddemo::ROWS; ++i) {
         const std::string name = Names[static_cast<std::size_t>(i) % Names.size()];
@@ -75,7 +85,7 @@ void TGridDemoForm::FillDatabase()
         const std::string values = std::to_string(i) + ", " + Quoted(name) + ", " +
                                    Quoted("+46 70 " + std::to_string(1000 + i * 37)) + ", " +
                                    std::to_string(minutes) + ", " + std::to_string(minutes * 0.45) + ", " +
-                                   (i % 5 == 0 ? "1" : "0");
+                                   (i % 5 == 0 ? "1" : "0") + ", " + std::to_string(i);
         m_query->SQL()->SetText("INSERT INTO CALLS VALUES (" + values + ")");
         (void)m_query->ExecSQL();
     }
@@ -113,18 +123,68 @@ void TGridDemoForm::AddColumns()
 
 void TGridDemoForm::SortMarkingChanged(TObject* /*sender*/)
 {
+    Reopen();
+}
+
+void TGridDemoForm::Reopen()
+{
     m_query->Close();
     m_query->SQL()->SetText(SelectCalls + OrderBy());
     m_query->Open();
 }
 
 // The marked columns in the order they were marked (a down marker sorts up from the smallest),
-// then the call's number.
+// then the calls' own order.
 std::string TGridDemoForm::OrderBy() const
 {
     std::string order;
     if (m_grid)
         for (const TColumnGx* column : m_grid->SortMarkedColumns())
             order += column->FieldName() + (column->Title()->SortMarker() == smUpGx ? " DESC, " : ", ");
-    return order + "ID";
+    return order + "POS";
+}
+
+// The call's key: the table's row id.
+std::int64_t TGridDemoForm::CurrentId() const { return m_query->RecordKey().value_or(0); }
+
+// Calls keep a place of their own only while no title sorts them. The moved calls go before the
+// target call when it came before them, after it otherwise, and the list is renumbered.
+void TGridDemoForm::MoveRecords(TObject* /*sender*/, const std::vector<std::string>& bookmarks, int toRecNo,
+                                int /*treeLevel*/, bool checkOnly, bool& result)
+{
+    result = m_grid->SortMarkedColumns().empty();
+    if (checkOnly || !result)
+        return;
+    std::vector<std::int64_t> moved;
+    for (const std::string& bookmark : bookmarks) {
+        m_query->SetBookmark(bookmark);
+        moved.push_back(CurrentId());
+    }
+    m_grid->SumList()->WriteRecNo(toRecNo);
+    const std::int64_t target = CurrentId();
+    std::vector<std::int64_t> order;
+    bool targetFirst = true;
+    for (m_query->First(); !m_query->Eof(); m_query->Next()) {
+        const std::int64_t id = CurrentId();
+        if (id == moved.front())
+            targetFirst = std::find(order.begin(), order.end(), target) != order.end();
+        if (std::find(moved.begin(), moved.end(), id) == moved.end() || id == target)
+            order.push_back(id);
+    }
+    auto at = std::find(order.begin(), order.end(), target);
+    const bool targetMoved = std::find(moved.begin(), moved.end(), target) != moved.end();
+    if (targetMoved)
+        at = order.erase(at);
+    else if (!targetFirst)
+        ++at;
+    order.insert(at, moved.begin(), moved.end());
+    TADOQuery update(nullptr);
+    update.SetConnectionString(m_query->ConnectionString());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        update.SQL()->SetText("UPDATE CALLS SET POS = " + std::to_string(i + 1) + " WHERE ID = " +
+                              std::to_string(order[i]));
+        (void)update.ExecSQL();
+    }
+    m_grid->DataSelection().Clear();
+    Reopen();
 }

@@ -2,8 +2,10 @@
 
 #include "platform/classlib/forms/Forms.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class TADOQuery;
 class TDataSource;
@@ -12,6 +14,9 @@ class TDBGridGx;
 // A data grid over a sample call list in an SQLite file: titles that sort when clicked and size
 // when their edges are dragged, a filter row, record marks, alternate row colours, a tick column,
 // footers with a count and sums, and the find dialog on Ctrl+F. The grid follows the window's size.
+// The calls come through a cursor that does not number its records: the grid's sum list numbers
+// them for the row colours and the scroll bar. Marked calls dragged by their indicator take
+// another place in the list while it is not sorted.
 class TGridDemoForm : public TForm {
     CLASSLIB_DECLARE_CLASS;
 
@@ -27,6 +32,11 @@ private:
     // The grid marks the sort order on its titles; the query puts the calls in that order.
     void SortMarkingChanged(TObject* sender);
     [[nodiscard]] std::string OrderBy() const;
+    void Reopen();
+    // The calls given by their bookmarks go to the place of call number `toRecNo`.
+    void MoveRecords(TObject* sender, const std::vector<std::string>& bookmarks, int toRecNo, int treeLevel,
+                     bool checkOnly, bool& result);
+    [[nodiscard]] std::int64_t CurrentId() const;
 
     static inline std::string s_database;
     TADOQuery* m_query = nullptr;

@@ -3,6 +3,7 @@
 #include "libs/grid/core/DBGridGxCenter.h"
 #include "libs/grid/core/filterrow/DBGridGxFilterRow.h"
 #include "libs/grid/core/DBGridGxIncSearch.h"
+#include "libs/grid/core/DBGridGxRecordMoving.h"
 #include "libs/grid/core/DBGridGxSelectionInput.h"
 #include "libs/grid/core/columns/DBGridGxIndicatorTitle.h"
 #include "libs/grid/core/painting/DBGridGxStyle.h"
@@ -59,6 +60,7 @@ TCustomDBGridGx::TCustomDBGridGx(TComponent* owner, TClass columnClass)
       m_filterRow(std::make_unique<TDBGridGxFilterRow>(*this)),
       m_incSearch(std::make_unique<grid_core::detail::TDBGridGxIncSearch>(*this)),
       m_selectionInput(std::make_unique<grid_core::detail::TDBGridGxSelectionInput>(*this)),
+      m_recordMoving(std::make_unique<grid_core::detail::TDBGridGxRecordMoving>(*this)),
       m_titleTree(std::make_unique<grid_core::detail::TDBGridGxTitleTree>(*this))
 {
     m_titleFont->Assign(Font());
@@ -183,8 +185,21 @@ void TCustomDBGridGx::SetOptionsGx(TDBGridGxOptions value)
 {
     if (value == m_optionsGx)
         return;
+    // Cleared while still multi-column, the other markers leave the first one numbered 1.
+    if (m_optionsGx.Contains(dghMultiSortMarking) && !value.Contains(dghMultiSortMarking))
+        KeepFirstSortMarker();
     m_optionsGx = value;
     LayoutChanged();
+}
+
+// Leaving multi-column sorting keeps the marker of the first sorted column only.
+void TCustomDBGridGx::KeepFirstSortMarker()
+{
+    if (m_sortMarked.size() < 2)
+        return;
+    const std::vector<TColumnGx*> others(m_sortMarked.begin() + 1, m_sortMarked.end());
+    for (TColumnGx* column : others)
+        column->Title()->SetSortMarker(smNoneGx);
 }
 
 void TCustomDBGridGx::SetEvenRowColor(TColor value)

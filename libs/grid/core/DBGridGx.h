@@ -30,6 +30,7 @@ class TCustomImageList;
 class THeadTreeNode;
 namespace grid_core::detail {
 class TDBGridGxIncSearch;
+class TDBGridGxRecordMoving;
 class TDBGridGxSelectionInput;
 class TDBGridGxTitleTree;
 }
@@ -73,6 +74,9 @@ using TDrawDataCellEventGx = TEvent<TObject*, const TRect&, TField*, TGridDrawSt
 using TDrawFooterCellEventGx = TEvent<TObject*, int, int, TColumnGx*, const TRect&, TGridDrawState>;
 // OnGetBtnParams(Sender, Column, Font, Background, SortMarker, IsDown): a title's look.
 using TGetBtnParamsEventGx = TEvent<TObject*, TColumnGx*, TFont*, TColor&, TSortMarkerGx&, bool>;
+// OnMoveRecords(Sender, Bookmarks, ToRecNo, TreeLevel, CheckOnly, Result): with CheckOnly whether
+// the records may be dragged, else move them to record number ToRecNo; Result answers.
+using TMoveRecordsEventGx = TEvent<TObject*, const std::vector<std::string>&, int, int, bool, bool&>;
 
 // The data-aware grid: columns bound to the fields of a data set through a data link, a title
 // row, an indicator column marking the current record, and rows that are the records the link
@@ -167,6 +171,13 @@ class TCustomDBGridGx : public TCustomGridGx, public IDataGridGx, public IInplac
     [[nodiscard]] TBookmarkStr BookmarkOfRow(int dataRow);
     void SetOnSelectionChanged(const TNotifyEvent& handler) { m_onSelectionChanged = handler; }
     void DoSelectionChanged();
+    // The record number of the record shown in data row `dataRow` (the sum list's numbers for a
+    // data set that does not number its records); 0 without data.
+    [[nodiscard]] int RecNoOfRow(int dataRow);
+
+    // ---- Record moving (DBGridGxRecordMoving.cpp), with dghRecordMoving
+    [[nodiscard]] const TMoveRecordsEventGx& OnMoveRecords() const { return m_onMoveRecords; }
+    void SetOnMoveRecords(const TMoveRecordsEventGx& handler) { m_onMoveRecords = handler; }
 
     // ---- Defaults of the columns' unassigned flags, titles and footers
     [[nodiscard]] TColumnDefValuesGx* ColumnDefValues() const { return m_columnDefValues.get(); }
@@ -423,6 +434,12 @@ protected:
     [[nodiscard]] virtual bool DataCellColors(bool selected, bool currentRow, TFont& font, TColor& background);
     [[nodiscard]] virtual bool GridHasFocus() const;
     virtual void DeleteCurrentRecord();
+    // Whether a press on a record's indicator may start moving records.
+    [[nodiscard]] virtual bool AcceptRecordMovingStart() { return true; }
+    // Fires OnMoveRecords; without a handler the records may be dragged, and the centre moves them.
+    virtual bool MoveRecordsEvent(const std::vector<std::string>& bookmarks, int toRecNo, int treeLevel,
+                                  bool checkOnly);
+    virtual bool DefaultMoveRecords(const std::vector<std::string>& bookmarks, int toRecNo, int treeLevel);
     // Steps a check-box or image cell to its next value and posts it.
     virtual void StepCellValue(TColumnGx& column, bool backwards);
     // How Ctrl+F shows the find dialog.
@@ -483,12 +500,14 @@ private:
     // The rectangle repaints the cells it gained or lost.
     friend class TDBGridGxSelectionRect;
     friend class TDBGridGxFilterRow;
+    friend class grid_core::detail::TDBGridGxRecordMoving;
 
     // ---- Layout (DBGridGxLayout.cpp)
     void BuildDefaultColumns();
     void DropGridMadeColumns();
     [[nodiscard]] bool HasProgramColumns() const;
     void UpdateRowHeights();
+    [[nodiscard]] int FitRowHeightToText(int height, int textHeight, int extra);
     void PostDeferredLayout();
     void DropDeferredLayout();
     void SyncCurrentRow();
@@ -499,6 +518,8 @@ private:
     void PaintDataCell(int dataCol, int dataRow, TRect rect, TGridDrawState state);
     void FillEmptyCell(TColumnGx* column, const TRect& rect);
     [[nodiscard]] TColor RowColor(TColumnGx& column) const;
+    [[nodiscard]] bool DataCell3D(int gridCol) const;
+    void DrawCellContent(const TRect& rect, TColumnGx& column, const TColCellParamsGx& params);
 
     // ---- Title cells (DBGridGxTitleCells.cpp)
     void MarkSortOnTitleClick(TColumnGx& column, TShiftState shift, bool button);
@@ -549,6 +570,15 @@ private:
     // OnMouseWheelDown/OnMouseWheelUp over numbered records: true when the handler kept the grid
     // still (or freed it).
     [[nodiscard]] bool WheelHandled(const TMessage& message);
+    void KeepFirstSortMarker();
+    void StartTracedSizing(int x, int y);
+    struct TSizingSpot {
+        TGridStateGx State = gsNormalGx;
+        int Index = -1;
+        int Offset = 0;
+    };
+    [[nodiscard]] TSizingSpot SizingSpotAt(int x, int y);
+    void TraceSizing(int x);
     [[nodiscard]] int DividerColumnAt(int x, int y);
 
     std::unique_ptr<TDBGridColumnsGx> m_columns;
@@ -600,8 +630,15 @@ private:
         TColumnGx* Column = nullptr;
         bool Button = false;
     } m_pressedTitle;
+    // A column edge dragged with dghTraceColSizing: the grid column and the edge's offset from the mouse.
+    struct TTracedSizing {
+        int Col = -1;
+        int Offset = 0;
+    } m_tracedSizing;
     TDrawColumnCellEventGx m_onDrawColumnCell;
     TGetCellParamsEventGx m_onGetCellParams;
+    // The one cell-parameter record every painted data cell fills and hands to the events.
+    TColCellParamsGx m_cellParams;
     TColumnEventGx m_onCellClick;
     TColumnEventGx m_onTitleClick;
     TCheckTitleButtonEventGx m_onCheckButton;
@@ -615,6 +652,8 @@ private:
     std::unique_ptr<TDBGridGxFilterRow> m_filterRow;
     std::unique_ptr<grid_core::detail::TDBGridGxIncSearch> m_incSearch;
     std::unique_ptr<grid_core::detail::TDBGridGxSelectionInput> m_selectionInput;
+    std::unique_ptr<grid_core::detail::TDBGridGxRecordMoving> m_recordMoving;
+    TMoveRecordsEventGx m_onMoveRecords;
     std::unique_ptr<grid_core::detail::TDBGridGxTitleTree> m_titleTree;
     TNotifyEvent m_onApplyFilter;
     int m_titleHeight = 0;

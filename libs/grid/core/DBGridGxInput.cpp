@@ -6,6 +6,7 @@
 #include "libs/grid/core/columns/DBGridGxColumnTitle.h"
 #include "libs/grid/core/DBGridGxFindDialogHook.h"
 #include "libs/grid/core/DBGridGxIncSearch.h"
+#include "libs/grid/core/DBGridGxRecordMoving.h"
 #include "libs/grid/core/DBGridGxSelectionInput.h"
 #include "platform/classlib/data/DBDataSet.h"
 #include "platform/classlib/data/DBFields.h"
@@ -63,6 +64,8 @@ void TCustomDBGridGx::KeyDown(WORD& key, TShiftState shift)
     if (key == VK_ESCAPE && !m_incSearch->ControlKey(key)) {
         CancelEditorChange();
         (void)m_selectionInput->Key(key, shift);
+        // A drag in progress (sizing, moving columns or records) ends where it began.
+        (void)Perform(WM_CANCELMODE, 0, 0);
         key = 0;
         return;
     }
@@ -374,7 +377,9 @@ void TCustomDBGridGx::MouseDown(TMouseButton button, TShiftState shift, int x, i
         if (shift.Contains(ssDouble) && DividerColumnAt(x, y) >= 0)
             return;
         TCustomGridGx::MouseDown(button, shift, x, y);
-        if (GridState() == gsColSizingGx)
+        if (GridState() == gsColSizingGx && m_optionsGx.Contains(dghTraceColSizing))
+            StartTracedSizing(x, y);
+        if (GridState() == gsColSizingGx || m_tracedSizing.Col >= 0)
             return;
         if (m_selectionInput->TitlePress(ColumnAtGridCol(cell.X), shift, cell, y)) {
             (void)Perform(WM_CANCELMODE, 0, 0);
@@ -399,6 +404,8 @@ void TCustomDBGridGx::MouseDown(TMouseButton button, TShiftState shift, int x, i
     const TGridCoord before{Col(), Row()};
     if (!Outlives([&] { TCustomGridGx::MouseDown(button, shift, x, y); }))
         return;
+    if (button == mbLeft && !shift.Contains(ssDouble) && m_recordMoving->Press(cell, shift))
+        return;
     if (button == mbLeft && cell.Y >= m_titleOffset && cell.X >= m_indicatorOffset && !shift.Contains(ssDouble)) {
         m_selectionInput->DataPress(before, cell, shift);
     }
@@ -416,6 +423,44 @@ void TCustomDBGridGx::MouseMove(TShiftState shift, int x, int y)
 {
     TCustomGridGx::MouseMove(shift, x, y);
     m_selectionInput->MouseMove(x, y);
+    m_recordMoving->MouseMove(y);
+    TraceSizing(x);
+}
+
+// With dghTraceColSizing the column follows its dragged edge, instead of a line showing where
+// the edge will go: the data grid takes the sizing over from the base grid.
+void TCustomDBGridGx::StartTracedSizing(int x, int y)
+{
+    const TSizingSpot spot = SizingSpotAt(x, y);
+    (void)Perform(WM_CANCELMODE, 0, 0);
+    m_tracedSizing = {spot.Index, spot.Offset};
+}
+
+// What the base grid's sizing test says of the point.
+TCustomDBGridGx::TSizingSpot TCustomDBGridGx::SizingSpotAt(int x, int y)
+{
+    TGridDrawInfoGx info;
+    CalcDrawInfo(info);
+    TSizingSpot spot;
+    int position = 0;
+    SizingHitTest(x, y, info, spot.State, spot.Index, position, spot.Offset);
+    return spot;
+}
+
+// The width is applied at every move, at least a pixel; fitted columns grow only while they
+// still fit the client.
+void TCustomDBGridGx::TraceSizing(int x)
+{
+    const int col = m_tracedSizing.Col;
+    if (col < 0)
+        return;
+    const int width = std::max(1, x + m_tracedSizing.Offset - CellRect(col, 0).left);
+    const int growth = width - ColumnWidthAt(col);
+    if (growth == 0)
+        return;
+    if (m_autoFitColWidths && growth > 0 && CellRect(ColCount() - 1, 0).right + growth > ClientWidth())
+        return;
+    SetColWidths(col, width);
 }
 
 bool TCustomDBGridGx::WheelHandled(const TMessage& message)
@@ -445,6 +490,12 @@ void TCustomDBGridGx::MouseUp(TMouseButton button, TShiftState shift, int x, int
     m_selectionInput->MouseUp();
     const TPressedTitle title = m_pressedTitle;
     m_pressedTitle = {};
+    m_tracedSizing = {};
+    if (m_recordMoving->Active()) {
+        m_recordMoving->End(true);
+        TCustomGridGx::MouseUp(button, shift, x, y);
+        return;
+    }
     TCustomGridGx::MouseUp(button, shift, x, y);
     if (button == mbLeft && title.Column && CellAtPoint(x, y) == title.Cell &&
         ColumnAtGridCol(title.Cell.X) == title.Column) {
@@ -481,14 +532,8 @@ int TCustomDBGridGx::DividerColumnAt(int x, int y)
 {
     if (!m_optionsGx.Contains(dghDblClickOptimizeColWidth) || !m_options.Contains(dgColumnResize))
         return -1;
-    TGridDrawInfoGx info;
-    CalcDrawInfo(info);
-    TGridStateGx state = gsNormalGx;
-    int index = -1;
-    int position = 0;
-    int offset = 0;
-    SizingHitTest(x, y, info, state, index, position, offset);
-    return state == gsColSizingGx && ColumnAtGridCol(index) ? index : -1;
+    const TSizingSpot spot = SizingSpotAt(x, y);
+    return spot.State == gsColSizingGx && ColumnAtGridCol(spot.Index) ? spot.Index : -1;
 }
 
 // A press on a row starts the base grid's selecting state; a click there is still a click.
@@ -598,6 +643,11 @@ void TCustomDBGridGx::Dispatch(TMessage& message)
         }
         return;
     case WM_TIMER:
+        if (message.WParam == grid_core::detail::TDBGridGxRecordMoving::TimerId && m_recordMoving->Active()) {
+            m_recordMoving->Tick();
+            message.Result = 0;
+            return;
+        }
         if (message.WParam == IncSearchTimerId) {
             EndIncSearch();
             message.Result = 0;
@@ -617,6 +667,10 @@ void TCustomDBGridGx::Dispatch(TMessage& message)
     case CM_CANCELMODE:
         if (m_filterRow)
             (void)m_filterRow->ForwardMessage(message);
+        m_recordMoving->End(false);
+        break;
+    case WM_CANCELMODE:
+        m_recordMoving->End(false);
         break;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:

@@ -163,6 +163,8 @@ void TCustomDBGridGx::UpdateRowHeights()
     int height = textHeight + extra;
     if (m_rowHeight > 0 || m_rowLines > 0)
         height = m_rowHeight + textHeight * m_rowLines;
+    if (m_optionsGx.Contains(dghFitRowHeightToText))
+        height = FitRowHeightToText(height, textHeight, extra);
     SetDefaultRowHeight(std::max(1, height));
     TEXTMETRICA metrics{};
     (void)GetTextMetricsA(Canvas()->Handle(), &metrics);
@@ -174,6 +176,18 @@ void TCustomDBGridGx::UpdateRowHeights()
         m_titleRowHeight = TitleRowHeight();
         SetRowHeights(0, m_titleRowHeight);
     }
+}
+
+// A row as high as a whole number of text lines: a part line of up to half a line is dropped, a
+// longer one made whole. RowLines and RowHeight then say so.
+int TCustomDBGridGx::FitRowHeightToText(int height, int textHeight, int extra)
+{
+    const int lines = (height - extra) / textHeight;
+    const int rest = (height - extra) % textHeight;
+    const int fitted = (rest <= textHeight / 2 && lines > 0 ? lines : lines + 1) * textHeight + extra;
+    m_rowLines = (fitted - extra) / textHeight;
+    m_rowHeight = extra;
+    return fitted;
 }
 
 void TCustomDBGridGx::SetColumnAttributes()
@@ -216,8 +230,8 @@ void TCustomDBGridGx::UpdateRowCountAndTop()
     m_syncingRow = false;
 }
 
-// The bar shows record numbers: the page is the rows on screen, the thumb the current record.
-// Without record numbers it knows the first record (0), the last (4) and anything between (2).
+// The bar shows record numbers (the data set's, or those the sum list keeps for it): the page is
+// the rows on screen, the thumb the current record. Without record numbers it knows the first record (0), the last (4) and anything between (2).
 void TCustomDBGridGx::UpdateVertScrollBar()
 {
     if (!m_dataLink->Active() || m_dataLink->DataSet()->IsEmpty()) {
@@ -225,17 +239,18 @@ void TCustomDBGridGx::UpdateVertScrollBar()
         return;
     }
     TDataSet* dataSet = m_dataLink->DataSet();
-    if (!RecordsNumbered()) {
+    if (!m_sumList->IsSequenced()) {
         m_vertScrollBar->Show(0, 4, 0, dataSet->Bof() ? 0 : dataSet->Eof() ? 4 : 2);
         return;
     }
     const int page = std::max(1, m_dataLink->RecordCount());
+    const int count = m_sumList->RecordCount();
     // Every record on screen leaves nothing to scroll: a bar kept on show is disabled.
-    if (dataSet->RecordCount() <= page) {
+    if (count <= page) {
         m_vertScrollBar->Show(1, 1, page, 1);
         return;
     }
-    m_vertScrollBar->Show(1, dataSet->RecordCount() + page - 1, page, std::max(1, dataSet->RecNo()));
+    m_vertScrollBar->Show(1, count + page - 1, page, std::max(1, m_sumList->ReadRecNo()));
 }
 
 // The link's window moved by `distance` records: the rows on screen follow.

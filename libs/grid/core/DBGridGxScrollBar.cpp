@@ -252,18 +252,19 @@ void TVertDBGridGxScrollBar::ThumbMoved(int code, int messagePosition)
     TCustomDBGridGx& grid = Grid();
     TGridDataLinkGx& link = grid.DataLink();
     TDataSet* dataSet = link.DataSet();
-    const int position = dataSet->RecordCount() > 0xFFFF ? TrackPosition() : messagePosition;
+    TDBGridGxSumList& numbers = *grid.SumList();
+    const int position = numbers.RecordCount() > 0xFFFF ? TrackPosition() : messagePosition;
     const int page = std::max(1, grid.VisibleDataRowCount());
     if (code == SB_THUMBTRACK) {
-        if (Tracking() && grid.RecordsNumbered()) {
-            (void)link.MoveRecordBy(position - dataSet->RecNo());
+        if (Tracking() && numbers.IsSequenced()) {
+            (void)link.MoveRecordBy(position - numbers.ReadRecNo());
             SetThumbTracked();
         }
         return;
     }
     if (TakeThumbTracked())
         return;
-    if (!grid.RecordsNumbered()) {
+    if (!numbers.IsSequenced()) {
         switch (position) {
         case 0: dataSet->First(); break;
         case 1: (void)link.MoveRecordBy(-page); break;
@@ -273,13 +274,12 @@ void TVertDBGridGxScrollBar::ThumbMoved(int code, int messagePosition)
         }
         return;
     }
-    const int count = dataSet->RecordCount();
     if (position <= 1)
         dataSet->First();
-    else if (position >= count)
+    else if (position >= numbers.RecordCount())
         dataSet->Last();
     else
-        dataSet->SetRecNo(position);
+        numbers.WriteRecNo(position);
 }
 
 // ---- The grid's side ----------------------------------------------------------------------------------------------

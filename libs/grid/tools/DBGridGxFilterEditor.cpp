@@ -80,6 +80,10 @@ void TInplaceFilterEditGx::OpenDropDown()
     m_owner.FilterEditorDropDown();
     ItemIndexFollowsText();
     TDBComboBoxGx::OpenDropDown();
+    if (TPopupListboxGx* list = PopupList()) {
+        list->SetLineItems([this](int index) { return m_owner.FilterEditorItemIsLine(index); });
+        list->Invalidate();
+    }
 }
 
 void TInplaceFilterEditGx::ClosePopup(bool accept)

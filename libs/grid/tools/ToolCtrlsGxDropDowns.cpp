@@ -368,12 +368,18 @@ void TPopupListboxGx::Dispatch(TMessage& message)
     case WM_NCPAINT:
         PaintDropDownFrame(Handle(), false);
         return;
-    case CN_DRAWITEM:
-        if (!m_images)
+    case CN_DRAWITEM: {
+        const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(message.LParam);
+        const auto index = static_cast<int>(item.itemID);
+        if (m_isLine && index >= 0 && index < Count() && m_isLine(index))
+            DrawLineItem(item);
+        else if (m_images)
+            DrawImageItem(item);
+        else
             break;
-        DrawImageItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(message.LParam));
         message.Result = TRUE;
         return;
+    }
     default:
         break;
     }

@@ -8,6 +8,7 @@
 #include "platform/classlib/forms/StdCtrlsScrollBar.h"
 
 #include <memory>
+#include <functional>
 #include <string>
 
 // The lists an editor drops down under itself and the size grip that lets the user resize them.
@@ -85,6 +86,8 @@ class TPopupListboxGx : public TCustomListBox {
     [[nodiscard]] TCustomImageList* Images() const { return m_images; }
     void SetImages(TCustomImageList* images);
     void SetOnGetItemImageIndex(const TGetItemImageIndexEventGx& handler) { m_onGetItemImageIndex = handler; }
+    // Which items are no choice but a line between groups of items (none when unset).
+    void SetLineItems(std::function<bool(int)> isLine) { m_isLine = std::move(isLine); }
     // Items shown where they are kept, without copying them (a virtual list of their count at the
     // time they are given); null goes back to the list's own items. The caller keeps them alive
     // while they are shown.
@@ -106,6 +109,7 @@ private:
     void Search(char key);
     void PaintFrame();
     void DrawImageItem(const DRAWITEMSTRUCT& item);
+    void DrawLineItem(const DRAWITEMSTRUCT& item);
 
     TSizeGripGx* m_grip = nullptr;
     std::string m_typedPrefix;
@@ -115,6 +119,7 @@ private:
     bool m_gripResized = false;
     TCustomImageList* m_images = nullptr;
     TGetItemImageIndexEventGx m_onGetItemImageIndex;
+    std::function<bool(int)> m_isLine;
     TStrings* m_externalItems = nullptr;
 };
 

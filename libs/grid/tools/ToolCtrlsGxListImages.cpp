@@ -54,3 +54,17 @@ void TPopupListboxGx::DrawImageItem(const DRAWITEMSTRUCT& item)
         (void)DrawFocusRect(item.hDC, &textRect);
     canvas.SetHandle(nullptr);
 }
+
+// A line across the middle of the item, in the list's colour otherwise, selected or not.
+void TPopupListboxGx::DrawLineItem(const DRAWITEMSTRUCT& item)
+{
+    TCanvas& canvas = *Canvas();
+    canvas.SetHandle(item.hDC);
+    const TRect rect = item.rcItem;
+    canvas.Brush()->SetColor(Color());
+    canvas.FillRect(rect);
+    const int middle = (rect.top + rect.bottom) / 2;
+    canvas.Brush()->SetColor(ColorInLook(item.hwndItem, clBtnShadow));
+    canvas.FillRect(TRect{rect.left + 2, middle, rect.right - 2, middle + 1});
+    canvas.SetHandle(nullptr);
+}

@@ -96,7 +96,9 @@ class TDataSet : public TComponent {
     // The database's row id of the active record; none when there is no record, it is being
     // inserted, or its source has no key.
     [[nodiscard]] std::optional<std::int64_t> RecordKey() const;
-    [[nodiscard]] bool IsSequenced() const { return true; }
+    // Whether RecNo and RecordCount number the records; a data set that cannot number them
+    // cheaply answers false, and controls count its records themselves.
+    [[nodiscard]] virtual bool IsSequenced() const { return true; }
 
     // ---- Buffer window (for data links)
     [[nodiscard]] int BufferCount() const { return m_bufferCount; }

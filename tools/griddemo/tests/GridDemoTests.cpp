@@ -2,6 +2,7 @@
 #include "platform/winapi/user/WinUser.h"
 #include "tests/support/ChildProgram.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WindowManager.h"
 #include "tests/support/XScreenshot.h"
 #include "tests/support/Xdotool.h"
 #include "tests/support/Xvfb.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <thread>
 
@@ -27,13 +29,31 @@ std::uint32_t Rgb(COLORREF color) { return GetRValue(color) << 16 | GetGValue(co
 
 // The demo on a private X server, looked at from outside. The picture stays in the build tree for
 // a developer to look at.
-class GridDemoOnXTest : public ::testing::Test {
+class GridDemoOnXTest : public ::testing::TestWithParam<Desktop> {
 protected:
     void SetUp() override
     {
         if (!XvfbServer::Installed())
             GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb): the demo is not looked at on X";
+        if (!DesktopAvailable(GetParam()))
+            GTEST_SKIP() << "openbox is not installed (Debian package openbox)";
         m_server = std::make_unique<XvfbServer>(800, 600);
+        m_windowManager = StartDesktop(GetParam(), m_server->Name(), m_dir.Path());
+    }
+
+    void TearDown() override
+    {
+        m_demo.reset();
+        m_windowManager.reset();
+    }
+
+    // Keeps the picture for a developer to look at, named after the desktop it was taken on.
+    void Keep(const Screenshot& shot, const char* path) const
+    {
+        std::filesystem::path kept(path);
+        kept.replace_filename(kept.stem().string() + "-" + DesktopName(GetParam()) + kept.extension().string());
+        EXPECT_TRUE(WritePngFile(kept, shot.width, shot.height, shot.pixels.data(),
+                                 static_cast<std::ptrdiff_t>(shot.width) * 4));
     }
 
     // The grid on the screen.
@@ -125,18 +145,18 @@ protected:
         return shot;
     }
 
-    std::unique_ptr<XvfbServer> m_server;
-    std::unique_ptr<ChildProgram> m_demo;
     TempDir m_dir;
+    std::unique_ptr<XvfbServer> m_server;
+    std::unique_ptr<WindowManager> m_windowManager;
+    std::unique_ptr<ChildProgram> m_demo;
 };
 
-TEST_F(GridDemoOnXTest, ShowsTitlesRowsAndFooters)
+TEST_P(GridDemoOnXTest, ShowsTitlesRowsAndFooters)
 {
     StartDemo();
     const Screenshot shot = WaitFor([this](const Screenshot& taken) { return Shown(taken); });
     ASSERT_TRUE(m_demo->Running()) << ReadWholeFile(m_dir / "stderr.txt");
-    ASSERT_TRUE(WritePngFile(GRIDDEMO_SCREENSHOT, shot.width, shot.height, shot.pixels.data(),
-                             static_cast<std::ptrdiff_t>(shot.width) * 4));
+    Keep(shot, GRIDDEMO_SCREENSHOT);
     ASSERT_TRUE(Shown(shot));
 
     const RECT grid = Grid();
@@ -159,7 +179,7 @@ TEST_F(GridDemoOnXTest, ShowsTitlesRowsAndFooters)
 
 // A name chosen from the name cell's list and a condition typed into the minutes cell leave the
 // calls of that name with that many minutes; both conditions stay on show in blue.
-TEST_F(GridDemoOnXTest, FilterRowTakesAChosenNameAndTypedMinutes)
+TEST_P(GridDemoOnXTest, FilterRowTakesAChosenNameAndTypedMinutes)
 {
     const auto xdotool = Xdotool::Find(m_server->Name(), m_dir / "xdotool.txt");
     if (!xdotool)
@@ -189,8 +209,15 @@ TEST_F(GridDemoOnXTest, FilterRowTakesAChosenNameAndTypedMinutes)
 
     ASSERT_TRUE(xdotool->Click(grid.left + griddemo::NAME_LEFT + 60, filterTop + 4));
     keys({"alt+Down"});
-    // The list opens under the cell in the cell's colour.
+    // The list opens under the cell in the cell's colour, a line between its special items and
+    // the orders.
     step([&](const Screenshot& taken) { return CountIn(taken, list, FilterRowColor()) > 3000; });
+    Keep(shot, GRIDDEMO_LIST_SCREENSHOT);
+    const std::uint32_t shadow = Rgb(GetSysColor(COLOR_BTNSHADOW));
+    int lines = 0;
+    for (int y = list.top; y < list.bottom; ++y)
+        lines += CountIn(shot, RECT{list.left, y, list.right, y + 1}, shadow) > 60 ? 1 : 0;
+    EXPECT_EQ(lines, 1);
     // It holds (Empty), (Not empty), (All), (Clear filter), the line and the two orders (the titles
     // sort), then Anna Berg, Carl Dahl, Eva Falk.
     keys({"Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down"});
@@ -212,8 +239,7 @@ TEST_F(GridDemoOnXTest, FilterRowTakesAChosenNameAndTypedMinutes)
                Count(taken, grid, filterTop + 80, 100, ink) == 0;
     };
     shot = WaitFor(filtered);
-    ASSERT_TRUE(WritePngFile(GRIDDEMO_FILTERED_SCREENSHOT, shot.width, shot.height, shot.pixels.data(),
-                             static_cast<std::ptrdiff_t>(shot.width) * 4));
+    Keep(shot, GRIDDEMO_FILTERED_SCREENSHOT);
     EXPECT_TRUE(filtered(shot)) << ReadWholeFile(m_dir / "stderr.txt");
     // The three calls are there, with their text; they all fit, so the scroll bar stays on show,
     // disabled: no dark arrows.
@@ -232,9 +258,16 @@ std::vector<bool> InkPattern(const Screenshot& shot, int left, int top, int widt
     return pattern;
 }
 
+// The ink of the name in record row `row`, the rows following the filter row at filterTop.
+std::vector<bool> NameInk(const Screenshot& shot, int nameLeft, int filterTop, int row)
+{
+    const int pitch = griddemo::ROW_HEIGHT + 1;
+    return InkPattern(shot, nameLeft + 2, filterTop + pitch * (row + 1) + 2, 90, pitch - 4);
+}
+
 // A user sorts the calls by clicking the name's title (up, down, up again), widens the name
 // column by its title's edge, drags the number's title past the cost, and finds a name with Ctrl+F.
-TEST_F(GridDemoOnXTest, TitlesSortSizeAndMoveAndCtrlFFinds)
+TEST_P(GridDemoOnXTest, TitlesSortSizeAndMoveAndCtrlFFinds)
 {
     const auto xdotool = Xdotool::Find(m_server->Name(), m_dir / "xdotool.txt");
     if (!xdotool)
@@ -250,9 +283,7 @@ TEST_F(GridDemoOnXTest, TitlesSortSizeAndMoveAndCtrlFFinds)
     const int titleY = (grid.top + filterTop) / 2;
     const int nameLeft = grid.left + GetSystemMetrics(SM_CXEDGE) + griddemo::NAME_LEFT;
     // The name of the record on row `row` (the first is the current record, in other colours).
-    const auto name = [&](const Screenshot& taken, int row) {
-        return InkPattern(taken, nameLeft + 2, filterTop + pitch * (row + 1) + 2, 90, pitch - 4);
-    };
+    const auto name = [&](const Screenshot& taken, int row) { return NameInk(taken, nameLeft, filterTop, row); };
     // Rows 1 to 4 show one name: five calls of each name stand together once sorted by name (rows
     // of one colour are compared, the letters' edges blending into it).
     const auto oneName = [&](const Screenshot& taken) {
@@ -262,16 +293,12 @@ TEST_F(GridDemoOnXTest, TitlesSortSizeAndMoveAndCtrlFFinds)
         shot = WaitFor(done);
         ASSERT_TRUE(done(shot)) << ReadWholeFile(m_dir / "stderr.txt");
     };
-    const auto save = [&](const char* path) {
-        ASSERT_TRUE(WritePngFile(path, shot.width, shot.height, shot.pixels.data(),
-                                 static_cast<std::ptrdiff_t>(shot.width) * 4));
-    };
     ASSERT_FALSE(oneName(shot)) << "the calls come in the order they were made";
 
     ASSERT_TRUE(xdotool->Click(nameLeft + 60, titleY));
     step(oneName);
     const std::vector<bool> first = name(shot, 1);
-    save(GRIDDEMO_SORTED_SCREENSHOT);
+    Keep(shot, GRIDDEMO_SORTED_SCREENSHOT);
     ASSERT_TRUE(xdotool->Click(nameLeft + 60, titleY));
     step([&](const Screenshot& taken) { return oneName(taken) && name(taken, 1) != first; });
     ASSERT_TRUE(xdotool->Click(nameLeft + 60, titleY));
@@ -293,7 +320,7 @@ TEST_F(GridDemoOnXTest, TitlesSortSizeAndMoveAndCtrlFFinds)
     step([&](const Screenshot& taken) {
         return InkPattern(taken, movedLeft + 2, grid.top + 3, 50, filterTop - grid.top - 6) == numberCaption;
     });
-    save(GRIDDEMO_ARRANGED_SCREENSHOT);
+    Keep(shot, GRIDDEMO_ARRANGED_SCREENSHOT);
 
     // Ctrl+F opens the find dialog; "Maja" found moves the current record off the first row.
     const std::uint32_t highlight = Rgb(GetSysColor(COLOR_HIGHLIGHT));
@@ -308,11 +335,54 @@ TEST_F(GridDemoOnXTest, TitlesSortSizeAndMoveAndCtrlFFinds)
     for (const char* key : {"M", "a", "j", "a", "Return"})
         ASSERT_TRUE(xdotool->Key(key));
     step([&](const Screenshot& taken) { return CountIn(taken, firstRow, highlight) == 0; });
-    save(GRIDDEMO_FIND_SCREENSHOT);
+    Keep(shot, GRIDDEMO_FIND_SCREENSHOT);
+}
+
+// Two calls marked by dragging over their indicators, then dragged by one of them four rows down,
+// take their place after the call they were dropped on; the calls between move up by two (rows
+// of one colour are compared, the letters' edges blending into it).
+TEST_P(GridDemoOnXTest, MarkedCallsDraggedByTheirIndicatorMove)
+{
+    const auto xdotool = Xdotool::Find(m_server->Name(), m_dir / "xdotool.txt");
+    if (!xdotool)
+        GTEST_SKIP() << "xdotool is not installed (Debian package xdotool): the calls are not dragged";
+    StartDemo();
+    Screenshot shot = WaitFor([this](const Screenshot& taken) { return Shown(taken); });
+    ASSERT_TRUE(Shown(shot)) << ReadWholeFile(m_dir / "stderr.txt");
+    const RECT grid = Grid();
+    const int filterTop = FilterRowTop(shot);
+    ASSERT_GT(filterTop, grid.top);
+    const int pitch = griddemo::ROW_HEIGHT + 1;
+    const int edge = grid.left + GetSystemMetrics(SM_CXEDGE);
+    const int indicatorX = edge + 5;
+    const auto rowY = [&](int row) { return filterTop + pitch * (row + 1) + pitch / 2; };
+    const auto name = [&](const Screenshot& taken, int row) {
+        return NameInk(taken, edge + griddemo::NAME_LEFT, filterTop, row);
+    };
+    const std::vector<bool> fourth = name(shot, 4);
+    const std::vector<bool> fifth = name(shot, 5);
+    ASSERT_NE(name(shot, 2), fourth);
+
+    // Rows 2 and 3 marked: they leave the row colours for the selection's.
+    ASSERT_TRUE(xdotool->Drag(indicatorX, rowY(2), indicatorX, rowY(3)));
+    const RECT marked{edge + griddemo::NAME_LEFT + 2, rowY(2) - 4, edge + griddemo::NAME_LEFT + 100, rowY(3) + 4};
+    const auto rowColoured = [&](const Screenshot& taken) {
+        return CountIn(taken, marked, Rgb(GetSysColor(COLOR_WINDOW))) +
+               CountIn(taken, marked, Rgb(griddemo::ODD_ROW_COLOR));
+    };
+    ASSERT_GT(rowColoured(shot), 1000);
+    shot = WaitFor([&](const Screenshot& taken) { return rowColoured(taken) < 100; });
+    ASSERT_LT(rowColoured(shot), 100) << ReadWholeFile(m_dir / "stderr.txt");
+
+    ASSERT_TRUE(xdotool->Drag(indicatorX, rowY(2), indicatorX, rowY(6)));
+    const auto moved = [&](const Screenshot& taken) { return name(taken, 2) == fourth && name(taken, 3) == fifth; };
+    shot = WaitFor(moved);
+    Keep(shot, GRIDDEMO_MOVED_SCREENSHOT);
+    EXPECT_TRUE(moved(shot)) << ReadWholeFile(m_dir / "stderr.txt");
 }
 
 // The window dragged larger by its corner: the grid's footer follows the bottom edge.
-TEST_F(GridDemoOnXTest, TheGridFollowsTheWindowsSize)
+TEST_P(GridDemoOnXTest, TheGridFollowsTheWindowsSize)
 {
     const auto xdotool = Xdotool::Find(m_server->Name(), m_dir / "xdotool.txt");
     if (!xdotool)
@@ -329,10 +399,12 @@ TEST_F(GridDemoOnXTest, TheGridFollowsTheWindowsSize)
         return Count(taken, grid, grid.bottom - 12, 4, Rgb(griddemo::FOOTER_COLOR)) > 100;
     };
     shot = WaitFor([&](const Screenshot& taken) { return footerAt(taken, grown); });
-    ASSERT_TRUE(WritePngFile(GRIDDEMO_RESIZED_SCREENSHOT, shot.width, shot.height, shot.pixels.data(),
-                             static_cast<std::ptrdiff_t>(shot.width) * 4));
+    Keep(shot, GRIDDEMO_RESIZED_SCREENSHOT);
     EXPECT_TRUE(footerAt(shot, grown)) << ReadWholeFile(m_dir / "stderr.txt");
     EXPECT_FALSE(footerAt(shot, Grid())) << "the rows take the room the footer left";
 }
+
+INSTANTIATE_TEST_SUITE_P(Desktops, GridDemoOnXTest, testing::Values(Desktop::Bare, Desktop::Managed),
+                         [](const testing::TestParamInfo<Desktop>& row) { return DesktopName(row.param); });
 
 } // namespace

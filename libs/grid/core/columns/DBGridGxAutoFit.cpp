@@ -96,7 +96,8 @@ void TDBGridGxAutoFit::FitToClient()
 
 // A fitted column the user sized keeps its new share: its base width grows by the ratio of the
 // new width to the old (a column that was 0 wide takes the new width as its base) and the next
-// fitted column gives or takes the difference.
+// fitted column gives or takes the difference; with dghResizeWholeRightPart all the fitted
+// columns right of it do, in proportion to their base widths.
 void TDBGridGxAutoFit::RebaseSizedColumn(int index, int newWidth)
 {
     TDBGridColumnsGx& columns = m_grid.Columns();
@@ -104,13 +105,22 @@ void TDBGridGxAutoFit::RebaseSizedColumn(int index, int newWidth)
     const int oldBase = column->FitBaseWidth();
     const int newBase = MulDivOr(oldBase, newWidth, column->Width(), newWidth);
     column->SetFitBaseWidth(newBase);
-    for (int i = index + 1; i < columns.Count(); ++i) {
-        TColumnGx* next = columns.ColumnAt(i);
-        if (next->Visible() && next->AutoFitColWidth()) {
-            next->SetFitBaseWidth(std::max(0, next->FitBaseWidth() - (newBase - oldBase)));
-            return;
-        }
+    std::vector<TColumnGx*> right;
+    for (int i = index + 1; i < columns.Count(); ++i)
+        if (TColumnGx* next = columns.ColumnAt(i); next->Visible() && next->AutoFitColWidth())
+            right.push_back(next);
+    if (right.empty())
+        return;
+    if (!m_grid.OptionsGx().Contains(dghResizeWholeRightPart)) {
+        right.front()->SetFitBaseWidth(std::max(0, right.front()->FitBaseWidth() - (newBase - oldBase)));
+        return;
     }
+    int rightSum = 0;
+    for (const TColumnGx* next : right)
+        rightSum += next->FitBaseWidth();
+    const int target = std::max(static_cast<int>(right.size()), rightSum - (newBase - oldBase));
+    for (TColumnGx* next : right)
+        next->SetFitBaseWidth(std::max(1, MulDivOr(next->FitBaseWidth(), target, rightSum, 1)));
 }
 
 } // namespace grid_core::detail

@@ -399,8 +399,10 @@ int TColumnTitleGx::SortMarkerWidth() const
     return room < width ? 0 : width;
 }
 
-// A small triangle pointing down (descending) or up, and, when several columns are sorted, the
-// column's place in the sort order after it; a narrow marker keeps only the number.
+// A small triangle pointing down (smDownGx, the ascending order the filter row's "(Order by
+// ascending)" and the first title click give) or up (smUpGx, descending), and, when several
+// columns are sorted, the column's place in the sort order after it; a narrow marker keeps only
+// the number.
 void TColumnTitleGx::PaintSortMarker(TCanvas& canvas, TSortMarkerGx marker, const TRect& rect) const
 {
     int left = rect.left;

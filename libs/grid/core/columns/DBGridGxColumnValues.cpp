@@ -216,6 +216,26 @@ void TColumnGx::SetCheckboxState(TCheckBoxStateGx state)
     UpdateDataValues(text, Variant(text), true);
 }
 
+void TColumnGx::FillColCellParams(TColCellParamsGx& params) const
+{
+    params.Row = -1;
+    params.Col = -1;
+    params.State = {};
+    params.Font = Font();
+    params.Background = Color();
+    params.Alignment = Alignment();
+    params.ImageIndex = ImageIndexOfValue();
+    params.Text = DisplayText();
+    params.CheckboxState = CheckboxState();
+    params.ReadOnly = ReadOnly();
+}
+
+void TColumnGx::GetColCellParams(bool editMode, TColCellParamsGx& params)
+{
+    if (m_onGetCellParams)
+        m_onGetCellParams(this, editMode, params);
+}
+
 void TColumnGx::UpdateDataValues(const std::string& text, const Variant& value, bool useText)
 {
     IDataGridGx* grid = OwnerGrid();

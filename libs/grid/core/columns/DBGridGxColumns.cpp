@@ -87,6 +87,7 @@ void DescribeColumn(TClassBuilder& c)
     c.Event("OnCheckDrawRequiredState", &C::OnCheckDrawRequiredState, &C::SetOnCheckDrawRequiredState);
     c.Event("OnEditButtonClick", &C::OnEditButtonClick, &C::SetOnEditButtonClick);
     c.Event("OnEditButtonDown", &C::OnEditButtonDown, &C::SetOnEditButtonDown);
+    c.Event("OnGetCellParams", &C::OnGetCellParams, &C::SetOnGetCellParams);
     c.Event("OnNotInList", &C::OnNotInList, &C::SetOnNotInList);
     c.Event("OnUpdateData", &C::OnUpdateData, &C::SetOnUpdateData);
 }
@@ -286,6 +287,12 @@ void TColumnGx::InvalidateGrid() const
 {
     if (IDataGridGx* grid = OwnerGrid())
         grid->InvalidateGrid();
+}
+
+void TColumnGx::SetOnGetCellParams(const TGetColCellParamsEventGx& handler)
+{
+    m_onGetCellParams = handler;
+    InvalidateGrid();
 }
 
 bool TColumnGx::ColumnDefaultFlag(TColumnDefaultFlagGx flag) const
@@ -894,6 +901,7 @@ void TColumnGx::Assign(const TPersistent* source)
         m_editButtons->Assign(other->m_editButtons.get());
         m_mruList->Assign(other->m_mruList.get());
         SetOnCheckDrawRequiredState(other->OnCheckDrawRequiredState());
+        SetOnGetCellParams(other->OnGetCellParams());
         SetDisplayFormat(other->DisplayFormat());
         SetEditMask(other->EditMask());
         SetShowImageAndText(other->ShowImageAndText());

@@ -69,6 +69,24 @@ using TColumnEditButtonDownEventGx = TButtonDownEventGx;
 // OnCheckDrawRequiredState(Sender, Text, Draw).
 using TCheckDrawRequiredStateEventGx = TEvent<TObject*, const std::string&, bool&>;
 
+// The look of one cell about to be drawn or edited: what the column gives it (FillColCellParams),
+// then what the grid's and the column's cell events make of it. Col and Row are the grid cell's,
+// -1 until the grid sets them; Font is the font the cell is drawn in.
+struct TColCellParamsGx {
+    int Col = -1;
+    int Row = -1;
+    TGridDrawState State;
+    TFont* Font = nullptr;
+    TColor Background = clWindow;
+    TAlignment Alignment = taLeftJustify;
+    int ImageIndex = -1;
+    std::string Text;
+    TCheckBoxStateGx CheckboxState = cbUncheckedGx;
+    bool ReadOnly = false;
+};
+// OnGetCellParams(Sender = the column, EditMode, Params).
+using TGetColCellParamsEventGx = TEvent<TObject*, bool, TColCellParamsGx&>;
+
 // One column of a data grid: which field it shows (bound by name), how its cells look, how a value
 // is chosen, and its title. Unassigned properties follow the field and the grid.
 class TColumnGx : public TCollectionItem {
@@ -228,6 +246,10 @@ class TColumnGx : public TCollectionItem {
     // by Increment x step.
     void SetNextFieldValue(long double step);
     void UpdateDataValues(const std::string& text, const Variant& value, bool useText);
+    // The cell as the column shows it: its font, colour, alignment, text, image and check box.
+    void FillColCellParams(TColCellParamsGx& params) const;
+    // Lets OnGetCellParams change the cell's look (editMode: for the cell editor).
+    virtual void GetColCellParams(bool editMode, TColCellParamsGx& params);
     // OnNotInList decides whether a text outside the pick list may stay; without a handler it may not.
     [[nodiscard]] bool AcceptsNotInList(const std::string& text);
     // The key value the pick list's text stands for (Null when none).
@@ -258,6 +280,8 @@ class TColumnGx : public TCollectionItem {
     {
         m_onCheckDrawRequiredState = handler;
     }
+    [[nodiscard]] const TGetColCellParamsEventGx& OnGetCellParams() const { return m_onGetCellParams; }
+    void SetOnGetCellParams(const TGetColCellParamsEventGx& handler);
     // The same-named events of the column's drop-down data grid (made on first access), not the
     // column's own: empty, and set to no effect, without a maker of drop-down grids.
     [[nodiscard]] TCheckTitleButtonEventGx OnDropDownBoxCheckButton() const;
@@ -380,6 +404,7 @@ private:
     TColumnEditButtonDownEventGx m_onEditButtonDown;
     TColumnNotInListEventGx m_onNotInList;
     TCheckDrawRequiredStateEventGx m_onCheckDrawRequiredState;
+    TGetColCellParamsEventGx m_onGetCellParams;
 };
 
 namespace grid_core::detail {

@@ -1,5 +1,6 @@
 // Title cells: the caption or the title's image, and the sort marker with its sort number.
 #include "libs/grid/core/DBGridGx.h"
+#include "libs/grid/core/DBGridGxRecordMoving.h"
 
 #include "libs/grid/core/DBGridGxCenter.h"
 #include "libs/grid/core/columns/DBGridGxColumnTitle.h"
@@ -72,6 +73,7 @@ void TCustomDBGridGx::Paint()
     TCustomGridGx::Paint();
     if (m_useMultiTitle && m_options.Contains(dgTitles) && !GridLoading())
         m_titleTree->PaintBands();
+    m_recordMoving->Painted();
 }
 
 // With dghAutoSortMarking a click on a title button moves its marker on: none, down, up, down...;

@@ -27,6 +27,8 @@ public:
     virtual void FilterEditorItemChosen(int index) = 0;
     // The list closed, after the item chosen if it was accepted.
     virtual void FilterEditorCloseUp(bool accept) = 0;
+    // The item `index` of the list is the line between the special items and the orders.
+    [[nodiscard]] virtual bool FilterEditorItemIsLine(int index) const = 0;
 
 protected:
     ~IFilterEditorOwnerGx() = default;

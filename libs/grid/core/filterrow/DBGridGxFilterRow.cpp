@@ -453,6 +453,12 @@ void TDBGridGxFilterRow::FilterEditorDropDown()
 
 // The size the user left the list at stays with the column; an accepted close-up applies when the
 // style says so.
+bool TDBGridGxFilterRow::FilterEditorItemIsLine(int index) const
+{
+    return index >= 0 && index < static_cast<int>(m_itemTags.size()) &&
+           m_itemTags[static_cast<std::size_t>(index)] == fitLineGx;
+}
+
 void TDBGridGxFilterRow::FilterEditorCloseUp(bool accept)
 {
     if (TColumnGx* column = EditedColumnObject()) {

@@ -69,6 +69,7 @@ public:
     void FilterEditorDropDown() override;
     void FilterEditorItemChosen(int index) override { ChooseItem(index); }
     void FilterEditorCloseUp(bool accept) override;
+    [[nodiscard]] bool FilterEditorItemIsLine(int index) const override;
 
 private:
     void CreateEditor();

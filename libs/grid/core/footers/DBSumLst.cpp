@@ -112,6 +112,7 @@ void TDBSumListProducer::Assign(const TPersistent* source)
     SetDataSet(other->DataSet());
     SetExternalRecalc(other->ExternalRecalc());
     m_sums->Assign(other->SumCollection());
+    SetVirtualRecords(other->VirtualRecords());
     SetSumListChanged(other->SumListChanged());
     SetOnAfterRecalcAll(other->OnAfterRecalcAll());
     SetOnRecalcAll(other->OnRecalcAll());
@@ -180,27 +181,97 @@ TDBSum* TDBSumListProducer::GetSumByOpAndFName(TGroupOperation operation, std::s
     return nullptr;
 }
 
-// ---- Record numbers: the data sets of this class library always number their records.
+// ---- Record numbers: the data set's own, or the place in the list of bookmarks
 
+void TDBSumListProducer::SetVirtualRecords(bool value)
+{
+    m_virtualRecords = value;
+    if (value)
+        RecalculateTotals();
+}
+
+bool TDBSumListProducer::VirtualMode() const
+{
+    return m_dataSet && !m_dataSet->IsSequenced() && m_virtualRecords && m_active;
+}
+
+// An empty data set counts as numbered too: it has no record to number.
 bool TDBSumListProducer::IsSequenced() const
 {
-    return m_dataSet && m_dataSet->IsSequenced();
+    if (!m_dataSet)
+        return false;
+    if (m_dataSet->IsSequenced())
+        return true;
+    return m_virtualRecords && m_active && (!m_virtualList.empty() || (m_dataSet->Bof() && m_dataSet->Eof()));
 }
 
 int TDBSumListProducer::RecordCount() const
 {
+    if (VirtualMode())
+        return static_cast<int>(m_virtualList.size());
     return m_dataSet ? m_dataSet->RecordCount() : 0;
 }
 
 int TDBSumListProducer::ReadRecNo() const
 {
+    if (VirtualMode())
+        return LocateVirtualRecord(m_dataSet->Bookmark()) + 1;
     return m_dataSet ? m_dataSet->RecNo() : -1;
 }
 
 void TDBSumListProducer::WriteRecNo(int recNo)
 {
-    if (m_dataSet)
+    if (!m_dataSet)
+        return;
+    if (!VirtualMode()) {
         m_dataSet->SetRecNo(recNo);
+        return;
+    }
+    if (recNo >= 1 && recNo <= static_cast<int>(m_virtualList.size()))
+        m_dataSet->SetBookmark(m_virtualList[static_cast<std::size_t>(recNo - 1)]);
+}
+
+int TDBSumListProducer::LocateVirtualRecord(const TBookmarkStr& bookmark) const
+{
+    const int count = static_cast<int>(m_virtualList.size());
+    if (count == 0)
+        return -1;
+    if (m_oldRecNo < 0 || m_oldRecNo >= count)
+        m_oldRecNo = 0;
+    const auto compare = [&](int at) {
+        return m_dataSet->CompareBookmarks(m_virtualList[static_cast<std::size_t>(at)], bookmark);
+    };
+    const int order = compare(m_oldRecNo);
+    if (order == 0)
+        return m_oldRecNo;
+    const int step = order > 0 ? -1 : 1;
+    for (int at = m_oldRecNo + step; at >= 0 && at < count; at += step) {
+        m_oldRecNo = at;
+        if (compare(at) == 0)
+            return at;
+    }
+    return -1;
+}
+
+// The walk starts where the last look-up ended: back over greater entries, or on over smaller.
+void TDBSumListProducer::InsertVirtualRecord(const TBookmarkStr& bookmark)
+{
+    const int count = static_cast<int>(m_virtualList.size());
+    int at = m_oldRecNo < 0 || m_oldRecNo >= count ? 0 : m_oldRecNo;
+    if (count > 0) {
+        const auto compare = [&](int i) {
+            return m_dataSet->CompareBookmarks(m_virtualList[static_cast<std::size_t>(i)], bookmark);
+        };
+        if (compare(at) > 0) {
+            while (at > 0 && compare(at - 1) > 0)
+                --at;
+        } else if (compare(at) < 0) {
+            while (at < count && compare(at) < 0)
+                ++at;
+        }
+    }
+    m_virtualList.insert(m_virtualList.begin() + at, bookmark);
+    m_oldRecNo = at;
 }
 
 // ---- Hooking
@@ -223,6 +294,7 @@ void TDBSumListProducer::HookDataSetEvents()
     Subscribe(*m_dataSet, dnBeforeDelete, &TDBSumListProducer::DataSetBeforeDelete);
     Subscribe(*m_dataSet, dnAfterDelete, &TDBSumListProducer::DataSetAfterDelete);
     Subscribe(*m_dataSet, dnAfterClose, &TDBSumListProducer::DataSetAfterClose);
+    Subscribe(*m_dataSet, dnAfterCancel, &TDBSumListProducer::DataSetAfterCancel);
     m_masterDataSet = DataSourceDataSetOfProperty(*m_dataSet, "MasterSource");
     if (m_masterDataSet)
         Subscribe(*m_masterDataSet, dnAfterScroll, &TDBSumListProducer::MasterAfterScroll);
@@ -233,6 +305,9 @@ void TDBSumListProducer::RestoreDataSetEvents()
     m_subscriptions.clear();
     m_masterDataSet = nullptr;
     m_deletePending = false;
+    m_virtualList.clear();
+    m_oldRecNo = -1;
+    m_triedInsert = false;
 }
 
 // ---- Totals
@@ -282,6 +357,7 @@ void TDBSumListProducer::RecalculateTotals()
         return;
     try {
         ClearTotals();
+        m_oldRecNo = -1;
         m_onRecalcAll(this);
         if (!m_externalRecalc) {
             RunFullPass();
@@ -301,7 +377,8 @@ void TDBSumListProducer::RecalculateTotals()
 // Visits every record and comes back to the one the user was on.
 void TDBSumListProducer::RunFullPass()
 {
-    bool needed = false;
+    const bool numbering = VirtualMode();
+    bool needed = numbering;
     for (int i = 0; i < m_sums->Count(); ++i)
         needed = needed || m_sums->SumAt(i)->TakesPart();
     if (!needed)
@@ -309,9 +386,12 @@ void TDBSumListProducer::RunFullPass()
     TDataSet& dataSet = *m_dataSet;
     const TBookmarkStr saved = dataSet.Bookmark();
     dataSet.DisableControls();
+    m_virtualList.clear();
     m_changing = true;
     try {
         for (dataSet.First(); !dataSet.Eof(); dataSet.Next()) {
+            if (numbering)
+                m_virtualList.push_back(dataSet.Bookmark());
             for (int i = 0; i < m_sums->Count(); ++i) {
                 TDBSum& sum = *m_sums->SumAt(i);
                 if (!sum.TakesPart())
@@ -367,6 +447,12 @@ void TDBSumListProducer::DataSetAfterInsert(TDataSet*)
         sum.m_oldValueNull = true;
         sum.m_oldContribution = sum.GroupOperation() == goCount && field && !field->IsNull() ? Unit : 0;
     }
+    if (!VirtualMode())
+        return;
+    if (const TBookmarkStr bookmark = m_dataSet->Bookmark(); !bookmark.empty())
+        m_virtualList.push_back(bookmark);
+    else
+        m_triedInsert = true;
 }
 
 void TDBSumListProducer::DataSetAfterPost(TDataSet*)
@@ -390,7 +476,17 @@ void TDBSumListProducer::DataSetAfterPost(TDataSet*)
             sum.m_totalValue += share - sum.m_oldContribution;
         }
     }
+    if (VirtualMode() && m_triedInsert) {
+        InsertVirtualRecord(m_dataSet->Bookmark());
+        m_triedInsert = false;
+    }
     m_sumListChanged(this);
+}
+
+void TDBSumListProducer::DataSetAfterCancel(TDataSet*)
+{
+    if (m_active)
+        m_triedInsert = false;
 }
 
 // Only taken here: the delete may still fail in the database, and the totals must then stay.
@@ -399,6 +495,7 @@ void TDBSumListProducer::DataSetBeforeDelete(TDataSet*)
     m_deletePending = false;
     if (!m_active)
         return;
+    m_deletedVirtualRecord = VirtualMode() ? LocateVirtualRecord(m_dataSet->Bookmark()) : -1;
     for (int i = 0; i < m_sums->Count(); ++i) {
         TDBSum& sum = *m_sums->SumAt(i);
         if (!sum.TakesPart())
@@ -415,6 +512,9 @@ void TDBSumListProducer::DataSetAfterDelete(TDataSet*)
     if (!m_active || !m_deletePending)
         return;
     m_deletePending = false;
+    if (m_deletedVirtualRecord >= 0 && m_deletedVirtualRecord < static_cast<int>(m_virtualList.size()))
+        m_virtualList.erase(m_virtualList.begin() + m_deletedVirtualRecord);
+    m_deletedVirtualRecord = -1;
     for (int i = 0; i < m_sums->Count(); ++i) {
         TDBSum& sum = *m_sums->SumAt(i);
         if (!sum.TakesPart())
@@ -441,6 +541,8 @@ void TDBSumListProducer::DataSetAfterClose(TDataSet*)
         return;
     ClearTotals();
     m_changing = false;
+    m_virtualList.clear();
+    m_oldRecNo = -1;
 }
 
 void TDBSumListProducer::DataSetAfterScroll(TDataSet* dataSet)

@@ -3,6 +3,7 @@
 #include "platform/classlib/core/Collections.h"
 #include "platform/classlib/core/Events.h"
 #include "platform/classlib/core/TypInfo.h"
+#include "platform/classlib/data/DB.h"
 #include "platform/classlib/data/DBSubscriptions.h"
 #include "platform/rtl/Variant.h"
 
@@ -72,6 +73,10 @@ private:
 // data set's events through subscriptions (the data set keeps calling the application's own
 // handlers): a full pass when the data set opens, its filter changed or its master scrolled;
 // incremental changes on edit, insert, post and delete.
+//
+// With VirtualRecords it also numbers the records of a data set that does not number them itself:
+// it keeps their bookmarks in record order, built by the full pass and kept by inserts and deletes,
+// and a record's number is its place in that list.
 class TDBSumListProducer : public TPersistent {
     CLASSLIB_DECLARE_CLASS;
 
@@ -93,10 +98,15 @@ class TDBSumListProducer : public TPersistent {
     [[nodiscard]] bool EventsOverloaded() const { return !m_subscriptions.empty(); }
     void Loaded();
 
+    [[nodiscard]] bool VirtualRecords() const { return m_virtualRecords; }
+    void SetVirtualRecords(bool value);
     [[nodiscard]] bool IsSequenced() const;
     [[nodiscard]] int RecordCount() const;
     [[nodiscard]] int ReadRecNo() const;
     void WriteRecNo(int recNo);
+    // The place of `bookmark` in the numbered records; -1 when it is not among them. The search
+    // starts where the last one ended, so looking up neighbouring records is short.
+    [[nodiscard]] int LocateVirtualRecord(const TBookmarkStr& bookmark) const;
 
     void Activate(bool recalc);
     void Deactivate(bool clear);
@@ -116,6 +126,7 @@ protected:
     virtual void DataSetAfterEdit(TDataSet* dataSet);
     virtual void DataSetAfterInsert(TDataSet* dataSet);
     virtual void DataSetAfterPost(TDataSet* dataSet);
+    virtual void DataSetAfterCancel(TDataSet* dataSet);
     virtual void DataSetBeforeDelete(TDataSet* dataSet);
     virtual void DataSetAfterDelete(TDataSet* dataSet);
     virtual void DataSetAfterOpen(TDataSet* dataSet);
@@ -129,6 +140,10 @@ private:
     [[nodiscard]] std::int64_t Contribution(const TDBSum& sum) const;
     void RunFullPass();
     void TakeFilter();
+    // The producer numbers the records itself.
+    [[nodiscard]] bool VirtualMode() const;
+    // Puts a record posted after an insert into the numbered records at its place in record order.
+    void InsertVirtualRecord(const TBookmarkStr& bookmark);
     void Subscribe(TDataSet& dataSet, TDataSetNotifyKind kind, void (TDBSumListProducer::*handler)(TDataSet*));
 
     IDataGridGx* m_owner;
@@ -139,6 +154,15 @@ private:
     bool m_externalRecalc = false;
     bool m_changing = false;
     bool m_deletePending = false;
+    bool m_virtualRecords = false;
+    // The bookmarks of the records in record order, when the producer numbers them.
+    std::vector<TBookmarkStr> m_virtualList;
+    // Where the last look-up in the list ended; -1 when none has run since the last full pass.
+    mutable int m_oldRecNo = -1;
+    // An inserted record had no bookmark yet: it joins the list when it is posted.
+    bool m_triedInsert = false;
+    // The place of the record about to be deleted, which leaves the list once it is gone.
+    int m_deletedVirtualRecord = -1;
     std::string m_filter;
     bool m_filtered = false;
     std::vector<TDataSetSubscription> m_subscriptions;

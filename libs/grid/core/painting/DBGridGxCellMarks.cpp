@@ -31,10 +31,9 @@ void DrawCheckBox(TCanvas& canvas, const TRect& rect, TCheckBoxStateGx state)
     }
 }
 
-void DrawColumnImage(TCanvas& canvas, const TRect& rect, TColumnGx& column)
+void DrawColumnImage(TCanvas& canvas, const TRect& rect, TColumnGx& column, int index)
 {
     TCustomImageList* images = column.ImageList();
-    const int index = column.ImageIndexOfValue();
     if (!images || index < 0 || index >= images->Count())
         return;
     const int saved = SaveDC(canvas.Handle());

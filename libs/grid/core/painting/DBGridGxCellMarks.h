@@ -12,9 +12,9 @@ namespace grid_core::detail {
 // edge, clipped to the cell.
 void DrawCheckBox(TCanvas& canvas, const TRect& rect, TCheckBoxStateGx state);
 
-// The image of the column's current value, centred and clipped to the cell; a value without an
+// Image `index` of the column's image list, centred and clipped to the cell; an index without an
 // image leaves the cell empty.
-void DrawColumnImage(TCanvas& canvas, const TRect& rect, TColumnGx& column);
+void DrawColumnImage(TCanvas& canvas, const TRect& rect, TColumnGx& column, int index);
 
 enum TIndicatorMarkGx { imCurrentGx, imEditingGx, imInsertingGx };
 // A small triangle pointing at the row, a bar while the record is being edited, a star while it

@@ -140,12 +140,16 @@ void TCustomDBGridGx::PaintIndicatorCell(int row, TRect rect)
     detail::DrawIndicatorMark(*canvas, rect, mark, canvas->Font()->Color());
 }
 
+// Records take turns in the odd and even colours by their numbers: the data set's own, or those
+// the sum list gives a data set that does not number its records.
 TColor TCustomDBGridGx::RowColor(TColumnGx& column) const
 {
     const TColor color = column.Color();
-    if (color != Color() || !m_dataLink->DataSet()->IsSequenced())
+    const bool numbered =
+        m_dataLink->DataSet()->IsSequenced() || (m_sumList->Active() && m_sumList->VirtualRecords());
+    if (color != Color() || !numbered)
         return color;
-    return m_dataLink->DataSet()->RecNo() % 2 != 0 ? OddRowColor() : EvenRowColor();
+    return m_sumList->ReadRecNo() % 2 != 0 ? OddRowColor() : EvenRowColor();
 }
 
 void TCustomDBGridGx::PaintDataCell(int dataCol, int dataRow, TRect rect, TGridDrawState state)
@@ -159,16 +163,26 @@ void TCustomDBGridGx::PaintDataCell(int dataCol, int dataRow, TRect rect, TGridD
     canvas->Font()->Assign(column->Font());
     if (m_selection->IsShownCellSelected(dataCol))
         state.Include(gdSelected);
-    TColor background = RowColor(*column);
+    TColCellParamsGx& params = m_cellParams;
+    column->FillColCellParams(params);
+    params.Col = dataCol + m_indicatorOffset;
+    params.Row = dataRow + m_titleOffset;
+    params.State = state;
+    params.Font = canvas->Font();
+    params.Background = RowColor(*column);
     if (m_onGetCellParams)
-        m_onGetCellParams(this, column, canvas->Font(), background, state);
-    if (DataCellColors(state.Contains(gdSelected), currentRow, *canvas->Font(), background))
+        m_onGetCellParams(this, column, params.Font, params.Background, params.State);
+    column->GetColCellParams(false, params);
+    state = params.State;
+    if (params.Font != canvas->Font())
+        canvas->Font()->Assign(params.Font);
+    if (DataCellColors(state.Contains(gdSelected), currentRow, *canvas->Font(), params.Background))
         state.Include(gdSelected);
-    canvas->Brush()->SetColor(background);
+    canvas->Brush()->SetColor(params.Background);
     if (DefaultDrawing() && sameAsAbove)
         canvas->FillRect(rect);
     else if (DefaultDrawing())
-        DrawColumnCellDefault(rect, dataCol, column, state);
+        DrawCellContent(rect, *column, params);
     PaintRequiredMark(*column, currentRow, rect);
     if (m_onDrawDataCell && m_columns->State() == csDefaultGx)
         m_onDrawDataCell(this, rect, column->Field(), state);
@@ -181,6 +195,14 @@ void TCustomDBGridGx::PaintDataCell(int dataCol, int dataRow, TRect rect, TGridD
         CoverRowLine(*column, rect, true);
     if (sameAsBelow)
         CoverRowLine(*column, rect, false);
+    if (DataCell3D(dataCol + m_indicatorOffset))
+        DrawEdgeRing(canvas->Handle(), rect, EdgeColors().Raised, BF_RECT);
+}
+
+// Cells of frozen columns are raised with dghFrozen3D, the others with dghData3D.
+bool TCustomDBGridGx::DataCell3D(int gridCol) const
+{
+    return m_optionsGx.Contains(gridCol < FixedCols() ? dghFrozen3D : dghData3D);
 }
 
 // Whether the record shown in otherRow shows the same text in the column as the one in dataRow.
@@ -243,7 +265,9 @@ bool TCustomDBGridGx::DataCellColors(bool selected, bool currentRow, TFont& font
     cell.AlwaysShowSelection = m_options.Contains(dgAlwaysShowSelection);
     cell.FocusHighlightApplies = focused && m_optionsGx.Contains(dghHighlightFocus);
     cell.Current = currentRow && (selected || m_options.Contains(dgRowSelect));
-    const bool marked = selected || (currentRow && m_options.Contains(dgRowSelect));
+    // With dghRowHighlight the whole current row shows, unless cells are marked.
+    const bool rowHighlight = m_optionsGx.Contains(dghRowHighlight) && m_selection->SelectionType() == gstNon;
+    const bool marked = selected || (currentRow && (m_options.Contains(dgRowSelect) || rowHighlight));
     cell.Highlighted = marked && (cell.AlwaysShowSelection || cell.FocusHighlightApplies);
     if (m_style)
         return m_style->HighlightDataCellColor(cell, font, background);
@@ -264,7 +288,16 @@ bool TCustomDBGridGx::DataCellColors(bool selected, bool currentRow, TFont& font
 bool TCustomDBGridGx::GridHasFocus() const { return Focused(); }
 
 void TCustomDBGridGx::DrawColumnCellDefault(const TRect& rect, int /*dataCol*/, TColumnGx* column,
-                                            TGridDrawState /*state*/)
+                                            TGridDrawState state)
+{
+    TColCellParamsGx params;
+    column->FillColCellParams(params);
+    params.State = state;
+    DrawCellContent(rect, *column, params);
+}
+
+// The cell's text, image or check box as its parameters give them, on the brush's colour.
+void TCustomDBGridGx::DrawCellContent(const TRect& rect, TColumnGx& column, const TColCellParamsGx& params)
 {
     TRect area = rect;
     int margin = 2;
@@ -272,21 +305,21 @@ void TCustomDBGridGx::DrawColumnCellDefault(const TRect& rect, int /*dataCol*/, 
         InflateRect(&area, -1, -1);
         margin = 1;
     }
-    if (column->CellImageKind() == cikCheckboxes) {
+    if (column.CellImageKind() == cikCheckboxes) {
         Canvas()->FillRect(area);
-        detail::DrawCheckBox(*Canvas(), area, column->CheckboxState());
+        detail::DrawCheckBox(*Canvas(), area, params.CheckboxState);
         return;
     }
-    if (column->CellImageKind() == cikImages) {
+    if (column.CellImageKind() == cikImages) {
         Canvas()->FillRect(area);
-        detail::DrawColumnImage(*Canvas(), area, *column);
+        detail::DrawColumnImage(*Canvas(), area, column, params.ImageIndex);
         return;
     }
-    if (column->AlwaysShowEditButton())
-        area.right = PaintCellButtons(Handle(), Canvas()->Handle(), area, *column);
+    if (column.AlwaysShowEditButton())
+        area.right = PaintCellButtons(Handle(), Canvas()->Handle(), area, column);
     const int verticalMargin = Flat() ? margin - 1 : margin;
-    DrawCellText(*Canvas(), area, true, margin, verticalMargin, column->DisplayText(), column->Alignment(),
-                 column->Layout(), column->WordWrap() && m_wordWrapFits, column->EndEllipsis(), 0, 0, false);
+    DrawCellText(*Canvas(), area, true, margin, verticalMargin, params.Text, params.Alignment, column.Layout(),
+                 column.WordWrap() && m_wordWrapFits, column.EndEllipsis(), 0, 0, false);
 }
 
 void TCustomDBGridGx::DrawColumnCell(const TRect& rect, int dataCol, TColumnGx* column, TGridDrawState state)

@@ -3,6 +3,7 @@
 #include "libs/grid/core/DBGridGx.h"
 #include "libs/grid/core/columns/DBGridGxColumnTitle.h"
 #include "libs/grid/core/tests/GridTestClasses.h"
+#include "libs/grid/core/tests/UnnumberedQuery.h"
 #include "platform/classlib/core/StringLists.h"
 #include "platform/classlib/data/ADODB.h"
 #include "platform/classlib/data/DBDataSource.h"
@@ -52,7 +53,7 @@ protected:
     // columns (none: the grid makes one per field) before the grid is bound.
     void ShowQuery(const std::string& sql, const std::function<void(TDBGridGx&)>& setUp = {})
     {
-        m_query = Query(sql);
+        m_query = m_unnumbered ? Query<TUnnumberedQuery>(sql) : Query(sql);
         m_query->Open();
         m_source = std::make_unique<TDataSource>(nullptr);
         m_source->SetDataSet(m_query.get());
@@ -84,9 +85,10 @@ protected:
         Pump();
     }
 
+    template <class TQuery = TADOQuery>
     [[nodiscard]] std::unique_ptr<TADOQuery> Query(const std::string& sql) const
     {
-        auto query = std::make_unique<TADOQuery>(nullptr);
+        auto query = std::make_unique<TQuery>(nullptr);
         query->SetConnectionString("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + (m_dir / "grid.db").string());
         query->SQL()->SetText(sql);
         return query;
@@ -109,6 +111,8 @@ protected:
     [[nodiscard]] int VisibleRows() const { return m_db->RowCount() - m_db->TitleOffset(); }
 
     TempDir m_dir;
+    // ShowQuery opens a data set that does not number its records.
+    bool m_unnumbered = false;
     std::unique_ptr<TADOQuery> m_query;
     std::unique_ptr<TDataSource> m_source;
     TDBGridGx* m_db = nullptr;

@@ -335,3 +335,92 @@ TEST_F(DBGridLooks, FormDataSetsTheTitleSettings)
 }
 
 } // namespace
+
+// A data cell's look passes the grid's OnGetCellParams, then its column's own event: the column's
+// sees the parameters filled from the column with what the grid's event made of them, and what it
+// changes is drawn.
+TEST_F(DBGridLooks, TheColumnsCellEventFollowsTheGridsAndIsDrawn)
+{
+    ShowPeople(5);
+    m_db->SetOptions(ManagerOptions - TDBGridOptions{dgRowSelect});
+    m_db->SetOnGetCellParams(TGetCellParamsEventGx::FromFunction(
+        [](TObject*, TColumnGx*, TFont*, TColor& background, TGridDrawState) { background = clRed; }));
+    TColumnGx* name = m_db->Columns().ColumnAt(0);
+    std::vector<std::string> seen;
+    name->SetOnGetCellParams(TGetColCellParamsEventGx::FromFunction(
+        [&, name](TObject* sender, bool editMode, TColCellParamsGx& params) {
+            if (params.Text != "Name 3")
+                return;
+            seen.push_back(std::to_string(sender == name) + std::to_string(editMode) + " " +
+                           std::to_string(params.Col) + "," + std::to_string(params.Row - m_db->TitleOffset()) +
+                           (params.Background == clRed ? " red" : " other"));
+            params.Background = clLime;
+            params.Text.clear();
+        }));
+    Pump();
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front(), "10 1,2 red");
+    EXPECT_EQ(Ink(DataCell(1, 2), Rgb(clLime)), 0) << "the column's colour, and no text";
+    EXPECT_GT(Ink(DataCell(1, 1), Rgb(clRed)), 0) << "the other records keep their text on the grid's colour";
+    EXPECT_EQ(Shown({DataCell(1, 1).left + 1, DataCell(1, 1).top + 1}), Rgb(clRed));
+}
+
+// dghFrozen3D raises the cells of the frozen columns, dghData3D the other data cells.
+TEST_F(DBGridLooks, FrozenAndDataCellsRaisedByTheirOptions)
+{
+    ShowPeople(5);
+    m_db->SetOptions(ManagerOptions - TDBGridOptions{dgRowSelect});
+    m_db->SetFrozenCols(1);
+    const struct {
+        TDBGridGxOptions Options;
+        bool Frozen;
+        bool Data;
+    } cases[] = {{{}, false, false}, {{dghFrozen3D}, true, false}, {{dghData3D}, false, true}};
+    const auto raised = [&](int col) {
+        const TRect cell = DataCell(col, 2);
+        return Shown({cell.right - 1, cell.top + 3}) == SysRgb(COLOR_BTNSHADOW);
+    };
+    for (const auto& c : cases) {
+        m_db->SetOptionsGx(DefaultDBGridGxOptions + c.Options);
+        Pump();
+        EXPECT_EQ(raised(1), c.Frozen) << c.Frozen << c.Data;
+        EXPECT_EQ(raised(2), c.Data) << c.Frozen << c.Data;
+    }
+}
+
+// With dghRowHighlight the current record's other cells are highlighted too, unless cells are marked.
+TEST_F(DBGridLooks, RowHighlightShowsTheWholeCurrentRow)
+{
+    ShowPeople(5);
+    m_db->SetOptions(DefaultDBGridOptions - TDBGridOptions{dgEditing} + TDBGridOptions{dgMultiSelect});
+    Click(CellCentre(1, m_db->TitleOffset()));
+    const TRect other = DataCell(2, 0);
+    const POINT corner{other.left + 2, other.top + 2};
+    ASSERT_EQ(m_db->Col(), 1);
+    EXPECT_EQ(Shown(corner), Rgb(clWindow));
+    m_db->SetOptionsGx(m_db->OptionsGx() + TDBGridGxOptions{dghRowHighlight});
+    Pump();
+    EXPECT_NE(Shown(corner), Rgb(clWindow));
+    EXPECT_EQ(Shown({DataCell(2, 1).left + 2, DataCell(2, 1).top + 2}), Rgb(clWindow)) << "the other records stay";
+    ClickWith(CellCentre(0, m_db->TitleOffset() + 3), ModControl);
+    Pump();
+    EXPECT_EQ(Shown(corner), Rgb(clWindow)) << "a marked record takes the highlight";
+}
+
+// Leaving multi-column sorting keeps the first column's marker only.
+TEST_F(DBGridLooks, LeavingMultiColumnSortingKeepsTheFirstMarker)
+{
+    ShowPeople(3);
+    m_db->SetOptionsGx(m_db->OptionsGx() + TDBGridGxOptions{dghMultiSortMarking});
+    TColumnGx* name = m_db->Columns().ColumnAt(0);
+    TColumnGx* sel = m_db->Columns().ColumnAt(1);
+    name->Title()->SetSortMarker(smDownGx);
+    sel->Title()->SetSortMarker(smUpGx);
+    ASSERT_EQ(m_db->SortMarkedColumns().size(), 2u);
+    m_db->SetOptionsGx(m_db->OptionsGx() - TDBGridGxOptions{dghMultiSortMarking});
+    EXPECT_EQ(name->Title()->SortMarker(), smDownGx);
+    EXPECT_EQ(name->Title()->SortIndex(), 1);
+    EXPECT_EQ(sel->Title()->SortMarker(), smNoneGx);
+    EXPECT_EQ(sel->Title()->SortIndex(), 0);
+    EXPECT_EQ(m_db->SortMarkedColumns(), std::vector<TColumnGx*>{name});
+}

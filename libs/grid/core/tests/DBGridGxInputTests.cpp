@@ -1,6 +1,8 @@
 // Keys and mouse of the data grid, driven by injected input.
 #include "libs/grid/core/DBGridGx.h"
+#include "libs/grid/core/DBGridGxCenter.h"
 #include "libs/grid/core/DBGridGxCenterHooks.h"
+#include "libs/grid/core/DBGridGxUnit.h"
 #include "libs/grid/core/tests/DBGridFixture.h"
 #include "platform/classlib/data/DBFields.h"
 #include "platform/classlib/forms/Clipbrd.h"
@@ -407,4 +409,125 @@ TEST_F(DBGridInput, DraggingATitlesEdgePastTheClientKeepsTheNewWidth)
     Press({title.right + 200, middle}, false);
     EXPECT_EQ(m_db->Columns().ColumnAt(0)->Width(), 350);
     EXPECT_EQ(m_db->ColumnWidthAt(1), 350);
+}
+
+namespace {
+
+// Moving records by the indicator, each call of OnMoveRecords recorded and agreed to.
+class RecordMoving : public DBGridInput {
+protected:
+    struct TCall {
+        std::vector<std::string> Bookmarks;
+        int ToRecNo;
+        bool CheckOnly;
+    };
+
+    void ShowMovablePeople(int rows, TDBGridOptions extra = {})
+    {
+        ShowPeople(rows);
+        m_db->SetOptions(ManagerOptions + extra);
+        m_db->SetOptionsGx(m_db->OptionsGx() + TDBGridGxOptions{dghRecordMoving});
+        m_db->SetOnMoveRecords(TMoveRecordsEventGx::FromFunction(
+            [this](TObject*, const std::vector<std::string>& bookmarks, int toRecNo, int, bool checkOnly,
+                   bool& result) {
+                m_calls.push_back({bookmarks, toRecNo, checkOnly});
+                result = true;
+            }));
+    }
+
+    [[nodiscard]] POINT Indicator(int dataRow) const { return CellCentre(0, m_db->TitleOffset() + dataRow); }
+
+    // A stretch of the pixels along y: the dotted line across the rows changes some of them.
+    [[nodiscard]] std::vector<std::uint32_t> Stretch(int y) const
+    {
+        std::vector<std::uint32_t> pixels;
+        for (int x = 20; x < 30; ++x)
+            pixels.push_back(Shown({x, y}));
+        return pixels;
+    }
+
+    std::vector<TCall> m_calls;
+};
+
+} // namespace
+
+// The marked records dragged by one of their indicators go where the dotted line stands: the grid
+// asks OnMoveRecords first whether they may go, then hands over the marked records and the number
+// of the record the line stands by (below it, when it comes after the pressed one).
+TEST_F(RecordMoving, MarkedRecordsGoToTheLine)
+{
+    ShowMovablePeople(10, {dgMultiSelect});
+    ClickWith(Indicator(1), ModControl);
+    ClickWith(Indicator(2), ModControl);
+    ASSERT_EQ(m_db->SelectedRows().BookmarkCount(), 2);
+    const std::vector<std::string> marked{m_db->SelectedRows().Bookmark(0), m_db->SelectedRows().Bookmark(1)};
+    const int lineY = m_db->CellRect(0, m_db->TitleOffset() + 5).bottom;
+    const std::vector<std::uint32_t> plain = Stretch(lineY);
+    Press(Indicator(1), true);
+    ASSERT_EQ(m_calls.size(), 1u);
+    EXPECT_TRUE(m_calls[0].CheckOnly);
+    MoveHeld(Indicator(5));
+    EXPECT_NE(Stretch(lineY), plain) << "the line below the record the records go after";
+    Press(Indicator(5), false);
+    ASSERT_EQ(m_calls.size(), 2u);
+    EXPECT_FALSE(m_calls[1].CheckOnly);
+    EXPECT_EQ(m_calls[1].Bookmarks, marked);
+    EXPECT_EQ(m_calls[1].ToRecNo, 6);
+    Pump();
+    EXPECT_EQ(Stretch(lineY), plain) << "the line goes with the drag";
+    EXPECT_EQ(RecNo(), 1) << "a drag is no click: the current record stays";
+
+    Press(Indicator(4), true);
+    Press(Indicator(4), false);
+    EXPECT_EQ(m_calls.size(), 2u) << "an unmarked record is not dragged";
+}
+
+// Without marking any record's indicator drags it; past the last row the drag timer brings in the
+// records after it, and Esc ends a drag without moving anything.
+TEST_F(RecordMoving, TheDragScrollsAtTheEdgeAndEscapeDropsNothing)
+{
+    ShowMovablePeople(60);
+    const int visible = VisibleRows();
+    const std::string first = m_db->BookmarkOfRow(0);
+    Press(Indicator(0), true);
+    MoveHeld({Indicator(0).x, m_db->ClientHeight() + 30});
+    m_db->Perform(WM_TIMER, 1, 0);
+    m_db->Perform(WM_TIMER, 1, 0);
+    Press({Indicator(0).x, m_db->ClientHeight() + 30}, false);
+    ASSERT_EQ(m_calls.size(), 2u);
+    EXPECT_EQ(m_calls[1].Bookmarks, std::vector<std::string>{first});
+    EXPECT_EQ(m_calls[1].ToRecNo, visible + 2);
+
+    m_calls.clear();
+    Press(Indicator(1), true);
+    MoveHeld(Indicator(3));
+    Key(VK_ESCAPE);
+    Press(Indicator(3), false);
+    ASSERT_EQ(m_calls.size(), 1u);
+    EXPECT_TRUE(m_calls[0].CheckOnly);
+
+    m_calls.clear();
+    m_db->SetOptionsGx(m_db->OptionsGx() - TDBGridGxOptions{dghRecordMoving});
+    Press(Indicator(1), true);
+    Press(Indicator(3), false);
+    EXPECT_TRUE(m_calls.empty());
+}
+
+// Without a handler of its own the grid lets the records be dragged and the centre moves them.
+TEST_F(RecordMoving, WithoutAHandlerTheCentreMovesTheRecords)
+{
+    const TGridUnitScope unit;
+    ShowMovablePeople(10);
+    m_db->SetOnMoveRecords({});
+    std::vector<int> moves;
+    GridCenter()->SetOnMoveRecords(TDBGridGxMoveRecordsEvent::FromFunction(
+        [&](TCustomDBGridGx*, const std::vector<std::string>&, int toRecNo, int, bool, bool& moved) {
+            moves.push_back(toRecNo);
+            moved = true;
+        }));
+    Press(Indicator(3), true);
+    MoveHeld(Indicator(1));
+    Press(Indicator(1), false);
+    GridCenter()->SetOnMoveRecords({});
+    EXPECT_EQ(moves, std::vector<int>{2});
 }

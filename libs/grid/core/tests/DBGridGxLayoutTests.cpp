@@ -246,3 +246,73 @@ TEST_F(DBGridFixture, ChangeScaleKeepsTheTotalWidthAndEachFontsOwnSize)
     EXPECT_EQ(m_db->Columns().ColumnAt(0)->Font()->Size(), 12) << "follows the grid font";
     EXPECT_EQ(m_db->Width(), MulDiv(400, 4, 3));
 }
+
+// With dghFitRowHeightToText a row holds whole lines of text: a part line of up to half a line is
+// dropped, a longer one made whole, and RowLines and RowHeight say so.
+TEST_F(DBGridLayout, RowHeightFitsWholeLinesOfText)
+{
+    ShowThreeColumns();
+    const int extra = m_db->DataRowHeight() - m_db->Canvas()->TextHeight("Wg");
+    const int text = m_db->DataRowHeight() - extra;
+    m_db->SetOptionsGx(m_db->OptionsGx() + TDBGridGxOptions{dghFitRowHeightToText});
+    for (const auto& [part, lines] : {std::pair{text * 6 / 10, 2}, std::pair{text * 4 / 10, 1}}) {
+        m_db->SetRowLines(1);
+        m_db->SetRowHeight(extra + part);
+        EXPECT_EQ(m_db->DataRowHeight(), lines * text + extra) << part;
+        EXPECT_EQ(m_db->RowLines(), lines) << part;
+        EXPECT_EQ(m_db->RowHeight(), extra) << part;
+    }
+}
+
+// A fitted column sized by its edge gives (or takes) the difference to the next fitted column, or
+// with dghResizeWholeRightPart to all the fitted columns right of it in proportion.
+namespace {
+
+class FittedColumnSizing : public DBGridLayout {
+protected:
+    [[nodiscard]] Widths NarrowTheFirstBy20(TDBGridGxOptions options)
+    {
+        ShowThreeColumns();
+        m_db->SetOptions(m_db->Options() + TDBGridOptions{dgColumnResize});
+        m_db->SetOptionsGx(m_db->OptionsGx() + options);
+        m_db->SetAutoFitColWidths(true);
+        EXPECT_EQ(ColumnWidths(), (Widths{71, 71, 143}));
+        const TRect title = m_db->CellRect(1, 0);
+        Press({title.right, 5}, true);
+        MoveHeld({title.right - 20, 5});
+        Press({title.right - 20, 5}, false);
+        return ColumnWidths();
+    }
+};
+
+} // namespace
+
+TEST_F(FittedColumnSizing, TheNextColumnTakesTheDifference)
+{
+    EXPECT_EQ(NarrowTheFirstBy20({}), (Widths{51, 91, 143}));
+}
+
+TEST_F(FittedColumnSizing, WithResizeWholeRightPartTheColumnsRightOfItShareIt)
+{
+    EXPECT_EQ(NarrowTheFirstBy20({dghResizeWholeRightPart}), (Widths{51, 78, 156}));
+}
+
+// With dghTraceColSizing the column follows its dragged edge; without it only a line does until
+// the edge is let go.
+TEST_F(DBGridLayout, TracedSizingWidensTheColumnWhileItsEdgeMoves)
+{
+    ShowThreeColumns();
+    m_db->SetOptions(m_db->Options() + TDBGridOptions{dgColumnResize});
+    for (const bool traced : {false, true}) {
+        m_db->SetOptionsGx(traced ? m_db->OptionsGx() + TDBGridGxOptions{dghTraceColSizing}
+                                  : m_db->OptionsGx() - TDBGridGxOptions{dghTraceColSizing});
+        const int width = m_db->Columns().ColumnAt(0)->Width();
+        const TRect title = m_db->CellRect(1, 0);
+        Press({title.right, 5}, true);
+        MoveHeld({title.right + 15, 5});
+        EXPECT_EQ(m_db->Columns().ColumnAt(0)->Width(), traced ? width + 15 : width) << traced;
+        MoveHeld({title.right + 25, 5});
+        Press({title.right + 25, 5}, false);
+        EXPECT_EQ(m_db->Columns().ColumnAt(0)->Width(), width + 25) << traced;
+    }
+}

@@ -6,13 +6,6 @@
 
 namespace {
 
-// A grid over a data set that gives no record numbers (a server cursor, say).
-class TUnnumberedGrid : public TDBGridGx {
-public:
-    using TDBGridGx::TDBGridGx;
-    bool RecordsNumbered() const override { return false; }
-};
-
 class ScrollBarFixture : public DBGridFixture {
 protected:
     [[nodiscard]] SCROLLINFO VertInfo() const
@@ -41,17 +34,8 @@ protected:
 
     void ShowUnnumbered(int rows)
     {
+        m_unnumbered = true;
         ShowPeople(rows);
-        m_db->SetVisible(false);
-        auto* grid = new TUnnumberedGrid(m_form.get());
-        grid->SetParent(m_form.get());
-        grid->SetBounds(0, 0, 400, 300);
-        grid->SetOptions(ManagerOptions);
-        grid->SetDataSource(m_source.get());
-        m_db = grid;
-        m_target = grid;
-        m_form->SetActiveControl(grid);
-        Pump();
     }
 };
 
@@ -185,3 +169,28 @@ TEST_F(ScrollBarFixture, ABarOverRecordsThatAllFitIsDisabledOrHidden)
 }
 
 } // namespace
+
+// The sum list numbers the records of a data set that has no numbers: the bar counts them and the
+// rows take turns in the odd and even colours.
+TEST_F(ScrollBarFixture, VirtualRecordNumbersGiveTheBarAndTheRowColoursTheirNumbers)
+{
+    ShowUnnumbered(100);
+    m_db->SetOddRowColor(clYellow);
+    m_db->SetEvenRowColor(clAqua);
+    // Rows 1 and 2 (the first is the current record's) show records 2 and 3.
+    const auto rowColour = [&](int dataRow) { return Shown(CellCentre(1, m_db->TitleOffset() + dataRow)); };
+    const std::uint32_t window = RgbOf(ColorToRGB(clWindow));
+    Pump();
+    EXPECT_EQ(VertInfo().nMax, 4) << "no numbers: the bar has three positions";
+    EXPECT_EQ(rowColour(1), window) << "no numbers: no row colours";
+
+    m_db->SumList()->SetVirtualRecords(true);
+    m_db->SumList()->SetActive(true);
+    Pump();
+    EXPECT_EQ(VertInfo().nMax, 100 + VisibleRows() - 1);
+    EXPECT_EQ(rowColour(1), RgbOf(ColorToRGB(clAqua))) << "record 2 is even";
+    EXPECT_EQ(rowColour(2), RgbOf(ColorToRGB(clYellow))) << "record 3 is odd";
+    m_query->SetRecNo(50);
+    Pump();
+    EXPECT_EQ(VertInfo().nPos, 50);
+}

@@ -255,3 +255,102 @@ TEST_F(FooterSums, AnUnknownFieldRaisesTheDataSetsError)
     producer.SetDataSet(m_query.get());
     EXPECT_THROW(AddSum(producer, goSum, "NOPE"), EDatabaseError);
 }
+
+namespace {
+
+// A data set that does not number its records, numbered by the producer.
+class VirtualRecordNumbers : public FooterSums {
+protected:
+    void ShowUnnumbered(int rows)
+    {
+        for (int i = 1; i <= rows; ++i)
+            Exec("INSERT INTO T (NAME, AMOUNT) VALUES ('r', " + std::to_string(i) + ")");
+        Show("SELECT * FROM T ORDER BY ID", false);
+        m_producer.SetDataSet(m_query.get());
+        m_producer.SetVirtualRecords(true);
+    }
+
+    // The producer's number of every record, in the data set's order; the data set stays put.
+    std::vector<int> Numbers()
+    {
+        const TBookmarkStr position = m_query->Bookmark();
+        std::vector<int> numbers;
+        for (m_query->First(); !m_query->Eof(); m_query->Next())
+            numbers.push_back(m_producer.ReadRecNo());
+        if (!position.empty())
+            m_query->SetBookmark(position);
+        return numbers;
+    }
+
+    static std::vector<int> OneTo(int count)
+    {
+        std::vector<int> numbers;
+        for (int i = 1; i <= count; ++i)
+            numbers.push_back(i);
+        return numbers;
+    }
+
+    TDBSumListProducer m_producer;
+};
+
+} // namespace
+
+TEST_F(VirtualRecordNumbers, NumberARecordSetThatHasNoNumbers)
+{
+    Exec("INSERT INTO T (NAME, AMOUNT) VALUES ('r', 1)");
+    Show("SELECT * FROM T ORDER BY ID", false);
+    m_producer.SetDataSet(m_query.get());
+    EXPECT_FALSE(m_producer.IsSequenced()) << "without VirtualRecords the records have no numbers";
+    m_query->Delete();
+    m_producer.SetVirtualRecords(true);
+    EXPECT_TRUE(m_producer.IsSequenced()) << "an empty data set has nothing to number";
+    EXPECT_EQ(m_producer.RecordCount(), 0);
+    m_query->Close();
+
+    m_query.reset();
+    ShowUnnumbered(5);
+    EXPECT_TRUE(m_producer.IsSequenced());
+    EXPECT_EQ(m_producer.RecordCount(), 5);
+    EXPECT_EQ(Numbers(), OneTo(5));
+    m_producer.WriteRecNo(4);
+    EXPECT_EQ(m_query->FieldByName("AMOUNT")->AsInteger(), 4);
+    EXPECT_EQ(m_producer.LocateVirtualRecord(m_query->Bookmark()), 3);
+    m_query->Close();
+    EXPECT_EQ(m_producer.RecordCount(), 0);
+}
+
+// An insert cancelled leaves nothing behind: a later edit posts no new record into the numbers.
+TEST_F(VirtualRecordNumbers, NumbersFollowEveryChange)
+{
+    ShowUnnumbered(4);
+    m_query->SetRecNo(2);
+    m_query->Insert();
+    m_query->Cancel();
+    Edit([&] { SetAmount(9); });
+    ASSERT_EQ(m_producer.RecordCount(), 4);
+
+    std::mt19937 random(11);
+    for (int step = 0; step < 60; ++step) {
+        const int action = static_cast<int>(random() % 5);
+        if (!m_query->IsEmpty())
+            m_query->SetRecNo(1 + static_cast<int>(random() % static_cast<unsigned>(m_query->RecordCount())));
+        if (action == 0 || m_query->IsEmpty()) {
+            m_query->Append();
+            SetAmount(step);
+            m_query->Post();
+        } else if (action == 1) {
+            m_query->Insert();
+            SetAmount(step);
+            m_query->Post();
+        } else if (action == 2) {
+            m_query->Delete();
+        } else if (action == 3) {
+            m_query->Insert();
+            m_query->Cancel();
+        } else {
+            Edit([&] { SetAmount(step); });
+        }
+        ASSERT_EQ(m_producer.RecordCount(), m_query->RecordCount()) << "step " << step << ", action " << action;
+        ASSERT_EQ(Numbers(), OneTo(m_query->RecordCount())) << "step " << step << ", action " << action;
+    }
+}

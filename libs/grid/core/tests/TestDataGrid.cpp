@@ -1,4 +1,5 @@
 #include "libs/grid/core/tests/TestDataGrid.h"
+#include "libs/grid/core/tests/UnnumberedQuery.h"
 
 #include "platform/classlib/core/StringLists.h"
 #include "platform/classlib/data/DatabaseSchema.h"
@@ -77,9 +78,13 @@ GridDataFixture::~GridDataFixture()
     RegisterDatabaseSchema({});
 }
 
-std::unique_ptr<TADOQuery> GridDataFixture::Query(const std::string& sql) const
+std::unique_ptr<TADOQuery> GridDataFixture::Query(const std::string& sql, bool numbered) const
 {
-    auto query = std::make_unique<TADOQuery>(nullptr);
+    std::unique_ptr<TADOQuery> query;
+    if (numbered)
+        query = std::make_unique<TADOQuery>(nullptr);
+    else
+        query = std::make_unique<TUnnumberedQuery>(nullptr);
     query->SetConnectionString("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + (m_dir / "grid.db").string());
     query->SQL()->SetText(sql);
     return query;
@@ -90,9 +95,9 @@ void GridDataFixture::Exec(const std::string& sql)
     (void)Query(sql)->ExecSQL();
 }
 
-void GridDataFixture::Show(const std::string& sql)
+void GridDataFixture::Show(const std::string& sql, bool numbered)
 {
-    m_query = Query(sql);
+    m_query = Query(sql, numbered);
     m_query->Open();
     m_source->SetDataSet(m_query.get());
 }

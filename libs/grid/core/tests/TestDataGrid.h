@@ -129,10 +129,10 @@ protected:
 
     // Runs `sql` on the database (CREATE, INSERT ...).
     void Exec(const std::string& sql);
-    // A query on the database; not open.
-    [[nodiscard]] std::unique_ptr<TADOQuery> Query(const std::string& sql) const;
+    // A query on the database; not open. An unnumbered one does not number its records.
+    [[nodiscard]] std::unique_ptr<TADOQuery> Query(const std::string& sql, bool numbered = true) const;
     // Opens the query and binds the grid to it.
-    void Show(const std::string& sql);
+    void Show(const std::string& sql, bool numbered = true);
     TColumnGx& AddColumn(const std::string& fieldName);
     void Edit(const std::function<void()> change);
 

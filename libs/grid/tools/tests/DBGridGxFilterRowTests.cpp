@@ -262,6 +262,31 @@ TEST_F(FilterRowFixture, SortItemsLeaveOnlyTheChosenColumnMarked)
     EXPECT_EQ(m_db->SortMarkedColumns(), std::vector<TColumnGx*>{&Column(1)});
 }
 
+// The "-" between the special items and the orders is drawn as a line across its item, not as a
+// dash.
+TEST_F(FilterRowFixture, TheDashBetweenTheItemsIsALine)
+{
+    m_db->SetOptionsGx(m_db->OptionsGx() + TDBGridGxOptions{dghAutoSortMarking});
+    Column(0).Title()->SetTitleButton(true);
+    Click(CellCentre(1, FilterRow()));
+    Key(VK_DOWN, ModAlt);
+    TInplaceFilterEditGx* editor = Editor();
+    ASSERT_TRUE(editor->DroppedDown());
+    ASSERT_EQ(editor->Items()->Strings(4), "-");
+    TPopupListboxGx& list = *editor->PopupList();
+    const TRect item = list.ItemRect(4);
+    const int middle = (item.top + item.bottom) / 2;
+    int line = 0;
+    int ink = 0;
+    for (int x = item.left + 3; x < item.right - 3; ++x) {
+        line += ToolsFixture::Shown(list, {x, middle}) == SysRgb(COLOR_BTNSHADOW) ? 1 : 0;
+        for (int y = item.top; y < item.bottom; ++y)
+            ink += ToolsFixture::Shown(list, {x, y}) == SysRgb(COLOR_WINDOWTEXT) ? 1 : 0;
+    }
+    EXPECT_GT(line, (item.right - item.left) / 2);
+    EXPECT_EQ(ink, 0);
+}
+
 TEST_F(FilterRowFixture, UpFromTheFirstRecordEntersTheRowUnlessTheColumnHasNoCell)
 {
     m_db->SetOptions(m_db->Options() - TDBGridOptions{dgRowSelect});
