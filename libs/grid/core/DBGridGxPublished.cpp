@@ -125,6 +125,7 @@ void DescribeEvents(TClassBuilder& c)
     c.Event("OnIndicatorTitleMouseDown", &C::OnIndicatorTitleMouseDown, &C::SetOnIndicatorTitleMouseDown);
     c.Event("OnMouseWheelDown", &C::OnMouseWheelDown, &C::SetOnMouseWheelDown);
     c.Event("OnMouseWheelUp", &C::OnMouseWheelUp, &C::SetOnMouseWheelUp);
+    c.Event("OnMoveRecords", &C::OnMoveRecords, &C::SetOnMoveRecords);
     c.Event("OnSelectionChanged", &C::OnSelectionChanged, &C::SetOnSelectionChanged);
     c.Event("OnSortMarkingChanged", &C::OnSortMarkingChanged, &C::SetOnSortMarkingChanged);
     c.Event("OnSumListAfterRecalcAll", &C::OnSumListAfterRecalcAll, &C::SetOnSumListAfterRecalcAll);

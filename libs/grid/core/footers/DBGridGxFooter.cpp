@@ -35,6 +35,7 @@ void DescribeSumList(TClassBuilder& c)
     c.Event("OnAfterRecalcAll", &C::OnAfterRecalcAll, &C::SetOnAfterRecalcAll);
     c.Event("OnRecalcAll", &C::OnRecalcAll, &C::SetOnRecalcAll);
     c.Event("SumListChanged", &C::SumListChanged, &C::SetSumListChanged);
+    c.Boolean("VirtualRecords", &C::VirtualRecords, &C::SetVirtualRecords).Default(false);
 }
 
 [[nodiscard]] TColumnGx* ColumnOf(TCollection* collection)

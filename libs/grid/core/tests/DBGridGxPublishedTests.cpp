@@ -36,6 +36,7 @@ class TGridHostForm : public TForm {
     void GetFooterParams(TObject*, int, int, TColumnGx*, TFont*, TColor&, TAlignment&, TGridDrawState, std::string&) {}
     void BuildMenu(TCustomDBGridGx*, TPopupMenu*&) {}
     void Wheel(TObject*, TShiftState, TPoint, bool&) {}
+    void MoveRecords(TObject*, const std::vector<std::string>&, int, int, bool, bool&) {}
     void TitleBtnClick(TObject*, int, TColumnGx*) {}
 };
 
@@ -57,6 +58,7 @@ void DescribeGridHostForm(TClassBuilder& c)
     c.Method("GetFooterParams", &C::GetFooterParams);
     c.Method("BuildMenu", &C::BuildMenu);
     c.Method("Wheel", &C::Wheel);
+    c.Method("MoveRecords", &C::MoveRecords);
     c.Method("TitleBtnClick", &C::TitleBtnClick);
 }
 
@@ -114,6 +116,7 @@ const char* const EverySetting = R"(object GridHostForm: TGridHostForm
     STFilter.Visible = True
     SumList.Active = True
     SumList.ExternalRecalc = True
+    SumList.VirtualRecords = True
     TabStop = False
     TitleFont.Name = 'Tahoma'
     TitleImages = Images
@@ -137,6 +140,7 @@ const char* const EverySetting = R"(object GridHostForm: TGridHostForm
     OnIndicatorTitleMouseDown = CellMouse
     OnMouseWheelDown = Wheel
     OnMouseWheelUp = Wheel
+    OnMoveRecords = MoveRecords
     OnSelectionChanged = Notify
     OnSortMarkingChanged = Notify
     OnSumListAfterRecalcAll = Notify
@@ -158,13 +162,14 @@ const char* const PublishedNames[] = {
     "FooterRowCount", "FrozenCols", "HorzScrollBar.Tracking", "IndicatorTitle.DropdownMenu",
     "IndicatorTitle.ShowDropDownSign", "IndicatorTitle.TitleButton", "IndicatorTitle.UseGlobalMenu",
     "MinAutoFitWidth", "OddRowColor", "Options", "OptionsGx", "ParentColor", "ReadOnly", "RowHeight", "RowLines",
-    "SortLocal", "STFilter.Visible", "SumList.Active", "SumList.ExternalRecalc", "TabStop", "TitleFont.Name",
-    "TitleImages", "VertScrollBar.VisibleMode", "OnApplyFilter", "OnBuildIndicatorTitleMenu", "OnCellClick",
-    "OnCellMouseClick", "OnCheckButton", "OnColEnter", "OnColExit", "OnColumnMoved", "OnColWidthsChanged",
-    "OnDrawColumnCell", "OnDrawDataCell", "OnDrawFooterCell", "OnEditButtonClick", "OnGetBtnParams",
-    "OnGetCellParams", "OnGetFooterParams", "OnIndicatorTitleMouseDown", "OnMouseWheelDown", "OnMouseWheelUp",
-    "OnSelectionChanged", "OnSortMarkingChanged", "OnSumListAfterRecalcAll", "OnSumListRecalcAll",
-    "OnTitleBtnClick", "OnTitleClick", "SumList.OnAfterRecalcAll", "SumList.OnRecalcAll", "SumList.SumListChanged"};
+    "SortLocal", "STFilter.Visible", "SumList.Active", "SumList.ExternalRecalc", "SumList.VirtualRecords", "TabStop",
+    "TitleFont.Name", "TitleImages", "VertScrollBar.VisibleMode", "OnApplyFilter", "OnBuildIndicatorTitleMenu",
+    "OnCellClick", "OnCellMouseClick", "OnCheckButton", "OnColEnter", "OnColExit", "OnColumnMoved",
+    "OnColWidthsChanged", "OnDrawColumnCell", "OnDrawDataCell", "OnDrawFooterCell", "OnEditButtonClick",
+    "OnGetBtnParams", "OnGetCellParams", "OnGetFooterParams", "OnIndicatorTitleMouseDown", "OnMouseWheelDown",
+    "OnMouseWheelUp", "OnMoveRecords", "OnSelectionChanged", "OnSortMarkingChanged", "OnSumListAfterRecalcAll",
+    "OnSumListRecalcAll", "OnTitleBtnClick", "OnTitleClick", "SumList.OnAfterRecalcAll", "SumList.OnRecalcAll",
+    "SumList.SumListChanged"};
 
 class GridFormData : public ::testing::Test {
 protected:
