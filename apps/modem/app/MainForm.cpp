@@ -418,6 +418,7 @@ void TMainForm::BSMSClick(TObject*)
 void TMainForm::BCallMClick(TObject*)
 {
     ShowPage(PC);
+    m_callPage->TakeTyping();
     PCH->SetVisible(false);
     PVol->SetVisible(false);
     if (m_session && m_session->CallActive())
@@ -430,6 +431,7 @@ void TMainForm::BCallMClick(TObject*)
 void TMainForm::PMCallClick(TObject*)
 {
     ShowPage(PC);
+    m_callPage->TakeTyping();
     ClearCallDisplay();
     const std::vector<TTickedContact> ticked = m_phonebookPage->TakeTicked();
     m_callPage->ShowTickedNumber(ticked.empty() ? std::string() : ticked.front().Number);

@@ -613,6 +613,7 @@ object MainForm: TMainForm
       Width = 64
       Height = 28
       Caption = '*'
+      Font.Height = -22
       TabOrder = 11
     end
     object BD10: TButton
@@ -958,16 +959,15 @@ object MainForm: TMainForm
       end
     end
     object Pwait: TKvPanel
-      Left = 112
-      Top = 120
-      Width = 200
-      Height = 48
-      Tag = 99
+      Left = 142
+      Top = 89
+      Width = 262
+      Height = 134
       TabOrder = 35
       Visible = False
       object LWait: TKvLabel
-        Left = 68
-        Top = 16
+        Left = 99
+        Top = 60
         Caption = 'Please wait...'
       end
     end
