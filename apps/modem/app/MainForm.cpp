@@ -569,11 +569,13 @@ void TMainForm::ShowNewMessage()
 }
 
 // Without an unread message the mark's place stays empty, rather than show a second, empty signal
-// strength beside the real one.
+// strength beside the real one, and the status line's news of a message goes with it.
 void TMainForm::ShowUnreadMark(bool unread)
 {
     ShowSignalPicture(*ISMS, unread ? NewMessagePicture : 0);
     ISMS->SetVisible(unread);
+    if (!unread && StatusText(1) == NewMessageText)
+        SetStatusText(1, "");
 }
 
 void TMainForm::PlayTone(TTone tone, bool looping)
