@@ -899,7 +899,7 @@ object MainForm: TMainForm
             Left = 8
             Top = 210
             Width = 400
-            Height = 62
+            Height = 58
             BevelOuter = bvNone
             TabOrder = 36
             Visible = False
@@ -907,7 +907,7 @@ object MainForm: TMainForm
               Left = 0
               Top = 0
               Width = 400
-              Height = 62
+              Height = 58
               Caption = 'Engineering'
               TabOrder = 37
               object LMin: TLabel

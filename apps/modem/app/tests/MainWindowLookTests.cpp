@@ -122,6 +122,11 @@ TEST_F(MainWindowLookTest, TheEngineeringPanelGoesWithTheSettingTabAndTakesTheFo
     }
     const TRect tab = m_form->TSSet->ClientRect();
     EXPECT_TRUE(IntersectRect(&overlap, &panel, &tab) && EqualRect(&overlap, &panel)) << "within the tab";
+    // Below its frame the tab leaves as much room as lies between the frames of the groups above
+    // it, whose frame lines run half a caption below their tops.
+    const int captionMiddle = Part<TGroupBox>(*m_form, "GBEngineer").Canvas()->TextHeight("0") / 2 - 1;
+    const int between = panel.top + captionMiddle - Part<TGroupBox>(*m_form, "GBForward").BoundsRect().bottom;
+    EXPECT_GE(tab.bottom - panel.bottom, between - 1) << between << " between the groups";
 
     m_form->PCCH->SetActivePage(m_form->PCCH->Pages(0));
     Application->ProcessMessages();
