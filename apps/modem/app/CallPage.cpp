@@ -105,6 +105,12 @@ void TCallPage::ClearDisplay()
     m_digitColourIndex = 0;
 }
 
+void TCallPage::TakeTyping()
+{
+    if (m_form.EDNum->CanFocus())
+        m_form.EDNum->SetFocus();
+}
+
 void TCallPage::ShowNumber(const std::string& number)
 {
     m_form.EDNum->SetText(number);

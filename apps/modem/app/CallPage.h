@@ -29,6 +29,8 @@ public:
 
     // An empty dial display, whose next character takes the first colour again.
     void ClearDisplay();
+    // The focus on the dial display, so that pad keys typed next land on it.
+    void TakeTyping();
     // `number` on the display in its colours, without a smart-dial lookup (an incoming caller).
     void ShowNumber(const std::string& number);
 

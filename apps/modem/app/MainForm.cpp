@@ -426,6 +426,7 @@ void TMainForm::BSMSClick(TObject*)
 void TMainForm::BCallMClick(TObject*)
 {
     ShowPage(PC);
+    m_callPage->TakeTyping();
     PCH->SetVisible(false);
     PVol->SetVisible(false);
     if (m_session && m_session->CallActive())
@@ -438,6 +439,7 @@ void TMainForm::BCallMClick(TObject*)
 void TMainForm::PMCallClick(TObject*)
 {
     ShowPage(PC);
+    m_callPage->TakeTyping();
     ClearCallDisplay();
     const std::vector<TTickedContact> ticked = m_phonebookPage->TakeTicked();
     m_callPage->ShowTickedNumber(ticked.empty() ? std::string() : ticked.front().Number);
@@ -575,11 +577,13 @@ void TMainForm::ShowNewMessage()
 }
 
 // Without an unread message the mark's place stays empty, rather than show a second, empty signal
-// strength beside the real one.
+// strength beside the real one, and the status line's news of a message goes with it.
 void TMainForm::ShowUnreadMark(bool unread)
 {
     ShowSignalPicture(*ISMS, unread ? NewMessagePicture : 0);
     ISMS->SetVisible(unread);
+    if (!unread && StatusText(1) == NewMessageText)
+        SetStatusText(1, "");
 }
 
 void TMainForm::PlayTone(TTone tone, bool looping)

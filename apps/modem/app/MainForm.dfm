@@ -715,6 +715,7 @@ object MainForm: TMainForm
       Width = 64
       Height = 28
       Caption = '*'
+      Font.Height = -22
       TabOrder = 11
     end
     object BD10: TButton
@@ -1093,7 +1094,7 @@ object MainForm: TMainForm
             Left = 8
             Top = 210
             Width = 400
-            Height = 62
+            Height = 58
             BevelOuter = bvNone
             TabOrder = 36
             Visible = False
@@ -1101,7 +1102,7 @@ object MainForm: TMainForm
               Left = 0
               Top = 0
               Width = 400
-              Height = 62
+              Height = 58
               Caption = 'Engineering'
               TabOrder = 37
               object LMin: TLabel
@@ -1153,16 +1154,15 @@ object MainForm: TMainForm
       end
     end
     object Pwait: TKvPanel
-      Left = 112
-      Top = 120
-      Width = 200
-      Height = 48
-      Tag = 99
+      Left = 142
+      Top = 89
+      Width = 262
+      Height = 134
       TabOrder = 35
       Visible = False
       object LWait: TKvLabel
-        Left = 68
-        Top = 16
+        Left = 99
+        Top = 60
         Caption = 'Please wait...'
       end
     end

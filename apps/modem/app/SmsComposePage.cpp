@@ -19,6 +19,7 @@
 #include "platform/classlib/forms/StdCtrlsListBox.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/winapi/controls/ComboBox.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -81,12 +82,16 @@ bool TSmsComposePage::CBNumAdd(const std::string& name, const std::string& numbe
 {
     if (!AcceptNumber(number))
         return false;
-    if (m_recipients.Add(name, number))
+    const bool added = m_recipients.Add(name, number);
+    if (added)
         m_form.CBNum->Items()->Add(name);
     m_form.CBNum->SetText("");
     // The lookup is over: its list would cover the message.
     m_form.LBNameS->SetVisible(false);
     PlaceRecipientList(RecipientListHeight(m_recipients.Count(), m_form.CBNum->Height()));
+    // The newest recipient in view, however many came before.
+    if (added)
+        (void)SendMessageA(m_form.CBNum->Handle(), CB_SETTOPINDEX, static_cast<WPARAM>(m_recipients.Count() - 1), 0);
     return true;
 }
 

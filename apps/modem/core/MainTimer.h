@@ -14,8 +14,6 @@ inline constexpr std::string_view ModemReadyText = "USB Modem ready.";
 
 // What the status bar shows while no usable signal has been seen.
 inline constexpr std::string_view RegisteringText = "Modem is registering to network...";
-// What the status bar says when a message arrives, in place of what it said before.
-inline constexpr std::string_view NewMessageText = "New SMS received.";
 
 // The signal bar image (0-5) for a signal value; -1 for a value that is no reading (99, or out
 // of range), shown as image 0 with RegisteringText.

@@ -6,6 +6,9 @@
 // What the status bar's panel 1 shows while new messages stay on the modem, the database unable to
 // keep them.
 inline constexpr std::string_view MessagesStayOnModemText = "Database not writable: new SMS stay on the modem.";
+// What the status bar says when a message arrives, in place of what it said before, until no
+// message is left unread.
+inline constexpr std::string_view NewMessageText = "New SMS received.";
 
 // The call page's buttons the main timer keeps in step with the call.
 enum class TCallButton { Call, Hang, Recall, Clear };

@@ -5,6 +5,7 @@
 #include "platform/classlib/forms/StdCtrlsLabel.h"
 #include "platform/classlib/forms/StdCtrlsListBox.h"
 #include "platform/classlib/forms/WindowProcLink.h"
+#include "platform/rtl/Strings.h"
 #include "platform/winapi/user/WinUser.h"
 
 #include <algorithm>
@@ -33,6 +34,8 @@ constexpr int BoxSize = 9;
 constexpr int FolderOffset = 13;
 constexpr int LabelOffset = 19;
 constexpr int FolderBelowMiddle = 6;
+// The rows shown above the start folder when the browser opens, the rest below it for its folders.
+constexpr int RowsAboveStart = 3;
 
 // Calls `visit` with every folder shown inside `folder` (hidden ones are not) until it returns
 // false.
@@ -63,7 +66,10 @@ std::vector<TFolderTree::Row> Subfolders(const std::string& folder, int depth)
         rows.push_back({path, entry.path().filename().string(), depth, false, HasSubfolder(path)});
         return true;
     });
-    std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
+    std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
+        const int order = CompareText(a.name, b.name);
+        return order != 0 ? order < 0 : a.name < b.name;
+    });
     return rows;
 }
 
@@ -233,7 +239,9 @@ void TFolderBrowser::Setup(const std::string& caption, const std::string& root, 
 {
     m_caption->SetCaption(caption);
     m_folders = std::make_unique<TFolderTree>(root);
-    Refill(startFolder.empty() ? 0 : m_folders->Reveal(startFolder));
+    const int selected = startFolder.empty() ? 0 : m_folders->Reveal(startFolder);
+    Refill(selected);
+    m_tree->SetTopIndex(std::max(selected - RowsAboveStart, 0));
 }
 
 std::string TFolderBrowser::SelectedFolder() const

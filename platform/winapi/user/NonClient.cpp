@@ -2,6 +2,7 @@
 #include "platform/winapi/user/Painting.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace winapi_user::detail {
 
@@ -118,10 +119,13 @@ NonClientLayout LayoutNonClient(DWORD style, DWORD exStyle, const RECT& outer, i
     layout.outer = outer;
     if (style & WS_MINIMIZE) {
         // Shown minimised (with no window manager to keep its icon), a window is a small caption
-        // bar: a raised frame round its icon and title.
+        // bar: a raised frame round its icon, title, restore button and close button.
         layout.client = RECT{outer.left, outer.top, outer.left, outer.top};
         layout.border = GetSystemMetrics(SM_CXDLGFRAME);
         layout.caption = Inset(outer, layout.border);
+        LayoutButtons(layout, style, exStyle);
+        // Restore takes the place beside close.
+        layout.minButton = std::exchange(layout.maxButton, RECT{});
         layout.icon = CaptionIcon(layout.caption);
         return layout;
     }
@@ -177,8 +181,8 @@ LRESULT DefaultHitTest(const Window& window, POINT pt)
     const NonClientLayout layout = LayoutNonClient(window, ScreenWindowRect(window));
     if (!Inside(layout.outer, pt) || !ShapeContains(window, pt))
         return HTNOWHERE;
-    if (window.style & WS_MINIMIZE)
-        return HTCAPTION; // the bar of a minimised window is all caption
+    if (window.style & WS_MINIMIZE) // the bar of a minimised window is caption round its buttons
+        return Inside(layout.closeButton, pt) ? HTCLOSE : Inside(layout.minButton, pt) ? HTMINBUTTON : HTCAPTION;
     if (Inside(ScreenClientRect(window), pt))
         return HTCLIENT;
     if ((window.style & WS_THICKFRAME) && !(window.style & (WS_MINIMIZE | WS_MAXIMIZE)))

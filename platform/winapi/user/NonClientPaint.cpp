@@ -124,6 +124,16 @@ void DrawButton(HDC dc, const RECT& where, UINT kind)
     (void)DrawFrameControl(dc, &rect, DFC_CAPTION, kind);
 }
 
+// The title's colour index. A minimised bar stands small and alone on the screen: its inactive
+// title is dark on the inactive caption's grey, where the light grey of a window's inactive title
+// would hardly read.
+int TitleColour(const detail::Window& window, bool active)
+{
+    if (active)
+        return COLOR_CAPTIONTEXT;
+    return (window.style & WS_MINIMIZE) ? COLOR_BTNTEXT : COLOR_INACTIVECAPTIONTEXT;
+}
+
 void DrawCaption(HDC dc, const detail::Window& window, const detail::NonClientLayout& layout, bool active)
 {
     RECT band = layout.caption;
@@ -148,7 +158,7 @@ void DrawCaption(HDC dc, const detail::Window& window, const detail::NonClientLa
     text.right = first.right > first.left ? first.left - 2 : band.right - 2;
     const SelectionGuard selectFont(dc, CaptionFont());
     const int previousMode = SetBkMode(dc, TRANSPARENT);
-    const COLORREF previousColor = SetTextColor(dc, GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
+    const COLORREF previousColor = SetTextColor(dc, GetSysColor(TitleColour(window, active)));
     (void)DrawTextA(dc, window.text.c_str(), -1, &text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
     (void)SetTextColor(dc, previousColor);
     (void)SetBkMode(dc, previousMode);

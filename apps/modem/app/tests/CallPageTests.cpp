@@ -6,6 +6,7 @@
 #include "platform/classlib/forms/ComCtrlsRichEdit.h"
 #include "platform/classlib/forms/StdCtrlsButtons.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -39,6 +40,36 @@ TEST_F(CallPageTest, PadKeysTypedWithTheFocusOnThePadOrTheDisplayGoIntoTheNumber
         number += "12*#";
         EXPECT_EQ(m_form->EDNum->Text(), number) << "focus on " << focused;
     }
+}
+
+// Straight from another page, where the focus was on the message, the call page takes typed digits.
+TEST_F(CallPageTest, DigitsTypedRightAfterOpeningTheCallPageGoIntoTheNumber)
+{
+    Click(*m_form->BSMS, {10, 10});
+    Focus("MM");
+    Click(*m_form->BCallM, {10, 10});
+    Type("5551");
+    EXPECT_EQ(m_form->EDNum->Text(), "5551");
+}
+
+// The star key's caption is an asterisk a reader tells from a plus: its ink spans more than a few
+// pixels each way.
+TEST_F(CallPageTest, TheStarKeyShowsALegibleAsterisk)
+{
+    m_form->BCallMClick(m_form->BCallM);
+    Application->ProcessMessages();
+    SaveScreenshot("call-pad");
+    auto& star = dynamic_cast<TControl&>(*m_form->FindComponent("BD11"));
+    const auto dark = [](std::uint32_t rgb) { return (rgb >> 16) + ((rgb >> 8) & 0xFF) + (rgb & 0xFF) < 450; };
+    RECT ink{star.Width(), star.Height(), 0, 0};
+    constexpr int Edge = 4;
+    for (int y = Edge; y < star.Height() - Edge; ++y)
+        for (int x = Edge; x < star.Width() - Edge; ++x)
+            if (dark(Shown(star, {x, y})))
+                ink = RECT{std::min<LONG>(ink.left, x), std::min<LONG>(ink.top, y), std::max<LONG>(ink.right, x + 1),
+                           std::max<LONG>(ink.bottom, y + 1)};
+    EXPECT_GE(ink.right - ink.left, 7);
+    EXPECT_GE(ink.bottom - ink.top, 7) << ink.right - ink.left;
 }
 
 } // namespace

@@ -127,8 +127,9 @@ TEST_F(CallServicesPageTest, ARequestThatEndsWithoutAnAnswerIsToldOnceHoweverItE
     }
 }
 
-// The wait panel is the panel library's own, raised, not the skin's flat box.
-TEST_F(CallServicesPageTest, TheWaitPanelShowsRaisedOverTheSettingTab)
+// The wait panel is the panel library's own, raised in the skin's face colour, and lies over the
+// forwarding target's group: every control of the tab lies wholly under it, around it or clear of it.
+TEST_F(CallServicesPageTest, TheWaitPanelShowsRaisedOverTheForwardingGroup)
 {
     m_form->ShowCallServicesTab();
     m_form->BCallMClick(m_form->BCallM);
@@ -140,12 +141,38 @@ TEST_F(CallServicesPageTest, TheWaitPanelShowsRaisedOverTheSettingTab)
     TKvPanel& wait = *m_form->Pwait;
     const auto brightness = [](std::uint32_t rgb) { return (rgb >> 16) + ((rgb >> 8) & 0xFF) + (rgb & 0xFF); };
     const std::uint32_t face = Shown(wait, {4, wait.Height() / 2});
-    EXPECT_EQ(face, RgbOf(ColorToRGB(clBtnFace)));
+    EXPECT_EQ(face, Shown(*m_form->TSSet, {2, m_form->TSSet->Height() - 2})) << "the tab's face";
     for (const POINT lit : {POINT{0, 0}, POINT{wait.Width() / 2, 0}, POINT{0, wait.Height() / 2}})
         EXPECT_GT(brightness(Shown(wait, lit)), brightness(face)) << lit.x << "," << lit.y;
     for (const POINT shaded : {POINT{wait.Width() - 1, wait.Height() - 1}, POINT{wait.Width() / 2, wait.Height() - 1},
                                POINT{wait.Width() - 1, wait.Height() / 2}})
         EXPECT_LT(brightness(Shown(wait, shaded)), brightness(face)) << shaded.x << "," << shaded.y;
+
+    const auto onScreen = [](TControl& control) {
+        const TPoint topLeft = control.ClientToScreen(TPoint{0, 0});
+        return RECT{topLeft.x, topLeft.y, topLeft.x + control.Width(), topLeft.y + control.Height()};
+    };
+    const RECT waitArea = onScreen(wait);
+    const RECT group = onScreen(dynamic_cast<TControl&>(*m_form->FindComponent("GBFwd")));
+    EXPECT_EQ((waitArea.left + waitArea.right) / 2, (group.left + group.right) / 2);
+    EXPECT_EQ((waitArea.top + waitArea.bottom) / 2, (group.top + group.bottom) / 2);
+    std::function<void(TWinControl&)> expectWholeOrClear = [&](TWinControl& parent) {
+        for (int i = 0; i < parent.ControlCount(); ++i) {
+            TControl& control = *parent.Controls(i);
+            if (!control.Visible())
+                continue;
+            const RECT area = onScreen(control);
+            RECT common{};
+            RECT joined{};
+            (void)UnionRect(&joined, &area, &waitArea);
+            if (IntersectRect(&common, &area, &waitArea))
+                EXPECT_TRUE(EqualRect(&joined, &waitArea) || EqualRect(&joined, &area))
+                    << control.Name() << " half under the wait";
+            if (auto* inner = dynamic_cast<TWinControl*>(&control))
+                expectWholeOrClear(*inner);
+        }
+    };
+    expectWholeOrClear(*m_form->TSSet);
 }
 
 TEST_F(CallServicesPageTest, AnAnsweredRequestEndsTheWaitWithoutANotice)

@@ -11,6 +11,7 @@
 #include "platform/classlib/forms/StdCtrlsComboBox.h"
 #include "platform/classlib/forms/StdCtrlsEdit.h"
 #include "platform/classlib/forms/StdCtrlsListBox.h"
+#include "platform/winapi/controls/ComboBox.h"
 #include "tests/support/manager/Contacts.h"
 
 #include <string>
@@ -121,6 +122,11 @@ TEST_F(MainWindowLookTest, TheEngineeringPanelGoesWithTheSettingTabAndTakesTheFo
     }
     const TRect tab = m_form->TSSet->ClientRect();
     EXPECT_TRUE(IntersectRect(&overlap, &panel, &tab) && EqualRect(&overlap, &panel)) << "within the tab";
+    // Below its frame the tab leaves as much room as lies between the frames of the groups above
+    // it, whose frame lines run half a caption below their tops.
+    const int captionMiddle = Part<TGroupBox>(*m_form, "GBEngineer").Canvas()->TextHeight("0") / 2 - 1;
+    const int between = panel.top + captionMiddle - Part<TGroupBox>(*m_form, "GBForward").BoundsRect().bottom;
+    EXPECT_GE(tab.bottom - panel.bottom, between - 1) << between << " between the groups";
 
     m_form->PCCH->SetActivePage(m_form->PCCH->Pages(0));
     Application->ProcessMessages();
@@ -184,6 +190,23 @@ TEST_F(MainWindowLookTest, TheMessageKeepsItsPlaceAsRecipientsAreAdded)
     EXPECT_EQ(names.top, m_form->CBNum->BoundsRect().bottom + 10);
     EXPECT_FALSE(IntersectRect(&overlap, &names, &message));
     EXPECT_LE(names.bottom, Part<TButton>(*m_form, "BMClear").Top());
+}
+
+// The list scrolls each new recipient into view once there are more than it shows.
+TEST_F(MainWindowLookTest, TheNewestRecipientIsScrolledIntoView)
+{
+    m_form->BSMSClick(m_form->BSMS);
+    const HWND recipients = m_form->CBNum->Handle();
+    for (int recipient = 1; recipient <= 19; ++recipient) {
+        TypeRecipient(std::to_string(5550000 + recipient) + "\r");
+        const auto top = static_cast<int>(SendMessageA(recipients, CB_GETTOPINDEX, 0, 0));
+        const auto row = static_cast<int>(SendMessageA(recipients, CB_GETITEMHEIGHT, 0, 0));
+        const auto field = static_cast<int>(SendMessageA(recipients, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0));
+        const int shown = (m_form->CBNum->Height() - field - 4) / row;
+        EXPECT_LE(top, recipient - 1) << recipient << " recipients";
+        EXPECT_GT(top + shown, recipient - 1) << recipient << " recipients, " << shown << " shown";
+    }
+    SaveScreenshot("sms-many-recipients");
 }
 
 } // namespace

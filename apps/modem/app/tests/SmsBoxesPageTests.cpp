@@ -67,4 +67,21 @@ TEST_F(SmsBoxesPageTest, CtrlDeleteOfTheLastUnreadMessageTakesTheUnreadMarkAway)
     EXPECT_EQ(Shown(inbox, {row.left + 1, row.top}), RgbOf(ColorToRGB(clWindow))) << "no row under the titles";
 }
 
+// The status line's news of a message goes with the unread mark once the message is read; other
+// news there stays.
+TEST_F(SmsBoxesPageTest, ReadingTheLastUnreadMessageClearsItsNewsFromTheStatusLine)
+{
+    const std::string otherNews = "Modem is running as root; run it as your own user.";
+    m_form->SetStatusText(1, otherNews);
+    m_form->ShowUnreadMark(false);
+    EXPECT_EQ(m_form->StatusText(1), otherNews);
+
+    ReceiveMessage();
+    m_form->SetStatusText(1, "New SMS received.");
+    TDBGridGx& inbox = *m_form->DBGIB;
+    DoubleClick(inbox, {100, inbox.CellRect(2, 1).top + 4});
+    EXPECT_FALSE(m_form->ISMS->Visible());
+    EXPECT_EQ(m_form->StatusText(1), "");
+}
+
 } // namespace

@@ -20,6 +20,7 @@ struct TWindowPoint {
     int y;
 };
 constexpr TWindowPoint MinimiseButton{369, 12};
+constexpr TWindowPoint MinimisedBarRestoreButton{130, 12};
 constexpr TWindowPoint CloseButton{415, 12};
 constexpr TWindowPoint PhonebookPageButton{4 + 4 + 82 * 3 + 40, 26 + 24};
 
@@ -66,7 +67,7 @@ TEST_P(ManagerWindowOnXTest, MovedMinimisedRestoredAndClosedFromOutside)
 
     // Minimised by its own button, it leaves its place. The window manager keeps its icon and brings
     // it back; on the bare desktop it stays on the screen as a small caption bar at the bottom left,
-    // and a click on the bar brings it back.
+    // and a click on the bar's restore button (left of its close button) brings it back.
     const Xdotool::Place normal = *window;
     ASSERT_TRUE(ClickAt(*window, MinimiseButton));
     ASSERT_TRUE(AwaitAnswering([&] { return !Painted(normal); }, "the window minimised"));
@@ -84,7 +85,7 @@ TEST_P(ManagerWindowOnXTest, MovedMinimisedRestoredAndClosedFromOutside)
             "the minimised window's bar"));
         EXPECT_EQ(window->left, 0);
         SaveScreen("minimised");
-        ASSERT_TRUE(m_input->Click(window->left + 60, window->top + 12));
+        ASSERT_TRUE(m_input->Click(window->left + MinimisedBarRestoreButton.x, window->top + MinimisedBarRestoreButton.y));
     }
     ASSERT_TRUE(AwaitAnswering([&] { return (window = MainWindow()) && window->width == normal.width && Painted(*window); },
                                "the window restored"));

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -57,6 +58,17 @@ TEST_F(FolderTreeTest, ShowsVisibleFoldersSortedAndOpensAlongAPath)
     tree.Toggle(2);
     EXPECT_EQ(Names(tree).back(), "   z"); // opened: nothing inside
     EXPECT_EQ(tree.Reveal("/elsewhere"), 0);
+}
+
+// Names sort as a reader looks them up, capitals mixed in with small letters.
+TEST(FolderTreeOrderTest, SortsNamesWithoutRegardToCase)
+{
+    TempDir dir;
+    for (const char* name : {"X11", "alternatives", "PackageKit", "zoneinfo", "apt"})
+        fs::create_directories(dir / name);
+    std::vector<std::string> names = Names(TFolderTree(dir.Path().string()));
+    names.erase(names.begin());
+    EXPECT_EQ(names, (std::vector<std::string>{"   alternatives", "   apt", "   PackageKit", "   X11", "   zoneinfo"}));
 }
 
 class FolderBrowserTest : public ControlsFixture, protected FolderFixture {
@@ -225,7 +237,8 @@ TEST_F(LongFolderBrowserTest, ClosingTheSelectedFoldersParentSelectsIt)
 }
 
 // The start folder (or, when it is missing, the nearest folder above it) opens selected, its
-// folders above open, and in view however far down the tree it lies.
+// folders above open, and in view however far down the tree it lies, a few rows from the top so
+// that what lies in it shows below it.
 TEST_F(LongFolderBrowserTest, OpensWithTheStartFolderSelectedAndInView)
 {
     for (const auto& [start, shown] : std::vector<std::pair<std::string, std::string>>{
@@ -238,6 +251,8 @@ TEST_F(LongFolderBrowserTest, OpensWithTheStartFolderSelectedAndInView)
         TListBox& tree = *m_browser->Tree();
         EXPECT_EQ(m_browser->SelectedFolder(), Path(shown));
         EXPECT_TRUE(RowInView(tree.ItemIndex())) << "top " << tree.TopIndex() << ", row " << tree.ItemIndex();
+        // A few rows above it, and below it as many as the tree holds.
+        EXPECT_EQ(tree.TopIndex(), std::clamp(std::min(tree.ItemIndex() - 3, tree.Count() - VisibleRows()), 0, tree.Count()));
         const TRect row = tree.ItemRect(tree.ItemIndex());
         EXPECT_EQ(Shown(tree, {row.left + 70, (row.top + row.bottom) / 2}), Rgb(clHighlight));
     }

@@ -1,6 +1,7 @@
 #include "PaintFixture.h"
 
 #include <filesystem>
+#include <vector>
 
 #include "platform/winapi/gdi/Icons.h"
 #include "platform/winapi/kernel/Clock.h"
@@ -181,7 +182,8 @@ TEST_F(PaintTest, MinimisedWindowsWithoutAWindowManagerAreCaptionBarsAtTheBottom
     expectAt(second, 1);
     ASSERT_TRUE(m_display->Window(Id(first))->visible);
 
-    // The bar: the inactive caption's colour at its start, the provided icon and the title.
+    // The bar: the inactive caption's colour at its start, the provided icon and the title, dark
+    // to read on the grey.
     const RECT bar = placeOf(second);
     const auto shown = [&](int x, int y) { return m_display->ScreenPixel(bar.left + x, bar.top + y) & 0xFFFFFFu; };
     EXPECT_EQ(shown(3, 3), Rgb(GetSysColor(COLOR_INACTIVECAPTION)));
@@ -193,7 +195,7 @@ TEST_F(PaintTest, MinimisedWindowsWithoutAWindowManagerAreCaptionBarsAtTheBottom
     int text = 0;
     for (int x = 25; x < 60; ++x)
         for (int y = 6; y < 18; ++y)
-            text += shown(x, y) == Rgb(GetSysColor(COLOR_INACTIVECAPTIONTEXT));
+            text += shown(x, y) == Rgb(GetSysColor(COLOR_BTNTEXT));
     EXPECT_GT(text, 10);
     EXPECT_TRUE(m_display->SaveScreenPng(std::filesystem::path(MODEM_TEST_PICTURES) / "minimised-bars.png"));
 
@@ -212,6 +214,48 @@ TEST_F(PaintTest, MinimisedWindowsWithoutAWindowManagerAreCaptionBarsAtTheBottom
     (void)ShowWindow(second, SW_RESTORE);
     EXPECT_EQ(placeOf(second).left, 150);
     EXPECT_EQ(placeOf(second).right, 450);
+}
+
+// A minimised bar ends in a restore button and a close button, raised in the button face, that do
+// what they show.
+TEST_F(PaintTest, AMinimisedBarsButtonsRestoreAndClose)
+{
+    const HWND hwnd = Top(WS_OVERLAPPEDWINDOW | WS_VISIBLE, {100, 100, 400, 300}, RED);
+    Pump();
+    (void)ShowWindow(hwnd, SW_MINIMIZE);
+    Pump();
+    RECT bar{};
+    (void)GetWindowRect(hwnd, &bar);
+    const int middle = (bar.top + bar.bottom) / 2;
+    // The bar's points, from its left, where each button lies.
+    const auto pointsOf = [&](LRESULT button) {
+        std::vector<int> xs;
+        for (int x = bar.left; x < bar.right; ++x)
+            if (SendMessageA(hwnd, WM_NCHITTEST, 0, ScreenParam(x, middle)) == button)
+                xs.push_back(x - bar.left);
+        return xs;
+    };
+    const std::vector<int> restore = pointsOf(HTMINBUTTON), close = pointsOf(HTCLOSE);
+    ASSERT_GE(restore.size(), 10u);
+    ASSERT_GE(close.size(), 10u);
+    EXPECT_LT(restore.back(), close.front());
+    int face = 0;
+    for (const int x : {restore[restore.size() / 2], close[close.size() / 2]})
+        for (int y = 5; y < bar.bottom - bar.top - 5; ++y)
+            face += (m_display->ScreenPixel(bar.left + x - 5, bar.top + y) & 0xFFFFFFu) == Rgb(GetSysColor(COLOR_3DFACE));
+    EXPECT_GT(face, 6) << "buttons raised in the face colour";
+    EXPECT_TRUE(m_display->SaveScreenPng(std::filesystem::path(MODEM_TEST_PICTURES) / "minimised-bar-buttons.png"));
+
+    m_display->InjectClick(Id(hwnd), POINT{restore[restore.size() / 2], middle - bar.top});
+    Pump();
+    EXPECT_FALSE(IsIconic(hwnd));
+    (void)ShowWindow(hwnd, SW_MINIMIZE);
+    Pump();
+    ASSERT_TRUE(IsIconic(hwnd));
+    m_display->InjectClick(Id(hwnd), POINT{close[close.size() / 2], middle - bar.top});
+    Pump();
+    EXPECT_FALSE(IsWindow(hwnd));
+    m_tops.clear();
 }
 
 TEST_F(PaintTest, SetTextRepaintsTheCaption)
