@@ -362,9 +362,9 @@ class TCustomDBGridGx : public TCustomGridGx, public IDataGridGx, public IInplac
     TColor GridColor() const override { return Color(); }
     TFont& GridFont() override { return *Font(); }
     TFont& GridTitleFont() override { return *m_titleFont; }
-    TImeMode GridImeMode() const override { return imDontCare; }
-    std::string GridImeName() const override { return {}; }
-    TBiDiMode GridBiDiMode() const override { return bdLeftToRight; }
+    TImeMode GridImeMode() const override { return ImeMode(); }
+    std::string GridImeName() const override { return ImeName(); }
+    TBiDiMode GridBiDiMode() const override { return BiDiMode(); }
     int DefaultColWidth() const override { return TCustomGridGx::DefaultColWidth(); }
     bool ColumnDefaultFlag(TColumnDefaultFlagGx flag) const override { return m_columnDefValues->Flag(flag); }
     TTextLayout ColumnDefaultLayout() const override { return m_columnDefValues->Layout(); }

@@ -56,13 +56,24 @@ const TTypeInfo& GridBorderStyleTypeInfo()
 
 constexpr TDBGridGxAllowedOperations AllOperations{alopInsertGx, alopUpdateGx, alopDeleteGx, alopAppendGx};
 
-// The control's settings whose defaults differ for a grid.
+// The control's settings whose defaults differ for a grid, and those the class library publishes
+// only on the controls that show them.
 void DescribeGridControl(TClassBuilder& c)
 {
     using C = TDBGridGx;
+    c.Enum("BiDiMode", BiDiModeTypeInfo(), &C::BiDiMode, &C::SetBiDiMode)
+        .Default(bdLeftToRight)
+        .StoredWhen(&C::IsBiDiModeStored);
     c.Enum("BorderStyle", GridBorderStyleTypeInfo(), &C::BorderStyle, &C::SetBorderStyle).Default(bsSingleGx);
+    c.Object("Constraints", &C::Constraints, &C::SetConstraints);
+    c.Boolean("Ctl3D", &C::Ctl3D, &C::SetCtl3D).Default(true).StoredWhen(&C::IsCtl3DStored);
+    c.Ordinal("DragCursor", CursorTypeInfo(), &C::DragCursor, &C::SetDragCursor).Default(crDrag);
     c.Boolean("Flat", &C::Flat, &C::SetFlat).Default(false);
+    c.Enum("ImeMode", ImeModeTypeInfo(), &C::ImeMode, &C::SetImeMode).Default(imDontCare);
+    c.String("ImeName", &C::ImeName, &C::SetImeName);
+    c.Boolean("ParentBiDiMode", &C::ParentBiDiMode, &C::SetParentBiDiMode).Default(true);
     c.Boolean("ParentColor", &C::ParentColor, &C::SetParentColor).Default(false);
+    c.Boolean("ParentCtl3D", &C::ParentCtl3D, &C::SetParentCtl3D).Default(true);
     c.Boolean("TabStop", &C::TabStop, &C::SetTabStop).Default(true);
 }
 
@@ -115,10 +126,14 @@ void DescribeEvents(TClassBuilder& c)
     c.Event("OnColExit", &C::OnColExit, &C::SetOnColExit);
     c.Event("OnColumnMoved", &C::OnColumnMoved, &C::SetOnColumnMoved);
     c.Event("OnColWidthsChanged", &C::OnColWidthsChanged, &C::SetOnColWidthsChanged);
+    c.Event("OnDragDrop", &C::OnDragDrop, &C::SetOnDragDrop);
+    c.Event("OnDragOver", &C::OnDragOver, &C::SetOnDragOver);
     c.Event("OnDrawColumnCell", &C::OnDrawColumnCell, &C::SetOnDrawColumnCell);
     c.Event("OnDrawDataCell", &C::OnDrawDataCell, &C::SetOnDrawDataCell);
     c.Event("OnDrawFooterCell", &C::OnDrawFooterCell, &C::SetOnDrawFooterCell);
     c.Event("OnEditButtonClick", &C::OnEditButtonClick, &C::SetOnEditButtonClick);
+    c.Event("OnEndDock", &C::OnEndDock, &C::SetOnEndDock);
+    c.Event("OnEndDrag", &C::OnEndDrag, &C::SetOnEndDrag);
     c.Event("OnGetBtnParams", &C::OnGetBtnParams, &C::SetOnGetBtnParams);
     c.Event("OnGetCellParams", &C::OnGetCellParams, &C::SetOnGetCellParams);
     c.Event("OnGetFooterParams", &C::OnGetFooterParams, &C::SetOnGetFooterParams);
@@ -128,6 +143,8 @@ void DescribeEvents(TClassBuilder& c)
     c.Event("OnMoveRecords", &C::OnMoveRecords, &C::SetOnMoveRecords);
     c.Event("OnSelectionChanged", &C::OnSelectionChanged, &C::SetOnSelectionChanged);
     c.Event("OnSortMarkingChanged", &C::OnSortMarkingChanged, &C::SetOnSortMarkingChanged);
+    c.Event("OnStartDock", &C::OnStartDock, &C::SetOnStartDock);
+    c.Event("OnStartDrag", &C::OnStartDrag, &C::SetOnStartDrag);
     c.Event("OnSumListAfterRecalcAll", &C::OnSumListAfterRecalcAll, &C::SetOnSumListAfterRecalcAll);
     c.Event("OnSumListRecalcAll", &C::OnSumListRecalcAll, &C::SetOnSumListRecalcAll);
     c.Event("OnTitleBtnClick", &C::OnTitleBtnClick, &C::SetOnTitleBtnClick);

@@ -15,12 +15,6 @@ class TFont;
 class TDBGridGxStyle;
 class TGridDataLinkGx;
 
-// The class library's input-method and reading-direction vocabulary, as far as columns keep it.
-enum TImeMode {
-    imDisable, imClose, imOpen, imDontCare, imSAlpha, imAlpha, imHira, imSKata, imKata, imChinese, imSHanguel,
-    imHanguel
-};
-enum TBiDiMode { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
 enum TTextOrientationGx { tohHorizontal, tohVertical };
 
 // The Boolean column defaults a grid keeps for its columns (its ColumnDefValues).
@@ -33,6 +27,8 @@ enum TColumnDefaultFlagGx {
     cdfEndEllipsis,
     cdfHighlightRequired,
     cdfToolTips,
+    // ColumnDefValues.Footer.ToolTips: the footers' default.
+    cdfFooterToolTips,
 };
 
 // What an unassigned column title reads from its grid (the grid's ColumnDefValues.Title).

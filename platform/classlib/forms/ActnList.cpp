@@ -7,6 +7,7 @@ CLASSLIB_IMPLEMENT_CLASS(TBasicAction, TComponent, nullptr, nullptr)
 CLASSLIB_IMPLEMENT_CLASS(TCustomAction, TBasicAction, nullptr, nullptr)
 CLASSLIB_IMPLEMENT_CLASS(TAction, TCustomAction, ComponentCreator<TAction>, nullptr)
 CLASSLIB_IMPLEMENT_CLASS(TActionLink, TBasicActionLink, nullptr, nullptr)
+CLASSLIB_IMPLEMENT_CLASS(TActionList, TComponent, ComponentCreator<TActionList>, nullptr)
 
 // ---- TBasicActionLink
 
@@ -34,8 +35,20 @@ TBasicAction::TBasicAction(TComponent* owner) : TComponent(owner) {}
 // The clients keep their links, which no longer name an action.
 TBasicAction::~TBasicAction()
 {
+    SetActionList(nullptr);
     while (!m_clients.empty())
         m_clients.back()->SetAction(nullptr);
+}
+
+void TBasicAction::SetActionList(TActionList* list)
+{
+    if (list == m_actionList)
+        return;
+    if (m_actionList)
+        std::erase(m_actionList->m_actions, this);
+    m_actionList = list;
+    if (m_actionList)
+        m_actionList->m_actions.push_back(this);
 }
 
 bool TBasicAction::Execute()
@@ -47,6 +60,21 @@ bool TBasicAction::Execute()
 }
 
 bool TBasicAction::ExecuteTarget(TObject*) { return Execute(); }
+
+// ---- TActionList
+
+TActionList::~TActionList()
+{
+    while (!m_actions.empty())
+        delete m_actions.back();
+}
+
+void TActionList::UpdateActions()
+{
+    const std::vector<TBasicAction*> actions = m_actions;
+    for (TBasicAction* action : actions)
+        action->Update();
+}
 
 // ---- TCustomAction
 

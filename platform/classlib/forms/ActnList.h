@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+class TActionList;
 class TBasicAction;
 
 // Ties a client (a control, a menu item, a button description) to an action; the action unlinks
@@ -39,6 +40,12 @@ class TBasicAction : public TComponent {
     virtual bool Execute();
     // Runs the action on behalf of a target (the client's control).
     virtual bool ExecuteTarget(TObject* target);
+    // Brings the action's state up to date with what it acts on; nothing here.
+    virtual void Update() {}
+
+    // The list the action belongs to, which frees it; null when it is in none.
+    [[nodiscard]] TActionList* ActionList() const { return m_actionList; }
+    void SetActionList(TActionList* list);
 
     [[nodiscard]] const TNotifyEvent& OnExecute() const { return m_onExecute; }
     void SetOnExecute(const TNotifyEvent& handler) { m_onExecute = handler; }
@@ -51,6 +58,27 @@ private:
 
     std::vector<TBasicActionLink*> m_clients;
     TNotifyEvent m_onExecute;
+    TActionList* m_actionList = nullptr;
+};
+
+// A form's list of actions: it frees the actions it holds when it goes, and UpdateActions brings
+// each up to date, as a program does before it shows what its actions allow.
+class TActionList : public TComponent {
+    CLASSLIB_DECLARE_CLASS;
+
+    explicit TActionList(TComponent* owner) : TComponent(owner) {}
+    ~TActionList() override;
+    TActionList(const TActionList&) = delete;
+    TActionList& operator=(const TActionList&) = delete;
+
+    [[nodiscard]] int ActionCount() const { return static_cast<int>(m_actions.size()); }
+    [[nodiscard]] TBasicAction* Actions(int index) const { return m_actions.at(static_cast<std::size_t>(index)); }
+    void UpdateActions();
+
+private:
+    friend class TBasicAction;
+
+    std::vector<TBasicAction*> m_actions;
 };
 
 class TActionLink;

@@ -6,7 +6,10 @@
 #include "platform/classlib/forms/Menus.h"
 #include "platform/rtl/Format.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -98,6 +101,20 @@ private:
 
 } // namespace
 
+namespace {
+
+void DescribeSizeConstraints(TClassBuilder& c)
+{
+    using C = TSizeConstraints;
+    c.Integer("MaxHeight", &C::MaxHeight, &C::SetMaxHeight).Default(0);
+    c.Integer("MaxWidth", &C::MaxWidth, &C::SetMaxWidth).Default(0);
+    c.Integer("MinHeight", &C::MinHeight, &C::SetMinHeight).Default(0);
+    c.Integer("MinWidth", &C::MinWidth, &C::SetMinWidth).Default(0);
+}
+
+} // namespace
+
+CLASSLIB_IMPLEMENT_CLASS(TSizeConstraints, TPersistent, nullptr, DescribeSizeConstraints)
 CLASSLIB_IMPLEMENT_CLASS(TControl, TComponent, nullptr, DescribeControl)
 
 namespace classlib_forms::detail {
@@ -143,6 +160,103 @@ const TTypeInfo& DragModeTypeInfo()
 {
     static const TTypeInfo info = EnumerationTypeInfo("TDragMode", {"dmManual", "dmAutomatic"});
     return info;
+}
+
+const TTypeInfo& BiDiModeTypeInfo()
+{
+    static const TTypeInfo info = EnumerationTypeInfo(
+        "TBiDiMode", {"bdLeftToRight", "bdRightToLeft", "bdRightToLeftNoAlign", "bdRightToLeftReadingOnly"});
+    return info;
+}
+
+const TTypeInfo& ImeModeTypeInfo()
+{
+    static const TTypeInfo info =
+        EnumerationTypeInfo("TImeMode", {"imDisable", "imClose", "imOpen", "imDontCare", "imSAlpha", "imAlpha",
+                                         "imHira", "imSKata", "imKata", "imChinese", "imSHanguel", "imHanguel"});
+    return info;
+}
+
+namespace {
+
+struct TCursorName {
+    TCursor Cursor;
+    std::string_view Name;
+};
+
+constexpr TCursorName CursorNames[] = {
+    {crDefault, "crDefault"},     {crArrow, "crArrow"},     {crSizeNESW, "crSizeNESW"}, {crSizeNWSE, "crSizeNWSE"},
+    {crHourGlass, "crHourGlass"}, {crDrag, "crDrag"},       {crHSplit, "crHSplit"},     {crVSplit, "crVSplit"},
+};
+
+bool IdentToCursor(std::string_view ident, std::int64_t& cursor)
+{
+    for (const TCursorName& entry : CursorNames)
+        if (entry.Name == ident) {
+            cursor = entry.Cursor;
+            return true;
+        }
+    return false;
+}
+
+bool CursorToIdent(std::int64_t cursor, std::string& ident)
+{
+    for (const TCursorName& entry : CursorNames)
+        if (entry.Cursor == cursor) {
+            ident = entry.Name;
+            return true;
+        }
+    return false;
+}
+
+} // namespace
+
+const TTypeInfo& CursorTypeInfo()
+{
+    static const TTypeInfo info = [] {
+        TTypeInfo type = RangeTypeInfo("TCursor", INT16_MIN, INT16_MAX);
+        type.IdentToInt = IdentToCursor;
+        type.IntToIdent = CursorToIdent;
+        return type;
+    }();
+    return info;
+}
+
+// ---- TSizeConstraints ----------------------------------------------------------------------------
+
+void TSizeConstraints::Assign(const TPersistent* source)
+{
+    const auto* other = dynamic_cast<const TSizeConstraints*>(source);
+    if (!other) {
+        TPersistent::Assign(source);
+        return;
+    }
+    m_maxHeight = other->m_maxHeight;
+    m_maxWidth = other->m_maxWidth;
+    m_minHeight = other->m_minHeight;
+    m_minWidth = other->m_minWidth;
+    ApplyToControl();
+}
+
+int TSizeConstraints::Constrain(int size, int minSize, int maxSize)
+{
+    if (maxSize > 0 && size > maxSize)
+        size = maxSize;
+    return std::max(size, minSize);
+}
+
+void TSizeConstraints::Change(int& limit, int value)
+{
+    if (value == limit)
+        return;
+    limit = value;
+    ApplyToControl();
+}
+
+void TSizeConstraints::ApplyToControl()
+{
+    if (m_control)
+        m_control->SetBounds(m_control->Left(), m_control->Top(), m_control->Width(), m_control->Height());
 }
 
 TShiftState KeyDataToShiftState(LPARAM keyData)
@@ -211,7 +325,8 @@ TControlLife::TControlLife(const TControl& control) : m_token(control.m_life) {}
 
 void TControl::Release() { TReleaseQueue::OfThisThread().Add(*this); }
 
-TControl::TControl(TComponent* owner) : TComponent(owner), m_font(std::make_unique<TFont>())
+TControl::TControl(TComponent* owner)
+    : TComponent(owner), m_font(std::make_unique<TFont>()), m_constraints(std::make_unique<TSizeConstraints>(this))
 {
     m_font->SetOnChange(TNotifyEvent(this, &TControl::FontChanged));
     m_windowProc = [this](TMessage& message) { WndProc(message); };
@@ -246,8 +361,15 @@ void TControl::SetParentComponent(TComponent* parent)
         SetParent(control);
 }
 
+void TControl::ConstrainSize(int& width, int& height) const
+{
+    width = m_constraints->ConstrainWidth(width);
+    height = m_constraints->ConstrainHeight(height);
+}
+
 void TControl::SetBounds(int left, int top, int width, int height)
 {
+    ConstrainSize(width, height);
     if (left == m_left && top == m_top && width == m_width && height == m_height)
         return;
     InvalidateControl(m_visible, false);
@@ -343,6 +465,19 @@ void TControl::SetParentColor(bool parentColor)
     m_parentColor = parentColor;
     if (parentColor && m_parent && !IsLoading())
         Perform(CM_PARENTCOLORCHANGED);
+}
+
+void TControl::SetBiDiMode(TBiDiMode mode)
+{
+    m_biDiMode = mode;
+    m_parentBiDiMode = false;
+}
+
+void TControl::SetParentBiDiMode(bool parentBiDiMode)
+{
+    m_parentBiDiMode = parentBiDiMode;
+    if (parentBiDiMode && m_parent)
+        m_biDiMode = m_parent->BiDiMode();
 }
 
 void TControl::SetParentFont(bool parentFont)

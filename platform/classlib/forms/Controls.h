@@ -41,8 +41,17 @@ constexpr TCursor crArrow = -2;
 constexpr TCursor crSizeNESW = -6;
 constexpr TCursor crSizeNWSE = -8;
 constexpr TCursor crHourGlass = -11;
+constexpr TCursor crDrag = -12;
 constexpr TCursor crHSplit = -14;
 constexpr TCursor crVSplit = -15;
+
+// Reading direction and input method. This platform lays out and types left to right with no input
+// method: both are stored and read back for form data, and a control's columns may follow them.
+enum TBiDiMode { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
+enum TImeMode {
+    imDisable, imClose, imOpen, imDontCare, imSAlpha, imAlpha, imHira, imSKata, imKata, imChinese, imSHanguel,
+    imHanguel
+};
 
 using TModalResult = int;
 constexpr TModalResult mrNone = 0;
@@ -63,11 +72,24 @@ using TKeyEvent = TEvent<TObject*, WORD&, TShiftState>;
 using TKeyPressEvent = TEvent<TObject*, char&>;
 // The client point of the request ((-1, -1) from the keyboard); Handled stops the menu.
 using TContextPopupEvent = TEvent<TObject*, TPoint, bool&>;
+enum TDragState { dsDragEnter, dsDragLeave, dsDragMove };
+// Sender, the dragged source, the client point.
+using TDragDropEvent = TEvent<TObject*, TObject*, int, int>;
+// Sender, source, client point, state; Accept says whether a drop here is taken.
+using TDragOverEvent = TEvent<TObject*, TObject*, int, int, TDragState, bool&>;
+// Sender, the target it was dropped on (null when none took it), the target's client point.
+using TEndDragEvent = TEvent<TObject*, TObject*, int, int>;
+// Sender and the object that describes the drag, which the handler may supply.
+using TStartDragEvent = TEvent<TObject*, TObject*&>;
 
 [[nodiscard]] const TTypeInfo& AlignTypeInfo();
 [[nodiscard]] const TTypeInfo& AnchorsTypeInfo();
 [[nodiscard]] const TTypeInfo& DragKindTypeInfo();
 [[nodiscard]] const TTypeInfo& DragModeTypeInfo();
+[[nodiscard]] const TTypeInfo& BiDiModeTypeInfo();
+[[nodiscard]] const TTypeInfo& ImeModeTypeInfo();
+// The cursors by their names (crDrag...), other values as numbers.
+[[nodiscard]] const TTypeInfo& CursorTypeInfo();
 // From a key message's lParam (Alt) and the keyboard state (Shift, Ctrl).
 [[nodiscard]] TShiftState KeyDataToShiftState(LPARAM keyData);
 // From a mouse message's wParam (MK_ bits) and the keyboard state for Alt.
@@ -97,6 +119,40 @@ public:
 
 private:
     std::weak_ptr<const void> m_token;
+};
+
+// The size limits of a control: 0 is no limit. A control's SetBounds keeps its size within them,
+// and a change of a limit applies it to the control at once.
+class TSizeConstraints : public TPersistent {
+    CLASSLIB_DECLARE_CLASS;
+
+    explicit TSizeConstraints(TControl* control) : m_control(control) {}
+
+    void Assign(const TPersistent* source) override;
+
+    [[nodiscard]] int MaxHeight() const { return m_maxHeight; }
+    void SetMaxHeight(int value) { Change(m_maxHeight, value); }
+    [[nodiscard]] int MaxWidth() const { return m_maxWidth; }
+    void SetMaxWidth(int value) { Change(m_maxWidth, value); }
+    [[nodiscard]] int MinHeight() const { return m_minHeight; }
+    void SetMinHeight(int value) { Change(m_minHeight, value); }
+    [[nodiscard]] int MinWidth() const { return m_minWidth; }
+    void SetMinWidth(int value) { Change(m_minWidth, value); }
+
+    // The size within the limits.
+    [[nodiscard]] int ConstrainWidth(int width) const { return Constrain(width, m_minWidth, m_maxWidth); }
+    [[nodiscard]] int ConstrainHeight(int height) const { return Constrain(height, m_minHeight, m_maxHeight); }
+
+private:
+    [[nodiscard]] static int Constrain(int size, int minSize, int maxSize);
+    void Change(int& limit, int value);
+    void ApplyToControl();
+
+    TControl* m_control;
+    int m_maxHeight = 0;
+    int m_maxWidth = 0;
+    int m_minHeight = 0;
+    int m_minWidth = 0;
 };
 
 // The base of everything on a form: a rectangle in its parent with the common properties and
@@ -171,6 +227,16 @@ class TControl : public TComponent {
     [[nodiscard]] TCursor Cursor() const { return m_cursor; }
     void SetCursor(TCursor cursor) { m_cursor = cursor; }
 
+    [[nodiscard]] TSizeConstraints* Constraints() const { return m_constraints.get(); }
+    void SetConstraints(TSizeConstraints* constraints) { m_constraints->Assign(constraints); }
+    // Stored only; see TBiDiMode. ParentBiDiMode takes the parent's, and is cleared by setting one.
+    [[nodiscard]] TBiDiMode BiDiMode() const { return m_biDiMode; }
+    void SetBiDiMode(TBiDiMode mode);
+    [[nodiscard]] bool ParentBiDiMode() const { return m_parentBiDiMode; }
+    void SetParentBiDiMode(bool parentBiDiMode);
+    [[nodiscard]] TCursor DragCursor() const { return m_dragCursor; }
+    void SetDragCursor(TCursor cursor) { m_dragCursor = cursor; }
+
     [[nodiscard]] TDragKind DragKind() const { return m_dragKind; }
     void SetDragKind(TDragKind kind) { m_dragKind = kind; }
     [[nodiscard]] TDragMode DragMode() const { return m_dragMode; }
@@ -229,11 +295,27 @@ class TControl : public TComponent {
     void SetOnMouseUp(const TMouseEvent& handler) { m_onMouseUp = handler; }
     [[nodiscard]] const TContextPopupEvent& OnContextPopup() const { return m_onContextPopup; }
     void SetOnContextPopup(const TContextPopupEvent& handler) { m_onContextPopup = handler; }
+    // Dragging to drop (DragKind dkDrag) has no mouse handling yet: these are kept for form data.
+    [[nodiscard]] const TDragDropEvent& OnDragDrop() const { return m_onDragDrop; }
+    void SetOnDragDrop(const TDragDropEvent& handler) { m_onDragDrop = handler; }
+    [[nodiscard]] const TDragOverEvent& OnDragOver() const { return m_onDragOver; }
+    void SetOnDragOver(const TDragOverEvent& handler) { m_onDragOver = handler; }
+    [[nodiscard]] const TEndDragEvent& OnEndDrag() const { return m_onEndDrag; }
+    void SetOnEndDrag(const TEndDragEvent& handler) { m_onEndDrag = handler; }
+    [[nodiscard]] const TStartDragEvent& OnStartDrag() const { return m_onStartDrag; }
+    void SetOnStartDrag(const TStartDragEvent& handler) { m_onStartDrag = handler; }
+    // A drag that docks the control: started once the mouse has moved the drag threshold, ended by
+    // the release (the target is the dock site that took the control, or null).
+    [[nodiscard]] const TStartDragEvent& OnStartDock() const { return m_onStartDock; }
+    void SetOnStartDock(const TStartDragEvent& handler) { m_onStartDock = handler; }
+    [[nodiscard]] const TEndDragEvent& OnEndDock() const { return m_onEndDock; }
+    void SetOnEndDock(const TEndDragEvent& handler) { m_onEndDock = handler; }
 
     // Stored-when rules of the published properties.
     [[nodiscard]] bool IsColorStored() const { return !m_parentColor; }
     [[nodiscard]] bool IsFontStored() const { return !m_parentFont; }
     [[nodiscard]] bool IsShowHintStored() const { return !m_parentShowHint; }
+    [[nodiscard]] bool IsBiDiModeStored() const { return !m_parentBiDiMode; }
 
     [[nodiscard]] bool HasParent() const override { return true; }
     [[nodiscard]] TComponent* GetParentComponent() const override;
@@ -263,6 +345,8 @@ protected:
     void Loaded() override;
 
     void FontChanged(TObject* sender);
+    // The size SetBounds gives the control: within its Constraints.
+    void ConstrainSize(int& width, int& height) const;
 
 private:
     friend class TWinControl;
@@ -296,6 +380,10 @@ private:
     bool m_parentShowHint = true;
     TPopupMenu* m_popupMenu = nullptr;
     TCursor m_cursor = crDefault;
+    std::unique_ptr<TSizeConstraints> m_constraints;
+    TBiDiMode m_biDiMode = bdLeftToRight;
+    bool m_parentBiDiMode = true;
+    TCursor m_dragCursor = crDrag;
     TDragKind m_dragKind = dkDrag;
     TDragMode m_dragMode = dmManual;
     TWinControl* m_hostDockSite = nullptr;
@@ -308,6 +396,12 @@ private:
     TMouseMoveEvent m_onMouseMove;
     TMouseEvent m_onMouseUp;
     TContextPopupEvent m_onContextPopup;
+    TDragDropEvent m_onDragDrop;
+    TDragOverEvent m_onDragOver;
+    TEndDragEvent m_onEndDrag;
+    TStartDragEvent m_onStartDrag;
+    TStartDragEvent m_onStartDock;
+    TEndDragEvent m_onEndDock;
     // Expires when the control is freed; see TControlLife.
     std::shared_ptr<const void> m_life = std::make_shared<int>(0);
 };
@@ -379,6 +473,19 @@ class TWinControl : public TControl {
                                                bool checkParent) const;
     void SelectNext(TWinControl* current, bool goForward, bool checkTabStop);
     void SelectFirst();
+
+    // Whether the control draws a 3-D border rather than a flat one. ParentCtl3D takes the parent's,
+    // and is cleared by setting one.
+    [[nodiscard]] bool Ctl3D() const { return m_ctl3D; }
+    void SetCtl3D(bool ctl3D);
+    [[nodiscard]] bool ParentCtl3D() const { return m_parentCtl3D; }
+    void SetParentCtl3D(bool parentCtl3D);
+    [[nodiscard]] bool IsCtl3DStored() const { return !m_parentCtl3D; }
+    // Stored only; see TImeMode.
+    [[nodiscard]] TImeMode ImeMode() const { return m_imeMode; }
+    void SetImeMode(TImeMode mode) { m_imeMode = mode; }
+    [[nodiscard]] const std::string& ImeName() const { return m_imeName; }
+    void SetImeName(const std::string& name) { m_imeName = name; }
 
     // A dock site takes controls dropped on it; with UseDockManager its dock manager, made on
     // first use, lays them out.
@@ -496,6 +603,10 @@ private:
     TControlList m_controls;
     std::vector<TWinControl*> m_tabList;
     bool m_tabStop = false;
+    bool m_ctl3D = true;
+    bool m_parentCtl3D = true;
+    TImeMode m_imeMode = imDontCare;
+    std::string m_imeName;
     // TabOrder read from form data, applied once the siblings are all there.
     int m_tabOrderWanted = -1;
     int m_alignLevel = 0;

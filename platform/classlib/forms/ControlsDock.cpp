@@ -147,6 +147,12 @@ TWinControl* DockSiteAt(TControl& control, TPoint screen)
     return site;
 }
 
+void StartDock(TControl& control)
+{
+    TObject* dragObject = nullptr;
+    control.OnStartDock()(&control, dragObject);
+}
+
 } // namespace
 
 void PressForDockDrag(TControl& pressed, TPoint client)
@@ -163,8 +169,11 @@ void PressForDockDrag(TControl& pressed, TPoint client)
 
 void StartDockDrag(TControl& control, TPoint screen, bool immediate)
 {
-    if (control.DragKind() == dkDock)
-        CurrentDrag() = TDockDrag{&control, screen, immediate};
+    if (control.DragKind() != dkDock)
+        return;
+    CurrentDrag() = TDockDrag{&control, screen, immediate};
+    if (immediate)
+        StartDock(control);
 }
 
 void ForgetDockDrag(const TControl* control)
@@ -176,9 +185,11 @@ void ForgetDockDrag(const TControl* control)
 void TrackDockDrag(TPoint screen)
 {
     TDockDrag& drag = CurrentDrag();
-    if (drag.Control && (std::abs(screen.x - drag.Start.x) >= DragThreshold ||
-                         std::abs(screen.y - drag.Start.y) >= DragThreshold))
+    if (drag.Control && !drag.Moved &&
+        (std::abs(screen.x - drag.Start.x) >= DragThreshold || std::abs(screen.y - drag.Start.y) >= DragThreshold)) {
         drag.Moved = true;
+        StartDock(*drag.Control);
+    }
     drag.DockRect = TRect{};
     TWinControl* site = drag.Moved ? DockSiteAt(*drag.Control, screen) : nullptr;
     if (!site)
@@ -198,10 +209,13 @@ bool EndDockDrag(TPoint screen)
     if (!drag.Control || !drag.Moved)
         return false;
     TWinControl* site = DockSiteAt(*drag.Control, screen);
-    if (site && site != drag.Control->HostDockSite()) {
-        const TPoint drop = site->ScreenToClient(screen);
-        drag.Control->ManualDock(site, drop);
+    TPoint drop{};
+    if (site) {
+        drop = site->ScreenToClient(screen);
+        if (site != drag.Control->HostDockSite())
+            drag.Control->ManualDock(site, drop);
     }
+    drag.Control->OnEndDock()(drag.Control, site, drop.x, drop.y);
     return true;
 }
 

@@ -92,6 +92,24 @@ TWinControl* TWinControl::FindControl(HWND window)
 
 TWinControl::TWinControl(TComponent* owner) : TControl(owner) {}
 
+void TWinControl::SetCtl3D(bool ctl3D)
+{
+    m_parentCtl3D = false;
+    if (ctl3D == m_ctl3D)
+        return;
+    m_ctl3D = ctl3D;
+    Invalidate();
+}
+
+void TWinControl::SetParentCtl3D(bool parentCtl3D)
+{
+    m_parentCtl3D = parentCtl3D;
+    if (parentCtl3D && Parent() && Parent()->Ctl3D() != m_ctl3D) {
+        m_ctl3D = Parent()->Ctl3D();
+        Invalidate();
+    }
+}
+
 TWinControl::~TWinControl()
 {
     if (TCustomForm* form = GetParentForm(this); form && form != this)
@@ -428,6 +446,7 @@ TPoint TWinControl::ClientOrigin() const
 
 void TWinControl::SetBounds(int left, int top, int width, int height)
 {
+    ConstrainSize(width, height);
     if (left == Left() && top == Top() && width == Width() && height == Height())
         return;
     if (m_handle) {

@@ -12,7 +12,7 @@ class TEditAction : public TAction {
     bool Execute() override;
     // The focused control enables or disables the action; with no control to take it, it is
     // disabled.
-    void Update();
+    void Update() override;
 };
 
 class TEditCut : public TEditAction {

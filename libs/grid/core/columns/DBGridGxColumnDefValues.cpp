@@ -170,7 +170,13 @@ void TColumnDefValuesGx::Assign(const TPersistent* source)
         m_grid->Invalidate();
 }
 
-bool TColumnDefValuesGx::Flag(TColumnDefaultFlagGx flag) const { return (m_flags & (1U << flag)) != 0; }
+// The footers' default is the Footer object's; the rest are flags of this object.
+bool TColumnDefValuesGx::Flag(TColumnDefaultFlagGx flag) const
+{
+    if (flag == cdfFooterToolTips)
+        return m_footer->ToolTips();
+    return (m_flags & (1U << flag)) != 0;
+}
 
 void TColumnDefValuesGx::SetFlag(TColumnDefaultFlagGx flag, bool value)
 {

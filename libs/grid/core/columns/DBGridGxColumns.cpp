@@ -18,21 +18,6 @@
 
 namespace {
 
-const TTypeInfo& ImeModeTypeInfo()
-{
-    static const TTypeInfo info =
-        EnumerationTypeInfo("TImeMode", {"imDisable", "imClose", "imOpen", "imDontCare", "imSAlpha", "imAlpha",
-                                         "imHira", "imSKata", "imKata", "imChinese", "imSHanguel", "imHanguel"});
-    return info;
-}
-
-const TTypeInfo& BiDiModeTypeInfo()
-{
-    static const TTypeInfo info = EnumerationTypeInfo(
-        "TBiDiMode", {"bdLeftToRight", "bdRightToLeft", "bdRightToLeftNoAlign", "bdRightToLeftReadingOnly"});
-    return info;
-}
-
 void DescribeColumn(TClassBuilder& c)
 {
     using C = TColumnGx;

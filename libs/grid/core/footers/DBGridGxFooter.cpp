@@ -20,7 +20,7 @@ void DescribeFooter(TClassBuilder& c)
     c.String("DisplayFormat", &C::DisplayFormat, &C::SetDisplayFormat);
     c.String("FieldName", &C::FieldName, &C::SetFieldName);
     c.Object("Font", &C::Font, &C::SetFont).StoredWhen(&C::IsFontStored);
-    c.Boolean("ToolTips", &C::ToolTips, &C::SetToolTips).Default(false);
+    c.Boolean("ToolTips", &C::ToolTips, &C::SetToolTips).StoredWhen(&C::IsToolTipsStored);
     c.String("Value", &C::Value, &C::SetValue);
     c.Enum("ValueType", FooterValueTypeTypeInfo(), &C::ValueType, &C::SetValueType).Default(fvtNon);
     c.Boolean("WordWrap", &C::WordWrap, &C::SetWordWrap).Default(false);
@@ -160,6 +160,7 @@ void TColumnFooterGx::RestoreDefaults()
 {
     m_alignment.reset();
     m_color.reset();
+    m_toolTips.reset();
     m_fontAssigned = false;
     Changed(false);
 }
@@ -240,6 +241,14 @@ void TColumnFooterGx::SetFieldName(const std::string& value)
         return;
     m_fieldName = value;
     Changed(true);
+}
+
+bool TColumnFooterGx::ToolTips() const
+{
+    if (m_toolTips)
+        return *m_toolTips;
+    const IDataGridGx* grid = m_column ? m_column->OwnerGrid() : nullptr;
+    return grid && grid->ColumnDefaultFlag(cdfFooterToolTips);
 }
 
 void TColumnFooterGx::SetToolTips(bool value) { m_toolTips = value; }

@@ -50,8 +50,10 @@ class TColumnFooterGx : public TCollectionItem {
     [[nodiscard]] bool IsFontStored() const { return m_fontAssigned; }
     [[nodiscard]] const std::string& FieldName() const { return m_fieldName; }
     void SetFieldName(const std::string& value);
-    [[nodiscard]] bool ToolTips() const { return m_toolTips; }
+    // The grid's ColumnDefValues.Footer.ToolTips (False without a grid) until assigned.
+    [[nodiscard]] bool ToolTips() const;
     void SetToolTips(bool value);
+    [[nodiscard]] bool IsToolTipsStored() const { return m_toolTips.value_or(false); }
     [[nodiscard]] const std::string& Value() const { return m_value; }
     void SetValue(const std::string& value);
     [[nodiscard]] TFooterValueType ValueType() const { return m_valueType; }
@@ -74,7 +76,7 @@ private:
     std::string m_displayFormat;
     bool m_endEllipsis = false;
     std::string m_fieldName;
-    bool m_toolTips = false;
+    std::optional<bool> m_toolTips;
     std::string m_value;
     TFooterValueType m_valueType = fvtNon;
     bool m_wordWrap = false;

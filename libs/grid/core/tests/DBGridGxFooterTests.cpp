@@ -136,4 +136,33 @@ TEST_F(DBGridFooters, SeveralFooterRowsReadTheColumnsFootersAndPaintAtTheBottom)
     EXPECT_EQ(Shown({other.right - 4, other.top + 3}), RgbOf(ColorToRGB(clAqua)));
 }
 
+// A footer follows the grid's footer default for tool tips until it is given its own, and only
+// its own True is kept in form data.
+TEST_F(DBGridFooters, ToolTipsFollowTheGridsFooterDefaultUntilAssigned)
+{
+    ShowItems();
+    TColumnFooterGx& single = Footer(0);
+    TColumnFooterGx* item = Column(0).Footers()->Add();
+    TColumnFooterGx& own = Footer(1);
+    own.SetToolTips(false);
+    EXPECT_FALSE(single.ToolTips());
+
+    m_db->ColumnDefValues()->Footer()->SetToolTips(true);
+    EXPECT_TRUE(single.ToolTips());
+    EXPECT_TRUE(item->ToolTips());
+    EXPECT_FALSE(own.ToolTips()) << "its own value stands";
+    EXPECT_FALSE(single.IsToolTipsStored());
+    EXPECT_FALSE(own.IsToolTipsStored()) << "an own False is not written";
+
+    single.SetToolTips(true);
+    m_db->ColumnDefValues()->Footer()->SetToolTips(false);
+    EXPECT_TRUE(single.ToolTips());
+    EXPECT_TRUE(single.IsToolTipsStored());
+    single.RestoreDefaults();
+    EXPECT_FALSE(single.ToolTips()) << "back to following the grid";
+
+    TColumnGx loose(nullptr);
+    EXPECT_FALSE(loose.Footer()->ToolTips()) << "no grid, no tool tips";
+}
+
 } // namespace

@@ -38,6 +38,9 @@ class TGridHostForm : public TForm {
     void Wheel(TObject*, TShiftState, TPoint, bool&) {}
     void MoveRecords(TObject*, const std::vector<std::string>&, int, int, bool, bool&) {}
     void TitleBtnClick(TObject*, int, TColumnGx*) {}
+    void DragAt(TObject*, TObject*, int, int) {}
+    void DragOver(TObject*, TObject*, int, int, TDragState, bool&) {}
+    void DragStart(TObject*, TObject*&) {}
 };
 
 namespace {
@@ -60,6 +63,9 @@ void DescribeGridHostForm(TClassBuilder& c)
     c.Method("Wheel", &C::Wheel);
     c.Method("MoveRecords", &C::MoveRecords);
     c.Method("TitleBtnClick", &C::TitleBtnClick);
+    c.Method("DragAt", &C::DragAt);
+    c.Method("DragOver", &C::DragOver);
+    c.Method("DragStart", &C::DragStart);
 }
 
 } // namespace
@@ -84,13 +90,18 @@ const char* const EverySetting = R"(object GridHostForm: TGridHostForm
     AllowedOperations = [alopUpdateGx, alopDeleteGx]
     AllowedSelections = [gstRecordBookmarks, gstAll]
     AutoFitColWidths = True
+    BiDiMode = bdRightToLeft
     BorderStyle = bsNone
     ColumnDefValues.Footer.ToolTips = True
     ColumnDefValues.Title.TitleButton = True
     ColumnDefValues.ToolTips = True
+    Constraints.MaxWidth = 250
+    Constraints.MinHeight = 50
     ContraColCount = 1
+    Ctl3D = False
     DataSource = Source
     DefaultDrawing = False
+    DragCursor = crHourGlass
     DrawMemoText = True
     EditActions = [geaCopyGx, geaSelectAllGx]
     EvenRowColor = clYellow
@@ -100,6 +111,8 @@ const char* const EverySetting = R"(object GridHostForm: TGridHostForm
     FooterRowCount = 2
     FrozenCols = 1
     HorzScrollBar.Tracking = True
+    ImeMode = imClose
+    ImeName = 'Pinyin'
     IndicatorTitle.DropdownMenu = Menu
     IndicatorTitle.ShowDropDownSign = True
     IndicatorTitle.TitleButton = True
@@ -108,7 +121,9 @@ const char* const EverySetting = R"(object GridHostForm: TGridHostForm
     OddRowColor = clLime
     Options = [dgTitles, dgIndicator, dgColLines, dgRowLines, dgRowSelect, dgMultiSelect]
     OptionsGx = [dghFooter3D, dghIncSearch]
+    ParentBiDiMode = False
     ParentColor = True
+    ParentCtl3D = False
     ReadOnly = True
     RowHeight = 30
     RowLines = 2
@@ -130,10 +145,14 @@ const char* const EverySetting = R"(object GridHostForm: TGridHostForm
     OnColExit = Notify
     OnColumnMoved = Moved
     OnColWidthsChanged = Notify
+    OnDragDrop = DragAt
+    OnDragOver = DragOver
     OnDrawColumnCell = DrawColumnCell
     OnDrawDataCell = DrawDataCell
     OnDrawFooterCell = DrawFooterCell
     OnEditButtonClick = Notify
+    OnEndDock = DragAt
+    OnEndDrag = DragAt
     OnGetBtnParams = GetBtnParams
     OnGetCellParams = GetCellParams
     OnGetFooterParams = GetFooterParams
@@ -143,6 +162,8 @@ const char* const EverySetting = R"(object GridHostForm: TGridHostForm
     OnMoveRecords = MoveRecords
     OnSelectionChanged = Notify
     OnSortMarkingChanged = Notify
+    OnStartDock = DragStart
+    OnStartDrag = DragStart
     OnSumListAfterRecalcAll = Notify
     OnSumListRecalcAll = Notify
     OnTitleBtnClick = TitleBtnClick
@@ -158,7 +179,9 @@ end
 const char* const PublishedNames[] = {
     "AllowedOperations", "AllowedSelections", "AutoFitColWidths", "BorderStyle", "ColumnDefValues.Footer.ToolTips",
     "ColumnDefValues.Title.TitleButton", "ColumnDefValues.ToolTips", "ContraColCount", "DataSource",
-    "DefaultDrawing", "DrawMemoText", "EditActions", "EvenRowColor", "Flat", "FooterColor", "FooterFont.Name",
+    "BiDiMode", "Constraints.MaxWidth", "Constraints.MinHeight", "Ctl3D", "DragCursor", "ImeMode", "ImeName",
+    "ParentBiDiMode", "ParentCtl3D", "OnDragDrop", "OnDragOver", "OnEndDock", "OnEndDrag", "OnStartDock",
+    "OnStartDrag", "DefaultDrawing", "DrawMemoText", "EditActions", "EvenRowColor", "Flat", "FooterColor", "FooterFont.Name",
     "FooterRowCount", "FrozenCols", "HorzScrollBar.Tracking", "IndicatorTitle.DropdownMenu",
     "IndicatorTitle.ShowDropDownSign", "IndicatorTitle.TitleButton", "IndicatorTitle.UseGlobalMenu",
     "MinAutoFitWidth", "OddRowColor", "Options", "OptionsGx", "ParentColor", "ReadOnly", "RowHeight", "RowLines",
@@ -217,6 +240,15 @@ TEST_F(GridFormData, EverySettingAndEventOfAGridIsWrittenAndReadBack)
     EXPECT_EQ(read.VertScrollBar()->VisibleMode(), sbNeverShowGx);
     EXPECT_EQ(read.TitleFont()->Name(), "Tahoma");
     EXPECT_EQ(read.OnSumListRecalcAll().Data(), form.get());
+    EXPECT_EQ(read.BiDiMode(), bdRightToLeft);
+    EXPECT_EQ(read.Constraints()->MaxWidth(), 250);
+    EXPECT_FALSE(read.Ctl3D());
+    EXPECT_EQ(read.DragCursor(), crHourGlass);
+    EXPECT_EQ(read.ImeMode(), imClose);
+    EXPECT_EQ(read.ImeName(), "Pinyin");
+    EXPECT_EQ(read.OnStartDock().Data(), form.get());
+    EXPECT_EQ(read.Width(), 250) << "held to the limit read after it";
+    EXPECT_EQ(read.Height(), 200);
 }
 
 TEST_F(GridFormData, AGridOfDefaultsWritesNoneOfItsSettings)
@@ -352,6 +384,51 @@ TEST_F(DBGridPublishedEvents, ToolTipCellsSkipTheHintPause)
     Application->CancelHint();
 }
 
+// ---- Size limits ---------------------------------------------------------------------------------------------------
+
+TEST_F(DBGridPublishedEvents, AGridWithAMaximumWidthCannotBeMadeWider)
+{
+    ShowPeople(3);
+    const auto windowWidth = [&] {
+        RECT window{};
+        (void)GetWindowRect(m_db->Handle(), &window);
+        return window.right - window.left;
+    };
+    m_db->Constraints()->SetMaxWidth(250);
+    EXPECT_EQ(m_db->Width(), 250) << "a wider grid shrinks to the new limit";
+    EXPECT_EQ(windowWidth(), 250);
+    m_db->SetWidth(500);
+    EXPECT_EQ(m_db->Width(), 250);
+    m_db->SetBounds(10, 10, 600, 100);
+    EXPECT_EQ(m_db->Left(), 10);
+    EXPECT_EQ(m_db->Width(), 250);
+    EXPECT_EQ(m_db->Height(), 100);
+    EXPECT_EQ(windowWidth(), 250);
+    m_db->SetWidth(200);
+    EXPECT_EQ(m_db->Width(), 200) << "narrower is allowed";
+
+    m_db->Constraints()->SetMinHeight(150);
+    EXPECT_EQ(m_db->Height(), 150);
+    m_db->Constraints()->SetMaxWidth(0);
+    m_db->SetWidth(500);
+    EXPECT_EQ(m_db->Width(), 500) << "0 is no limit";
+}
+
+TEST_F(DBGridPublishedEvents, ColumnsTakeTheGridsInputMethodAndReadingDirectionUntilGivenTheirOwn)
+{
+    ShowPeople(3);
+    TColumnGx& column = *m_db->Columns().ColumnAt(0);
+    m_db->SetImeMode(imClose);
+    m_db->SetImeName("Pinyin");
+    m_db->SetBiDiMode(bdRightToLeft);
+    EXPECT_EQ(column.ImeMode(), imClose);
+    EXPECT_EQ(column.ImeName(), "Pinyin");
+    EXPECT_EQ(column.BiDiMode(), bdRightToLeft);
+    column.SetImeMode(imOpen);
+    m_db->SetImeMode(imDisable);
+    EXPECT_EQ(column.ImeMode(), imOpen);
+}
+
 // ---- Standard edit actions -----------------------------------------------------------------------------------------
 
 class DBGridEditActions : public DBGridFixture {
@@ -377,36 +454,41 @@ TEST_F(DBGridEditActions, AFormsEditActionsReachTheFocusedGridForWhatItsEditActi
     m_db->SetOptions(m_db->Options() + TDBGridOptions{dgMultiSelect});
     m_db->SetFocus();
     Pump();
+    auto* actions = new TActionList(m_form.get());
     auto* copy = new TEditCopy(m_form.get());
     auto* selectAll = new TEditSelectAll(m_form.get());
     auto* cut = new TEditCut(m_form.get());
+    for (TBasicAction* action : std::initializer_list<TBasicAction*>{copy, selectAll, cut})
+        action->SetActionList(actions);
 
-    selectAll->Update();
+    actions->UpdateActions();
     EXPECT_FALSE(selectAll->Enabled()) << "not among the grid's edit actions";
     EXPECT_FALSE(selectAll->Execute());
     EXPECT_EQ(m_db->DataSelection().SelectionType(), gstNon);
 
     m_db->SetEditActions({geaCopyGx, geaSelectAllGx});
-    selectAll->Update();
-    copy->Update();
+    actions->UpdateActions();
     EXPECT_TRUE(selectAll->Enabled());
     EXPECT_FALSE(copy->Enabled()) << "nothing selected to copy";
     EXPECT_TRUE(selectAll->Execute());
     EXPECT_EQ(m_db->DataSelection().SelectionType(), gstAll);
-    copy->Update();
+    actions->UpdateActions();
     EXPECT_TRUE(copy->Enabled());
     EXPECT_TRUE(copy->Execute());
     EXPECT_EQ(Clipboard(), std::vector<TGridClipboardActionGx>{gcaCopyGx});
-    cut->Update();
     EXPECT_FALSE(cut->Enabled()) << "cut is not among them";
 
     m_grid->SetVisible(true);
     m_grid->SetFocus();
     Pump();
-    copy->Update();
+    actions->UpdateActions();
     EXPECT_FALSE(copy->Enabled()) << "no focused grid takes it";
     EXPECT_FALSE(copy->Execute());
     EXPECT_EQ(Clipboard().size(), 1U);
+
+    const int components = m_form->ComponentCount();
+    delete actions;
+    EXPECT_EQ(m_form->ComponentCount(), components - 4) << "the list went with its three actions";
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "ControlsTestClasses.h"
+#include "platform/classlib/forms/ActnList.h"
 #include "tests/support/RowNames.h"
 
 #include <memory>
@@ -282,6 +283,102 @@ TEST_F(WindowedControlTest, NotificationsOfAChildWindowAreReflectedToItsControl)
     (void)SendMessageA(form.Handle(), WM_CTLCOLORSTATIC, 0, reinterpret_cast<LPARAM>(panel->Handle()));
     panel->SetWindowProc(saved);
     EXPECT_EQ(reflected, (std::vector<UINT>{CN_COMMAND, CN_CTLCOLORSTATIC}));
+}
+
+} // namespace
+
+namespace {
+
+// ---- Drag-docking events, settings taken from the parent, size limits and action lists -------------------------------
+
+TEST_F(WindowedControlTest, DraggingAControlToDockTellsItsStartAndWhereItEnded)
+{
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 300, 200);
+    auto* site = new TTestPanel(&form);
+    site->SetBounds(150, 10, 120, 150);
+    site->SetDockSite(true);
+    site->SetParent(&form);
+    auto* client = new TTestPanel(&form);
+    client->SetBounds(10, 10, 60, 40);
+    client->SetDragKind(dkDock);
+    client->SetDragMode(dmAutomatic);
+    client->SetParent(&form);
+    std::vector<std::string> told;
+    client->SetOnStartDock(TStartDragEvent::FromFunction([&](TObject* sender, TObject*&) {
+        EXPECT_EQ(sender, client);
+        told.push_back("start");
+    }));
+    client->SetOnEndDock(TEndDragEvent::FromFunction([&](TObject*, TObject* target, int x, int y) {
+        told.push_back(std::string(target == site ? "end on the site at " : "end elsewhere at ") +
+                       std::to_string(x) + "," + std::to_string(y));
+    }));
+    form.Show();
+    Application->ProcessMessages();
+
+    m_display->InjectMouseButton(Id(form), InTopLevel(*client, POINT{5, 5}), MouseButton::Left, true);
+    m_display->InjectMouseMove(Id(form), InTopLevel(*client, POINT{7, 6}));
+    Application->ProcessMessages();
+    EXPECT_TRUE(told.empty()) << "not within the drag threshold";
+    m_display->InjectMouseMove(Id(form), InTopLevel(form, POINT{180, 50}));
+    Application->ProcessMessages();
+    EXPECT_EQ(told, std::vector<std::string>{"start"});
+    m_display->InjectMouseButton(Id(form), InTopLevel(form, POINT{190, 60}), MouseButton::Left, false);
+    Application->ProcessMessages();
+    EXPECT_EQ(told, (std::vector<std::string>{"start", "end on the site at 40,50"}));
+    EXPECT_EQ(client->HostDockSite(), site);
+}
+
+TEST(ControlParentSettings, Ctl3DAndBiDiModeFollowTheParentUntilSetAndWhenAskedAgain)
+{
+    TTestPanel parent(nullptr);
+    TTestPanel child(nullptr);
+    child.SetParent(&parent);
+    EXPECT_TRUE(child.Ctl3D());
+    EXPECT_EQ(child.BiDiMode(), bdLeftToRight);
+    child.SetCtl3D(false);
+    child.SetBiDiMode(bdRightToLeft);
+    EXPECT_FALSE(child.ParentCtl3D());
+    EXPECT_FALSE(child.ParentBiDiMode());
+    child.SetParentCtl3D(true);
+    child.SetParentBiDiMode(true);
+    EXPECT_TRUE(child.Ctl3D()) << "the parent's again";
+    EXPECT_EQ(child.BiDiMode(), bdLeftToRight);
+    child.SetParent(nullptr);
+}
+
+TEST(ControlSizeLimits, AControlWithoutAWindowKeepsItsSizeWithinTheLimits)
+{
+    TTestGraphic control(nullptr);
+    control.SetBounds(0, 0, 100, 100);
+    control.Constraints()->SetMinWidth(50);
+    control.Constraints()->SetMaxHeight(80);
+    EXPECT_EQ(control.Height(), 80);
+    control.SetBounds(5, 5, 10, 200);
+    EXPECT_EQ(control.Width(), 50);
+    EXPECT_EQ(control.Height(), 80);
+}
+
+TEST(ActionLists, AListUpdatesItsActionsAndFreesThemWhenItGoes)
+{
+    TComponent owner(nullptr);
+    struct TCountedAction : TAction {
+        using TAction::TAction;
+        void Update() override { ++Updates; }
+        int Updates = 0;
+    };
+    auto* list = new TActionList(&owner);
+    auto* kept = new TCountedAction(&owner);
+    auto* gone = new TCountedAction(&owner);
+    kept->SetActionList(list);
+    gone->SetActionList(list);
+    delete gone;
+    EXPECT_EQ(list->ActionCount(), 1) << "a freed action leaves its list";
+    list->UpdateActions();
+    EXPECT_EQ(kept->Updates, 1);
+    EXPECT_EQ(kept->ActionList(), list);
+    delete list;
+    EXPECT_EQ(owner.ComponentCount(), 0) << "the list freed its action";
 }
 
 } // namespace
