@@ -21,13 +21,22 @@ constexpr DWORD MODEM_EVENT_RING = 4;
 // together, and the owner needs one notice, not one per thread.
 class TCommNotifier {
 public:
-    explicit TCommNotifier(HWND window) : m_window(window) {}
+    // `blocksInFlight` counts the received blocks posted and not yet handed over; it belongs to
+    // the component, as the messages outlive the notifier of a port that was closed.
+    TCommNotifier(HWND window, std::atomic<unsigned>& blocksInFlight)
+        : m_window(window), m_blocksInFlight(blocksInFlight)
+    {
+    }
 
     [[nodiscard]] bool Post(UINT message, WPARAM wParam, LPARAM lParam) const;
+    // Posts WM_COMM_DATA with `block` (count + 1 bytes), counted in flight until the window hands
+    // it over.
+    [[nodiscard]] bool PostData(DWORD count, void* block) const;
     // True when the owner has been told, now or earlier.
     bool RequestHangup();
 
 private:
     HWND m_window;
+    std::atomic<unsigned>& m_blocksInFlight;
     std::atomic<bool> m_hangupRequested{false};
 };

@@ -8,6 +8,16 @@ bool TCommNotifier::Post(UINT message, WPARAM wParam, LPARAM lParam) const
     return PostMessageA(m_window, message, wParam, lParam) != FALSE;
 }
 
+bool TCommNotifier::PostData(DWORD count, void* block) const
+{
+    // Counted before the post: the window may hand the block over before PostMessage returns.
+    ++m_blocksInFlight;
+    if (Post(WM_COMM_DATA, count, reinterpret_cast<LPARAM>(block)))
+        return true;
+    --m_blocksInFlight;
+    return false;
+}
+
 bool TCommNotifier::RequestHangup()
 {
     if (m_hangupRequested.exchange(true))

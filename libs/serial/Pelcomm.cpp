@@ -209,7 +209,7 @@ void TComm::StartComm()
 
 void TComm::StartThreads()
 {
-    m_notifier = std::make_unique<TCommNotifier>(m_window);
+    m_notifier = std::make_unique<TCommNotifier>(m_window, m_receivedBlocksInFlight);
     try {
         m_readThread.reset(new TReadThread(m_port, m_closeEvent, *m_notifier));
     } catch (const std::exception&) {
@@ -304,12 +304,9 @@ bool TComm::WriteCommData(const void* data, std::size_t length)
 void TComm::CommWndProc(TMessage& message)
 {
     switch (message.Msg) {
-    case WM_COMM_DATA: {
-        const TLocalBlock block = TLocalBlock::Adopt(message.LParam);
-        if (m_onReceiveData)
-            m_onReceiveData(this, block.Data(), LOWORD(message.WParam));
+    case WM_COMM_DATA:
+        HandOverReceivedBlock(message);
         break;
-    }
     case WM_COMM_ERROR:
         TraceSerial(m_commName, "line error " + Hex(static_cast<DWORD>(message.LParam)));
         if (m_onReceiveError)
@@ -335,11 +332,25 @@ void TComm::CommWndProc(TMessage& message)
     message.Result = 0;
 }
 
+void TComm::HandOverReceivedBlock(const TMessage& message)
+{
+    const TLocalBlock block = TLocalBlock::Adopt(message.LParam);
+    // Still counted while the handler runs: the handler is what makes the bytes visible.
+    struct TDelivered {
+        std::atomic<unsigned>& inFlight;
+        ~TDelivered() { --inFlight; }
+    } delivered{m_receivedBlocksInFlight};
+    if (m_onReceiveData)
+        m_onReceiveData(this, block.Data(), LOWORD(message.WParam));
+}
+
 void TComm::DiscardReceivedBlocks()
 {
     MSG msg;
-    while (PeekMessageA(&msg, m_window, WM_COMM_DATA, WM_COMM_DATA, PM_REMOVE))
+    while (PeekMessageA(&msg, m_window, WM_COMM_DATA, WM_COMM_DATA, PM_REMOVE)) {
         (void)TLocalBlock::Adopt(msg.lParam);
+        --m_receivedBlocksInFlight;
+    }
 }
 
 bool TComm::ApplyCommTimeouts()

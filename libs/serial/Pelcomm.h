@@ -66,6 +66,10 @@ class TComm : public TComponent {
     [[nodiscard]] bool Opened() const { return m_port != nullptr; }
     // True while the writer has nothing queued.
     [[nodiscard]] bool SendDataEmpty() const { return m_sendEmpty; }
+    // True while bytes read from the port wait in the hidden window's queue for OnReceiveData:
+    // a thread that waits for an answer can tell a silent line from a busy main thread. Safe
+    // from any thread.
+    [[nodiscard]] bool ReceivedDataWaiting() const { return m_receivedBlocksInFlight > 0; }
     // The hidden window the threads post to.
     [[nodiscard]] HWND WindowHandle() const { return m_window; }
 
@@ -155,6 +159,8 @@ private:
     }
 
     void CommWndProc(TMessage& message);
+    // Gives one WM_COMM_DATA block to OnReceiveData and frees it.
+    void HandOverReceivedBlock(const TMessage& message);
     void StartThreads();
     void StopReadThread();
     void StopWriteThread();
@@ -204,6 +210,7 @@ private:
     HANDLE m_closeEvent = nullptr;
     HWND m_window = nullptr;
     std::atomic<bool> m_sendEmpty{true};
+    std::atomic<unsigned> m_receivedBlocksInFlight{0};
     // Outlives the threads of one open; a hang-up is told once per open.
     std::unique_ptr<TCommNotifier> m_notifier;
 };

@@ -133,7 +133,7 @@ bool TReadThread::HandleReadData(DWORD count)
         return false;
     }
     std::memcpy(block.Data(), m_buffer.data(), count);
-    if (!m_notifier.Post(WM_COMM_DATA, count, reinterpret_cast<LPARAM>(block.Data()))) {
+    if (!m_notifier.PostData(count, block.Data())) {
         m_notifier.RequestHangup();
         return false;
     }

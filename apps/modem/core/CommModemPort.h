@@ -17,6 +17,8 @@ public:
     void StartComm();
     void StopComm() override;
     [[nodiscard]] bool WriteCommData(const void* data, std::size_t length) override;
+    // Needs no lock: the component answers it from any thread, open or closed.
+    [[nodiscard]] bool ReceivedDataWaiting() const override { return m_comm.ReceivedDataWaiting(); }
 
 private:
     TComm& m_comm;

@@ -100,6 +100,9 @@ public:
     virtual ~TCommandPort() = default;
     // Hands `length` bytes to the port's writer; false when the port does not take them (closed).
     [[nodiscard]] virtual bool WriteCommData(const void* data, std::size_t length) = 0;
+    // True while bytes the port has read wait for the main thread to hand them to the receive
+    // path. A port that hands them over at once never has any waiting.
+    [[nodiscard]] virtual bool ReceivedDataWaiting() const { return false; }
 };
 
 // Hands `s` to the port in one request. A port that refuses it (a closed one) sends none of it: the

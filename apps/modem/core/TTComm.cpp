@@ -50,6 +50,11 @@ void TAnswerWait::Woke(std::uint64_t askedAtMs, DWORD askedMs, std::uint64_t now
         m_deadline = std::max(m_deadline, nowMs + GraceMs);
 }
 
+void TAnswerWait::AwaitingDelivery(std::uint64_t nowMs)
+{
+    m_deadline = std::max(m_deadline, std::min(nowMs + GraceMs, m_deliveryLimit));
+}
+
 TTComm::TTComm(TModemLink& link, TCommandPort& port) : m_link(link), m_port(port) {}
 
 void TTComm::Stop()
@@ -99,6 +104,8 @@ bool TTComm::RunCommand(const TCommand& command)
         if (Terminated())
             return false;
         const std::uint64_t now = GetTickCount64();
+        if (wait.Remaining(now) == 0 && m_port.ReceivedDataWaiting())
+            wait.AwaitingDelivery(now);
         const DWORD remaining = wait.Remaining(now);
         if (remaining == 0)
             break;

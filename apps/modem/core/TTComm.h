@@ -19,23 +19,35 @@
 // passed while the machine ran the worker: a wait that came back well after the time it asked for
 // (a machine too busy to run the worker, and the reader and the window that bring the answer with
 // it) goes on for a grace period after it, so that an answer that reached the port during the
-// stall is still taken. A slow machine makes the wait longer, never shorter.
+// stall is still taken. Likewise, while the port holds bytes the main thread has not yet handed to
+// the receive path, the wait goes on (up to MaxDeliveryWaitMs past its time-out): the modem did
+// answer in time, it is the main thread that is late. A slow machine makes the wait longer, never
+// shorter.
 class TAnswerWait {
 public:
     // How late a wait may come back and still count as on time.
     static constexpr DWORD LateToleranceMs = 200;
     // How long a wait that came back late goes on at least.
     static constexpr DWORD GraceMs = 1000;
+    // How long past its time-out a wait goes on for bytes that wait for the main thread; a main
+    // thread busy longer than this is taken for hung.
+    static constexpr DWORD MaxDeliveryWaitMs = 30000;
 
-    TAnswerWait(std::uint64_t startMs, DWORD timeoutMs) : m_deadline(startMs + timeoutMs) {}
+    TAnswerWait(std::uint64_t startMs, DWORD timeoutMs)
+        : m_deadline(startMs + timeoutMs), m_deliveryLimit(m_deadline + MaxDeliveryWaitMs)
+    {
+    }
 
     // How long the worker may block from `nowMs` on; 0 once the wait is over.
     [[nodiscard]] DWORD Remaining(std::uint64_t nowMs) const;
     // A block that began at `askedAtMs` for at most `askedMs` came back at `nowMs`.
     void Woke(std::uint64_t askedAtMs, DWORD askedMs, std::uint64_t nowMs);
+    // At `nowMs`, received bytes wait for the main thread.
+    void AwaitingDelivery(std::uint64_t nowMs);
 
 private:
     std::uint64_t m_deadline;
+    std::uint64_t m_deliveryLimit;
 };
 
 // The worker thread: drives the modem strictly one command at a time. It takes the next command,

@@ -217,6 +217,23 @@ TEST_F(PtyCommTest, BlocksStillQueuedWhenTheComponentGoesAreFreed)
     EXPECT_TRUE(BlockWasFreed(block));
 }
 
+TEST_F(PtyCommTest, ReceivedDataWaitsFromItsReadUntilTheWindowHandsItOver)
+{
+    m_comm->StartComm();
+    EXPECT_FALSE(m_comm->ReceivedDataWaiting());
+    m_pty.Write("\r\nOK\r\n");
+    ASSERT_TRUE(AwaitQueued(m_comm->WindowHandle(), WM_COMM_DATA));
+    EXPECT_TRUE(m_comm->ReceivedDataWaiting());
+    m_comm->StopComm();
+    EXPECT_TRUE(m_comm->ReceivedDataWaiting()) << "the block outlives the port it came from";
+    bool waitingInHandler = false;
+    m_comm->SetOnReceiveData(TReceiveDataEvent::FromFunction(
+        [&](TObject*, const void*, WORD) { waitingInHandler = m_comm->ReceivedDataWaiting(); }));
+    PumpPending();
+    EXPECT_TRUE(waitingInHandler) << "the bytes are not in the handler's hands until it returns";
+    EXPECT_FALSE(m_comm->ReceivedDataWaiting());
+}
+
 // The leak sanitizer finds a write block that no path freed.
 
 TEST_F(PtyCommTest, StopAbandonsPendingAndQueuedWrites)

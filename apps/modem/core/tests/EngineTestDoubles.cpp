@@ -59,6 +59,26 @@ std::vector<WriteRequest> RecordingPort::Requests() const
     return m_requests;
 }
 
+bool RecordingPort::ReceivedDataWaiting() const
+{
+    const std::lock_guard guard(m_lock);
+    m_askedForWaitingData = true;
+    m_changed.notify_all();
+    return m_receivedDataWaiting;
+}
+
+void RecordingPort::SetReceivedDataWaiting(bool waiting)
+{
+    const std::lock_guard guard(m_lock);
+    m_receivedDataWaiting = waiting;
+}
+
+bool RecordingPort::AwaitAskedForWaitingData() const
+{
+    std::unique_lock guard(m_lock);
+    return m_changed.wait_for(guard, std::chrono::minutes(1), [&] { return m_askedForWaitingData; });
+}
+
 bool RecordingPort::Open() const
 {
     const std::lock_guard guard(m_lock);

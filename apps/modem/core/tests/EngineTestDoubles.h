@@ -144,8 +144,15 @@ public:
     [[nodiscard]] std::vector<WriteRequest> Requests() const;
     [[nodiscard]] bool Open() const;
     void SetOpen(bool open);
+    // Plays a main thread that has not yet handed read bytes over.
+    [[nodiscard]] bool ReceivedDataWaiting() const override;
+    void SetReceivedDataWaiting(bool waiting);
+    // Blocks until the worker has asked whether read bytes wait; false after a minute.
+    [[nodiscard]] bool AwaitAskedForWaitingData() const;
 
 private:
+    bool m_receivedDataWaiting = false;
+    mutable bool m_askedForWaitingData = false;
     mutable std::mutex m_lock;
     mutable std::condition_variable m_changed;
     std::string m_written;

@@ -159,6 +159,43 @@ TEST(AnswerWaitTest, AWaitIsOverOnlyOnceItsTimeHasPassedWhileTheWorkerRan)
     }
 }
 
+TEST(AnswerWaitTest, BytesWaitingForTheMainThreadHoldTheWaitOpenForAWhile)
+{
+    constexpr DWORD Grace = TAnswerWait::GraceMs;
+    constexpr std::uint64_t Limit = 3010 + TAnswerWait::MaxDeliveryWaitMs;
+    struct Case {
+        const char* what;
+        std::uint64_t waitingAt;
+        std::uint64_t askedAt;
+        DWORD remaining;
+    };
+    const std::vector<Case> table = {
+        {"at the time-out: a grace more", 3010, 3010, Grace},
+        {"before the time-out: nothing changes", 1000, 1000, 2010},
+        {"near the limit: up to the limit", Limit - 10, Limit - 10, 10},
+        {"past the limit: over", Limit, Limit, 0},
+    };
+    for (const Case& test : table) {
+        TAnswerWait wait(0, 3010);
+        wait.AwaitingDelivery(test.waitingAt);
+        EXPECT_EQ(wait.Remaining(test.askedAt), test.remaining) << test.what;
+    }
+}
+
+TEST_F(WorkerTest, AnAnswerThatWaitsForTheMainThreadIsNotTakenForSilence)
+{
+    Queue(Csq);
+    m_port.SetReceivedDataWaiting(true);
+    m_worker->Resume();
+    ASSERT_TRUE(m_port.AwaitWritten(Csq.Cmd));
+    Advance(3010);
+    ASSERT_TRUE(m_port.AwaitAskedForWaitingData()) << "the worker gave up without asking";
+    m_port.SetReceivedDataWaiting(false);
+    m_link.Received.AddBlock("\r\n21,99\r\n" + Ok);
+    AwaitResponses(1);
+    EXPECT_EQ(TakeResponses()[0].Kind, ckAnswered);
+}
+
 TEST_F(WorkerTest, AnSmsSendIsWrittenInTwoPartsAndItsSilenceIsNotFatal)
 {
     const std::string line = "AT$QCMGS=\"5551234\"\r";
