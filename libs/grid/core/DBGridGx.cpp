@@ -384,3 +384,10 @@ void TCustomDBGridGx::DoExit()
     }
     TCustomGridGx::DoExit();
 }
+
+void TCustomDBGridGx::GetCellParams(TColumnGx& column, bool editMode, TColCellParamsGx& params)
+{
+    if (m_onGetCellParams)
+        m_onGetCellParams(this, &column, params.Font, params.Background, params.State);
+    column.GetColCellParams(editMode, params);
+}

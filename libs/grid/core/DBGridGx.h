@@ -252,6 +252,12 @@ class TCustomDBGridGx : public TCustomGridGx, public IDataGridGx, public IInplac
     // The raised edge of a fixed cell, with dghFixed3D.
     void DrawRaisedEdge(const TRect& rect);
 
+    // What the program makes of a data cell's look, once the column filled `params` in: the grid's
+    // OnGetCellParams may change the font and background, then the column's own OnGetCellParams
+    // anything in them (editMode: for the cell editor). Painting, the cell editor, best widths and
+    // tool tips all see a cell through it.
+    void GetCellParams(TColumnGx& column, bool editMode, TColCellParamsGx& params);
+
     // The default look of a data cell, for OnDrawColumnCell handlers that set colours first.
     void DrawColumnCellDefault(const TRect& rect, int dataCol, TColumnGx* column, TGridDrawState state);
 
