@@ -29,6 +29,7 @@ class TDBGridGxFilterRow;
 class TCustomImageList;
 class THeadTreeNode;
 namespace grid_core::detail {
+class TDBGridGxBestWidth;
 class TDBGridGxIncSearch;
 class TDBGridGxRecordMoving;
 class TDBGridGxSelectionInput;
@@ -202,6 +203,10 @@ class TCustomDBGridGx : public TCustomGridGx, public IDataGridGx, public IInplac
     [[nodiscard]] TDBGridGxSumList* SumList() const { return m_sumList.get(); }
     // The text of a column's footer in footer row `footerRow`.
     [[nodiscard]] virtual std::string GetFooterValue(int footerRow, TColumnGx& column);
+    // A footer cell as it is shown: the footer's font (into `font`), colour, alignment and text,
+    // after OnGetFooterParams.
+    [[nodiscard]] std::string FooterCellText(TColumnGx& column, int footerRow, TFont& font, TColor& background,
+                                             TAlignment& alignment, TGridDrawState state);
     void InvalidateFooter();
     void FootersChanged(bool sums) override;
 
@@ -397,6 +402,8 @@ class TCustomDBGridGx : public TCustomGridGx, public IDataGridGx, public IInplac
     void RebuildColumns() override { LayoutChanged(); }
     void ColumnsUpdated() override;
     void FitColumnsToContent(const std::vector<TColumnGx*>& columns) override;
+    // Sizes a column to its best width from a double click on its title's edge (DBGridGxBestWidth.cpp).
+    void OptimizeColumnsWidth(TColumnGx& clicked);
     bool EditorShowing() const override;
     std::string EditorText() const override;
     bool AllowsChange(bool dataSetEmpty) const override;
@@ -507,6 +514,7 @@ private:
     friend class TDBGridGxSelectionRect;
     friend class TDBGridGxFilterRow;
     friend class grid_core::detail::TDBGridGxRecordMoving;
+    friend class grid_core::detail::TDBGridGxBestWidth;
 
     // ---- Layout (DBGridGxLayout.cpp)
     void BuildDefaultColumns();

@@ -519,7 +519,7 @@ void TCustomDBGridGx::DblClick()
     if (GetCursorPos(&screen)) {
         const POINT point = ScreenToClient(screen);
         if (TColumnGx* column = ColumnAtGridCol(DividerColumnAt(point.x, point.y))) {
-            FitColumnsToContent({column});
+            OptimizeColumnsWidth(*column);
             return;
         }
     }
