@@ -30,6 +30,7 @@ class TCustomImageList;
 class THeadTreeNode;
 namespace grid_core::detail {
 class TDBGridGxBestWidth;
+class TDBGridGxCellHint;
 class TDBGridGxIncSearch;
 class TDBGridGxRecordMoving;
 class TDBGridGxSelectionInput;
@@ -515,6 +516,7 @@ private:
     friend class TDBGridGxFilterRow;
     friend class grid_core::detail::TDBGridGxRecordMoving;
     friend class grid_core::detail::TDBGridGxBestWidth;
+    friend class grid_core::detail::TDBGridGxCellHint;
 
     // ---- Layout (DBGridGxLayout.cpp)
     void BuildDefaultColumns();
@@ -669,6 +671,7 @@ private:
     std::unique_ptr<grid_core::detail::TDBGridGxRecordMoving> m_recordMoving;
     TMoveRecordsEventGx m_onMoveRecords;
     std::unique_ptr<grid_core::detail::TDBGridGxTitleTree> m_titleTree;
+    std::unique_ptr<grid_core::detail::TDBGridGxCellHint> m_cellHint;
     TNotifyEvent m_onApplyFilter;
     int m_titleHeight = 0;
     int m_titleLines = 0;
