@@ -1,5 +1,6 @@
 #include "libs/grid/core/DBGridGx.h"
 
+#include "libs/grid/core/DBGridGxCellHint.h"
 #include "libs/grid/core/DBGridGxCenter.h"
 #include "libs/grid/core/filterrow/DBGridGxFilterRow.h"
 #include "libs/grid/core/DBGridGxIncSearch.h"
@@ -61,7 +62,8 @@ TCustomDBGridGx::TCustomDBGridGx(TComponent* owner, TClass columnClass)
       m_incSearch(std::make_unique<grid_core::detail::TDBGridGxIncSearch>(*this)),
       m_selectionInput(std::make_unique<grid_core::detail::TDBGridGxSelectionInput>(*this)),
       m_recordMoving(std::make_unique<grid_core::detail::TDBGridGxRecordMoving>(*this)),
-      m_titleTree(std::make_unique<grid_core::detail::TDBGridGxTitleTree>(*this))
+      m_titleTree(std::make_unique<grid_core::detail::TDBGridGxTitleTree>(*this)),
+      m_cellHint(std::make_unique<grid_core::detail::TDBGridGxCellHint>(*this))
 {
     m_titleFont->Assign(Font());
     m_footerFont->Assign(Font());
@@ -383,4 +385,11 @@ void TCustomDBGridGx::DoExit()
         }
     }
     TCustomGridGx::DoExit();
+}
+
+void TCustomDBGridGx::GetCellParams(TColumnGx& column, bool editMode, TColCellParamsGx& params)
+{
+    if (m_onGetCellParams)
+        m_onGetCellParams(this, &column, params.Font, params.Background, params.State);
+    column.GetColCellParams(editMode, params);
 }

@@ -29,6 +29,8 @@ class TDBGridGxFilterRow;
 class TCustomImageList;
 class THeadTreeNode;
 namespace grid_core::detail {
+class TDBGridGxBestWidth;
+class TDBGridGxCellHint;
 class TDBGridGxIncSearch;
 class TDBGridGxRecordMoving;
 class TDBGridGxSelectionInput;
@@ -202,6 +204,10 @@ class TCustomDBGridGx : public TCustomGridGx, public IDataGridGx, public IInplac
     [[nodiscard]] TDBGridGxSumList* SumList() const { return m_sumList.get(); }
     // The text of a column's footer in footer row `footerRow`.
     [[nodiscard]] virtual std::string GetFooterValue(int footerRow, TColumnGx& column);
+    // A footer cell as it is shown: the footer's font (into `font`), colour, alignment and text,
+    // after OnGetFooterParams.
+    [[nodiscard]] std::string FooterCellText(TColumnGx& column, int footerRow, TFont& font, TColor& background,
+                                             TAlignment& alignment, TGridDrawState state);
     void InvalidateFooter();
     void FootersChanged(bool sums) override;
 
@@ -251,6 +257,12 @@ class TCustomDBGridGx : public TCustomGridGx, public IDataGridGx, public IInplac
 
     // The raised edge of a fixed cell, with dghFixed3D.
     void DrawRaisedEdge(const TRect& rect);
+
+    // What the program makes of a data cell's look, once the column filled `params` in: the grid's
+    // OnGetCellParams may change the font and background, then the column's own OnGetCellParams
+    // anything in them (editMode: for the cell editor). Painting, the cell editor, best widths and
+    // tool tips all see a cell through it.
+    void GetCellParams(TColumnGx& column, bool editMode, TColCellParamsGx& params);
 
     // The default look of a data cell, for OnDrawColumnCell handlers that set colours first.
     void DrawColumnCellDefault(const TRect& rect, int dataCol, TColumnGx* column, TGridDrawState state);
@@ -391,6 +403,8 @@ class TCustomDBGridGx : public TCustomGridGx, public IDataGridGx, public IInplac
     void RebuildColumns() override { LayoutChanged(); }
     void ColumnsUpdated() override;
     void FitColumnsToContent(const std::vector<TColumnGx*>& columns) override;
+    // Sizes a column to its best width from a double click on its title's edge (DBGridGxBestWidth.cpp).
+    void OptimizeColumnsWidth(TColumnGx& clicked);
     bool EditorShowing() const override;
     std::string EditorText() const override;
     bool AllowsChange(bool dataSetEmpty) const override;
@@ -501,6 +515,8 @@ private:
     friend class TDBGridGxSelectionRect;
     friend class TDBGridGxFilterRow;
     friend class grid_core::detail::TDBGridGxRecordMoving;
+    friend class grid_core::detail::TDBGridGxBestWidth;
+    friend class grid_core::detail::TDBGridGxCellHint;
 
     // ---- Layout (DBGridGxLayout.cpp)
     void BuildDefaultColumns();
@@ -655,6 +671,7 @@ private:
     std::unique_ptr<grid_core::detail::TDBGridGxRecordMoving> m_recordMoving;
     TMoveRecordsEventGx m_onMoveRecords;
     std::unique_ptr<grid_core::detail::TDBGridGxTitleTree> m_titleTree;
+    std::unique_ptr<grid_core::detail::TDBGridGxCellHint> m_cellHint;
     TNotifyEvent m_onApplyFilter;
     int m_titleHeight = 0;
     int m_titleLines = 0;

@@ -1,7 +1,7 @@
 #include "libs/grid/core/DBGridGx.h"
 #include "libs/grid/core/filterrow/DBGridGxFilterRow.h"
 
-#include "libs/grid/core/painting/DBGridGxCellHint.h"
+#include "libs/grid/core/DBGridGxCellHint.h"
 #include "libs/grid/core/DBGridGxCenter.h"
 #include "libs/grid/core/columns/DBGridGxColumnTitle.h"
 #include "libs/grid/core/DBGridGxFindDialogHook.h"
@@ -519,7 +519,7 @@ void TCustomDBGridGx::DblClick()
     if (GetCursorPos(&screen)) {
         const POINT point = ScreenToClient(screen);
         if (TColumnGx* column = ColumnAtGridCol(DividerColumnAt(point.x, point.y))) {
-            FitColumnsToContent({column});
+            OptimizeColumnsWidth(*column);
             return;
         }
     }
@@ -624,7 +624,7 @@ void TCustomDBGridGx::Dispatch(TMessage& message)
     case CM_HINTSHOW:
         TCustomGridGx::Dispatch(message);
         if (message.Result == 0 && message.LParam != 0)
-            grid_core::detail::TDBGridGxCellHint(*this).Fill(*reinterpret_cast<THintInfo*>(message.LParam));
+            m_cellHint->Fill(*reinterpret_cast<THintInfo*>(message.LParam));
         return;
     case CM_ACTIONEXECUTE:
         message.Result = ExecuteAction(*reinterpret_cast<TBasicAction*>(message.LParam)) ? 1 : 0;
@@ -638,7 +638,7 @@ void TCustomDBGridGx::Dispatch(TMessage& message)
             POINT cursor{};
             (void)GetCursorPos(&cursor);
             const TPoint pos = ScreenToClient(cursor);
-            if (grid_core::detail::TDBGridGxCellHint(*this).TipCellAt(pos.x, pos.y))
+            if (m_cellHint->TipCellAt(pos.x, pos.y))
                 *reinterpret_cast<int*>(message.LParam) = 0;
         }
         return;

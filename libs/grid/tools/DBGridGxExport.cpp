@@ -187,17 +187,13 @@ void TDBGridGxExport::PutDataRow(const TColumnsListGx& columns)
     for (TColumnGx* column : columns) {
         TFont font;
         font.Assign(column->Font());
-        IImpExpGridGx::TCellParams params;
+        TColCellParamsGx params;
+        column->FillColCellParams(params);
         params.Font = &font;
-        params.Background = column->Color();
-        params.Alignment = column->Alignment();
-        params.ImageIndex = column->ImageIndexOfValue();
-        params.Text = column->DisplayText();
-        params.CheckState = column->CheckboxState();
-        TColor background = column->Color();
-        grid.GetCellParams(*column, font, background);
+        grid.GetCellParams(*column, font, params.Background);
+        const TColor background = params.Background;
         grid.ColumnCellParams(*column, params);
-        // The column may recolour the font and text, but the background is the grid's say.
+        // The column may change the font and text, but the background is the grid's say.
         params.Background = background;
         PutDataCell(*column, params);
     }

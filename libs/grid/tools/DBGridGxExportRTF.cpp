@@ -316,7 +316,7 @@ void TDBGridGxExportAsRTF::PutDataRow(const TColumnsListGx& columns)
     PutLine("\\pard\\intbl\\row}");
 }
 
-void TDBGridGxExportAsRTF::PutDataCell(TColumnGx&, const IImpExpGridGx::TCellParams& params)
+void TDBGridGxExportAsRTF::PutDataCell(TColumnGx&, const TColCellParamsGx& params)
 {
     PutCell(params.Alignment, *params.Font, params.Text, params.Background);
 }

@@ -48,7 +48,7 @@ void TDBGridGxExportAsText::PutDataRow(const TColumnsListGx& columns)
     TDBGridGxExport::PutDataRow(columns);
 }
 
-void TDBGridGxExportAsText::PutDataCell(TColumnGx&, const IImpExpGridGx::TCellParams& params)
+void TDBGridGxExportAsText::PutDataCell(TColumnGx&, const TColCellParamsGx& params)
 {
     SeparateCell();
     PutCellText(params.Text);

@@ -92,7 +92,7 @@ void TDBGridGxExportAsVCLDBIF::EndExport()
     PutTag(vtgEnd);
 }
 
-void TDBGridGxExportAsVCLDBIF::PutDataCell(TColumnGx& column, const IImpExpGridGx::TCellParams&)
+void TDBGridGxExportAsVCLDBIF::PutDataCell(TColumnGx& column, const TColCellParamsGx&)
 {
     TField* field = ImpExpValueField(column);
     if (!field) {

@@ -50,7 +50,7 @@ protected:
     virtual void EndExport() {}
     virtual void PutTitleRow(const TColumnsListGx&) {}
     virtual void PutDataRow(const TColumnsListGx& columns);
-    virtual void PutDataCell(TColumnGx&, const IImpExpGridGx::TCellParams&) {}
+    virtual void PutDataCell(TColumnGx&, const TColCellParamsGx&) {}
     virtual void PutFooterRow(const TColumnsListGx& columns, int footerRow);
     virtual void PutFooterCell(int /*dataCol*/, int /*footerRow*/, const std::string& /*text*/,
                                TAlignment /*alignment*/, TColor /*background*/, TFont& /*font*/,
@@ -95,7 +95,7 @@ public:
 protected:
     void PutTitleRow(const TColumnsListGx& columns) override;
     void PutDataRow(const TColumnsListGx& columns) override;
-    void PutDataCell(TColumnGx& column, const IImpExpGridGx::TCellParams& params) override;
+    void PutDataCell(TColumnGx& column, const TColCellParamsGx& params) override;
     void PutFooterRow(const TColumnsListGx& columns, int footerRow) override;
     void PutFooterCell(int dataCol, int footerRow, const std::string& text, TAlignment alignment,
                        TColor background, TFont& font, TColumnGx& column) override;
@@ -140,7 +140,7 @@ protected:
     void EndExport() override { Put("}"); }
     void PutTitleRow(const TColumnsListGx& columns) override;
     void PutDataRow(const TColumnsListGx& columns) override;
-    void PutDataCell(TColumnGx& column, const IImpExpGridGx::TCellParams& params) override;
+    void PutDataCell(TColumnGx& column, const TColCellParamsGx& params) override;
     void PutFooterRow(const TColumnsListGx& columns, int footerRow) override;
     void PutFooterCell(int dataCol, int footerRow, const std::string& text, TAlignment alignment,
                        TColor background, TFont& font, TColumnGx& column) override;
@@ -171,7 +171,7 @@ public:
 protected:
     void BeginExport() override;
     void EndExport() override;
-    void PutDataCell(TColumnGx& column, const IImpExpGridGx::TCellParams& params) override;
+    void PutDataCell(TColumnGx& column, const TColCellParamsGx& params) override;
 
 private:
     void PutTag(std::uint8_t tag);

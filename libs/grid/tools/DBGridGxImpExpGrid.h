@@ -39,16 +39,6 @@ public:
         TAlignment Alignment = taLeftJustify;
     };
 
-    // A data cell as the grid would paint it.
-    struct TCellParams {
-        TFont* Font = nullptr;
-        TColor Background = clWindow;
-        TAlignment Alignment = taLeftJustify;
-        int ImageIndex = -1;
-        std::string Text;
-        TCheckBoxStateGx CheckState = cbUncheckedGx;
-    };
-
     // Where the grid stands: its current record.
     struct TPosition {
         TBookmark Record;
@@ -81,7 +71,7 @@ public:
     // The grid's cell-colouring handler, with an empty draw state.
     virtual void GetCellParams(TColumnGx& column, TFont& font, TColor& background) = 0;
     // The column's own say over its cell (text, font, alignment, image), outside editing.
-    virtual void ColumnCellParams(TColumnGx& column, TCellParams& params) = 0;
+    virtual void ColumnCellParams(TColumnGx& column, TColCellParamsGx& params) = 0;
 
     // ---- Titles
     [[nodiscard]] virtual bool UseMultiTitle() const = 0;
@@ -127,7 +117,10 @@ public:
     void SetCurrentColumn(TColumnGx* column) override;
 
     void GetCellParams(TColumnGx& column, TFont& font, TColor& background) override;
-    void ColumnCellParams(TColumnGx&, TCellParams&) override {}
+    void ColumnCellParams(TColumnGx& column, TColCellParamsGx& params) override
+    {
+        column.GetColCellParams(false, params);
+    }
 
     [[nodiscard]] bool UseMultiTitle() const override { return m_grid.UseMultiTitle(); }
     [[nodiscard]] std::vector<THeadTreeNode*> TitleLeaves() const override { return m_grid.TitleLeaves(); }

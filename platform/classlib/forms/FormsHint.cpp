@@ -125,12 +125,17 @@ void TApplication::ActivateHint(TPoint cursorPos)
     const bool canShow = control->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&info)) == 0;
     m_hintActive = canShow;
     // A control freed by its own CM_HINTSHOW is forgotten by then (Notification clears it).
-    if (!canShow || info.HintStr.empty() || m_hintControl != control) {
+    if (m_hintControl != control) {
         HideHint();
         return;
     }
-    // The pointer may wander inside CursorRect without the tip changing.
+    // The pointer may wander inside CursorRect without the tip changing, nor a missing tip
+    // appearing: a control whose parts have tips of their own (a grid's cells) narrows it.
     m_hintCursorRect = ScreenRect(control, info.CursorRect);
+    if (!canShow || info.HintStr.empty()) {
+        HideHint();
+        return;
+    }
     THintWindow* window = EnsureHintWindow(info.HintWindowClass);
     window->SetColor(info.HintColor);
     TRect rect = window->CalcHintRect(info.HintMaxWidth, info.HintStr, info.HintData);

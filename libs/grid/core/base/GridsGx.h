@@ -178,6 +178,10 @@ protected:
     [[nodiscard]] virtual bool TypeCharacter(char /*key*/) { return false; }
     // The key goes to the grid's key handling instead of the text.
     void SendToGrid(WORD& key, TShiftState shift);
+    // The grid's text for its current cell.
+    [[nodiscard]] std::string GridEditText() const;
+    // The current cell's mask and limit with `text` in place of what the editor showed.
+    void ShowCellText(const std::string& text);
 
 private:
     // Repaints the grid's cell under the editor once.

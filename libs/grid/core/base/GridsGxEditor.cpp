@@ -204,13 +204,15 @@ void TInplaceEdit::InvalidateArea()
     (void)InvalidateWindowRect(m_grid->Handle(), &area, false);
 }
 
-void TInplaceEdit::UpdateContents()
+void TInplaceEdit::UpdateContents() { ShowCellText(GridEditText()); }
+
+std::string TInplaceEdit::GridEditText() const { return m_grid->GetEditText(m_grid->Col(), m_grid->Row()); }
+
+void TInplaceEdit::ShowCellText(const std::string& text)
 {
     SetText("");
-    const int col = m_grid->Col();
-    const int row = m_grid->Row();
-    SetEditMask(m_grid->GetEditMask(col, row));
-    SetText(m_grid->GetEditText(col, row));
+    SetEditMask(m_grid->GetEditMask(m_grid->Col(), m_grid->Row()));
+    SetText(text);
     m_editLimit = m_grid->GetEditLimit();
     SetMaxLength(m_editLimit > 0 ? m_editLimit * MaxCharacterBytes : m_editLimit);
 }

@@ -16,6 +16,8 @@ public:
 private:
     [[nodiscard]] int TitleWidth(TColumnGx& column) const;
     [[nodiscard]] int RecordsWidth(TColumnGx& column) const;
+    // The record's text as the cell events make it, measured in the font they leave.
+    [[nodiscard]] int RecordWidth(TColumnGx& column, bool wrap) const;
     [[nodiscard]] int FootersWidth(TColumnGx& column) const;
 
     TCustomDBGridGx& m_grid;

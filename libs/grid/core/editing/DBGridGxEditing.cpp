@@ -46,21 +46,30 @@ bool TCustomDBGridGx::CanEditAcceptKey(char key)
     return field->IsValidChar(key);
 }
 
-std::string TCustomDBGridGx::GetEditText(int col, int /*row*/)
+// The column's OnGetCellParams has the last say in edit mode; the grid remembers the text it gave,
+// so that only what the user typed counts as a change.
+std::string TCustomDBGridGx::GetEditText(int col, int row)
 {
     m_editText.clear();
-    const TColumnGx* column = ColumnAtGridCol(col);
+    TColumnGx* column = ColumnAtGridCol(col);
     const TField* field = column ? column->Field() : nullptr;
     if (!m_dataLink->Active() || !field)
         return m_editText;
+    TColCellParamsGx params;
+    column->FillColCellParams(params);
+    params.Col = col;
+    params.Row = row;
+    params.Text.clear();
     if (column->HasKeyItems()) {
         const int key = IndexOfText(*column->KeyList(), field->Text());
         const TStrings* picks = column->PickList();
         if (key >= 0 && key < picks->Count())
-            m_editText = picks->Strings(key);
+            params.Text = picks->Strings(key);
     } else {
-        m_editText = field->Text();
+        params.Text = field->Text();
     }
+    column->GetColCellParams(true, params);
+    m_editText = params.Text;
     return m_editText;
 }
 

@@ -156,18 +156,40 @@ static_assert(static_cast<int>(esEllipsisGx) == bbkEllipsis && static_cast<int>(
 void TDBGridInplaceEdit::UpdateContents()
 {
     CloseUp(false);
-    TEditStyleGx style = esSimpleGx;
-    if (const TColumnGx* column = Column()) {
-        style = static_cast<TEditStyleGx>(column->BuiltInButtonKind());
-        Font()->Assign(column->Font());
-        SetColor(column->Color());
+    TColumnGx* column = Column();
+    TCustomDBGridGx* grid = DataGrid();
+    if (!column || !grid) {
+        SetEditStyle(esSimpleGx);
+        UpdateWindowStyle(taLeftJustify);
+        TInplaceEdit::UpdateContents();
+        RefreshImageIndex();
+        return;
     }
-    SetEditStyle(style);
-    UpdateWindowStyle();
-    TInplaceEdit::UpdateContents();
-    RefreshImageIndex();
-    if (const TColumnGx* column = Column())
-        SetReadOnly(column->ReadOnly());
+    Font()->Assign(column->Font());
+    const TColCellParamsGx params = EditCellParams(*grid, *column);
+    SetColor(params.Background);
+    SetEditStyle(static_cast<TEditStyleGx>(column->BuiltInButtonKind()));
+    UpdateWindowStyle(params.Alignment);
+    ShowCellText(params.Text);
+    SetImageIndex(params.ImageIndex);
+    // A handler that makes the cell read-only (or editable) decides; else the column does.
+    SetReadOnly(params.ReadOnly != !column->CanModify(false) ? params.ReadOnly : column->ReadOnly());
+}
+
+// The cell as the editor starts it: the column's look in the editor's font, the grid's text of the
+// cell, read-only when the column cannot change; the grid's and the column's OnGetCellParams may
+// change any of it.
+TColCellParamsGx TDBGridInplaceEdit::EditCellParams(TCustomDBGridGx& grid, TColumnGx& column)
+{
+    TColCellParamsGx params;
+    column.FillColCellParams(params);
+    params.Col = grid.Col();
+    params.Row = grid.Row();
+    params.Font = Font();
+    params.Text = GridEditText();
+    params.ReadOnly = !column.CanModify(false);
+    grid.GetCellParams(column, true, params);
+    return params;
 }
 
 void TDBGridInplaceEdit::SetEditStyle(TEditStyleGx style)
@@ -209,12 +231,11 @@ void TDBGridInplaceEdit::CreateParams(TCreateParams& params)
 
 // A change of wrapping or alignment makes the window anew: the edit takes its scrolling and
 // alignment styles when it is made.
-void TDBGridInplaceEdit::UpdateWindowStyle()
+void TDBGridInplaceEdit::UpdateWindowStyle(TAlignment alignment)
 {
     const TColumnGx* column = Column();
     const TCustomDBGridGx* grid = DataGrid();
     const bool wrap = column && grid && column->WordWrap() && (grid->RowLines() > 1 || grid->RowHeight() > 0);
-    const TAlignment alignment = column ? column->Alignment() : taLeftJustify;
     if (wrap == m_wordWrap && alignment == m_alignment)
         return;
     m_wordWrap = wrap;
@@ -268,6 +289,11 @@ void TDBGridInplaceEdit::RefreshImageIndex()
         index = column->HasPickItems() ? column->PickList()->IndexOf(Text()) : column->ImageIndexOfValue();
     if (index == -1 && column && column->ImageList())
         index = column->NotInKeyListIndex();
+    SetImageIndex(index);
+}
+
+void TDBGridInplaceEdit::SetImageIndex(int index)
+{
     if (index == m_imageIndex)
         return;
     m_imageIndex = index;

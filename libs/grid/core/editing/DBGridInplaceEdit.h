@@ -12,6 +12,7 @@
 #include <vector>
 
 class TColumnGx;
+struct TColCellParamsGx;
 class TMRUListGx;
 class TCustomDBGridGx;
 class TDBGridInplaceEdit;
@@ -152,7 +153,9 @@ private:
     void DrawCellImage();
     [[nodiscard]] int ImageWidth() const;
     bool GridKeys(WORD& key, TShiftState shift);
-    void UpdateWindowStyle();
+    void UpdateWindowStyle(TAlignment alignment);
+    [[nodiscard]] TColCellParamsGx EditCellParams(TCustomDBGridGx& grid, TColumnGx& column);
+    void SetImageIndex(int index);
     [[nodiscard]] bool CaretMovesInText(WORD key);
     [[nodiscard]] bool InButton(LPARAM point) const;
     // The open list's window (or the remembered texts'), or one inside it.
@@ -172,7 +175,7 @@ private:
     bool m_backspaceAsLeft = false;
     bool m_closedByKey = false;
     bool m_wordWrap = false;
-    TAlignment m_alignment = taLeftJustify; // the column's, for the text
+    TAlignment m_alignment = taLeftJustify; // the cell's, for the text
     int m_imageIndex = -1; // the key's Enter or Esc character has nothing left to do
     int m_buttonWidth = 0;
     int m_pressedExtra = -1; // the extra button held down

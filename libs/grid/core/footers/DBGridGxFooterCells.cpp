@@ -82,6 +82,19 @@ std::string TCustomDBGridGx::GetFooterValue(int footerRow, TColumnGx& column)
 
 // ---- Footer cells -----------------------------------------------------------------------------------------------------
 
+std::string TCustomDBGridGx::FooterCellText(TColumnGx& column, int footerRow, TFont& font, TColor& background,
+                                            TAlignment& alignment, TGridDrawState state)
+{
+    const TColumnFooterGx* footer = column.UsedFooter(footerRow);
+    font.Assign(footer ? footer->Font() : m_footerFont.get());
+    background = footer ? footer->Color() : m_footerColor;
+    alignment = footer ? footer->Alignment() : taLeftJustify;
+    std::string text = GetFooterValue(footerRow, column);
+    if (m_onGetFooterParams)
+        m_onGetFooterParams(this, column.Index(), footerRow, &column, &font, background, alignment, state, text);
+    return text;
+}
+
 void TCustomDBGridGx::PaintFooterCell(int dataCol, int footerRow, TRect rect, TGridDrawState state)
 {
     TCanvas* canvas = Canvas();
@@ -93,12 +106,9 @@ void TCustomDBGridGx::PaintFooterCell(int dataCol, int footerRow, TRect rect, TG
         return;
     }
     const TColumnFooterGx* footer = column->UsedFooter(footerRow);
-    canvas->Font()->Assign(footer ? footer->Font() : m_footerFont.get());
-    TColor background = footer ? footer->Color() : m_footerColor;
-    TAlignment alignment = footer ? footer->Alignment() : taLeftJustify;
-    std::string text = GetFooterValue(footerRow, *column);
-    if (m_onGetFooterParams)
-        m_onGetFooterParams(this, dataCol, footerRow, column, canvas->Font(), background, alignment, state, text);
+    TColor background = clBtnFace;
+    TAlignment alignment = taLeftJustify;
+    const std::string text = FooterCellText(*column, footerRow, *canvas->Font(), background, alignment, state);
     canvas->Brush()->SetColor(background);
     TRect area = rect;
     if (m_optionsGx.Contains(dghFooter3D))

@@ -170,9 +170,7 @@ void TCustomDBGridGx::PaintDataCell(int dataCol, int dataRow, TRect rect, TGridD
     params.State = state;
     params.Font = canvas->Font();
     params.Background = RowColor(*column);
-    if (m_onGetCellParams)
-        m_onGetCellParams(this, column, params.Font, params.Background, params.State);
-    column->GetColCellParams(false, params);
+    GetCellParams(*column, false, params);
     state = params.State;
     if (params.Font != canvas->Font())
         canvas->Font()->Assign(params.Font);

@@ -59,6 +59,13 @@ protected:
 
     [[nodiscard]] POINT RowCentre(int dataRow) const { return CellCentre(1, m_db->TitleOffset() + dataRow); }
 
+    // A double click on the right edge of the title of grid column `gridCol`.
+    void DoubleClickTitleEdge(int gridCol)
+    {
+        const TRect title = m_db->CellRect(gridCol, 0);
+        DoubleClick({title.right, (title.top + title.bottom) / 2});
+    }
+
     std::vector<std::string> m_asked;
     // Timers tick only when a test sends WM_TIMER.
     FakeClock m_clock;
@@ -358,11 +365,6 @@ TEST_F(DBGridInput, BestWidthMeasuresTitleImagesButtonsAndImageCells)
     m_db->SetOptionsGx(m_db->OptionsGx() + TDBGridGxOptions{dghDblClickOptimizeColWidth});
     TColumnGx* name = m_db->Columns().ColumnAt(0);
     TColumnGx* sel = m_db->Columns().ColumnAt(1);
-    const auto fitByDoubleClick = [&](int gridCol) {
-        const TRect title = m_db->CellRect(gridCol, 0);
-        const POINT edge{title.right, (title.top + title.bottom) / 2};
-        DoubleClick(edge);
-    };
     const auto wideImages = [](int width) {
         auto images = std::make_unique<TCustomImageList>(nullptr, width, 8);
         TBitmap picture;
@@ -376,13 +378,13 @@ TEST_F(DBGridInput, BestWidthMeasuresTitleImagesButtonsAndImageCells)
     const auto titleImages = wideImages(220);
     m_db->SetTitleImages(titleImages.get());
     name->Title()->SetImageIndex(0);
-    fitByDoubleClick(1);
+    DoubleClickTitleEdge(1);
     EXPECT_EQ(name->Width(), 220 + 4) << "the title's image";
     name->Title()->SetImageIndex(-1);
 
     name->SetButtonStyle(cbsEllipsis);
     name->SetAlwaysShowEditButton(true);
-    fitByDoubleClick(1);
+    DoubleClickTitleEdge(1);
     EXPECT_EQ(name->Width(), widestName + GetSystemMetrics(SM_CXVSCROLL)) << "the button beside every text";
 
     const auto cellImages = wideImages(90);
@@ -390,10 +392,78 @@ TEST_F(DBGridInput, BestWidthMeasuresTitleImagesButtonsAndImageCells)
     sel->KeyList()->SetText("False\nTrue");
     sel->SetImageList(cellImages.get());
     ASSERT_EQ(sel->CellImageKind(), cikImages);
-    fitByDoubleClick(2);
+    DoubleClickTitleEdge(2);
     EXPECT_EQ(sel->Width(), 90 + 4) << "the cell's image";
     m_db->SetTitleImages(nullptr);
     sel->SetImageList(nullptr);
+}
+
+// The texts measured are those the cells and footers show: after the grid's and the column's cell
+// events and OnGetFooterParams, in the fonts they leave. The whole columns selected, or all of
+// them, are fitted with the clicked one; the column's maximum width still holds.
+TEST_F(DBGridInput, BestWidthMeasuresWhatTheEventsShowAndFitsTheSelectedColumnsToo)
+{
+    ShowEditablePeople(12);
+    m_db->SetOptionsGx(m_db->OptionsGx() + TDBGridGxOptions{dghDblClickOptimizeColWidth});
+    TColumnGx* name = m_db->Columns().ColumnAt(0);
+    TColumnGx* sel = m_db->Columns().ColumnAt(1);
+    const auto widthIn = [&](const TFont& font, const std::string& text) {
+        m_db->Canvas()->Font()->Assign(&font);
+        return m_db->Canvas()->TextWidth(text);
+    };
+    const std::string longName = "A text longer than any name in the table";
+    name->SetOnGetCellParams(TGetColCellParamsEventGx::FromFunction([&](TObject*, bool, TColCellParamsGx& params) {
+        if (params.Text == "Name 7")
+            params.Text = longName;
+    }));
+    DoubleClickTitleEdge(1);
+    EXPECT_EQ(name->Width(), widthIn(*name->Font(), longName) + 4) << "the column's cell event";
+
+    TFont large;
+    large.Assign(name->Font());
+    large.SetSize(20);
+    m_db->SetOnGetCellParams(TGetCellParamsEventGx::FromFunction(
+        [&](TObject*, TColumnGx* column, TFont* font, TColor&, TGridDrawState) {
+            if (column == name)
+                font->SetSize(20);
+        }));
+    DoubleClickTitleEdge(1);
+    EXPECT_EQ(name->Width(), widthIn(large, longName) + 4) << "the font of the grid's cell event";
+    m_db->SetOnGetCellParams({});
+    name->SetOnGetCellParams({});
+    name->SetWidth(150); // its edge back on screen
+
+    m_db->SetFooterRowCount(1);
+    name->Footer()->SetValueType(fvtStaticText);
+    name->Footer()->SetValue("Names");
+    name->Footer()->Font()->SetSize(16);
+    m_db->SetOnGetFooterParams(TGetFooterParamsEventGx::FromFunction(
+        [](TObject*, int, int, TColumnGx*, TFont*, TColor&, TAlignment&, TGridDrawState, std::string& text) {
+            text += ": every one of the people in the table";
+        }));
+    DoubleClickTitleEdge(1);
+    EXPECT_EQ(name->Width(), widthIn(*name->Footer()->Font(), "Names: every one of the people in the table") + 5)
+        << "the footer's text after its event, in the footer's font";
+
+    name->SetMaxWidth(120);
+    DoubleClickTitleEdge(1);
+    EXPECT_EQ(name->Width(), 120) << "never past the maximum";
+
+    const struct {
+        const char* Selection;
+        std::function<void()> Select;
+        bool Fitted;
+    } cases[] = {
+        {"none", [&] { m_db->DataSelection().Clear(); }, false},
+        {"the column", [&] { m_db->DataSelection().Columns().Select(sel, false); }, true},
+        {"all", [&] { m_db->DataSelection().SelectAll(); }, true},
+    };
+    for (const auto& c : cases) {
+        sel->SetWidth(200);
+        c.Select();
+        DoubleClickTitleEdge(1);
+        EXPECT_EQ(sel->Width() < 200, c.Fitted) << c.Selection;
+    }
 }
 
 // A column widened past the client's edge brings the horizontal scroll bar, which resizes the

@@ -1,4 +1,5 @@
 #include "libs/grid/core/DBGridGx.h"
+#include "libs/grid/core/DBGridGxCellHint.h"
 #include "libs/grid/core/columns/DBGridGxColumnTitle.h"
 #include "libs/grid/core/tests/DBGridFixture.h"
 #include "platform/classlib/core/StringLists.h"
@@ -427,6 +428,131 @@ TEST_F(DBGridFixture, CellTipsShowTextsThatAreCutOff)
     EXPECT_EQ(hintAt(1, 0), "Name");
     name->Title()->SetHint("Sort by name|Click to sort the list by name");
     EXPECT_EQ(hintAt(1, 0), "Sort by name");
+}
+
+} // namespace
+
+namespace {
+
+// A tip measures the text in the font, the room and the wrapping the cell draws it with, and asks
+// for the tip window with that font.
+TEST_F(DBGridFixture, CellTipsMeasureTheTextAsTheCellDrawsIt)
+{
+    ShowPeople(5);
+    TColumnGx* name = m_db->Columns().ColumnAt(0);
+    name->SetToolTips(true);
+    name->Title()->SetToolTips(true);
+    const auto hintAt = [&](int row, int dy = 0) {
+        THintInfo info;
+        const TRect rect = m_db->CellRect(1, row);
+        info.CursorPos = {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2 + dy};
+        m_db->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&info));
+        return info;
+    };
+    const int data = m_db->TitleOffset();
+
+    m_db->SetFooterRowCount(1);
+    name->Footer()->SetValueType(fvtStaticText);
+    name->Footer()->SetValue("Footer");
+    name->Footer()->SetToolTips(true);
+    name->Footer()->Font()->SetSize(40);
+    Pump();
+    const THintInfo footer = hintAt(m_db->RowCount());
+    EXPECT_EQ(footer.HintStr, "Footer") << "too high in the footer's own font";
+    EXPECT_EQ(footer.HintWindowClass, TToolTipsWindow::StaticClass());
+    EXPECT_EQ(footer.HintData ? static_cast<const TFont*>(footer.HintData)->Size() : 0, 40);
+    m_db->SetFooterRowCount(0);
+
+    // Three-line rows wrap the column's text: what fits needs no tip, what does not gets a tip
+    // wrapped as wide as the text's room.
+    name->SetWidth(60);
+    name->SetWordWrap(true);
+    m_db->SetRowLines(3);
+    Pump();
+    std::string text;
+    name->SetOnGetCellParams(
+        TGetColCellParamsEventGx::FromFunction([&](TObject*, bool, TColCellParamsGx& params) { params.Text = text; }));
+    text = "Ann Lee Bo Ray";
+    EXPECT_EQ(hintAt(data).HintStr, "");
+    text = "Ann Lee Bo Ray Cy Dee Eve Fay";
+    const THintInfo wrapped = hintAt(data);
+    EXPECT_EQ(wrapped.HintStr, text);
+    EXPECT_EQ(wrapped.HintMaxWidth, 60 - 4);
+    name->SetOnGetCellParams({});
+    name->SetWordWrap(false);
+    m_db->SetRowLines(1);
+
+    // A right-aligned text that fits, in a column cut by the client's edge, lies hidden: the
+    // tip shows it where the column would end.
+    name->SetWidth(500);
+    name->SetAlignment(taRightJustify);
+    Pump();
+    const THintInfo right = hintAt(data);
+    EXPECT_EQ(right.HintStr, "Name 1");
+    m_db->Canvas()->Font()->Assign(name->Font());
+    const int fullRight = m_db->CellRect(1, data).left + 500;
+    EXPECT_EQ(right.HintPos.x, m_db->ClientToScreen(TPoint{fullRight - m_db->Canvas()->TextWidth("Name 1") - 6, 0}).x);
+    name->SetAlignment(taLeftJustify);
+
+    // A multi-line title's tip is its own line, shown only over that line.
+    name->SetWidth(25);
+    name->Title()->SetCaption("People|Name");
+    m_db->SetUseMultiTitle(true);
+    Pump();
+    const TRect title = m_db->CellRect(1, 0);
+    const int middle = (title.top + title.bottom) / 2;
+    EXPECT_EQ(hintAt(0, title.bottom - 3 - middle).HintStr, "Name");
+    EXPECT_EQ(hintAt(0, title.top + 2 - middle).HintStr, "") << "over the group's band";
+}
+
+// Through the application's hint machinery: the pointer resting on a cell whose text fits shows
+// nothing; moved on to a cell whose text (as the cell events make it) is cut, it shows the text
+// at once in a tip window in the cell's font, laid over the text.
+TEST_F(DBGridFixture, ACutCellsTipShowsInTheCellsFontOverItsText)
+{
+    FakeClock clock;
+    ShowPeople(5);
+    TColumnGx* name = m_db->Columns().ColumnAt(0);
+    name->SetToolTips(true);
+    const std::string longText = "Name 3, whose text the column makes far too long for it";
+    name->SetOnGetCellParams(TGetColCellParamsEventGx::FromFunction([&](TObject*, bool, TColCellParamsGx& params) {
+        if (params.Text == "Name 3")
+            params.Text = longText;
+    }));
+    m_db->SetOnGetCellParams(TGetCellParamsEventGx::FromFunction(
+        [name](TObject*, TColumnGx* column, TFont* font, TColor&, TGridDrawState) {
+            if (column == name)
+                font->SetStyle(TFontStyles{fsBold});
+        }));
+    m_db->SetShowHint(true);
+    const auto restOn = [&](int dataRow) {
+        const TRect cell = m_db->CellRect(1, m_db->TitleOffset() + dataRow);
+        const HWND grid = m_db->Handle();
+        m_display->InjectMouseMove(TopLevelId(grid), InTopLevel(grid, {cell.left + 10, (cell.top + cell.bottom) / 2}));
+        Pump();
+        clock.Advance(static_cast<std::uint64_t>(Application->HintPause()));
+        Pump();
+    };
+    const auto tipShown = [] {
+        THintWindow* window = Application->HintWindow();
+        return window && window->HandleAllocated() && IsWindowVisible(window->Handle());
+    };
+    restOn(0);
+    EXPECT_FALSE(tipShown()) << "Name 1 fits";
+    restOn(2);
+    ASSERT_TRUE(tipShown());
+    THintWindow* tip = Application->HintWindow();
+    EXPECT_NE(dynamic_cast<TToolTipsWindow*>(tip), nullptr);
+    EXPECT_EQ(tip->Caption(), longText);
+    EXPECT_EQ(tip->Font()->Style(), TFontStyles{fsBold}) << "the font the grid's cell event gave the cell";
+    EXPECT_EQ(tip->Font()->Color(), clWindowText);
+    const TRect cell = m_db->CellRect(1, m_db->TitleOffset() + 2);
+    const TPoint corner = m_db->ClientToScreen(TPoint{cell.left - 1, cell.top - 1});
+    RECT window{};
+    (void)GetWindowRect(tip->Handle(), &window);
+    EXPECT_EQ(window.left, corner.x);
+    EXPECT_EQ(window.top, corner.y);
+    Application->CancelHint();
 }
 
 } // namespace

@@ -661,6 +661,54 @@ TEST_F(CellEditorFixture, TheEditorPlacesItsTextAsTheColumnAlignsIt)
     }
 }
 
+// The editor starts from the cell's parameters in edit mode: the grid's OnGetCellParams colours
+// it and sets its font, the column's own event sets its text, alignment and read-only state.
+// Leaving the cell writes nothing back, as only typing counts as a change.
+TEST_F(CellEditorFixture, TheEditorTakesTheLookTheCellEventsGiveIt)
+{
+    m_db->SetOnGetCellParams(TGetCellParamsEventGx::FromFunction(
+        [this](TObject*, TColumnGx* column, TFont* font, TColor& background, TGridDrawState) {
+            if (column != m_name)
+                return;
+            background = clYellow;
+            font->SetColor(clRed);
+        }));
+    std::vector<std::string> editModes;
+    bool readOnly = false;
+    m_name->SetOnGetCellParams(TGetColCellParamsEventGx::FromFunction(
+        [&](TObject*, bool editMode, TColCellParamsGx& params) {
+            if (!editMode)
+                return;
+            editModes.push_back(params.Text + (params.Background == clYellow ? " yellow" : ""));
+            params.Text = "<" + params.Text + ">";
+            params.Alignment = taRightJustify;
+            params.ReadOnly = readOnly;
+        }));
+    GoTo(NameCol);
+    editModes.clear();
+    Key(VK_F2);
+    ASSERT_EQ(Shown(), "<<Ann>>") << "the grid's edit text passes the column's event, then the editor's";
+    EXPECT_EQ(editModes, (std::vector<std::string>{"Ann", "<Ann> yellow"}));
+    EXPECT_EQ(Editor()->Color(), clYellow);
+    EXPECT_EQ(Editor()->Font()->Color(), clRed);
+    EXPECT_NE(GetWindowLongA(Editor()->Handle(), GWL_STYLE) & ES_RIGHT, 0);
+    EXPECT_FALSE(Editor()->ReadOnly());
+    Key(VK_DOWN);
+    EXPECT_EQ(Stored("NAME", 1), "Ann") << "the shown text is no change of the user's";
+
+    readOnly = true;
+    Key(VK_UP);
+    Key(VK_F2);
+    EXPECT_TRUE(Editor()->ReadOnly()) << "the event makes the cell read-only";
+    Type("x");
+    EXPECT_EQ(Shown(), "<<Ann>>");
+    Key(VK_ESCAPE);
+    m_name->SetReadOnly(true);
+    readOnly = false;
+    Key(VK_F2);
+    EXPECT_FALSE(Editor()->ReadOnly()) << "and a read-only column editable";
+}
+
 TEST_F(CellEditorFixture, ARowSelectOrReadOnlyGridShowsNoEditor)
 {
     m_db->SetReadOnly(true);

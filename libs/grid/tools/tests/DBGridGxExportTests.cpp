@@ -222,6 +222,27 @@ TEST_F(ExportTest, WithoutTitlesNoTitleRowAndAllExportsEverythingWhateverIsSelec
     EXPECT_EQ(Export(TDBGridGxExportAsText::Create, true), "Ann\t10\t1.5\r\nBo \"Boss\"\t20\t2.25\r\nCy;\tDee\t30\t");
 }
 
+// The column's own OnGetCellParams shapes an exported cell as it shapes a painted one (outside
+// edit mode): its text and font are exported; its background gives way to the grid's.
+TEST_F(ExportTest, TheColumnsCellEventShapesExportedCellsButNotTheirBackground)
+{
+    m_grid->FooterRows = 0;
+    std::vector<bool> editModes;
+    Column(0).SetOnGetCellParams(TGetColCellParamsEventGx::FromFunction(
+        [&](TObject*, bool editMode, TColCellParamsGx& params) {
+            editModes.push_back(editMode);
+            params.Text = "<" + params.Text + ">";
+            params.Font->SetName("Courier New");
+            params.Background = clLime;
+        }));
+    EXPECT_EQ(Export(TDBGridGxExportAsText::Create, true),
+              "Name\tNumber\tAMOUNT\r\n<Ann>\t10\t1.5\r\n<Bo \"Boss\">\t20\t2.25\r\n<Cy;\tDee>\t30\t");
+    EXPECT_EQ(editModes, std::vector<bool>(3, false));
+    const RtfDocument doc = ReadRtf(Export(TDBGridGxExportAsRTF::Create, true));
+    EXPECT_NE(std::find(doc.Fonts.begin(), doc.Fonts.end(), "Courier New"), doc.Fonts.end());
+    EXPECT_EQ(std::find(doc.Colors.begin(), doc.Colors.end(), RGB(0, 255, 0)), doc.Colors.end());
+}
+
 TEST_F(ExportTest, CsvReadsBackCellForCell)
 {
     m_grid->Kind = TSelection::All;

@@ -22,6 +22,8 @@ public:
     std::string Replacement;
     TClass WindowClass = nullptr;
     bool Refuse = false;
+    // Each half of the panel is a part with a tip of its own; the left half has none.
+    bool Halves = false;
 
 protected:
     void Dispatch(TMessage& message) override
@@ -33,6 +35,11 @@ protected:
                 info->HintStr = Replacement;
             if (WindowClass)
                 info->HintWindowClass = WindowClass;
+            if (Halves) {
+                const bool left = info->CursorPos.x < Width() / 2;
+                info->CursorRect = left ? Rect(0, 0, Width() / 2, Height()) : Rect(Width() / 2, 0, Width(), Height());
+                info->HintStr = left ? "" : "Right half";
+            }
             message.Result = Refuse ? 1 : 0;
             return;
         }
@@ -190,6 +197,20 @@ TEST_F(HintsTest, TheControlMayRewriteOrRefuseItsHint)
     MoveTo(*m_panel, POINT{25, 20});
     Wait(Application->HintPause());
     EXPECT_FALSE(HintShown());
+}
+
+// A control may narrow the area its answer holds for, also when it shows no tip there: moved on
+// to a part that has one, the pointer brings it.
+TEST_F(HintsTest, APartWithoutATipStillNarrowsTheAreaItsAnswerHoldsFor)
+{
+    m_panel->Halves = true;
+    MoveTo(*m_panel, POINT{20, 20});
+    Wait(Application->HintPause());
+    EXPECT_FALSE(HintShown());
+    MoveTo(*m_panel, POINT{80, 20});
+    Wait(Application->HintPause());
+    ASSERT_TRUE(HintShown());
+    EXPECT_EQ(Application->HintWindow()->Caption(), "Right half");
 }
 
 TEST(HintText, ShortAndLongParts)
