@@ -13,7 +13,9 @@ public:
                                                .SelectionText = RGB(48, 32, 16),
                                                .Face = RGB(224, 232, 200),
                                                .SoftLight = RGB(232, 248, 160),
-                                               .DarkShadow = RGB(8, 32, 96)};
+                                               .DarkShadow = RGB(8, 32, 96),
+                                               .Bar = std::nullopt,
+                                               .SelectionEdge = std::nullopt};
 
     ScopedLook();
     ~ScopedLook();
