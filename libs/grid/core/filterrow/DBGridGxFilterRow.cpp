@@ -492,6 +492,11 @@ void TDBGridGxFilterRow::PaintCell(TColumnGx& column, TRect rect)
     canvas->Font()->Assign(m_grid.Font());
     canvas->Font()->SetColor(clBlue);
     canvas->Brush()->SetColor(FilterCellColor(m_grid.FixedColor()));
+    // A column without a filter cell shows a fixed cell: raised, or a header item in the style.
+    if (!column.STFilter()->Visible() && m_grid.Themed()) {
+        m_grid.PaintHeaderItem(rect, false);
+        return;
+    }
     canvas->FillRect(rect);
     if (!column.STFilter()->Visible())
         return;
