@@ -37,15 +37,17 @@ protected:
         Pump();
     }
 
-    // The header item's band and divider colour.
-    [[nodiscard]] static std::uint32_t HeaderShade()
+    // The border colour of a part of the style.
+    [[nodiscard]] static std::uint32_t Border(const wchar_t* themeClass, int part, int state)
     {
-        const HTHEME theme = OpenThemeData(nullptr, L"HEADER");
-        COLORREF shade = 0;
-        EXPECT_EQ(GetThemeColor(theme, HP_HEADERITEM, HIS_NORMAL, TMT_BORDERCOLOR, &shade), S_OK);
+        const HTHEME theme = OpenThemeData(nullptr, themeClass);
+        COLORREF colour = 0;
+        EXPECT_EQ(GetThemeColor(theme, part, state, TMT_BORDERCOLOR, &colour), S_OK);
         (void)CloseThemeData(theme);
-        return RgbOf(shade);
+        return RgbOf(colour);
     }
+    // The header item's band and divider colour.
+    [[nodiscard]] static std::uint32_t HeaderShade() { return Border(L"HEADER", HP_HEADERITEM, HIS_NORMAL); }
 
     [[nodiscard]] std::vector<std::uint32_t> Picture(const TRect& area) const
     {
@@ -64,14 +66,16 @@ protected:
         return count;
     }
 
-    // The titles, the indicator and the first rows.
-    [[nodiscard]] TRect Upper() const { return TRect{0, 0, m_db->CellRect(2, 0).right + 2, m_db->CellRect(0, 3).bottom}; }
+    // The titles, the indicator and the first rows of the name column (the tick column's boxes
+    // follow the style in any grid).
+    [[nodiscard]] TRect Upper() const { return TRect{0, 0, m_db->CellRect(1, 0).right + 2, m_db->CellRect(0, 3).bottom}; }
 
     [[nodiscard]] static POINT MiddleOf(const TRect& rect) { return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2}; }
 };
 
 // In the style the fixed cells stand on header items (the shade at their bottom), with their text
-// over the item and no fill of their own; no cell, fixed or 3-D, keeps a raised edge.
+// over the item and no fill of their own; no cell, fixed or 3-D, keeps a raised edge; check-box
+// cells show the style's box.
 TEST_F(DBGridThemed, FixedCellsStandOnHeaderItemsAndNoCellKeepsA3DEdge)
 {
     ShowPeople(3);
@@ -80,10 +84,13 @@ TEST_F(DBGridThemed, FixedCellsStandOnHeaderItemsAndNoCellKeepsA3DEdge)
     const TRect indicatorTitle = m_db->CellRect(0, 0);
     const TRect indicator = m_db->CellRect(0, 2);
     const TRect data = m_db->CellRect(1, 2);
+    const TRect ticked = m_db->CellRect(2, m_db->TitleOffset());
+    const POINT boxSide{ticked.left + (ticked.right - ticked.left - TCustomDBGridGx::CheckBoxSize) / 2, MiddleOf(ticked).y};
     const std::uint32_t face = SysRgb(COLOR_BTNFACE);
     const std::uint32_t shadow = SysRgb(COLOR_BTNSHADOW);
     Style(true);
     const std::uint32_t shade = HeaderShade();
+    const std::uint32_t checkBorder = Border(L"BUTTON", BP_CHECKBOX, CBS_CHECKEDNORMAL);
     struct Case {
         const char* what;
         POINT at;
@@ -95,6 +102,7 @@ TEST_F(DBGridThemed, FixedCellsStandOnHeaderItemsAndNoCellKeepsA3DEdge)
         {"indicator title bottom", {MiddleOf(indicatorTitle).x, indicatorTitle.bottom - 1}, shadow, shade},
         {"indicator right edge", {indicator.right - 1, MiddleOf(indicator).y}, shadow, face},
         {"3-D data cell right edge", {data.right - 1, data.top + 2}, shadow, SysRgb(COLOR_WINDOW)},
+        {"check box side", boxSide, shadow, checkBorder},
     };
     for (const bool on : {false, true}) {
         Style(on);
@@ -106,8 +114,8 @@ TEST_F(DBGridThemed, FixedCellsStandOnHeaderItemsAndNoCellKeepsA3DEdge)
     EXPECT_GT(Count(inner, RgbOf(0)), 0) << "its caption is drawn over the item";
 }
 
-// The style changes nothing of a grid that is flat, lacks dghFixed3D or either kind of line: it
-// paints as in the classic look, pixel for pixel.
+// The style changes nothing of a grid that is flat, lacks dghFixed3D or either kind of line but its
+// check boxes: it paints as in the classic look, pixel for pixel.
 TEST_F(DBGridThemed, OnlyAGridMeetingEveryConditionTakesTheStyle)
 {
     ShowPeople(3);
