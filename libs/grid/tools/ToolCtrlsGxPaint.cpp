@@ -1,11 +1,13 @@
 #include "libs/grid/tools/ToolCtrlsGx.h"
 
+#include "libs/grid/core/painting/StylePartGx.h"
+
 #include "platform/winapi/gdi/DrawHelpers.h"
 #include "platform/winapi/gdi/Gdi.h"
 #include "platform/winapi/gdi/GdiOwners.h"
 #include "platform/winapi/gdi/MemoryDC.h"
-#include "platform/winapi/gdi/SysColors.h"
 #include "platform/winapi/devices/VisualStyleSetting.h"
+#include "platform/winapi/gdi/SysColors.h"
 #include "platform/winapi/theme/UxTheme.h"
 
 #include <algorithm>
@@ -141,11 +143,7 @@ RECT DrawPlainBackground(HDC dc, RECT rect, bool pressed, TButtonFaceState look)
 void DrawThemedPart(HDC dc, const wchar_t* themeClass, int part, int state, const RECT& rect)
 {
     FillWith(dc, rect, GetSysColor(COLOR_WINDOW));
-    const HTHEME theme = OpenThemeData(nullptr, themeClass);
-    if (!theme)
-        return;
-    (void)DrawThemeBackground(theme, dc, part, state, &rect, &rect);
-    (void)CloseThemeData(theme);
+    (void)DrawStylePart(dc, themeClass, part, state, rect, &rect);
 }
 
 // The background of an ellipsis or plus/minus face in the look in force; answers the rectangle its

@@ -1,6 +1,7 @@
 #include "libs/grid/core/painting/DBGridGxCellMarks.h"
 
 #include "libs/grid/core/DBGridGx.h"
+#include "libs/grid/core/painting/StylePartGx.h"
 #include "platform/classlib/forms/ImgList.h"
 #include "platform/winapi/theme/UxTheme.h"
 
@@ -8,23 +9,6 @@
 #include <cstdlib>
 
 namespace grid_core::detail {
-
-namespace {
-
-// The visual style's box, clipped to `visible`, in the state's column: unchecked, checked, mixed.
-// False without a style.
-bool DrawThemedCheckBox(TCanvas& canvas, const RECT& box, const RECT& visible, TCheckBoxStateGx state)
-{
-    const HTHEME theme = OpenThemeData(nullptr, L"BUTTON");
-    if (!theme)
-        return false;
-    const int column = state == cbCheckedGx ? CBS_CHECKEDNORMAL : state == cbGrayedGx ? CBS_MIXEDNORMAL : CBS_UNCHECKEDNORMAL;
-    (void)DrawThemeBackground(theme, canvas.Handle(), BP_CHECKBOX, column, &box, &visible);
-    (void)CloseThemeData(theme);
-    return true;
-}
-
-} // namespace
 
 void DrawCheckBox(TCanvas& canvas, const TRect& rect, TCheckBoxStateGx state)
 {
@@ -35,7 +19,9 @@ void DrawCheckBox(TCanvas& canvas, const TRect& rect, TCheckBoxStateGx state)
     const int top = height < size ? rect.top : rect.top + (height - size) / 2;
     TRect box{left, top, left + size, top + size};
     (void)IntersectRect(&box, &box, &rect);
-    if (DrawThemedCheckBox(canvas, TRect{left, top, left + size, top + size}, box, state))
+    // The visual style's box in the state's column: unchecked, checked, mixed.
+    const int column = state == cbCheckedGx ? CBS_CHECKEDNORMAL : state == cbGrayedGx ? CBS_MIXEDNORMAL : CBS_UNCHECKEDNORMAL;
+    if (DrawStylePart(canvas.Handle(), L"BUTTON", BP_CHECKBOX, column, TRect{left, top, left + size, top + size}, &box))
         return;
     canvas.Brush()->SetColor(state == cbGrayedGx ? clBtnFace : clWindow);
     canvas.FillRect(box);

@@ -2,6 +2,7 @@
 // through an off-screen bitmap.
 #include "libs/grid/core/DBGridGx.h"
 #include "libs/grid/core/painting/DBGridGxBufferedPaint.h"
+#include "libs/grid/core/painting/StylePartGx.h"
 
 #include "platform/winapi/gdi/Gdi.h"
 #include "platform/winapi/gdi/GdiOwners.h"
@@ -32,12 +33,7 @@ bool TCustomDBGridGx::Themed() const
 
 void TCustomDBGridGx::PaintHeaderItem(const TRect& rect, bool pressed)
 {
-    const HTHEME theme = OpenThemeData(HandleAllocated() ? Handle() : nullptr, L"HEADER");
-    if (!theme)
-        return;
-    (void)DrawThemeBackground(theme, Canvas()->Handle(), HP_HEADERITEM, pressed ? HIS_PRESSED : HIS_NORMAL, &rect,
-                              nullptr);
-    (void)CloseThemeData(theme);
+    (void)DrawStylePart(Canvas()->Handle(), L"HEADER", HP_HEADERITEM, pressed ? HIS_PRESSED : HIS_NORMAL, rect);
 }
 
 bool TCustomDBGridGx::NeedsBufferedPaint() const { return Themed(); }

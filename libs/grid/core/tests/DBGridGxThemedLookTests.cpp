@@ -196,7 +196,7 @@ TEST_F(DBGridThemed, TitleBandsStandOnHeaderItemsWithoutTheirLine)
 }
 
 // A column without a filter cell shows a header item in the filter row; a filter cell keeps its
-// own colour.
+// own colour, and its drop-down button is the style's.
 TEST_F(DBGridThemed, TheFilterRowShowsHeaderItemsOnlyWhereAColumnHasNoFilterCell)
 {
     ShowPeople(3);
@@ -210,6 +210,8 @@ TEST_F(DBGridThemed, TheFilterRowShowsHeaderItemsOnlyWhereAColumnHasNoFilterCell
     EXPECT_EQ(Shown({filtered.left + 5, filtered.bottom - 2}), Shown({filtered.left + 5, filtered.top + 2}))
         << "one colour";
     EXPECT_NE(Shown({filtered.left + 5, filtered.bottom - 2}), HeaderShade());
+    const int buttonLeft = filtered.right - GetSystemMetrics(SM_CXVSCROLL);
+    EXPECT_EQ(Shown({buttonLeft, MiddleOf(filtered).y}), Border(L"COMBOBOX", CP_DROPDOWNBUTTON, CBXS_NORMAL));
 }
 
 // A raised footer of the face colour stands on a header item with its text over it; a footer of
