@@ -9,6 +9,7 @@
 #include "platform/winapi/gdi/MemoryDC.h"
 #include "platform/winapi/theme/UxTheme.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace {
