@@ -255,8 +255,13 @@ class TCustomDBGridGx : public TCustomGridGx, public IDataGridGx, public IInplac
     // which keep adding up to the scaled total.
     void ChangeScale(int multiplier, int divisor);
 
-    // The raised edge of a fixed cell, with dghFixed3D.
+    // The raised edge of a fixed cell, with dghFixed3D (none when Themed).
     void DrawRaisedEdge(const TRect& rect);
+    // Drawn in the system's visual style: not Flat, a style on, dghFixed3D, dgColLines and
+    // dgRowLines. Fixed cells then stand on the style's header items, and no cell gets a 3-D edge.
+    [[nodiscard]] bool Themed() const;
+    // The style's header item behind a fixed cell.
+    void PaintHeaderItem(const TRect& rect, bool pressed);
 
     // What the program makes of a data cell's look, once the column filled `params` in: the grid's
     // OnGetCellParams may change the font and background, then the column's own OnGetCellParams
@@ -447,6 +452,8 @@ protected:
     virtual void SetColumnAttributes();
     [[nodiscard]] virtual bool DataCellColors(bool selected, bool currentRow, TFont& font, TColor& background);
     [[nodiscard]] virtual bool GridHasFocus() const;
+    // Whether a paint goes through an off-screen bitmap (DBGridGxBufferedPaint.h): when Themed.
+    [[nodiscard]] virtual bool NeedsBufferedPaint() const;
     virtual void DeleteCurrentRecord();
     // Whether a press on a record's indicator may start moving records.
     [[nodiscard]] virtual bool AcceptRecordMovingStart() { return true; }
@@ -482,6 +489,8 @@ protected:
     // ---- Base grid operations
     void DrawCell(int col, int row, const TRect& rect, TGridDrawState state) override;
     [[nodiscard]] bool FixedCellPressed(int col, int row) const override;
+    [[nodiscard]] bool FixedCellsThemed() const override { return Themed(); }
+    void PaintWindow(HDC dc) override;
     // Without a record the grid shows no row: no empty one under the titles, no focus on it.
     [[nodiscard]] bool ShowsNoRows() const override;
     bool SelectCell(int col, int row) override;

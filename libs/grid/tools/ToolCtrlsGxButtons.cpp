@@ -4,6 +4,7 @@
 #include "platform/winapi/gdi/DrawHelpers.h"
 #include "platform/winapi/gdi/Gdi.h"
 #include "platform/winapi/gdi/GdiOwners.h"
+#include "platform/winapi/theme/UxTheme.h"
 
 #include <algorithm>
 
@@ -216,12 +217,13 @@ HWND TEditButtonControlGx::LookWindow() const
     return Parent() && Parent()->HandleAllocated() ? Parent()->Handle() : nullptr;
 }
 
-// A flat glyph button keeps a thin edge while active, and a frame in the parent's colour otherwise.
+// A flat glyph button of the classic look keeps a thin edge while active, and a frame in the
+// parent's colour otherwise; in the visual style it paints as any speed button.
 void TEditButtonControlGx::PaintGlyphButton()
 {
     if (PaintGlyphOnLookFace())
         return;
-    if (!Flat()) {
+    if (!Flat() || IsThemeActive()) {
         TSpeedButton::Paint();
         return;
     }

@@ -1,14 +1,19 @@
 #include "libs/grid/tools/ToolCtrlsGx.h"
 
+#include "libs/grid/core/painting/StylePartGx.h"
+
 #include "platform/winapi/gdi/DrawHelpers.h"
 #include "platform/winapi/gdi/Gdi.h"
 #include "platform/winapi/gdi/GdiOwners.h"
 #include "platform/winapi/gdi/MemoryDC.h"
+#include "platform/winapi/devices/VisualStyleSetting.h"
 #include "platform/winapi/gdi/SysColors.h"
+#include "platform/winapi/theme/UxTheme.h"
 
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -27,6 +32,8 @@ struct FaceKey {
     bool Enabled = true;
     int Half = 0;
     TCheckBoxFaceState Check = cfsUnchecked;
+    // The colour scheme of the visual style the face was drawn in; empty for the classic look.
+    std::string Style;
 
     bool operator==(const FaceKey&) const = default;
 };
@@ -63,11 +70,14 @@ HBITMAP CachedFaceBitmap(const FaceKey& key)
     return cache.back()->Bitmap.Get();
 }
 
+[[nodiscard]] bool ThemesOn() { return IsThemeActive() && IsAppThemed(); }
+
 void PaintFace(HDC dc, RECT rect, TEditButtonFaceKind kind, int half, bool pressed, TButtonFaceState look,
                TCheckBoxFaceState check)
 {
     const FaceKey key{std::max<int>(rect.right - rect.left, 0), std::max<int>(rect.bottom - rect.top, 0), kind, look.Flat,
-                      pressed, look.Active, look.Enabled, half, check};
+                      pressed, look.Active, look.Enabled, half, check,
+                      ThemesOn() ? CurrentVisualStyleSetting().colorName : std::string()};
     if (key.Width == 0 || key.Height == 0)
         return;
     const MemoryDC memory(dc, CachedFaceBitmap(key));
@@ -118,6 +128,40 @@ RECT DrawPlainBackground(HDC dc, RECT rect, bool pressed, TButtonFaceState look)
     return rect;
 }
 
+// The style's button parts share their states' order: normal, hot, pressed, disabled (PBS_*,
+// CBXS_*, UPS_*, DNS_*, TS_*); a disabled face wins over a pressed one, a pressed over an active.
+[[nodiscard]] int ThemedState(bool pressed, TButtonFaceState look)
+{
+    if (!look.Enabled)
+        return PBS_DISABLED;
+    if (pressed)
+        return PBS_PRESSED;
+    return look.Active ? PBS_HOT : PBS_NORMAL;
+}
+
+// The style's part over the rectangle, on the window colour its rounded corners leave.
+void DrawThemedPart(HDC dc, const wchar_t* themeClass, int part, int state, const RECT& rect)
+{
+    FillWith(dc, rect, GetSysColor(COLOR_WINDOW));
+    (void)DrawStylePart(dc, themeClass, part, state, rect, &rect);
+}
+
+// The background of an ellipsis or plus/minus face in the look in force; answers the rectangle its
+// content goes into. In the style it is a push button, or a tool-bar button when flat.
+RECT DrawMarkBackground(HDC dc, RECT rect, bool pressed, TButtonFaceState look, bool themed)
+{
+    if (!themed)
+        return DrawPlainBackground(dc, rect, pressed, look);
+    const int state = ThemedState(pressed, look);
+    if (look.Flat)
+        DrawThemedPart(dc, L"TOOLBAR", TP_BUTTON, state, rect);
+    else
+        DrawThemedPart(dc, L"BUTTON", BP_PUSHBUTTON, state, rect);
+    const int inset = look.Flat ? 1 : 2;
+    InflateRect(&rect, -inset, -inset);
+    return rect;
+}
+
 // Draws `marks` in the text colour, or embossed when disabled.
 template <class Marks>
 void DrawMarks(bool enabled, const Marks& marks)
@@ -130,9 +174,9 @@ void DrawMarks(bool enabled, const Marks& marks)
     marks(0, GetSysColor(COLOR_BTNSHADOW));
 }
 
-void DrawEllipsisFace(HDC dc, RECT rect, bool pressed, TButtonFaceState look)
+void DrawEllipsisFace(HDC dc, RECT rect, bool pressed, TButtonFaceState look, bool themed)
 {
-    const RECT inner = DrawPlainBackground(dc, rect, pressed, look);
+    const RECT inner = DrawMarkBackground(dc, rect, pressed, look, themed);
     const int width = inner.right - inner.left;
     const int size = width > 7 ? 2 : 1;
     const int gap = width < 12 ? 1 : 2;
@@ -145,9 +189,9 @@ void DrawEllipsisFace(HDC dc, RECT rect, bool pressed, TButtonFaceState look)
     });
 }
 
-void DrawPlusMinusFace(HDC dc, RECT rect, bool plus, bool pressed, TButtonFaceState look)
+void DrawPlusMinusFace(HDC dc, RECT rect, bool plus, bool pressed, TButtonFaceState look, bool themed)
 {
-    const RECT inner = DrawPlainBackground(dc, rect, pressed, look);
+    const RECT inner = DrawMarkBackground(dc, rect, pressed, look, themed);
     const int width = inner.right - inner.left;
     const int height = inner.bottom - inner.top;
     int length = std::max(std::min(width, height) * 4 / 7, 1);
@@ -188,9 +232,15 @@ void DrawSpinArrowFace(HDC dc, RECT rect, bool up, bool pressed, TButtonFaceStat
     });
 }
 
-void DrawCheckBoxFace(HDC dc, RECT rect, TCheckBoxFaceState state, bool pressed, TButtonFaceState look)
+void DrawCheckBoxFace(HDC dc, RECT rect, TCheckBoxFaceState state, bool pressed, TButtonFaceState look, bool themed)
 {
     RECT box = SquareIn(rect);
+    if (themed) {
+        // The style's box in the state's column (unchecked, checked, mixed), normal or disabled.
+        const int column = state == cfsChecked ? CBS_CHECKEDNORMAL : state == cfsGrayed ? CBS_MIXEDNORMAL : CBS_UNCHECKEDNORMAL;
+        DrawThemedPart(dc, L"BUTTON", BP_CHECKBOX, column + (look.Enabled ? 0 : CBS_UNCHECKEDDISABLED - 1), box);
+        return;
+    }
     const UINT flags = DFCS_BUTTONCHECK | (state == cfsChecked ? DFCS_CHECKED : 0) |
                        (state == cfsGrayed ? DFCS_CHECKED | DFCS_BUTTON3STATE : 0) | (look.Enabled ? 0 : DFCS_INACTIVE) |
                        (pressed ? DFCS_PUSHED : 0);
@@ -211,24 +261,30 @@ void DrawCheckBoxFace(HDC dc, RECT rect, TCheckBoxFaceState state, bool pressed,
 }
 
 void DrawFaceContent(HDC dc, TEditButtonFaceKind kind, RECT rect, int half, bool pressed, TButtonFaceState look,
-                     TCheckBoxFaceState check)
+                     TCheckBoxFaceState check, bool themed)
 {
     switch (kind) {
     case ebfDropDown:
-        DrawScrollFrameFace(dc, rect, DFCS_SCROLLCOMBOBOX, pressed, look);
+        if (themed)
+            DrawThemedPart(dc, L"COMBOBOX", CP_DROPDOWNBUTTON, ThemedState(pressed, look), rect);
+        else
+            DrawScrollFrameFace(dc, rect, DFCS_SCROLLCOMBOBOX, pressed, look);
         break;
     case ebfUpDown:
-        DrawSpinArrowFace(dc, rect, half == 0, pressed, look);
+        if (themed)
+            DrawThemedPart(dc, L"SPIN", half == 0 ? SPNP_UP : SPNP_DOWN, ThemedState(pressed, look), rect);
+        else
+            DrawSpinArrowFace(dc, rect, half == 0, pressed, look);
         break;
     case ebfEllipsis:
-        DrawEllipsisFace(dc, rect, pressed, look);
+        DrawEllipsisFace(dc, rect, pressed, look, themed);
         break;
     case ebfPlus:
     case ebfMinus:
-        DrawPlusMinusFace(dc, rect, kind == ebfPlus, pressed, look);
+        DrawPlusMinusFace(dc, rect, kind == ebfPlus, pressed, look, themed);
         break;
     case ebfCheckBox:
-        DrawCheckBoxFace(dc, rect, check, pressed, look);
+        DrawCheckBoxFace(dc, rect, check, pressed, look, themed);
         break;
     }
 }
@@ -268,10 +324,11 @@ void PaintSpinHalves(HDC dc, RECT rect, COLORREF parentColor, TPressedPart press
 void DrawButtonFaceDirect(HDC dc, TEditButtonFaceKind kind, RECT rect, int half, bool pressed, TButtonFaceState look,
                           TCheckBoxFaceState checkState)
 {
-    // A flat face is drawn larger than its rectangle so that its 3-D edge falls outside; an active
-    // one gets a thin edge of its own instead.
-    if (!look.Flat || kind == ebfCheckBox) {
-        DrawFaceContent(dc, kind, rect, half, pressed, look, checkState);
+    // A flat classic face is drawn larger than its rectangle so that its 3-D edge falls outside;
+    // an active one gets a thin edge of its own instead. The style's faces have flat looks of their own.
+    const bool themed = ThemesOn();
+    if (!look.Flat || kind == ebfCheckBox || themed) {
+        DrawFaceContent(dc, kind, rect, half, pressed, look, checkState, themed);
         return;
     }
     const SavedDC saved(dc);
@@ -283,7 +340,7 @@ void DrawButtonFaceDirect(HDC dc, TEditButtonFaceKind kind, RECT rect, int half,
         (void)IntersectClipRect(dc, rect.left, rect.top, rect.right, rect.bottom);
         InflateRect(&face, 2, 2);
     }
-    DrawFaceContent(dc, kind, face, half, pressed, look, checkState);
+    DrawFaceContent(dc, kind, face, half, pressed, look, checkState, false);
     if (!look.Active)
         return;
     (void)SelectClipRgn(dc, nullptr);
@@ -297,7 +354,8 @@ void PaintEditButtonFace(HDC dc, RECT rect, COLORREF parentColor, TEditButtonFac
         PaintCheckBox(dc, rect, pressed, look, checkState);
         return;
     }
-    const bool framed = look.Flat && !look.Active;
+    // A flat classic button rests in a frame of its parent's colour while it is not active.
+    const bool framed = look.Flat && !look.Active && !ThemesOn();
     RECT face = rect;
     if (framed)
         InflateRect(&face, -1, -1);

@@ -137,25 +137,33 @@ void PaintCheckBox(HDC dc, const RECT& rect, int state, const SchemeInks& inks)
     }
 }
 
-// A chevron pointing down, its middle column reaching the centre.
-void PaintDropArrow(HDC dc, const RECT& rect, COLORREF colour)
+enum class Pointing { Up, Down };
+
+// A chevron pointing down, its middle column reaching the centre; pointing up, the same turned
+// over about the row above the centre.
+void PaintChevron(HDC dc, const RECT& rect, COLORREF colour, Pointing pointing)
 {
     const int cx = (rect.left + rect.right) / 2;
     const int cy = (rect.top + rect.bottom) / 2;
+    const auto run = [&](int dy, int left, int right) {
+        const int y = pointing == Pointing::Down ? cy + dy : cy - 2 - dy;
+        Fill(dc, {left, y, right, y + 1}, colour);
+    };
     for (int row = 0; row < 4; ++row) {
-        const int y = cy - 3 + row;
         const int reach = 4 - row;
         if (reach >= 3) {
-            Fill(dc, {cx - reach, y, cx - reach + 3, y + 1}, colour);
-            Fill(dc, {cx + reach - 2, y, cx + reach + 1, y + 1}, colour);
+            run(row - 3, cx - reach, cx - reach + 3);
+            run(row - 3, cx + reach - 2, cx + reach + 1);
         } else {
-            Fill(dc, {cx - reach, y, cx + reach + 1, y + 1}, colour);
+            run(row - 3, cx - reach, cx + reach + 1);
         }
     }
-    Fill(dc, {cx, cy + 1, cx + 1, cy + 2}, colour);
+    run(1, cx, cx + 1);
 }
 
-void PaintDropDownButton(HDC dc, const RECT& rect, int state, const SchemeInks& inks)
+// The drop-down button of a combo box and the halves of a spin button, whose states run alike:
+// normal, hot, pressed, disabled (CBXS_*, UPS_*, DNS_*).
+void PaintArrowButton(HDC dc, const RECT& rect, int state, Pointing pointing, const SchemeInks& inks)
 {
     const bool disabled = state == CBXS_DISABLED;
     const RECT face = Inside(rect);
@@ -166,7 +174,40 @@ void PaintDropDownButton(HDC dc, const RECT& rect, int state, const SchemeInks& 
     default: Gradient(dc, face, inks.DropFaceTop, inks.DropFaceBottom, Along::Down); break;
     }
     RoundedOutline(dc, rect, disabled ? DisabledBorder : inks.DropBorder);
-    PaintDropArrow(dc, rect, disabled ? DisabledBorder : inks.DropArrow);
+    PaintChevron(dc, rect, disabled ? DisabledBorder : inks.DropArrow, pointing);
+}
+
+// A light face over a band three pixels high (the scheme's shade, orange while hot), with a
+// divider at the right edge; a pressed item sinks, its face running from dark to light.
+void PaintHeaderItem(HDC dc, const RECT& rect, int state, const SchemeInks& inks)
+{
+    const int band = std::min(3, (rect.bottom - rect.top) / 3);
+    const RECT face{rect.left, rect.top, rect.right, rect.bottom - band};
+    const RECT under{rect.left, face.bottom, rect.right, rect.bottom};
+    if (state == HIS_PRESSED)
+        Gradient(dc, face, PressedTop, PressedBottom, Along::Down);
+    else
+        Gradient(dc, face, FaceTop, HeaderFaceBottom, Along::Down);
+    if (state == HIS_HOT)
+        Gradient(dc, under, HotLight, HotDark, Along::Down);
+    else
+        Gradient(dc, under, HeaderFaceBottom, inks.HeaderShade, Along::Down);
+    Fill(dc, {rect.right - 2, rect.top + 3, rect.right - 1, face.bottom - 3}, inks.HeaderShade);
+    Fill(dc, {rect.right - 1, rect.top + 3, rect.right, face.bottom - 3}, FaceTop);
+}
+
+// A tool-bar button lies flat on its bar until the mouse comes: only then, or pressed or
+// checked, does it show a face with a rounded border.
+void PaintToolBarButton(HDC dc, const RECT& rect, int state, const SchemeInks& inks)
+{
+    switch (state) {
+    case TS_NORMAL: Gradient(dc, rect, BarBottom, BarTop, Along::Down); return;
+    case TS_DISABLED: Fill(dc, rect, DisabledFace); return;
+    case TS_HOT: Gradient(dc, Inside(rect), FaceTop, FaceBottom, Along::Down); break;
+    case TS_PRESSED: Gradient(dc, Inside(rect), PressedTop, PressedBottom, Along::Down); break;
+    default: Fill(dc, Inside(rect), PressedBottom); break;
+    }
+    RoundedOutline(dc, rect, inks.DropBorder);
 }
 
 [[nodiscard]] COLORREF FieldFill(int state)
@@ -209,6 +250,9 @@ void PaintChunks(HDC dc, const RECT& rect, Along along, const SchemeInks& inks)
     case ThemeClass::ComboBox: return part == CP_DROPDOWNBUTTON ? 4 : 0;
     case ThemeClass::Edit: return part == EP_EDITTEXT ? 6 : 0;
     case ThemeClass::Progress: return part >= PP_BAR && part <= PP_CHUNKVERT ? 1 : 0;
+    case ThemeClass::Header: return part == HP_HEADERITEM ? 3 : 0;
+    case ThemeClass::Spin: return part == SPNP_UP || part == SPNP_DOWN ? 4 : 0;
+    case ThemeClass::ToolBar: return part == TP_BUTTON ? 5 : 0;
     }
     return 0;
 }
@@ -219,7 +263,10 @@ void PaintChunks(HDC dc, const RECT& rect, Along along, const SchemeInks& inks)
     case ThemeClass::Button: return part == BP_PUSHBUTTON ? state == PBS_DISABLED : state % 4 == 0;
     case ThemeClass::ComboBox: return state == CBXS_DISABLED;
     case ThemeClass::Edit: return state == ETS_DISABLED;
-    case ThemeClass::Progress: return false;
+    case ThemeClass::Spin: return state == UPS_DISABLED;
+    case ThemeClass::ToolBar: return state == TS_DISABLED;
+    case ThemeClass::Progress:
+    case ThemeClass::Header: return false;
     }
     return false;
 }
@@ -238,6 +285,12 @@ std::optional<ThemeClass> ThemeClassOfName(std::string_view name)
         return ThemeClass::Edit;
     if (upper == "PROGRESS")
         return ThemeClass::Progress;
+    if (upper == "HEADER")
+        return ThemeClass::Header;
+    if (upper == "SPIN")
+        return ThemeClass::Spin;
+    if (upper == "TOOLBAR")
+        return ThemeClass::ToolBar;
     return std::nullopt;
 }
 
@@ -255,7 +308,12 @@ void PaintPart(HDC dc, ThemeClass themeClass, int part, int state, const RECT& r
         else
             PaintCheckBox(dc, rect, state, inks);
         return;
-    case ThemeClass::ComboBox: PaintDropDownButton(dc, rect, state, inks); return;
+    case ThemeClass::ComboBox: PaintArrowButton(dc, rect, state, Pointing::Down, inks); return;
+    case ThemeClass::Spin:
+        PaintArrowButton(dc, rect, state, part == SPNP_UP ? Pointing::Up : Pointing::Down, inks);
+        return;
+    case ThemeClass::Header: PaintHeaderItem(dc, rect, state, inks); return;
+    case ThemeClass::ToolBar: PaintToolBarButton(dc, rect, state, inks); return;
     case ThemeClass::Edit: PaintEditText(dc, rect, state, inks); return;
     case ThemeClass::Progress:
         switch (part) {
@@ -277,7 +335,10 @@ std::optional<COLORREF> PartColor(ThemeClass themeClass, int part, int state, in
             return DisabledBorder;
         switch (themeClass) {
         case ThemeClass::Button: return part == BP_PUSHBUTTON ? inks.ButtonBorder : inks.CheckBorder;
-        case ThemeClass::ComboBox: return inks.DropBorder;
+        case ThemeClass::ComboBox:
+        case ThemeClass::Spin:
+        case ThemeClass::ToolBar: return inks.DropBorder;
+        case ThemeClass::Header: return inks.HeaderShade;
         case ThemeClass::Edit:
         case ThemeClass::Progress: return inks.FieldBorder;
         }
@@ -288,6 +349,9 @@ std::optional<COLORREF> PartColor(ThemeClass themeClass, int part, int state, in
         case ThemeClass::ComboBox: return disabled ? DisabledFace : inks.DropFaceBottom;
         case ThemeClass::Edit: return FieldFill(state);
         case ThemeClass::Progress: return part >= PP_CHUNK ? inks.ChunkMiddle : BarBottom;
+        case ThemeClass::Spin: return disabled ? DisabledFace : inks.DropFaceBottom;
+        case ThemeClass::Header: return HeaderFaceBottom;
+        case ThemeClass::ToolBar: return disabled ? DisabledFace : BarTop;
         }
         return std::nullopt;
     default: return std::nullopt;
@@ -309,7 +373,10 @@ SIZE PartSize(ThemeClass themeClass, int part, THEMESIZE size, const RECT* rect)
         if (part == PP_CHUNKVERT)
             return {size == TS_DRAW ? drawn.cx : 1, ChunkLength};
         break;
-    case ThemeClass::Edit: break;
+    case ThemeClass::Edit:
+    case ThemeClass::Header:
+    case ThemeClass::Spin:
+    case ThemeClass::ToolBar: break;
     }
     // Borders and faces stretch: at least their frame, or all they are given.
     return size == TS_DRAW ? drawn : SIZE{4, 4};

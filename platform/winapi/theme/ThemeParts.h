@@ -8,9 +8,10 @@
 
 namespace winapi_theme::detail {
 
-enum class ThemeClass { Button, ComboBox, Edit, Progress };
+enum class ThemeClass { Button, ComboBox, Edit, Progress, Header, Spin, ToolBar };
 
-// "BUTTON", "COMBOBOX", "EDIT" or "PROGRESS" in any case; nothing for another name.
+// "BUTTON", "COMBOBOX", "EDIT", "PROGRESS", "HEADER", "SPIN" or "TOOLBAR" in any case; nothing
+// for another name.
 [[nodiscard]] std::optional<ThemeClass> ThemeClassOfName(std::string_view name);
 
 [[nodiscard]] bool HasPart(ThemeClass themeClass, int part, int state);

@@ -19,6 +19,7 @@ constexpr SchemeInks Blue{
     .DropArrow = RGB(77, 97, 133),
     .ChunkEdge = RGB(176, 238, 181),
     .ChunkMiddle = RGB(47, 190, 65),
+    .HeaderShade = RGB(165, 186, 222),
 };
 
 constexpr SchemeInks Olive{
@@ -34,6 +35,7 @@ constexpr SchemeInks Olive{
     .DropArrow = RGB(84, 106, 44),
     .ChunkEdge = RGB(214, 228, 176),
     .ChunkMiddle = RGB(143, 172, 79),
+    .HeaderShade = RGB(190, 204, 150),
 };
 
 constexpr SchemeInks Silver{
@@ -49,6 +51,7 @@ constexpr SchemeInks Silver{
     .DropArrow = RGB(72, 72, 96),
     .ChunkEdge = RGB(204, 218, 240),
     .ChunkMiddle = RGB(98, 138, 206),
+    .HeaderShade = RGB(182, 182, 200),
 };
 
 } // namespace

@@ -21,6 +21,7 @@ struct SchemeInks {
     COLORREF DropArrow;
     COLORREF ChunkEdge; // the chunks of a progress bar: light at the edges, full in the middle
     COLORREF ChunkMiddle;
+    COLORREF HeaderShade; // the band under a header item and its divider
 };
 
 // Blue for "NORMALCOLOR" (and any other name), olive for "HOMESTEAD", silver for "METALLIC".
@@ -40,5 +41,6 @@ inline constexpr COLORREF HotLight = RGB(255, 240, 207);
 inline constexpr COLORREF HotDark = RGB(229, 151, 0);
 inline constexpr COLORREF BarTop = RGB(236, 236, 236);
 inline constexpr COLORREF BarBottom = RGB(255, 255, 255);
+inline constexpr COLORREF HeaderFaceBottom = RGB(235, 234, 219);
 
 } // namespace winapi_theme::detail

@@ -28,7 +28,8 @@ using LPCWSTR = const wchar_t*;
 [[nodiscard]] BOOL IsAppThemed();
 
 // The theme of the first class of the semicolon-separated list that the style knows ("BUTTON",
-// "EDIT", "COMBOBOX", "PROGRESS"), or null: no style is on, or no class is known.
+// "EDIT", "COMBOBOX", "PROGRESS", "HEADER", "SPIN", "TOOLBAR"), or null: no style is on, or no
+// class is known.
 [[nodiscard]] HTHEME OpenThemeData(HWND hwnd, LPCWSTR pszClassList);
 HRESULT CloseThemeData(HTHEME hTheme);
 
@@ -109,3 +110,29 @@ constexpr int PP_BAR = 1;
 constexpr int PP_BARVERT = 2;
 constexpr int PP_CHUNK = 3;
 constexpr int PP_CHUNKVERT = 4;
+
+// "HEADER": one item of a header control (or a grid's fixed cell).
+constexpr int HP_HEADERITEM = 1;
+constexpr int HIS_NORMAL = 1;
+constexpr int HIS_HOT = 2;
+constexpr int HIS_PRESSED = 3;
+
+// "SPIN": the two arrow buttons of an up-down control.
+constexpr int SPNP_UP = 1;
+constexpr int SPNP_DOWN = 2;
+constexpr int UPS_NORMAL = 1;
+constexpr int UPS_HOT = 2;
+constexpr int UPS_PRESSED = 3;
+constexpr int UPS_DISABLED = 4;
+constexpr int DNS_NORMAL = 1;
+constexpr int DNS_HOT = 2;
+constexpr int DNS_PRESSED = 3;
+constexpr int DNS_DISABLED = 4;
+
+// "TOOLBAR": a tool-bar button, which shows no border until it is hot, pressed or checked.
+constexpr int TP_BUTTON = 1;
+constexpr int TS_NORMAL = 1;
+constexpr int TS_HOT = 2;
+constexpr int TS_PRESSED = 3;
+constexpr int TS_DISABLED = 4;
+constexpr int TS_CHECKED = 5;

@@ -1,4 +1,6 @@
+#include "platform/winapi/devices/VisualStyleSetting.h"
 #include "platform/winapi/display/headless/PngWriter.h"
+#include "platform/winapi/theme/UxTheme.h"
 #include "platform/winapi/user/WinUser.h"
 #include "tests/support/ChildProgram.h"
 #include "tests/support/TempDir.h"
@@ -47,11 +49,13 @@ protected:
         m_windowManager.reset();
     }
 
-    // Keeps the picture for a developer to look at, named after the desktop it was taken on.
-    void Keep(const Screenshot& shot, const char* path) const
+    // Keeps the picture for a developer to look at, named after the desktop it was taken on (and
+    // `detail`, when given).
+    void Keep(const Screenshot& shot, const char* path, const std::string& detail = {}) const
     {
         std::filesystem::path kept(path);
-        kept.replace_filename(kept.stem().string() + "-" + DesktopName(GetParam()) + kept.extension().string());
+        kept.replace_filename(kept.stem().string() + (detail.empty() ? "" : "-" + detail) + "-" + DesktopName(GetParam()) +
+                              kept.extension().string());
         EXPECT_TRUE(WritePngFile(kept, shot.width, shot.height, shot.pixels.data(),
                                  static_cast<std::ptrdiff_t>(shot.width) * 4));
     }
@@ -120,12 +124,17 @@ protected:
         return Count(shot, grid, grid.bottom - 12, 4, Rgb(griddemo::FOOTER_COLOR)) > 100;
     }
 
-    void StartDemo()
+    // The demo in the classic look, or in the visual style's colour scheme `scheme`.
+    void StartDemo(const std::string& scheme = {})
     {
         m_demo = std::make_unique<ChildProgram>(
             GRIDDEMO_PROGRAM,
             std::vector<std::string>{"--database", (m_dir / "demo.db").string(), "--quit-after", "600000"},
-            ChildProgram::Environment{{"DISPLAY", m_server->Name()}, {"MODEM_DISPLAY", ""}}, m_dir / "stderr.txt");
+            ChildProgram::Environment{{"DISPLAY", m_server->Name()},
+                                      {"MODEM_DISPLAY", ""},
+                                      {"MODEM_VISUAL_STYLES", scheme.empty() ? "" : "1"},
+                                      {"MODEM_VISUAL_STYLES_SCHEME", scheme}},
+            m_dir / "stderr.txt");
     }
 
     // The newest picture once `done` holds of it, or the last one taken when the deadline passes.
@@ -175,6 +184,39 @@ TEST_P(GridDemoOnXTest, ShowsTitlesRowsAndFooters)
     EXPECT_GT(Count(shot, grid, FilterRowTop(shot), 4, FilterRowColor()), 1000);
     // The scroll bar's arrows are dark: there are more calls than rows.
     EXPECT_GT(CountIn(shot, ScrollBar(), ink), 20);
+}
+
+// In each scheme of the visual style the titles stand on the style's header items (no plain face
+// left under them, the scheme's shade along their bottom) and the filter row's buttons are the
+// style's drop-down buttons.
+TEST_P(GridDemoOnXTest, InTheVisualStyleTheTitlesStandOnHeaderItemsOfTheScheme)
+{
+    const RECT grid = Grid();
+    const std::uint32_t face = Rgb(GetSysColor(COLOR_BTNFACE));
+    for (const char* scheme : {"NORMALCOLOR", "HOMESTEAD", "METALLIC"}) {
+        SCOPED_TRACE(scheme);
+        SetVisualStyleSetting({.active = true, .colorName = scheme});
+        const auto border = [](const wchar_t* themeClass, int part, int state) {
+            const HTHEME theme = OpenThemeData(nullptr, themeClass);
+            COLORREF colour = 0;
+            EXPECT_EQ(GetThemeColor(theme, part, state, TMT_BORDERCOLOR, &colour), S_OK);
+            (void)CloseThemeData(theme);
+            return Rgb(colour);
+        };
+        const std::uint32_t shade = border(L"HEADER", HP_HEADERITEM, HIS_NORMAL);
+        const std::uint32_t dropBorder = border(L"COMBOBOX", CP_DROPDOWNBUTTON, CBXS_NORMAL);
+        m_demo.reset();
+        StartDemo(scheme);
+        const Screenshot shot = WaitFor([this](const Screenshot& taken) { return Shown(taken); });
+        ASSERT_TRUE(m_demo->Running()) << ReadWholeFile(m_dir / "stderr.txt");
+        Keep(shot, GRIDDEMO_THEMED_SCREENSHOT, scheme);
+        ASSERT_TRUE(Shown(shot));
+        EXPECT_LT(Count(shot, grid, grid.top + 2, 14, face), 100);
+        EXPECT_GT(Count(shot, grid, grid.top + 2, 14, Rgb(GetSysColor(COLOR_WINDOWTEXT))), 20);
+        EXPECT_GT(Count(shot, grid, grid.top, 20, shade), 300);
+        EXPECT_GT(Count(shot, grid, grid.top + 18, 20, dropBorder), 40);
+    }
+    ResetVisualStyleSetting();
 }
 
 // A name chosen from the name cell's list and a condition typed into the minutes cell leave the

@@ -327,6 +327,8 @@ protected:
     virtual void DrawCell(int col, int row, const TRect& rect, TGridDrawState state) = 0;
     // A fixed cell acting as a button that is down: its edge is drawn sunken.
     [[nodiscard]] virtual bool FixedCellPressed(int /*col*/, int /*row*/) const { return false; }
+    // Fixed cells drawn in the system's visual style get no 3-D edge from the grid.
+    [[nodiscard]] virtual bool FixedCellsThemed() const { return false; }
     // Whether the grid has nothing to show below its fixed rows: the one row a grid always keeps
     // there is then neither painted nor framed as focused.
     [[nodiscard]] virtual bool ShowsNoRows() const { return false; }

@@ -303,7 +303,7 @@ void TCustomGridGx::DrawOneCell(const TGridDrawInfoGx& info, int col, int row, c
     if (!m_defaultDrawing)
         return;
     const bool fixedLines = m_options.Contains(goFixedVertLines) || m_options.Contains(goFixedHorzLines);
-    if (state.Contains(gdFixed) && fixedLines) {
+    if (state.Contains(gdFixed) && fixedLines && !FixedCellsThemed()) {
         TRect edge = rect;
         if (!m_options.Contains(goFixedVertLines))
             edge.right += info.Horz.EffectiveLineWidth;

@@ -29,11 +29,14 @@ void TCustomDBGridGx::PaintTitleCell(TColumnGx& column, TRect rect)
     canvas->Font()->Assign(title->Font());
     TColor background = title->Color();
     TSortMarkerGx marker = title->SortMarker();
+    const bool pressed = FixedCellPressed(dataCol + m_indicatorOffset, 0);
     if (m_onGetBtnParams && column.Field())
-        m_onGetBtnParams(this, &column, canvas->Font(), background, marker,
-                         FixedCellPressed(dataCol + m_indicatorOffset, 0));
+        m_onGetBtnParams(this, &column, canvas->Font(), background, marker, pressed);
     canvas->Brush()->SetColor(background);
-    canvas->FillRect(rect);
+    if (Themed())
+        PaintHeaderItem(rect, pressed);
+    else
+        canvas->FillRect(rect);
     // A multi-line title keeps its leaf at the bottom of the cell; its groups are painted over
     // the cells they span once every cell is done (Paint).
     const THeadTreeNode* leaf = m_titleTree->LeafOf(dataCol);

@@ -140,11 +140,15 @@ void TDBGridGxTitleTree::PaintBand(const THeadTreeNode& band, int dataCol, const
     const TRect rect = BandRect(band, dataCol, cell);
     canvas->Font()->Assign(m_grid.TitleFont());
     canvas->Brush()->SetColor(m_grid.FixedColor());
-    canvas->FillRect(rect);
+    const bool themed = m_grid.Themed();
+    if (themed)
+        m_grid.PaintHeaderItem(rect, false);
+    else
+        canvas->FillRect(rect);
     const bool ellipsis = m_grid.Columns().ColumnAt(dataCol)->Title()->EndEllipsis();
     DrawCellText(*canvas, rect, false, 2, 2, band.Text(), taCenter, tlCenter, true, ellipsis, 0, 0, false);
     m_grid.DrawRaisedEdge(rect);
-    if (!m_grid.Options().Contains(dgRowLines))
+    if (themed || !m_grid.Options().Contains(dgRowLines))
         return;
     canvas->Pen()->SetStyle(psSolid);
     canvas->Pen()->SetWidth(1);

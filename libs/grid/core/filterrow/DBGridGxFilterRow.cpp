@@ -7,11 +7,13 @@
 #include "libs/grid/core/columns/DBGridGxColumnTitle.h"
 #include "libs/grid/core/painting/DBGridGxStyle.h"
 #include "libs/grid/core/painting/DBGridGxTextDrawing.h"
+#include "libs/grid/core/painting/StylePartGx.h"
 #include "libs/grid/core/editing/EditButtonLookGx.h"
 #include "platform/classlib/data/DBFields.h"
 #include "platform/classlib/forms/GraphicsObjects.h"
 #include "platform/winapi/controls/Edit.h"
 #include "platform/winapi/gdi/DrawHelpers.h"
+#include "platform/winapi/theme/UxTheme.h"
 
 #include <algorithm>
 #include <array>
@@ -492,6 +494,11 @@ void TDBGridGxFilterRow::PaintCell(TColumnGx& column, TRect rect)
     canvas->Font()->Assign(m_grid.Font());
     canvas->Font()->SetColor(clBlue);
     canvas->Brush()->SetColor(FilterCellColor(m_grid.FixedColor()));
+    // A column without a filter cell shows a fixed cell: raised, or a header item in the style.
+    if (!column.STFilter()->Visible() && m_grid.Themed()) {
+        m_grid.PaintHeaderItem(rect, false);
+        return;
+    }
     canvas->FillRect(rect);
     if (!column.STFilter()->Visible())
         return;
@@ -504,6 +511,7 @@ void TDBGridGxFilterRow::PaintCell(TColumnGx& column, TRect rect)
     if (buttonWidth == 0)
         return;
     const HWND window = m_grid.HandleAllocated() ? m_grid.Handle() : nullptr;
-    if (!PaintLookEditButton(window, canvas->Handle(), button, ebsDropDownGx, {}))
+    if (!PaintLookEditButton(window, canvas->Handle(), button, ebsDropDownGx, {}) &&
+        !DrawStylePart(canvas->Handle(), L"COMBOBOX", CP_DROPDOWNBUTTON, CBXS_NORMAL, button))
         (void)DrawFrameControl(canvas->Handle(), &button, DFC_SCROLL, DFCS_SCROLLCOMBOBOX | DFCS_FLAT);
 }

@@ -113,11 +113,16 @@ void TCustomDBGridGx::PaintFooterCell(int dataCol, int footerRow, TRect rect, TG
     TRect area = rect;
     if (m_optionsGx.Contains(dghFooter3D))
         InflateRect(&area, -1, -1);
-    canvas->FillRect(rect);
+    // A raised footer of the face colour stands on a header item, its text over it.
+    const bool headerItem = m_optionsGx.Contains(dghFooter3D) && Themed() && background == clBtnFace;
+    if (headerItem)
+        PaintHeaderItem(rect, false);
+    else
+        canvas->FillRect(rect);
     const bool wrap = footer && footer->WordWrap();
     const bool ellipsis = footer && footer->EndEllipsis();
-    DrawCellText(*canvas, area, true, 2, 2, text, alignment, tlCenter, wrap, ellipsis, 0, 0, false);
-    if (m_optionsGx.Contains(dghFooter3D))
+    DrawCellText(*canvas, area, !headerItem, 2, 2, text, alignment, tlCenter, wrap, ellipsis, 0, 0, false);
+    if (m_optionsGx.Contains(dghFooter3D) && !Themed())
         DrawEdgeRing(canvas->Handle(), rect, EdgeColors().Raised, BF_RECT);
     if (m_onDrawFooterCell)
         m_onDrawFooterCell(this, dataCol, footerRow, column, rect, state);

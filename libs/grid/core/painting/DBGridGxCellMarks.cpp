@@ -1,7 +1,9 @@
 #include "libs/grid/core/painting/DBGridGxCellMarks.h"
 
 #include "libs/grid/core/DBGridGx.h"
+#include "libs/grid/core/painting/StylePartGx.h"
 #include "platform/classlib/forms/ImgList.h"
+#include "platform/winapi/theme/UxTheme.h"
 
 #include <array>
 #include <cstdlib>
@@ -17,6 +19,10 @@ void DrawCheckBox(TCanvas& canvas, const TRect& rect, TCheckBoxStateGx state)
     const int top = height < size ? rect.top : rect.top + (height - size) / 2;
     TRect box{left, top, left + size, top + size};
     (void)IntersectRect(&box, &box, &rect);
+    // The visual style's box in the state's column: unchecked, checked, mixed.
+    const int column = state == cbCheckedGx ? CBS_CHECKEDNORMAL : state == cbGrayedGx ? CBS_MIXEDNORMAL : CBS_UNCHECKEDNORMAL;
+    if (DrawStylePart(canvas.Handle(), L"BUTTON", BP_CHECKBOX, column, TRect{left, top, left + size, top + size}, &box))
+        return;
     canvas.Brush()->SetColor(state == cbGrayedGx ? clBtnFace : clWindow);
     canvas.FillRect(box);
     canvas.Brush()->SetColor(clBtnShadow);

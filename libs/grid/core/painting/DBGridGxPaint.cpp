@@ -100,7 +100,7 @@ void TCustomDBGridGx::DrawLeadingCell(int, int, const TRect& rect, TGridDrawStat
 
 void TCustomDBGridGx::DrawRaisedEdge(const TRect& rect)
 {
-    if (!m_optionsGx.Contains(dghFixed3D))
+    if (!m_optionsGx.Contains(dghFixed3D) || Themed())
         return;
     DrawEdgeRing(Canvas()->Handle(), rect, EdgeColors().Raised, BF_RECT);
 }
@@ -129,7 +129,10 @@ void TCustomDBGridGx::PaintIndicatorCell(int row, TRect rect)
         }
     }
     canvas->Brush()->SetColor(background);
-    canvas->FillRect(rect);
+    if (row < TitleRowCount() && Themed())
+        PaintHeaderItem(rect, FixedCellPressed(0, row));
+    else
+        canvas->FillRect(rect);
     DrawRaisedEdge(rect);
     if (!hasRecord || dataRow != m_dataLink->ActiveRecord())
         return;
@@ -193,7 +196,7 @@ void TCustomDBGridGx::PaintDataCell(int dataCol, int dataRow, TRect rect, TGridD
         CoverRowLine(*column, rect, true);
     if (sameAsBelow)
         CoverRowLine(*column, rect, false);
-    if (DataCell3D(dataCol + m_indicatorOffset))
+    if (DataCell3D(dataCol + m_indicatorOffset) && !Themed())
         DrawEdgeRing(canvas->Handle(), rect, EdgeColors().Raised, BF_RECT);
 }
 

@@ -7,6 +7,9 @@
 #include "platform/winapi/gdi/GdiOwners.h"
 #include "platform/winapi/gdi/MemoryDC.h"
 #include "platform/winapi/gdi/SysColors.h"
+#include "platform/winapi/devices/VisualStyleSetting.h"
+#include "platform/winapi/theme/UxTheme.h"
+#include "tests/support/windows/HeadlessWindows.h"
 
 #include <vector>
 
@@ -127,6 +130,24 @@ TEST_F(EditButtons, APressedSpinHalfShowsSunkenWhileTheOtherStaysRaised)
     EXPECT_EQ(Shown(*m_button, POINT{0, 0}), raisedEdge);
 }
 
+// An active flat glyph button has a thin raised edge of its own in the classic look; in the visual
+// style it paints as any speed button, whose flat face at rest shows its parent.
+TEST_F(EditButtons, AnActiveFlatGlyphButtonKeepsItsOwnEdgeOnlyInTheClassicLook)
+{
+    m_form->SetColor(TColor(RGB(10, 200, 30)));
+    m_button->SetStyle(ebsGlyphGx);
+    m_button->SetFlat(true);
+    m_button->SetActive(true);
+    for (const bool themed : {false, true}) {
+        SetVisualStyleSetting({.active = themed});
+        m_button->Invalidate();
+        Pump();
+        EXPECT_EQ(Shown(*m_button, POINT{0, 0}), themed ? RgbOf(RGB(10, 200, 30)) : RgbOf(GetSysColor(COLOR_BTNHIGHLIGHT)))
+            << (themed ? "in the style" : "classic");
+    }
+    ResetVisualStyleSetting();
+}
+
 TEST(ButtonFaces, FacesAreCachedOncePerLookAndFramedInTheParentColourWhenFlat)
 {
     SelectHeadlessDisplay();
@@ -169,6 +190,140 @@ TEST(ButtonFaces, PlusMinusAndCheckBoxFacesShowTheirMarks)
     PaintedFace cell(5, 30);
     PaintEditButtonFace(cell.Dc(), RECT{0, 0, 5, 30}, RGB(1, 2, 3), ebfCheckBox, ppNone, {}, cfsChecked);
     EXPECT_NE(cell.At(2, 14), cell.At(2, 2));
+}
+
+// Button faces with the visual style on: each is drawn from the style's parts.
+class ThemedButtonFaces : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SelectHeadlessDisplay();
+        ClearEditButtonBitmapCache();
+        SetVisualStyleSetting({.active = true, .colorName = "NORMALCOLOR"});
+    }
+    void TearDown() override
+    {
+        ResetVisualStyleSetting();
+        ClearEditButtonBitmapCache();
+    }
+
+    // The style's part over `rect` of a window-coloured surface.
+    static void DrawPart(const PaintedFace& face, const wchar_t* themeClass, int part, int state, const RECT& rect)
+    {
+        const RECT all{0, 0, 40, 40};
+        const GdiObject<HBRUSH> window(CreateSolidBrush(GetSysColor(COLOR_WINDOW)));
+        (void)FillRect(face.Dc(), &all, window.Get());
+        const HTHEME theme = OpenThemeData(nullptr, themeClass);
+        ASSERT_NE(theme, nullptr);
+        EXPECT_EQ(DrawThemeBackground(theme, face.Dc(), part, state, &rect, nullptr), S_OK);
+        (void)CloseThemeData(theme);
+    }
+
+    // The pixels of `face` that differ from `expected` inside `area`.
+    static int Differences(const PaintedFace& face, const PaintedFace& expected, const RECT& area)
+    {
+        int count = 0;
+        for (int y = area.top; y < area.bottom; ++y)
+            for (int x = area.left; x < area.right; ++x)
+                count += face.At(x, y) != expected.At(x, y) ? 1 : 0;
+        return count;
+    }
+};
+
+// Drop-down, spin halves and check boxes are the style's parts, in the state the button is in:
+// disabled before pressed, pressed before hot (an active button), else normal.
+TEST_F(ThemedButtonFaces, DropDownSpinAndCheckBoxFacesAreTheStylesPartsInTheButtonsState)
+{
+    struct Case {
+        const char* what;
+        TEditButtonFaceKind kind;
+        TPressedPart pressed;
+        TButtonFaceState look;
+        TCheckBoxFaceState check;
+        const wchar_t* themeClass;
+        int part;
+        int state;
+        RECT compared;
+    };
+    const RECT whole{0, 0, 17, 20};
+    const RECT upper{0, 0, 17, 10};
+    const RECT lower{0, 10, 17, 20};
+    const RECT box{0, 0, 13, 13};
+    const std::vector<Case> cases{
+        {"drop-down", ebfDropDown, ppNone, {false, false, true}, cfsUnchecked, L"COMBOBOX", CP_DROPDOWNBUTTON, CBXS_NORMAL, whole},
+        {"active drop-down", ebfDropDown, ppNone, {false, true, true}, cfsUnchecked, L"COMBOBOX", CP_DROPDOWNBUTTON, CBXS_HOT, whole},
+        {"pressed active drop-down", ebfDropDown, ppUpperOrWhole, {true, true, true}, cfsUnchecked, L"COMBOBOX", CP_DROPDOWNBUTTON,
+         CBXS_PRESSED, whole},
+        {"pressed disabled drop-down", ebfDropDown, ppUpperOrWhole, {false, true, false}, cfsUnchecked, L"COMBOBOX",
+         CP_DROPDOWNBUTTON, CBXS_DISABLED, whole},
+        {"spin's upper half", ebfUpDown, ppLower, {false, false, true}, cfsUnchecked, L"SPIN", SPNP_UP, UPS_NORMAL, upper},
+        {"spin's pressed lower half", ebfUpDown, ppLower, {false, false, true}, cfsUnchecked, L"SPIN", SPNP_DOWN, DNS_PRESSED,
+         lower},
+        {"active spin's lower half", ebfUpDown, ppNone, {true, true, true}, cfsUnchecked, L"SPIN", SPNP_DOWN, DNS_HOT, lower},
+        {"checked box", ebfCheckBox, ppNone, {false, false, true}, cfsChecked, L"BUTTON", BP_CHECKBOX, CBS_CHECKEDNORMAL, box},
+        {"greyed disabled box", ebfCheckBox, ppNone, {false, false, false}, cfsGrayed, L"BUTTON", BP_CHECKBOX,
+         CBS_MIXEDDISABLED, box},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const RECT face = c.kind == ebfCheckBox ? box : whole;
+        PaintedFace painted(17, 20);
+        PaintEditButtonFace(painted.Dc(), face, RGB(10, 200, 30), c.kind, c.pressed, c.look, c.check);
+        PaintedFace expected(17, 20);
+        DrawPart(expected, c.themeClass, c.part, c.state, c.compared);
+        EXPECT_EQ(Differences(painted, expected, c.compared), 0);
+    }
+}
+
+// Ellipsis and plus/minus marks stand on a push button, or on a tool-bar button when flat, and a
+// flat button that is not active keeps no frame in its parent's colour.
+TEST_F(ThemedButtonFaces, MarksStandOnAPushButtonOrFlatOnAToolBarButton)
+{
+    const RECT whole{0, 0, 17, 20};
+    const COLORREF parent = RGB(10, 200, 30);
+    struct Case {
+        const char* what;
+        TEditButtonFaceKind kind;
+        TButtonFaceState look;
+        const wchar_t* themeClass;
+        int part;
+        int state;
+    };
+    for (const Case& c : {Case{"ellipsis", ebfEllipsis, {false, false, true}, L"BUTTON", BP_PUSHBUTTON, PBS_NORMAL},
+                          Case{"flat ellipsis", ebfEllipsis, {true, false, true}, L"TOOLBAR", TP_BUTTON, TS_NORMAL},
+                          Case{"active flat plus", ebfPlus, {true, true, true}, L"TOOLBAR", TP_BUTTON, TS_HOT},
+                          Case{"disabled minus", ebfMinus, {false, false, false}, L"BUTTON", BP_PUSHBUTTON, PBS_DISABLED}}) {
+        SCOPED_TRACE(c.what);
+        PaintedFace painted(17, 20);
+        PaintEditButtonFace(painted.Dc(), whole, parent, c.kind, ppNone, c.look);
+        PaintedFace expected(17, 20);
+        DrawPart(expected, c.themeClass, c.part, c.state, whole);
+        EXPECT_EQ(Differences(painted, expected, RECT{0, 0, 17, 3}), 0) << "the part's top";
+        EXPECT_EQ(Differences(painted, expected, RECT{0, 0, 2, 20}), 0) << "the part's left side";
+        EXPECT_NE(painted.At(0, 0), parent);
+        const COLORREF mark = GetSysColor(c.look.Enabled ? COLOR_BTNTEXT : COLOR_BTNSHADOW);
+        EXPECT_EQ(painted.At(8, 10), mark) << "the mark in the middle";
+    }
+}
+
+// The cache tells the classic faces from the style's, and one scheme's from another's.
+TEST_F(ThemedButtonFaces, TheCacheKeepsTheFacesOfEachLookApart)
+{
+    const RECT whole{0, 0, 17, 20};
+    PaintedFace painted(17, 20);
+    PaintedFace expected(17, 20);
+    const auto paint = [&] { PaintEditButtonFace(painted.Dc(), whole, 0, ebfDropDown, ppNone, {}); };
+    SetVisualStyleSetting({.active = false});
+    paint();
+    SetVisualStyleSetting({.active = true, .colorName = "METALLIC"});
+    paint();
+    DrawPart(expected, L"COMBOBOX", CP_DROPDOWNBUTTON, CBXS_NORMAL, whole);
+    EXPECT_EQ(Differences(painted, expected, whole), 0);
+    SetVisualStyleSetting({.active = true, .colorName = "HOMESTEAD"});
+    paint();
+    DrawPart(expected, L"COMBOBOX", CP_DROPDOWNBUTTON, CBXS_NORMAL, whole);
+    EXPECT_EQ(Differences(painted, expected, whole), 0);
+    EXPECT_EQ(EditButtonBitmapCacheCount(), 3);
 }
 
 // A spin in an edit of the usual height still shows arrows one can read: each half's arrow at

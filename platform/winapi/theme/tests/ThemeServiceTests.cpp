@@ -72,7 +72,8 @@ TEST_F(ThemeServiceTest, WithTheClassicLookNoThemeOpensAndEveryClassOpensWithASt
     SetVisualStyleSetting({.active = true});
     EXPECT_TRUE(IsThemeActive());
     EXPECT_TRUE(IsAppThemed());
-    for (const wchar_t* list : {L"BUTTON", L"edit", L"ComboBox", L"PROGRESS", L"TreeView;Button"}) {
+    for (const wchar_t* list : {L"BUTTON", L"edit", L"ComboBox", L"PROGRESS", L"TreeView;Button", L"Header", L"spin",
+                                L"ToolBar"}) {
         const HTHEME theme = OpenThemeData(nullptr, list);
         EXPECT_NE(theme, nullptr);
         EXPECT_EQ(CloseThemeData(theme), S_OK);
@@ -130,6 +131,7 @@ TEST_F(ThemeServiceTest, TheSchemesDrawTheDropDownArrowAndTheBordersInTheirOwnIn
     const RECT rect{0, 0, 16, 20};
     std::vector<COLORREF> arrows;
     std::vector<COLORREF> borders;
+    std::vector<COLORREF> headerShades;
     for (const char* scheme : {"NORMALCOLOR", "HOMESTEAD", "METALLIC"}) {
         SCOPED_TRACE(scheme);
         SetVisualStyleSetting({.active = true, .colorName = scheme});
@@ -139,10 +141,107 @@ TEST_F(ThemeServiceTest, TheSchemesDrawTheDropDownArrowAndTheBordersInTheirOwnIn
         arrows.push_back(surface.At(8, 10));
         EXPECT_NE(arrows.back(), combo.Color(CP_DROPDOWNBUTTON, CBXS_NORMAL, TMT_FILLCOLOR));
         borders.push_back(Theme(L"BUTTON").Color(BP_PUSHBUTTON, PBS_NORMAL, TMT_BORDERCOLOR));
+        headerShades.push_back(Theme(L"HEADER").Color(HP_HEADERITEM, HIS_NORMAL, TMT_BORDERCOLOR));
     }
-    for (auto* inks : {&arrows, &borders}) {
+    for (auto* inks : {&arrows, &borders, &headerShades}) {
         std::ranges::sort(*inks);
         EXPECT_EQ(std::adjacent_find(inks->begin(), inks->end()), inks->end());
+    }
+}
+
+// Every state of the header item, the spin halves and the tool-bar button looks its own, and
+// states past the last fail.
+TEST_F(ThemeServiceTest, HeaderSpinAndToolBarPartsDrawEachOfTheirStatesApart)
+{
+    struct Case {
+        const wchar_t* themeClass;
+        const char* name;
+        int part;
+        int states;
+    };
+    const RECT rect{0, 0, 24, 18};
+    for (const Case& c : {Case{L"HEADER", "header item", HP_HEADERITEM, 3}, Case{L"SPIN", "up", SPNP_UP, 4},
+                          Case{L"SPIN", "down", SPNP_DOWN, 4}, Case{L"TOOLBAR", "tool-bar button", TP_BUTTON, 5}}) {
+        SCOPED_TRACE(c.name);
+        const Theme theme(c.themeClass);
+        std::vector<std::vector<COLORREF>> looks;
+        for (int state = 1; state <= c.states; ++state) {
+            Surface surface(24, 18);
+            ASSERT_EQ(DrawThemeBackground(theme.Get(), surface.Dc(), c.part, state, &rect, nullptr), S_OK) << state;
+            std::vector<COLORREF> look;
+            for (int y = 0; y < 18; ++y)
+                for (int x = 0; x < 24; ++x)
+                    look.push_back(surface.At(x, y));
+            looks.push_back(std::move(look));
+        }
+        std::ranges::sort(looks);
+        EXPECT_EQ(std::adjacent_find(looks.begin(), looks.end()), looks.end()) << "two states look alike";
+        Surface surface(24, 18);
+        EXPECT_EQ(DrawThemeBackground(theme.Get(), surface.Dc(), c.part, c.states + 1, &rect, nullptr), E_INVALIDARG);
+        EXPECT_EQ(DrawThemeBackground(theme.Get(), surface.Dc(), 3, 1, &rect, nullptr), E_INVALIDARG);
+    }
+}
+
+// The up half's chevron points up, the down half's down: the tip is the lone pixel of the
+// middle column, below the centre pointing down and above it pointing up.
+TEST_F(ThemeServiceTest, TheSpinHalvesPointTheirArrowsUpAndDown)
+{
+    const Theme spin(L"SPIN");
+    const RECT rect{0, 0, 16, 20};
+    Surface up(16, 20);
+    Surface down(16, 20);
+    ASSERT_EQ(DrawThemeBackground(spin.Get(), up.Dc(), SPNP_UP, UPS_NORMAL, &rect, nullptr), S_OK);
+    ASSERT_EQ(DrawThemeBackground(spin.Get(), down.Dc(), SPNP_DOWN, DNS_NORMAL, &rect, nullptr), S_OK);
+    const COLORREF arrow = down.At(8, 11);
+    EXPECT_NE(arrow, spin.Color(SPNP_DOWN, DNS_NORMAL, TMT_FILLCOLOR));
+    EXPECT_NE(down.At(7, 11), arrow) << "the tip is one pixel wide";
+    EXPECT_NE(down.At(8, 7), arrow);
+    EXPECT_EQ(up.At(8, 7), arrow);
+    EXPECT_NE(up.At(7, 7), arrow);
+    EXPECT_NE(up.At(8, 11), arrow);
+
+    const Theme combo(L"COMBOBOX");
+    Surface dropDown(16, 20);
+    ASSERT_EQ(DrawThemeBackground(combo.Get(), dropDown.Dc(), CP_DROPDOWNBUTTON, CBXS_NORMAL, &rect, nullptr), S_OK);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 16; ++x)
+            ASSERT_EQ(dropDown.At(x, y), down.At(x, y)) << "the down half is the drop-down button: " << x << "," << y;
+}
+
+// A header item stands on a band in the scheme's shade, orange while hot, with a divider in the
+// shade at its right; pressed, its face starts dark. A tool-bar button shows its border only
+// when hot, pressed or checked.
+TEST_F(ThemeServiceTest, AHeaderItemShowsItsStateInItsBandAndAToolBarButtonItsBorderOnlyWhenUsed)
+{
+    const Theme header(L"HEADER");
+    const RECT rect{0, 0, 40, 20};
+    const COLORREF shade = header.Color(HP_HEADERITEM, HIS_NORMAL, TMT_BORDERCOLOR);
+    const auto draw = [&](const Theme& theme, int part, int state, Surface& surface) {
+        ASSERT_EQ(DrawThemeBackground(theme.Get(), surface.Dc(), part, state, &rect, nullptr), S_OK);
+    };
+    Surface normal(40, 20);
+    Surface hot(40, 20);
+    Surface pressed(40, 20);
+    draw(header, HP_HEADERITEM, HIS_NORMAL, normal);
+    draw(header, HP_HEADERITEM, HIS_HOT, hot);
+    draw(header, HP_HEADERITEM, HIS_PRESSED, pressed);
+    EXPECT_EQ(normal.At(20, 19), shade);
+    EXPECT_EQ(normal.At(38, 8), shade) << "the divider";
+    EXPECT_EQ(normal.At(20, 0), RGB(255, 255, 255));
+    const COLORREF hotBand = hot.At(20, 19);
+    EXPECT_GT(GetRValue(hotBand), GetBValue(hotBand) + 100) << "orange";
+    EXPECT_LT(GetRValue(pressed.At(20, 0)), 240) << "a pressed face starts dark";
+    EXPECT_EQ(pressed.At(20, 19), shade);
+
+    const Theme toolBar(L"TOOLBAR");
+    const COLORREF border = toolBar.Color(TP_BUTTON, TS_HOT, TMT_BORDERCOLOR);
+    for (const int state : {TS_NORMAL, TS_HOT, TS_PRESSED, TS_DISABLED, TS_CHECKED}) {
+        SCOPED_TRACE(state);
+        Surface surface(40, 20);
+        draw(toolBar, TP_BUTTON, state, surface);
+        const bool bordered = state == TS_HOT || state == TS_PRESSED || state == TS_CHECKED;
+        EXPECT_EQ(surface.At(0, 10) == border, bordered);
+        EXPECT_EQ(surface.At(20, 19) == border, bordered);
     }
 }
 
