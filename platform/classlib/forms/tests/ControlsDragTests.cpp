@@ -159,6 +159,17 @@ TEST_F(DragDropTest, ADragBegunByCodeWaitsForTheThresholdAndEscOrAnEarlyReleaseE
     Button(*m_taker, POINT{10, 10}, false);
     EXPECT_EQ(Told(), Lines{}) << "the release after Esc drops nothing";
 
+    // Another window taking the mouse ends the drag as Esc does.
+    Button(*m_source, POINT{5, 5}, true);
+    Move(*m_taker, POINT{10, 10});
+    (void)Told();
+    (void)SetCapture(m_refuser->Handle());
+    EXPECT_EQ(Told(), (Lines{"taker leave 10,10", "end on nothing 0,0"}));
+    EXPECT_FALSE(m_source->Dragging());
+    EXPECT_EQ(GetCapture(), m_refuser->Handle()) << "the new owner keeps the mouse";
+    (void)ReleaseCapture();
+    Button(*m_taker, POINT{10, 10}, false);
+
     // The program may end the drag too: dropped where the mouse is.
     m_source->SetOnMouseDown({});
     m_source->BeginDrag(true);
