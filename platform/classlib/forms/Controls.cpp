@@ -1,8 +1,8 @@
 #include "platform/classlib/forms/Controls.h"
 
+#include "platform/classlib/core/IdentMap.h"
 #include "platform/classlib/forms/ControlsDock.h"
 #include "platform/classlib/forms/ControlsDrag.h"
-#include "platform/classlib/core/IdentMap.h"
 #include "platform/classlib/forms/ControlsInternals.h"
 #include "platform/classlib/forms/Forms.h"
 #include "platform/classlib/forms/Menus.h"

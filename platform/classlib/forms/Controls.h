@@ -724,6 +724,10 @@ void DrawParentBackground(TControl* control, HDC dc);
 // maps back to its object ("ControlOfs" + instance + thread, as the class library named it).
 [[nodiscard]] const std::string& ControlAtomName();
 
+// The control under a screen point, a windowless one included (a disabled one only when
+// allowed): where a drag would drop.
+[[nodiscard]] TControl* FindDragTarget(TPoint screen, bool allowDisabled);
+
 // The form a control sits on (its top-most parent that is a form), or null.
 [[nodiscard]] TCustomForm* GetParentForm(const TControl* control);
 // The non-null form, or EInvalidOperation "Control '%s' has no parent form".

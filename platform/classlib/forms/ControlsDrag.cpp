@@ -17,6 +17,18 @@ TCursor TDragControlObject::GetDragCursor(bool accepted, int /*x*/, int /*y*/) c
     return accepted ? m_control->DragCursor() : crNoDrop;
 }
 
+TControl* FindDragTarget(TPoint screen, bool allowDisabled)
+{
+    TWinControl* control = nullptr;
+    for (HWND window = WindowFromPoint(screen); window && !control; window = GetParent(window))
+        control = TWinControl::FindControl(window);
+    if (!control)
+        return nullptr;
+    if (TControl* child = control->ControlAtPos(control->ScreenToClient(screen), allowDisabled))
+        return child;
+    return control;
+}
+
 namespace classlib_forms::detail {
 
 namespace {
@@ -54,19 +66,6 @@ TObject* EventSource(const TDrag& drag)
     return drag.Object;
 }
 
-// The enabled control under the screen point, a windowless one included.
-TControl* FindDragTarget(TPoint screen)
-{
-    TWinControl* control = nullptr;
-    for (HWND window = WindowFromPoint(screen); window && !control; window = GetParent(window))
-        control = TWinControl::FindControl(window);
-    if (!control)
-        return nullptr;
-    if (TControl* child = control->ControlAtPos(control->ScreenToClient(screen), false))
-        return child;
-    return control;
-}
-
 // Asks the target whether it takes the drop at the drag's point.
 bool AskTarget(const TDrag& drag, TDragState state)
 {
@@ -87,7 +86,7 @@ void ShowCursor(const TDrag& drag, bool accepted)
 
 void DropTo(TDrag& drag, TPoint screen)
 {
-    TControl* target = FindDragTarget(screen);
+    TControl* target = FindDragTarget(screen, false);
     if (target != drag.Target) {
         (void)AskTarget(drag, dsDragLeave);
         if (!Current().Source)

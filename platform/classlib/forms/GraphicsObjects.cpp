@@ -1,7 +1,7 @@
 #include "platform/classlib/forms/GraphicsObjects.h"
 
-#include "platform/classlib/forms/GraphicsBitmap.h"
 #include "platform/classlib/core/IdentMap.h"
+#include "platform/classlib/forms/GraphicsBitmap.h"
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/SysMath.h"
 #include "platform/winapi/gdi/Font.h"
