@@ -379,6 +379,14 @@ TEST_F(DBGridPublishedEvents, AGridThatDragsAutomaticallyTellsItsDragEvents)
     Press(CellCentre(1, 4), false);
     EXPECT_EQ(told, (std::vector<std::string>{"start", "over itself", "over itself", "dropped", "ended on itself"}));
     EXPECT_EQ(RecNo(), before) << "the press was the drag's, not a move to its record";
+
+    // A multi-selecting grid selects with its presses all the same.
+    m_db->SetOptions(m_db->Options() + TDBGridOptions{dgMultiSelect, dgRowSelect});
+    told.clear();
+    Click(CellCentre(1, 5));
+    EXPECT_TRUE(told.empty());
+    EXPECT_EQ(RecNo(), 5);
+    EXPECT_EQ(m_db->DragMode(), dmAutomatic);
 }
 
 TEST_F(DBGridPublishedEvents, ToolTipCellsSkipTheHintPause)
