@@ -516,6 +516,7 @@ protected:
     void CreateWnd() override;
     void Loaded() override;
     void DoExit() override;
+    void WndProc(TMessage& message) override;
     void Dispatch(TMessage& message) override;
     void Notification(TComponent* component, TOperation operation) override;
 

@@ -585,6 +585,20 @@ void TCustomDBGridGx::TitleBtnClick(int dataCol, TColumnGx* column)
 
 // ---- Messages ---------------------------------------------------------------------------------------------------------
 
+// A multi-selecting grid that drags automatically still selects with its presses: they are
+// taken as under a manual drag mode.
+void TCustomDBGridGx::WndProc(TMessage& message)
+{
+    const bool press = message.Msg == WM_LBUTTONDOWN || message.Msg == WM_LBUTTONDBLCLK;
+    if (!press || DragMode() != dmAutomatic || !m_options.Contains(dgMultiSelect)) {
+        TCustomGridGx::WndProc(message);
+        return;
+    }
+    SetDragMode(dmManual);
+    if (Outlives([&] { TCustomGridGx::WndProc(message); }))
+        SetDragMode(dmAutomatic);
+}
+
 void TCustomDBGridGx::Dispatch(TMessage& message)
 {
     switch (message.Msg) {

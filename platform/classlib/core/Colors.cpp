@@ -1,18 +1,13 @@
 #include "platform/classlib/core/Colors.h"
 
+#include "platform/classlib/core/IdentMap.h"
 #include "platform/rtl/Conversions.h"
-#include "platform/rtl/Strings.h"
 
 #include <cstdio>
 
 namespace {
 
-struct TColorName {
-    TColor Value;
-    const char* Name;
-};
-
-constexpr TColorName ColorNames[] = {
+constexpr TIdentMapEntry ColorNames[] = {
     {clBlack, "clBlack"},
     {clMaroon, "clMaroon"},
     {clGreen, "clGreen"},
@@ -69,25 +64,9 @@ constexpr TColorName ColorNames[] = {
 
 } // namespace
 
-bool IdentToColor(std::string_view ident, std::int64_t& color)
-{
-    for (const TColorName& entry : ColorNames)
-        if (SameText(entry.Name, ident)) {
-            color = entry.Value;
-            return true;
-        }
-    return false;
-}
+bool IdentToColor(std::string_view ident, std::int64_t& color) { return IdentToInt(ident, color, ColorNames); }
 
-bool ColorToIdent(std::int64_t color, std::string& ident)
-{
-    for (const TColorName& entry : ColorNames)
-        if (entry.Value == color) {
-            ident = entry.Name;
-            return true;
-        }
-    return false;
-}
+bool ColorToIdent(std::int64_t color, std::string& ident) { return IntToIdent(color, ident, ColorNames); }
 
 std::string ColorToString(TColor color)
 {
@@ -109,8 +88,8 @@ TColor StringToColor(std::string_view text)
 
 void GetColorValues(const std::function<void(const std::string& name)>& proc)
 {
-    for (const TColorName& entry : ColorNames)
-        proc(entry.Name);
+    for (const TIdentMapEntry& entry : ColorNames)
+        proc(std::string(entry.Name));
 }
 
 const TTypeInfo& ColorTypeInfo()

@@ -1,5 +1,7 @@
 #include "platform/classlib/forms/ActnList.h"
 
+#include "platform/classlib/forms/Controls.h"
+
 #include <algorithm>
 
 CLASSLIB_IMPLEMENT_CLASS(TBasicActionLink, TObject, nullptr, nullptr)
@@ -61,6 +63,15 @@ bool TBasicAction::Execute()
 
 bool TBasicAction::ExecuteTarget(TObject*) { return Execute(); }
 
+bool TBasicAction::Update()
+{
+    if (m_onUpdate.Assigned()) {
+        m_onUpdate(this);
+        return true;
+    }
+    return FocusedControlTakes(CM_ACTIONUPDATE, *this);
+}
+
 // ---- TActionList
 
 TActionList::~TActionList()
@@ -73,7 +84,21 @@ void TActionList::UpdateActions()
 {
     const std::vector<TBasicAction*> actions = m_actions;
     for (TBasicAction* action : actions)
-        action->Update();
+        (void)action->Update();
+}
+
+void UpdateActionLists(const TComponent& owner)
+{
+    // Read afresh each turn: an update may add or free components.
+    for (int i = 0; i < owner.ComponentCount(); ++i)
+        if (auto* list = dynamic_cast<TActionList*>(owner.Components(i)))
+            list->UpdateActions();
+}
+
+bool FocusedControlTakes(UINT msg, TBasicAction& action)
+{
+    TWinControl* focused = TWinControl::FindControl(GetFocus());
+    return focused && focused->Perform(msg, 0, reinterpret_cast<LPARAM>(&action)) != 0;
 }
 
 // ---- TCustomAction
@@ -140,6 +165,15 @@ void TCustomAction::SetImageIndex(int value)
 }
 
 bool TCustomAction::Execute() { return m_enabled && TBasicAction::Execute(); }
+
+bool TCustomAction::Update()
+{
+    if (TBasicAction::Update())
+        return true;
+    if (m_enabled)
+        SetEnabled(OnExecute().Assigned());
+    return false;
+}
 
 // ---- TActionLink
 

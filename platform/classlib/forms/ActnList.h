@@ -40,8 +40,9 @@ class TBasicAction : public TComponent {
     virtual bool Execute();
     // Runs the action on behalf of a target (the client's control).
     virtual bool ExecuteTarget(TObject* target);
-    // Brings the action's state up to date with what it acts on; nothing here.
-    virtual void Update() {}
+    // Brings the action's state up to date with what it acts on: OnUpdate when there is one, else
+    // the focused control when it takes the action (CM_ACTIONUPDATE). True when one of them did.
+    virtual bool Update();
 
     // The list the action belongs to, which frees it; null when it is in none.
     [[nodiscard]] TActionList* ActionList() const { return m_actionList; }
@@ -49,6 +50,8 @@ class TBasicAction : public TComponent {
 
     [[nodiscard]] const TNotifyEvent& OnExecute() const { return m_onExecute; }
     void SetOnExecute(const TNotifyEvent& handler) { m_onExecute = handler; }
+    [[nodiscard]] const TNotifyEvent& OnUpdate() const { return m_onUpdate; }
+    void SetOnUpdate(const TNotifyEvent& handler) { m_onUpdate = handler; }
 
 protected:
     [[nodiscard]] const std::vector<TBasicActionLink*>& Clients() const { return m_clients; }
@@ -58,11 +61,12 @@ private:
 
     std::vector<TBasicActionLink*> m_clients;
     TNotifyEvent m_onExecute;
+    TNotifyEvent m_onUpdate;
     TActionList* m_actionList = nullptr;
 };
 
 // A form's list of actions: it frees the actions it holds when it goes, and UpdateActions brings
-// each up to date, as a program does before it shows what its actions allow.
+// each up to date, as the application does whenever its message queue runs empty.
 class TActionList : public TComponent {
     CLASSLIB_DECLARE_CLASS;
 
@@ -80,6 +84,12 @@ private:
 
     std::vector<TBasicAction*> m_actions;
 };
+
+// Updates the actions of every action list `owner` owns (a form's).
+void UpdateActionLists(const TComponent& owner);
+// Hands the action to this thread's focused control, when it is a control, as `msg`
+// (CM_ACTIONUPDATE or CM_ACTIONEXECUTE): true when the control took it.
+[[nodiscard]] bool FocusedControlTakes(UINT msg, TBasicAction& action);
 
 class TActionLink;
 
@@ -106,6 +116,9 @@ class TCustomAction : public TBasicAction {
 
     // A disabled action does not run.
     bool Execute() override;
+    // An enabled action that nothing brought up to date stays enabled only when it has an
+    // OnExecute to run.
+    bool Update() override;
 
 private:
     template <class Apply>

@@ -1,6 +1,8 @@
 #include "platform/classlib/forms/Controls.h"
 
+#include "platform/classlib/core/IdentMap.h"
 #include "platform/classlib/forms/ControlsDock.h"
+#include "platform/classlib/forms/ControlsDrag.h"
 #include "platform/classlib/forms/ControlsInternals.h"
 #include "platform/classlib/forms/Forms.h"
 #include "platform/classlib/forms/Menus.h"
@@ -179,35 +181,15 @@ const TTypeInfo& ImeModeTypeInfo()
 
 namespace {
 
-struct TCursorName {
-    TCursor Cursor;
-    std::string_view Name;
-};
-
-constexpr TCursorName CursorNames[] = {
+constexpr TIdentMapEntry CursorNames[] = {
     {crDefault, "crDefault"},     {crArrow, "crArrow"},     {crSizeNESW, "crSizeNESW"}, {crSizeNWSE, "crSizeNWSE"},
-    {crHourGlass, "crHourGlass"}, {crDrag, "crDrag"},       {crHSplit, "crHSplit"},     {crVSplit, "crVSplit"},
+    {crHourGlass, "crHourGlass"}, {crDrag, "crDrag"},       {crNoDrop, "crNoDrop"},     {crHSplit, "crHSplit"},
+    {crVSplit, "crVSplit"},
 };
 
-bool IdentToCursor(std::string_view ident, std::int64_t& cursor)
-{
-    for (const TCursorName& entry : CursorNames)
-        if (entry.Name == ident) {
-            cursor = entry.Cursor;
-            return true;
-        }
-    return false;
-}
+bool IdentToCursor(std::string_view ident, std::int64_t& cursor) { return IdentToInt(ident, cursor, CursorNames); }
 
-bool CursorToIdent(std::int64_t cursor, std::string& ident)
-{
-    for (const TCursorName& entry : CursorNames)
-        if (entry.Cursor == cursor) {
-            ident = entry.Name;
-            return true;
-        }
-    return false;
-}
+bool CursorToIdent(std::int64_t cursor, std::string& ident) { return IntToIdent(cursor, ident, CursorNames); }
 
 } // namespace
 
@@ -338,6 +320,7 @@ TControl::~TControl()
         CaptureControl() = nullptr;
     if (MouseControl() == this)
         MouseControl() = nullptr;
+    detail::ForgetDrag(this);
     SetParent(nullptr);
 }
 
@@ -604,7 +587,18 @@ void TControl::WndProc(TMessage& message)
 {
     if (message.Msg == WM_MOUSEMOVE && m_parent && !Outlives([this] { detail::TrackMouseControl(this); }))
         return;
+    if (StartsAutoDrag(message))
+        return;
     Dispatch(message);
+}
+
+// A left press on a control whose DragMode is dmAutomatic starts dragging it, and is nothing else.
+bool TControl::StartsAutoDrag(const TMessage& message)
+{
+    if ((message.Msg != WM_LBUTTONDOWN && message.Msg != WM_LBUTTONDBLCLK) || m_dragMode != dmAutomatic)
+        return false;
+    BeginDrag(true);
+    return true;
 }
 
 void TControl::Dispatch(TMessage& message)
@@ -687,7 +681,6 @@ void TControl::FireMouseEvents(TMessage& message)
     const TShiftState shift = KeysToShiftState(message.WParam);
     switch (message.Msg) {
     case WM_MOUSEMOVE:
-        detail::TrackDockDrag(ClientToScreen(point));
         MouseMove(shift, point.x, point.y);
         break;
     case WM_LBUTTONDOWN:
@@ -734,7 +727,8 @@ void TControl::HandleButtonDown(TMessage& message, TMouseButton button)
         if (m_controlStyle.Contains(csClickEvents))
             m_controlState.Include(csClicked);
         m_controlState.Include(csLButtonDown);
-        detail::PressForDockDrag(*this, point);
+        if (auto* site = dynamic_cast<TWinControl*>(this))
+            detail::PressDockGrabber(*site, point);
     }
     MouseDown(button, KeysToShiftState(message.WParam), point.x, point.y);
 }
@@ -746,8 +740,6 @@ void TControl::HandleButtonUp(TMessage& message, TMouseButton button)
         if (m_controlStyle.Contains(csCaptureMouse))
             detail::SetMouseCapture(this, false);
         m_controlState.Exclude(csLButtonDown);
-        if (detail::EndDockDrag(ClientToScreen(point)))
-            m_controlState.Exclude(csClicked);
         if (m_controlState.Contains(csClicked)) {
             m_controlState.Exclude(csClicked);
             const TRect client = ClientRect();
@@ -819,11 +811,39 @@ void TControl::ManualDock(TWinControl* site, TPoint dropPoint)
         oldSite->ClientUndocked(*this);
 }
 
-void TControl::BeginDrag(bool immediate)
+void TControl::BeginDrag(bool immediate, int threshold) { detail::BeginDrag(*this, immediate, threshold); }
+
+void TControl::EndDrag(bool drop)
 {
-    POINT cursor{};
-    (void)GetCursorPos(&cursor);
-    detail::StartDockDrag(*this, TPoint{cursor.x, cursor.y}, immediate);
+    if (Dragging())
+        detail::EndDrag(drop);
+}
+
+bool TControl::Dragging() const { return detail::DragSource() == this; }
+
+void TControl::DragOver(TObject* source, int x, int y, TDragState state, bool& accept)
+{
+    accept = m_onDragOver.Assigned();
+    if (accept)
+        m_onDragOver(this, source, x, y, state, accept);
+}
+
+void TControl::DragDrop(TObject* source, int x, int y) { m_onDragDrop(this, source, x, y); }
+
+void TControl::DoStartDrag(TObject*& dragObject)
+{
+    if (m_dragKind == dkDock)
+        m_onStartDock(this, dragObject);
+    else
+        m_onStartDrag(this, dragObject);
+}
+
+void TControl::DoEndDrag(TObject* target, int x, int y)
+{
+    if (m_dragKind == dkDock)
+        m_onEndDock(this, target, x, y);
+    else
+        m_onEndDrag(this, target, x, y);
 }
 
 // A docked control tells its site what a tab or caption showing it must follow.

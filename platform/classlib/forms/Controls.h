@@ -42,6 +42,7 @@ constexpr TCursor crSizeNESW = -6;
 constexpr TCursor crSizeNWSE = -8;
 constexpr TCursor crHourGlass = -11;
 constexpr TCursor crDrag = -12;
+constexpr TCursor crNoDrop = -13;
 constexpr TCursor crHSplit = -14;
 constexpr TCursor crVSplit = -15;
 
@@ -97,6 +98,30 @@ using TStartDragEvent = TEvent<TObject*, TObject*&>;
 // Whether `caption` marks `key` as its accelerator with '&' (case-insensitive; "&&" is a plain '&').
 [[nodiscard]] bool IsAccel(WORD key, const std::string& caption);
 
+class TControl;
+
+// What a drag carries, and the cursor it shows. Unless the source's OnStartDrag supplies one, a
+// drag carries a TDragControlObject of the source, and the events name the source control itself.
+class TDragObject : public TObject {
+    CLASSLIB_DECLARE_CLASS;
+
+    TDragObject() = default;
+    // crDrag over a target that accepts the drop, crNoDrop elsewhere.
+    [[nodiscard]] virtual TCursor GetDragCursor(bool accepted, int x, int y) const;
+};
+
+class TDragControlObject : public TDragObject {
+    CLASSLIB_DECLARE_CLASS;
+
+    explicit TDragControlObject(TControl* control) : m_control(control) {}
+    [[nodiscard]] TControl* Control() const { return m_control; }
+    // The control's DragCursor over a target that accepts the drop.
+    [[nodiscard]] TCursor GetDragCursor(bool accepted, int x, int y) const override;
+
+private:
+    TControl* m_control;
+};
+
 // The lifetime rule of controls.
 //
 // A user's handler may free the control whose event it answers (its sender), and may do so from
@@ -109,7 +134,6 @@ using TStartDragEvent = TEvent<TObject*, TObject*&>;
 //
 // A handler that wants its sender gone once the event is over calls the control's Release: the
 // control is freed when the thread's message loop next runs, if nothing freed it before.
-class TControl;
 
 // Whether a control outlived what was called since this was taken.
 class TControlLife {
@@ -246,9 +270,24 @@ class TControl : public TComponent {
     // Moves the control into the dock site (the site's DockDrop places it), or floats it with a
     // null site.
     void ManualDock(TWinControl* site, TPoint dropPoint = TPoint{0, 0});
-    // Starts dragging a control that docks by dragging (DragKind dkDock) from where the mouse is:
-    // at once, or once the mouse has moved the drag threshold. The release docks it.
-    void BeginDrag(bool immediate);
+    // Starts dragging the control from where the mouse is: at once, or once the mouse has moved
+    // `threshold` pixels (a negative one: the default, 5). OnStartDrag (OnStartDock for DragKind
+    // dkDock) fires now; the release drops it on the control under the mouse that accepts it (docks
+    // it into the dock site there); OnEndDrag (OnEndDock) tells where it went. A left press starts
+    // it at once on a control whose DragMode is dmAutomatic.
+    void BeginDrag(bool immediate, int threshold = -1);
+    // Ends this control's drag: dropped where the mouse is, or cancelled as Esc does.
+    void EndDrag(bool drop);
+    [[nodiscard]] bool Dragging() const;
+    // The drag of `source` is over this control: entering, moving or leaving it. Accept says
+    // whether a drop here is taken; only a control with an OnDragOver takes one.
+    virtual void DragOver(TObject* source, int x, int y, TDragState state, bool& accept);
+    // `source` was dropped on this control at the client point: OnDragDrop.
+    virtual void DragDrop(TObject* source, int x, int y);
+    // The drag begins (OnStartDrag, or OnStartDock), which may supply the drag object; it ends on
+    // `target` at its client point (null when dropped nowhere or cancelled).
+    virtual void DoStartDrag(TObject*& dragObject);
+    virtual void DoEndDrag(TObject* target, int x, int y);
 
     [[nodiscard]] TControlStyle ControlStyle() const { return m_controlStyle; }
     void SetControlStyle(TControlStyle style) { m_controlStyle = style; }
@@ -295,7 +334,6 @@ class TControl : public TComponent {
     void SetOnMouseUp(const TMouseEvent& handler) { m_onMouseUp = handler; }
     [[nodiscard]] const TContextPopupEvent& OnContextPopup() const { return m_onContextPopup; }
     void SetOnContextPopup(const TContextPopupEvent& handler) { m_onContextPopup = handler; }
-    // Dragging to drop (DragKind dkDrag) has no mouse handling yet: these are kept for form data.
     [[nodiscard]] const TDragDropEvent& OnDragDrop() const { return m_onDragDrop; }
     void SetOnDragDrop(const TDragDropEvent& handler) { m_onDragDrop = handler; }
     [[nodiscard]] const TDragOverEvent& OnDragOver() const { return m_onDragOver; }
@@ -304,8 +342,8 @@ class TControl : public TComponent {
     void SetOnEndDrag(const TEndDragEvent& handler) { m_onEndDrag = handler; }
     [[nodiscard]] const TStartDragEvent& OnStartDrag() const { return m_onStartDrag; }
     void SetOnStartDrag(const TStartDragEvent& handler) { m_onStartDrag = handler; }
-    // A drag that docks the control: started once the mouse has moved the drag threshold, ended by
-    // the release (the target is the dock site that took the control, or null).
+    // A drag that docks the control (DragKind dkDock): begun as BeginDrag says, ended by the
+    // release (the target is the dock site that took the control, or null).
     [[nodiscard]] const TStartDragEvent& OnStartDock() const { return m_onStartDock; }
     void SetOnStartDock(const TStartDragEvent& handler) { m_onStartDock = handler; }
     [[nodiscard]] const TEndDragEvent& OnEndDock() const { return m_onEndDock; }
@@ -352,6 +390,7 @@ private:
     friend class TWinControl;
     friend class TCustomForm;
     friend class TControlLife;
+    [[nodiscard]] bool StartsAutoDrag(const TMessage& message);
     void DispatchMouse(TMessage& message);
     // The mouse events a mouse message fires; they may free the control.
     void FireMouseEvents(TMessage& message);
@@ -684,6 +723,10 @@ void DrawParentBackground(TControl* control, HDC dc);
 // The window property under which every control window keeps its control, so that any handle
 // maps back to its object ("ControlOfs" + instance + thread, as the class library named it).
 [[nodiscard]] const std::string& ControlAtomName();
+
+// The control under a screen point, a windowless one included (a disabled one only when
+// allowed): where a drag would drop.
+[[nodiscard]] TControl* FindDragTarget(TPoint screen, bool allowDisabled);
 
 // The form a control sits on (its top-most parent that is a form), or null.
 [[nodiscard]] TCustomForm* GetParentForm(const TControl* control);

@@ -1,10 +1,10 @@
 #include "platform/classlib/forms/ControlsDock.h"
 
+#include "platform/classlib/forms/ControlsDrag.h"
 #include "platform/winapi/gdi/DrawHelpers.h"
 #include "platform/winapi/gdi/Gdi.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <utility>
 
 TDockTree::TDockTree(TWinControl& dockSite) : m_dockSite(dockSite) {}
@@ -109,22 +109,6 @@ namespace classlib_forms::detail {
 
 namespace {
 
-// How far the mouse moves before a press becomes a drag.
-constexpr int DragThreshold = 5;
-
-struct TDockDrag {
-    TControl* Control = nullptr;
-    TPoint Start{};
-    bool Moved = false;
-    TRect DockRect{};
-};
-
-TDockDrag& CurrentDrag()
-{
-    static TDockDrag drag;
-    return drag;
-}
-
 bool TakesClient(TWinControl& site, TControl& client)
 {
     if (!site.DockSite())
@@ -134,8 +118,8 @@ bool TakesClient(TWinControl& site, TControl& client)
     return canDock;
 }
 
-// The dock site under the screen point that takes the control: not the control itself nor one of
-// its children.
+} // namespace
+
 TWinControl* DockSiteAt(TControl& control, TPoint screen)
 {
     TWinControl* site = TWinControl::FindControl(WindowFromPoint(screen));
@@ -147,81 +131,26 @@ TWinControl* DockSiteAt(TControl& control, TPoint screen)
     return site;
 }
 
-void StartDock(TControl& control)
+TRect DockRectOn(TWinControl& site, TControl& control, TPoint screen, TPoint offset)
 {
-    TObject* dragObject = nullptr;
-    control.OnStartDock()(&control, dragObject);
-}
-
-} // namespace
-
-void PressForDockDrag(TControl& pressed, TPoint client)
-{
-    TControl* dragged = nullptr;
-    if (pressed.DragKind() == dkDock && pressed.DragMode() == dmAutomatic)
-        dragged = &pressed;
-    else if (auto* site = dynamic_cast<TWinControl*>(&pressed); site && site->DockSite())
-        if (TDockTree* tree = site->DockManager())
-            dragged = tree->GrabberAt(client);
-    if (dragged)
-        CurrentDrag() = TDockDrag{dragged, pressed.ClientToScreen(client), false};
-}
-
-void StartDockDrag(TControl& control, TPoint screen, bool immediate)
-{
-    if (control.DragKind() != dkDock)
-        return;
-    CurrentDrag() = TDockDrag{&control, screen, immediate};
-    if (immediate)
-        StartDock(control);
-}
-
-void ForgetDockDrag(const TControl* control)
-{
-    if (CurrentDrag().Control == control)
-        CurrentDrag() = TDockDrag{};
-}
-
-void TrackDockDrag(TPoint screen)
-{
-    TDockDrag& drag = CurrentDrag();
-    if (drag.Control && !drag.Moved &&
-        (std::abs(screen.x - drag.Start.x) >= DragThreshold || std::abs(screen.y - drag.Start.y) >= DragThreshold)) {
-        drag.Moved = true;
-        StartDock(*drag.Control);
-    }
-    drag.DockRect = TRect{};
-    TWinControl* site = drag.Moved ? DockSiteAt(*drag.Control, screen) : nullptr;
-    if (!site)
-        return;
     // The client as it stands, moved with the mouse.
-    const TPoint origin = drag.Control->ClientToScreen(TPoint{0, 0});
-    const int left = origin.x + screen.x - drag.Start.x;
-    const int top = origin.y + screen.y - drag.Start.y;
-    drag.DockRect = TRect{left, top, left + drag.Control->Width(), top + drag.Control->Height()};
-    site->DockOver(*drag.Control, screen, drag.DockRect);
+    const TPoint origin = control.ClientToScreen(TPoint{0, 0});
+    const int left = origin.x + offset.x;
+    const int top = origin.y + offset.y;
+    TRect rect{left, top, left + control.Width(), top + control.Height()};
+    site.DockOver(control, screen, rect);
+    return rect;
 }
 
-bool EndDockDrag(TPoint screen)
+void PressDockGrabber(TWinControl& site, TPoint client)
 {
-    TrackDockDrag(screen);
-    const TDockDrag drag = std::exchange(CurrentDrag(), TDockDrag{});
-    if (!drag.Control || !drag.Moved)
-        return false;
-    TWinControl* site = DockSiteAt(*drag.Control, screen);
-    TPoint drop{};
-    if (site) {
-        drop = site->ScreenToClient(screen);
-        if (site != drag.Control->HostDockSite())
-            drag.Control->ManualDock(site, drop);
-    }
-    drag.Control->OnEndDock()(drag.Control, site, drop.x, drop.y);
-    return true;
+    if (!site.DockSite())
+        return;
+    if (TDockTree* tree = site.DockManager())
+        if (TControl* grabbed = tree->GrabberAt(client))
+            grabbed->BeginDrag(false);
 }
 
 } // namespace classlib_forms::detail
 
-TRect DockDragRect()
-{
-    return classlib_forms::detail::CurrentDrag().DockRect;
-}
+TRect DockDragRect() { return classlib_forms::detail::CurrentDockRect(); }

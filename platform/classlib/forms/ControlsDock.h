@@ -47,16 +47,13 @@ private:
 
 namespace classlib_forms::detail {
 
-// A dock drag: begins at a left press on a control that docks by dragging (or on a grabber of a
-// dock site), counts once the mouse has moved the drag threshold, and ends at the release, where
-// the control docks into the dock site under the mouse, if any other than its own.
-void PressForDockDrag(TControl& pressed, TPoint client);
-// A drag of a control that docks by dragging, begun by code from a screen point.
-void StartDockDrag(TControl& control, TPoint screen, bool immediate);
-// Whether a drag was under way; the release that ends it is no click.
-[[nodiscard]] bool EndDockDrag(TPoint screen);
-void TrackDockDrag(TPoint screen);
-// A control that leaves its parent drops out of the drag it was in.
-void ForgetDockDrag(const TControl* control);
+// A left press on a grabber of a dock site starts dragging the client docked there, once the
+// mouse has moved the drag threshold.
+void PressDockGrabber(TWinControl& site, TPoint client);
+// The dock site under the screen point that takes the control: not the control itself nor one of
+// its children.
+[[nodiscard]] TWinControl* DockSiteAt(TControl& control, TPoint screen);
+// Where the control, moved by `offset` with the mouse, would dock into the site, as it proposes.
+[[nodiscard]] TRect DockRectOn(TWinControl& site, TControl& control, TPoint screen, TPoint offset);
 
 } // namespace classlib_forms::detail

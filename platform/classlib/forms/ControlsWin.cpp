@@ -1,6 +1,7 @@
 #include "platform/classlib/forms/Controls.h"
 
 #include "platform/classlib/forms/ControlsDock.h"
+#include "platform/classlib/forms/ControlsDrag.h"
 #include "platform/classlib/forms/ControlsInternals.h"
 #include "platform/classlib/forms/Forms.h"
 #include "platform/classlib/forms/Menus.h"
@@ -343,7 +344,7 @@ void TWinControl::RemoveControl(TControl* control)
     }
     if (detail::MouseControl() == control)
         detail::MouseControl() = nullptr;
-    detail::ForgetDockDrag(control);
+    detail::ForgetDrag(control);
     if (m_dockManager)
         m_dockManager->RemoveControl(control);
     if (control->m_hostDockSite == this)
@@ -995,6 +996,8 @@ void TWinControl::WndProc(TMessage& message)
     if (IsChildMouseMessage(message) || !life.Stands())
         return;
     if (message.Msg == WM_MOUSEMOVE && !Outlives([this] { detail::TrackMouseControl(this); }))
+        return;
+    if (StartsAutoDrag(message))
         return;
     Dispatch(message);
 }

@@ -194,6 +194,9 @@ class TForm : public TCustomForm {
 void RegisterFormText(TClass formClass, std::string text);
 
 using TExceptionEvent = TEvent<TObject*, const std::exception&>;
+// Sender and Done: a handler that wants to be called again at once, without waiting for a
+// message, clears Done.
+using TIdleEvent = TEvent<TObject*, bool&>;
 // How an exception's text reaches the user; the default is an error message box.
 using TShowExceptionHook = std::function<void(const std::string& text, const std::string& title)>;
 
@@ -216,7 +219,7 @@ class TApplication : public TComponent {
     // Shows the main form and runs the loop until Terminate (or the main form closes).
     void Run();
     void ProcessMessages();
-    // Waits for and handles one message.
+    // Handles the next message; with none waiting, takes the idle step and waits for one.
     void HandleMessage();
     void Terminate();
     [[nodiscard]] bool Terminated() const { return m_terminated; }
@@ -243,6 +246,12 @@ class TApplication : public TComponent {
 
     // Runs one message through the class library's key handling and dispatch; false for WM_QUIT.
     bool ProcessMessage(MSG& msg);
+    // What the loop does when the queue has run empty: OnIdle, then, unless its Done says more
+    // idle work is wanted, the action lists of every visible, enabled form bring their actions up
+    // to date. Returns Done: the loop then waits for the next message.
+    bool Idle();
+    [[nodiscard]] const TIdleEvent& OnIdle() const { return m_onIdle; }
+    void SetOnIdle(const TIdleEvent& handler) { m_onIdle = handler; }
 
     // Hints (FormsHint.cpp). The pointer resting HintPause ms over a control whose ShowHint holds
     // shows the short part of its hint, HintShortPause ms when another tip was just up; it goes
@@ -276,6 +285,7 @@ protected:
 
 private:
     bool IsKeyMessage(MSG& msg);
+    void DoActionIdle();
     void InstallLoopHooks();
     void CancelHintOn(const MSG& msg);
     void SetHintControl(TControl* control);
@@ -292,6 +302,7 @@ private:
     HWND m_handle = nullptr;
     TExceptionEvent m_onException;
     TShowExceptionHook m_showException;
+    TIdleEvent m_onIdle;
 
     bool m_showHint = true;
     int m_hintPause = 500;

@@ -1,4 +1,5 @@
 #include "platform/classlib/forms/Forms.h"
+#include "platform/classlib/forms/ActnList.h"
 #include "platform/classlib/forms/GraphicsIcon.h"
 #include "platform/classlib/forms/Hints.h"
 #include "platform/classlib/forms/StandardClasses.h"
@@ -10,6 +11,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 CLASSLIB_IMPLEMENT_CLASS(TApplication, TComponent, nullptr, nullptr)
 CLASSLIB_IMPLEMENT_CLASS(TScreen, TComponent, nullptr, nullptr)
@@ -161,13 +164,40 @@ void TApplication::HandleMessage()
 {
     InstallLoopHooks();
     MSG msg;
-    const BOOL got = GetMessageA(&msg, nullptr, 0, 0);
-    if (got == 0) {
-        m_terminated = true;
+    if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        (void)ProcessMessage(msg);
         return;
     }
-    if (got > 0)
-        (void)ProcessMessage(msg);
+    // What the idle step posted or painted is handled before the loop waits.
+    if (Idle() && !PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE))
+        (void)WaitMessage();
+}
+
+bool TApplication::Idle()
+{
+    bool done = true;
+    try {
+        m_onIdle(this, done);
+        if (done)
+            DoActionIdle();
+    } catch (...) {
+        HandleException(this);
+    }
+    return done;
+}
+
+void TApplication::DoActionIdle()
+{
+    if (!Screen)
+        return;
+    std::vector<std::pair<TControlLife, TCustomForm*>> forms;
+    for (int i = 0; i < Screen->FormCount(); ++i)
+        forms.emplace_back(TControlLife(*Screen->Forms(i)), Screen->Forms(i));
+    // An update may free a form.
+    for (const auto& [life, form] : forms)
+        if (life.Stands() && form->HandleAllocated() && IsWindowVisible(form->Handle()) &&
+            IsWindowEnabled(form->Handle()))
+            UpdateActionLists(*form);
 }
 
 void TApplication::ProcessMessages()
@@ -201,6 +231,10 @@ bool TApplication::IsKeyMessage(MSG& msg)
 {
     if (msg.message < WM_KEYFIRST || msg.message > WM_KEYLAST)
         return false;
+    // A window of no control that holds the mouse (a drag's) sees the keys first: Esc ends a drag.
+    if (const HWND capture = GetCapture(); capture && !TWinControl::FindControl(capture) &&
+        SendMessageA(capture, CN_BASE + msg.message, msg.wParam, msg.lParam) != 0)
+        return true;
     // Keys typed into a built-in child window of a control (an edit inside a combo box) belong
     // to the nearest window that is a control.
     TWinControl* control = nullptr;
@@ -274,6 +308,7 @@ HCURSOR TScreen::Cursors(TCursor cursor) const
 {
     switch (cursor) {
     case crHourGlass: return LoadCursorA(nullptr, IDC_WAIT);
+    case crNoDrop: return LoadCursorA(nullptr, IDC_NO);
     case crSizeNESW: return LoadCursorA(nullptr, IDC_SIZENESW);
     case crSizeNWSE: return LoadCursorA(nullptr, IDC_SIZENWSE);
     default: return LoadCursorA(nullptr, IDC_ARROW);

@@ -1,5 +1,6 @@
 #include "platform/classlib/forms/GraphicsObjects.h"
 
+#include "platform/classlib/core/IdentMap.h"
 #include "platform/classlib/forms/GraphicsBitmap.h"
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/SysMath.h"
@@ -8,7 +9,6 @@
 #include "platform/winapi/gdi/SysColors.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 
 COLORREF ColorToRGB(TColor color)
@@ -20,38 +20,17 @@ COLORREF ColorToRGB(TColor color)
 
 namespace {
 
-struct TCharsetName {
-    std::int64_t Value;
-    const char* Name;
-};
-
-constexpr std::array<TCharsetName, 19> CharsetNames{{
+constexpr TIdentMapEntry CharsetNames[] = {
     {0, "ANSI_CHARSET"},         {1, "DEFAULT_CHARSET"},    {2, "SYMBOL_CHARSET"},   {77, "MAC_CHARSET"},
     {128, "SHIFTJIS_CHARSET"},   {129, "HANGEUL_CHARSET"},  {130, "JOHAB_CHARSET"},  {134, "GB2312_CHARSET"},
     {136, "CHINESEBIG5_CHARSET"}, {161, "GREEK_CHARSET"},   {162, "TURKISH_CHARSET"}, {163, "VIETNAMESE_CHARSET"},
     {177, "HEBREW_CHARSET"},     {178, "ARABIC_CHARSET"},   {186, "BALTIC_CHARSET"}, {204, "RUSSIAN_CHARSET"},
     {222, "THAI_CHARSET"},       {238, "EASTEUROPE_CHARSET"}, {255, "OEM_CHARSET"},
-}};
+};
 
-bool IdentToCharset(std::string_view ident, std::int64_t& value)
-{
-    for (const auto& entry : CharsetNames)
-        if (SameText(ident, entry.Name)) {
-            value = entry.Value;
-            return true;
-        }
-    return false;
-}
+bool IdentToCharset(std::string_view ident, std::int64_t& value) { return IdentToInt(ident, value, CharsetNames); }
 
-bool CharsetToIdent(std::int64_t value, std::string& ident)
-{
-    for (const auto& entry : CharsetNames)
-        if (entry.Value == value) {
-            ident = entry.Name;
-            return true;
-        }
-    return false;
-}
+bool CharsetToIdent(std::int64_t value, std::string& ident) { return IntToIdent(value, ident, CharsetNames); }
 
 } // namespace
 

@@ -1,20 +1,6 @@
 #include "platform/classlib/forms/StdActns.h"
 
-#include "platform/classlib/forms/Controls.h"
 #include "platform/classlib/forms/ControlsMessages.h"
-
-namespace {
-
-// The focused control of this thread, when it is one of ours.
-[[nodiscard]] TWinControl* FocusedControl() { return TWinControl::FindControl(GetFocus()); }
-
-[[nodiscard]] bool SendToFocused(UINT msg, TBasicAction& action)
-{
-    TWinControl* control = FocusedControl();
-    return control && control->Perform(msg, 0, reinterpret_cast<LPARAM>(&action)) != 0;
-}
-
-} // namespace
 
 CLASSLIB_IMPLEMENT_CLASS(TEditAction, TAction, ComponentCreator<TEditAction>, nullptr)
 CLASSLIB_IMPLEMENT_CLASS(TEditCut, TEditAction, ComponentCreator<TEditCut>, nullptr)
@@ -27,11 +13,5 @@ bool TEditAction::Execute()
 {
     if (OnExecute().Assigned())
         return TAction::Execute();
-    return Enabled() && SendToFocused(CM_ACTIONEXECUTE, *this);
-}
-
-void TEditAction::Update()
-{
-    if (!SendToFocused(CM_ACTIONUPDATE, *this))
-        SetEnabled(false);
+    return Enabled() && FocusedControlTakes(CM_ACTIONEXECUTE, *this);
 }

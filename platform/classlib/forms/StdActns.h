@@ -4,15 +4,13 @@
 
 // The standard edit actions. Without an OnExecute of their own they act on the focused control:
 // it takes them through CM_ACTIONEXECUTE and says through CM_ACTIONUPDATE whether they can run
-// now (lParam: the action; a control that takes one answers 1).
+// now (lParam: the action; a control that takes one answers 1). With no control to take one, it
+// is disabled.
 class TEditAction : public TAction {
     CLASSLIB_DECLARE_CLASS;
     using TAction::TAction;
 
     bool Execute() override;
-    // The focused control enables or disables the action; with no control to take it, it is
-    // disabled.
-    void Update() override;
 };
 
 class TEditCut : public TEditAction {

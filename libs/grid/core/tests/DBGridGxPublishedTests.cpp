@@ -39,7 +39,7 @@ class TGridHostForm : public TForm {
     void MoveRecords(TObject*, const std::vector<std::string>&, int, int, bool, bool&) {}
     void TitleBtnClick(TObject*, int, TColumnGx*) {}
     void DragAt(TObject*, TObject*, int, int) {}
-    void DragOver(TObject*, TObject*, int, int, TDragState, bool&) {}
+    void DragHover(TObject*, TObject*, int, int, TDragState, bool&) {}
     void DragStart(TObject*, TObject*&) {}
 };
 
@@ -64,7 +64,7 @@ void DescribeGridHostForm(TClassBuilder& c)
     c.Method("MoveRecords", &C::MoveRecords);
     c.Method("TitleBtnClick", &C::TitleBtnClick);
     c.Method("DragAt", &C::DragAt);
-    c.Method("DragOver", &C::DragOver);
+    c.Method("DragHover", &C::DragHover);
     c.Method("DragStart", &C::DragStart);
 }
 
@@ -146,7 +146,7 @@ const char* const EverySetting = R"(object GridHostForm: TGridHostForm
     OnColumnMoved = Moved
     OnColWidthsChanged = Notify
     OnDragDrop = DragAt
-    OnDragOver = DragOver
+    OnDragOver = DragHover
     OnDrawColumnCell = DrawColumnCell
     OnDrawDataCell = DrawDataCell
     OnDrawFooterCell = DrawFooterCell
@@ -356,6 +356,39 @@ TEST_F(DBGridPublishedEvents, TheWheelsEventsMayKeepTheGridStill)
 }
 
 // A cell with a tool tip shows it at once; any other part of the grid waits the hint pause.
+// With DragMode dmAutomatic a press on the grid drags it; dropped on itself, it tells each step.
+TEST_F(DBGridPublishedEvents, AGridThatDragsAutomaticallyTellsItsDragEvents)
+{
+    ShowPeople(5);
+    m_db->SetOptions(m_db->Options() - TDBGridOptions{dgMultiSelect});
+    m_db->SetDragMode(dmAutomatic);
+    std::vector<std::string> told;
+    m_db->SetOnStartDrag(TStartDragEvent::FromFunction([&](TObject*, TObject*&) { told.push_back("start"); }));
+    m_db->SetOnDragOver(TDragOverEvent::FromFunction([&](TObject*, TObject* source, int, int, TDragState state, bool& accept) {
+        if (state == dsDragMove)
+            told.push_back(source == m_db ? "over itself" : "over");
+        accept = true;
+    }));
+    m_db->SetOnDragDrop(TDragDropEvent::FromFunction([&](TObject*, TObject*, int, int) { told.push_back("dropped"); }));
+    m_db->SetOnEndDrag(TEndDragEvent::FromFunction([&](TObject*, TObject* target, int, int) {
+        told.push_back(target == m_db ? "ended on itself" : "ended elsewhere");
+    }));
+    const int before = RecNo();
+    Press(CellCentre(1, 3), true);
+    MoveHeld(CellCentre(1, 4));
+    Press(CellCentre(1, 4), false);
+    EXPECT_EQ(told, (std::vector<std::string>{"start", "over itself", "over itself", "dropped", "ended on itself"}));
+    EXPECT_EQ(RecNo(), before) << "the press was the drag's, not a move to its record";
+
+    // A multi-selecting grid selects with its presses all the same.
+    m_db->SetOptions(m_db->Options() + TDBGridOptions{dgMultiSelect, dgRowSelect});
+    told.clear();
+    Click(CellCentre(1, 5));
+    EXPECT_TRUE(told.empty());
+    EXPECT_EQ(RecNo(), 5);
+    EXPECT_EQ(m_db->DragMode(), dmAutomatic);
+}
+
 TEST_F(DBGridPublishedEvents, ToolTipCellsSkipTheHintPause)
 {
     FakeClock clock;

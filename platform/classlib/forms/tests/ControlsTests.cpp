@@ -317,9 +317,8 @@ TEST_F(WindowedControlTest, DraggingAControlToDockTellsItsStartAndWhereItEnded)
     Application->ProcessMessages();
 
     m_display->InjectMouseButton(Id(form), InTopLevel(*client, POINT{5, 5}), MouseButton::Left, true);
-    m_display->InjectMouseMove(Id(form), InTopLevel(*client, POINT{7, 6}));
     Application->ProcessMessages();
-    EXPECT_TRUE(told.empty()) << "not within the drag threshold";
+    EXPECT_EQ(told, std::vector<std::string>{"start"}) << "an automatic drag begins at the press";
     m_display->InjectMouseMove(Id(form), InTopLevel(form, POINT{180, 50}));
     Application->ProcessMessages();
     EXPECT_EQ(told, std::vector<std::string>{"start"});
@@ -364,7 +363,11 @@ TEST(ActionLists, AListUpdatesItsActionsAndFreesThemWhenItGoes)
     TComponent owner(nullptr);
     struct TCountedAction : TAction {
         using TAction::TAction;
-        void Update() override { ++Updates; }
+        bool Update() override
+        {
+            ++Updates;
+            return true;
+        }
         int Updates = 0;
     };
     auto* list = new TActionList(&owner);

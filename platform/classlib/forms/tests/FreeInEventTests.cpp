@@ -205,6 +205,20 @@ TControl* Header(FreeInEvent& f)
     return header;
 }
 
+// A panel that drags itself (or docks) at a press and takes its own drop; `event` frees it.
+template <class Event>
+std::function<void(TControl&)> DragFrees(void (TControl::*setter)(const Event&), TDragKind kind = dkDrag)
+{
+    return [setter, kind](TControl& control) {
+        control.SetDragKind(kind);
+        control.SetDragMode(dmAutomatic);
+        control.SetOnDragOver(TDragOverEvent::FromFunction(
+            [](TObject*, TObject*, int, int, TDragState, bool& accept) { accept = true; }));
+        (control.*setter)(free_in_event::FreeSender<Event>());
+    };
+}
+const Step DragAcross = [](FreeInEvent& f, TControl& c) { f.DragBy(c, POINT{10, 10}, 30); };
+
 const Row ROWS[] = {
     {"ButtonClickByMouse", Plain<TButton>, Frees(&TButton::SetOnClick), Nothing, ClickIt},
     {"ButtonClickBySpace", Plain<TButton>, Frees(&TButton::SetOnClick), FocusIt, Space},
@@ -247,6 +261,12 @@ const Row ROWS[] = {
     {"ImageClick", Plain<TImage>, Frees(&TImage::SetOnClick), Nothing, ClickIt},
     {"PanelClick", Plain<TPanel>, Frees(&TPanel::SetOnClick), Nothing, ClickIt},
     {"PanelMouseDown", Plain<TPanel>, Frees(&TPanel::SetOnMouseDown), Nothing, ClickIt},
+    {"PanelStartDrag", Plain<TPanel>, DragFrees(&TControl::SetOnStartDrag), Nothing, DragAcross},
+    {"PanelDragOver", Plain<TPanel>, DragFrees(&TControl::SetOnDragOver), Nothing, DragAcross},
+    {"PanelDragDrop", Plain<TPanel>, DragFrees(&TControl::SetOnDragDrop), Nothing, DragAcross},
+    {"PanelEndDrag", Plain<TPanel>, DragFrees(&TControl::SetOnEndDrag), Nothing, DragAcross},
+    {"PanelStartDock", Plain<TPanel>, DragFrees(&TControl::SetOnStartDock, dkDock), Nothing, DragAcross},
+    {"PanelEndDock", Plain<TPanel>, DragFrees(&TControl::SetOnEndDock, dkDock), Nothing, DragAcross},
 
     {"EditChange", Plain<TEdit>, Frees(&TEdit::SetOnChange), FocusIt, Letter},
     {"EditKeyDown", Plain<TEdit>, Frees(&TEdit::SetOnKeyDown), FocusIt, Letter},

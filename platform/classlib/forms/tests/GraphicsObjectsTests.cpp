@@ -2,6 +2,7 @@
 #include "platform/classlib/core/Components.h"
 #include "platform/classlib/core/FormReader.h"
 #include "platform/classlib/core/FormWriter.h"
+#include "platform/classlib/forms/Controls.h"
 #include "platform/classlib/forms/GraphicsObjects.h"
 #include "platform/winapi/gdi/Gdi.h"
 #include "platform/winapi/gdi/SysColors.h"
@@ -10,6 +11,7 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 
 // A component that publishes the graphics objects the way controls do.
 class TGraphicsHolder : public TComponent {
@@ -187,6 +189,44 @@ end
         EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
     EXPECT_EQ(text.find("Font.Size"), std::string::npos) << "Size is derived from Height";
     EXPECT_EQ(text.find("Pen.Width = 1"), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+// Colours, cursors and character sets are read and written by name, in any case, and other
+// values stay numbers.
+TEST(NameTables, NamedValuesReadInAnyCaseAndWriteBackUnderTheirNames)
+{
+    struct Case {
+        const TTypeInfo& type;
+        const char* read;
+        std::int64_t value;
+        const char* written;
+    };
+    const Case cases[] = {
+        {ColorTypeInfo(), "clRed", clRed, "clRed"},
+        {ColorTypeInfo(), "CLBTNFACE", clBtnFace, "clBtnFace"},
+        {CursorTypeInfo(), "crDrag", crDrag, "crDrag"},
+        {CursorTypeInfo(), "crnodrop", crNoDrop, "crNoDrop"},
+        {FontCharsetTypeInfo(), "Russian_Charset", 204, "RUSSIAN_CHARSET"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.read);
+        std::int64_t value = 0;
+        ASSERT_TRUE(c.type.IdentToInt(c.read, value));
+        EXPECT_EQ(value, c.value);
+        std::string name;
+        ASSERT_TRUE(c.type.IntToIdent(c.value, name));
+        EXPECT_EQ(name, c.written);
+    }
+    for (const TTypeInfo* type : {&ColorTypeInfo(), &CursorTypeInfo(), &FontCharsetTypeInfo()}) {
+        std::int64_t value = 0;
+        std::string name;
+        EXPECT_FALSE(type->IdentToInt("clNoSuchName", value));
+        EXPECT_FALSE(type->IntToIdent(117, name));
+    }
 }
 
 } // namespace
