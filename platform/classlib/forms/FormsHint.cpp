@@ -18,18 +18,6 @@ std::string HintOf(const TControl* control)
     return {};
 }
 
-// The control under a screen point, graphic controls included.
-TControl* ControlAtScreen(TPoint point)
-{
-    TWinControl* windowed = nullptr;
-    for (HWND window = WindowFromPoint(point); window && !windowed; window = GetParent(window))
-        windowed = TWinControl::FindControl(window);
-    if (!windowed)
-        return nullptr;
-    TControl* graphic = windowed->ControlAtPos(windowed->ScreenToClient(point), true);
-    return graphic ? graphic : windowed;
-}
-
 // The control whose hint shows there: the nearest one up the chain with ShowHint.
 TControl* HintControlOf(TControl* control)
 {
@@ -85,7 +73,7 @@ void TApplication::HintMouseMessage(TControl* control, TMessage& message)
     if (message.Msg != WM_MOUSEMOVE)
         return;
     const TPoint point = control->ClientToScreen(MessagePoint(message));
-    TControl* target = ControlAtScreen(point);
+    TControl* target = FindDragTarget(point, true);
     SetHint(GetLongHint(HintOf(target)));
     TControl* hintControl = m_showHint ? HintControlOf(target) : nullptr;
     if (!hintControl) {
@@ -106,7 +94,7 @@ void TApplication::HintMouseMessage(TControl* control, TMessage& message)
 void TApplication::ActivateHint(TPoint cursorPos)
 {
     StopHintTimer();
-    TControl* control = m_showHint ? HintControlOf(ControlAtScreen(cursorPos)) : nullptr;
+    TControl* control = m_showHint ? HintControlOf(FindDragTarget(cursorPos, true)) : nullptr;
     if (!control) {
         CancelHint();
         return;
