@@ -469,6 +469,8 @@ bool TWinSkinForm::FrameMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT&
     case WM_NCACTIVATE:
         m_active = wParam != 0;
         SetTimerRunning(m_active);
+        // The timer that would have seen the mouse leave a hot button stops or restarts here.
+        ForgetHotObject();
         if (m_mdiKind == mkFrame && m_mdiClient)
             (void)SendMessageA(m_mdiClient, WM_NCACTIVATE, wParam, lParam);
         if (m_mdiKind == mkChild)
@@ -580,8 +582,7 @@ void TWinSkinForm::OnTimer()
         const POINT frame = ScreenToFrame(cursor);
         if (!PtInRect(&m_hot->Rect, frame)) {
             TNCObject* leaving = m_hot;
-            m_hot = nullptr;
-            leaving->State = TNCObject::Normal;
+            ForgetHotObject();
             leaving->Paint();
         }
     }
