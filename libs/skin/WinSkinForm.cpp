@@ -372,6 +372,11 @@ bool TWinSkinForm::TopLevelMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESU
     case WM_ACTIVATE:
         m_active = LOWORD(wParam) != WA_INACTIVE;
         return false;
+    case WM_NCACTIVATE:
+        // Heard before the start too: a document deactivated by the next one opened before either
+        // has started keeps the state for its first frame.
+        m_active = (wParam & 0xFF) != 0;
+        return false;
     case WM_WINDOWPOSCHANGED:
         ReadWindowState();
         return false;

@@ -4,6 +4,7 @@
 #include "libs/skin/WinSkinMenuBar.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -234,6 +235,39 @@ TEST_F(WinSkinFormMdiTest, MenuUpdatesPauseWhileDocumentsAreOpen)
     (void)SendMessageA(g_client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(one), 0);
     EXPECT_TRUE(m_data->MenuUpdate());
     EXPECT_EQ(FrameSkinner()->MenuBar()->Buttons().size(), 2u);
+}
+
+// Documents opened one after another before any of them has started its skin (as a program opens
+// them at its start) hear of losing the activation while still unstarted; they show the inactive
+// caption all the same, and only the active one shows the active caption.
+TEST_F(WinSkinFormMdiTest, OnlyTheActiveDocumentShowsTheActiveCaption)
+{
+    ShowFrame();
+    std::vector<HWND> documents;
+    for (const char* title : {"One", "Two", "Three"}) {
+        MDICREATESTRUCTA create{"SkinMdiDocument", title, nullptr, CW_USEDEFAULT, CW_USEDEFAULT,
+                                CW_USEDEFAULT, CW_USEDEFAULT, WS_VISIBLE, 0};
+        documents.push_back(
+            reinterpret_cast<HWND>(SendMessageA(g_client, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&create))));
+    }
+    Pump();
+    ASSERT_EQ(Active(), documents.back());
+    RECT frame{};
+    (void)GetWindowRect(m_frame, &frame);
+    for (const HWND document : documents) {
+        const bool active = document == Active();
+        SCOPED_TRACE(active ? "the active document" : "an inactive document");
+        TWinSkinForm* skinner = SkinManager()->FindFormSkinner(document);
+        ASSERT_NE(skinner, nullptr);
+        EXPECT_EQ(skinner->Active(), active);
+        RECT shown{};
+        (void)GetWindowRect(document, &shown);
+        const auto pixel = m_display->WindowPixel(reinterpret_cast<WindowId>(m_frame),
+                                                  shown.left - frame.left + (shown.right - shown.left) / 2,
+                                                  shown.top - frame.top + 12);
+        ASSERT_TRUE(pixel);
+        EXPECT_EQ(*pixel & 0xFFFFFFu, active ? 0x4770A7u : 0xA0ADBFu);
+    }
 }
 
 } // namespace
