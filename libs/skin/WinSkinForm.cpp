@@ -150,6 +150,9 @@ void TWinSkinForm::StartSkin()
         else
             UpdateRegion();
     }
+    // The frame's activation before its start was not passed on to its documents: it is now.
+    if (m_mdiKind == mkFrame && m_mdiClient)
+        (void)SendMessageA(m_mdiClient, WM_NCACTIVATE, m_active ? TRUE : FALSE, 0);
     Finished();
     m_lifecycle = Running;
     SetTimerRunning(m_active);

@@ -238,20 +238,31 @@ TEST_F(WinSkinFormMdiTest, MenuUpdatesPauseWhileDocumentsAreOpen)
 }
 
 // Documents opened one after another before any of them has started its skin (as a program opens
-// them at its start) hear of losing the activation while still unstarted; they show the inactive
-// caption all the same, and only the active one shows the active caption.
-TEST_F(WinSkinFormMdiTest, OnlyTheActiveDocumentShowsTheActiveCaption)
+// them at its start) hear of losing the activation while still unstarted, and may be opened before
+// the frame shows and is activated, before the frame's skin has started: either way only the
+// active document shows the active caption.
+class WinSkinFormMdiActivationTest : public WinSkinFormMdiTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(WinSkinFormMdiActivationTest, OnlyTheActiveDocumentShowsTheActiveCaption)
 {
-    ShowFrame();
+    const bool openedFirst = GetParam();
     std::vector<HWND> documents;
-    for (const char* title : {"One", "Two", "Three"}) {
-        MDICREATESTRUCTA create{"SkinMdiDocument", title, nullptr, CW_USEDEFAULT, CW_USEDEFAULT,
-                                CW_USEDEFAULT, CW_USEDEFAULT, WS_VISIBLE, 0};
-        documents.push_back(
-            reinterpret_cast<HWND>(SendMessageA(g_client, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&create))));
-    }
+    const auto openAll = [&] {
+        for (const char* title : {"One", "Two", "Three"}) {
+            MDICREATESTRUCTA create{"SkinMdiDocument", title, nullptr, CW_USEDEFAULT, CW_USEDEFAULT,
+                                    CW_USEDEFAULT, CW_USEDEFAULT, WS_VISIBLE, 0};
+            documents.push_back(
+                reinterpret_cast<HWND>(SendMessageA(g_client, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&create))));
+        }
+    };
+    if (openedFirst)
+        openAll();
+    ShowFrame();
+    if (!openedFirst)
+        openAll();
     Pump();
     ASSERT_EQ(Active(), documents.back());
+    ASSERT_EQ(GetActiveWindow(), m_frame);
     RECT frame{};
     (void)GetWindowRect(m_frame, &frame);
     for (const HWND document : documents) {
@@ -269,5 +280,10 @@ TEST_F(WinSkinFormMdiTest, OnlyTheActiveDocumentShowsTheActiveCaption)
         EXPECT_EQ(*pixel & 0xFFFFFFu, active ? 0x4770A7u : 0xA0ADBFu);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Opened, WinSkinFormMdiActivationTest, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "BeforeTheFrameShows" : "AfterTheFrameShows";
+                         });
 
 } // namespace
