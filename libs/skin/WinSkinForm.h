@@ -120,8 +120,6 @@ public:
     [[nodiscard]] RECT Borders() const { return RECT{m_left, m_top, m_right, m_bottom}; }
     [[nodiscard]] const std::vector<std::unique_ptr<TWinSysButton>>& Buttons() const { return m_buttons; }
     [[nodiscard]] TNCObject* HotObject() const { return m_hot; }
-    // The hot object goes back to normal without a paint of its own; the caller repaints.
-    void ForgetHotObject();
     // The skinned menu bar, or null when the window has no menu.
     [[nodiscard]] TWinSkinMenu* MenuBar() const { return m_menuBar.get(); }
     // The skinned system menu as last shown, or null.
@@ -232,6 +230,8 @@ private:
     LRESULT MdiClientMessage(UINT msg, WPARAM wParam, LPARAM lParam);
 
     // WinSkinFormFrame.cpp: the non-client area.
+    // The hot object goes back to normal without a paint of its own; the caller repaints.
+    void ForgetHotObject();
     void DrawBorder(HDC dc, int index, const RECT& rect);
     void PaintCaptionBar(HDC dc, int width, int height);
     void DrawCaptionText(HDC dc, const RECT& caption);
