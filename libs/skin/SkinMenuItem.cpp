@@ -148,9 +148,12 @@ void DrawContent(TCanvas& canvas, const RECT& rect, bool selected, const TSkinMe
     (void)SelectObject(dc, SkinMenuFont(item.Default));
     (void)SetBkMode(dc, TRANSPARENT);
     (void)SetTextColor(dc, TextColour(item, selected, colours));
-    RECT text{glyphLeft + imageWidth + TextGap, rect.top, rect.right - ShortCutInset, rect.bottom};
+    // The caption may run to the item's right edge: an item measured from its text alone leaves
+    // it only a few pixels there. The shortcut keeps its inset.
+    RECT text{glyphLeft + imageWidth + TextGap, rect.top, rect.right, rect.bottom};
     (void)DrawTextA(dc, item.Caption.c_str(), static_cast<int>(item.Caption.size()), &text,
                     DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+    text.right -= ShortCutInset;
     if (!item.ShortCut.empty())
         (void)DrawTextA(dc, item.ShortCut.c_str(), static_cast<int>(item.ShortCut.size()), &text,
                         DT_SINGLELINE | DT_VCENTER | DT_RIGHT | DT_NOPREFIX);

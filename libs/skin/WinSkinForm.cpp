@@ -150,6 +150,9 @@ void TWinSkinForm::StartSkin()
         else
             UpdateRegion();
     }
+    // The frame's activation before its start was not passed on to its documents: it is now.
+    if (m_mdiKind == mkFrame && m_mdiClient)
+        (void)SendMessageA(m_mdiClient, WM_NCACTIVATE, m_active ? TRUE : FALSE, 0);
     Finished();
     m_lifecycle = Running;
     SetTimerRunning(m_active);
@@ -372,6 +375,11 @@ bool TWinSkinForm::TopLevelMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESU
     case WM_ACTIVATE:
         m_active = LOWORD(wParam) != WA_INACTIVE;
         return false;
+    case WM_NCACTIVATE:
+        // Heard before the start too: a document deactivated by the next one opened before either
+        // has started keeps the state for its first frame.
+        m_active = (wParam & 0xFF) != 0;
+        return false;
     case WM_WINDOWPOSCHANGED:
         ReadWindowState();
         return false;
@@ -469,6 +477,8 @@ bool TWinSkinForm::FrameMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT&
     case WM_NCACTIVATE:
         m_active = wParam != 0;
         SetTimerRunning(m_active);
+        // The timer that would have seen the mouse leave a hot button stops or restarts here.
+        ForgetHotObject();
         if (m_mdiKind == mkFrame && m_mdiClient)
             (void)SendMessageA(m_mdiClient, WM_NCACTIVATE, wParam, lParam);
         if (m_mdiKind == mkChild)
@@ -580,8 +590,7 @@ void TWinSkinForm::OnTimer()
         const POINT frame = ScreenToFrame(cursor);
         if (!PtInRect(&m_hot->Rect, frame)) {
             TNCObject* leaving = m_hot;
-            m_hot = nullptr;
-            leaving->State = TNCObject::Normal;
+            ForgetHotObject();
             leaving->Paint();
         }
     }

@@ -230,6 +230,8 @@ private:
     LRESULT MdiClientMessage(UINT msg, WPARAM wParam, LPARAM lParam);
 
     // WinSkinFormFrame.cpp: the non-client area.
+    // The hot object goes back to normal without a paint of its own; the caller repaints.
+    void ForgetHotObject();
     void DrawBorder(HDC dc, int index, const RECT& rect);
     void PaintCaptionBar(HDC dc, int width, int height);
     void DrawCaptionText(HDC dc, const RECT& caption);

@@ -154,6 +154,14 @@ void TWinSysButton::Paint()
     m_form.PaintFrame();
 }
 
+void TWinSkinForm::ForgetHotObject()
+{
+    if (!m_hot)
+        return;
+    m_hot->State = TNCObject::Normal;
+    m_hot = nullptr;
+}
+
 void TWinSkinForm::DropCaptionButtons()
 {
     m_hot = nullptr;
@@ -560,7 +568,7 @@ void TWinSkinForm::DoButtonAction(TWinSysButton& button)
     case 22:
         if (!button.Enabled)
             break;
-        m_hot = nullptr;
+        ForgetHotObject();
         m_windowState = m_windowState == wsMaximized ? wsNormal : wsMaximized;
         Post(m_window, m_windowState == wsMaximized ? SC_MAXIMIZE : SC_RESTORE);
         if (TSkinManage* manager = SkinManager(); manager && m_mdiKind == mkChild && m_windowState == wsMaximized)
@@ -570,7 +578,7 @@ void TWinSkinForm::DoButtonAction(TWinSysButton& button)
     case 23:
         if (!button.Enabled)
             break;
-        m_hot = nullptr;
+        ForgetHotObject();
         if (m_windowState == wsMinimized) {
             m_windowState = wsNormal;
             Post(m_window, SC_RESTORE);

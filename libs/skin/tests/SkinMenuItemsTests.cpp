@@ -4,6 +4,7 @@
 #include "platform/classlib/forms/ImgList.h"
 #include "platform/classlib/forms/Menus.h"
 #include "platform/winapi/gdi/Gdi.h"
+#include "platform/winapi/gdi/Text.h"
 #include "platform/winapi/kernel/Threads.h"
 #include "libs/skin/SkinMenuItem.h"
 #include "libs/skin/WinSkinMenuBar.h"
@@ -486,7 +487,8 @@ TEST_F(SkinMenuItemsTest, ABareWindowsMenuItemsAreDrawnFromTheirText)
         (void)GetMenuItemRect(nullptr, file, 0, &open);
         (void)GetMenuItemRect(nullptr, file, 3, &quit);
         quitHeight = quit.bottom - quit.top;
-        highlighted = PopupPixel(popup, {open.right - 8, (open.top + open.bottom) / 2});
+        // In the glyph column, which the caption never reaches.
+        highlighted = PopupPixel(popup, {open.left + item.LeftWidth + 8, (open.top + open.bottom) / 2});
         // Down skips the separator and the grayed item.
         m_display->InjectKeyPress(id, VK_DOWN);
         m_display->InjectKeyPress(id, VK_RETURN);
@@ -535,4 +537,38 @@ TEST_F(SkinMenuItemsTest, ItemsMakeRoomForTheSkinsPictureButNoMoreThanItHolds)
     int width = 50;
     MeasureSkinMenuItem(nullptr, TMenuMeasure::PopupMenu, true, width);
     EXPECT_EQ(width, 50 + 12) << "without a skin only the fixed room";
+}
+
+// An item of a bare window's menu, measured from its text with the drawing font and the skin's
+// room, shows its whole caption: drawn as wide as measured, it shows as much of the text colour as
+// drawn much wider.
+TEST_F(SkinMenuItemsTest, AnItemMeasuredFromItsTextShowsItsWholeCaption)
+{
+    TSkinMenuItemInfo item;
+    item.Caption = "Tile &Horizontally";
+    const HDC screen = GetDC(nullptr);
+    RECT measured{};
+    {
+        const SelectionGuard font(screen, SkinMenuFont());
+        (void)DrawTextA(screen, item.Caption.c_str(), -1, &measured, DT_SINGLELINE | DT_CALCRECT);
+    }
+    (void)ReleaseDC(nullptr, screen);
+    int width = measured.right;
+    MeasureSkinMenuItem(m_data, TMenuMeasure::WindowMenu, false, width);
+    const int height = measured.bottom + 4;
+    const COLORREF text = ColorToRGB(m_data->Elements().Colours().MenuText);
+    const auto textPixels = [&](int drawnWidth) {
+        TBitmap picture;
+        picture.SetPixelFormat(pf24bit);
+        picture.SetSize(drawnWidth, height);
+        DrawSkinMenuItem(m_data, picture.Canvas()->Handle(), RECT{0, 0, drawnWidth, height}, false, item, nullptr);
+        int count = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < drawnWidth; ++x)
+                count += GetPixel(picture.Canvas()->Handle(), x, y) == text ? 1 : 0;
+        return count;
+    };
+    const int wide = textPixels(width + 60);
+    EXPECT_GT(wide, 0);
+    EXPECT_EQ(textPixels(width), wide);
 }

@@ -4,6 +4,7 @@
 #include "libs/skin/WinSkinMenuBar.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -235,5 +236,54 @@ TEST_F(WinSkinFormMdiTest, MenuUpdatesPauseWhileDocumentsAreOpen)
     EXPECT_TRUE(m_data->MenuUpdate());
     EXPECT_EQ(FrameSkinner()->MenuBar()->Buttons().size(), 2u);
 }
+
+// Documents opened one after another before any of them has started its skin (as a program opens
+// them at its start) hear of losing the activation while still unstarted, and may be opened before
+// the frame shows and is activated, before the frame's skin has started: either way only the
+// active document shows the active caption.
+class WinSkinFormMdiActivationTest : public WinSkinFormMdiTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(WinSkinFormMdiActivationTest, OnlyTheActiveDocumentShowsTheActiveCaption)
+{
+    const bool openedFirst = GetParam();
+    std::vector<HWND> documents;
+    const auto openAll = [&] {
+        for (const char* title : {"One", "Two", "Three"}) {
+            MDICREATESTRUCTA create{"SkinMdiDocument", title, nullptr, CW_USEDEFAULT, CW_USEDEFAULT,
+                                    CW_USEDEFAULT, CW_USEDEFAULT, WS_VISIBLE, 0};
+            documents.push_back(
+                reinterpret_cast<HWND>(SendMessageA(g_client, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&create))));
+        }
+    };
+    if (openedFirst)
+        openAll();
+    ShowFrame();
+    if (!openedFirst)
+        openAll();
+    Pump();
+    ASSERT_EQ(Active(), documents.back());
+    ASSERT_EQ(GetActiveWindow(), m_frame);
+    RECT frame{};
+    (void)GetWindowRect(m_frame, &frame);
+    for (const HWND document : documents) {
+        const bool active = document == Active();
+        SCOPED_TRACE(active ? "the active document" : "an inactive document");
+        TWinSkinForm* skinner = SkinManager()->FindFormSkinner(document);
+        ASSERT_NE(skinner, nullptr);
+        EXPECT_EQ(skinner->Active(), active);
+        RECT shown{};
+        (void)GetWindowRect(document, &shown);
+        const auto pixel = m_display->WindowPixel(reinterpret_cast<WindowId>(m_frame),
+                                                  shown.left - frame.left + (shown.right - shown.left) / 2,
+                                                  shown.top - frame.top + 12);
+        ASSERT_TRUE(pixel);
+        EXPECT_EQ(*pixel & 0xFFFFFFu, active ? 0x4770A7u : 0xA0ADBFu);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Opened, WinSkinFormMdiActivationTest, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "BeforeTheFrameShows" : "AfterTheFrameShows";
+                         });
 
 } // namespace

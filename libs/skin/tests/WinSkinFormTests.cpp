@@ -142,6 +142,19 @@ TEST_F(WinSkinFormTest, LeavingAButtonTurnsItBackToNormal)
     EXPECT_EQ(Shown(closeEdge), CloseNormal);
 }
 
+TEST_F(WinSkinFormTest, AHotButtonShowsTheInactivePictureOnceTheWindowIsDeactivated)
+{
+    ShowSkinned();
+    const SIZE window = WindowSize();
+    MoveMouse({window.cx - CloseFromRight + 10, ButtonTop + 8});
+    ASSERT_NE(Skinner()->HotObject(), nullptr);
+    // Another window takes the activation; the mouse leaves through it, unseen by the frame.
+    (void)SendMessageA(Window(), WM_NCACTIVATE, FALSE, 0);
+    Pump();
+    EXPECT_EQ(Skinner()->HotObject(), nullptr);
+    EXPECT_EQ(Shown({window.cx - CloseFromRight, ButtonTop + 8}), CloseInactive);
+}
+
 TEST_F(WinSkinFormTest, TheMinimiseButtonMinimisesTheWindow)
 {
     ShowSkinned();
@@ -294,6 +307,55 @@ TEST_F(WinSkinFormTest, TheMaximiseButtonMaximisesAndItsRestoreTwinRestores)
     EXPECT_EQ(after.top, before.top);
     clickMaximise();
     EXPECT_FALSE(IsZoomed(Window()));
+}
+
+// A caption button that changed the window's state was last hot under the mouse that clicked it;
+// once the window is back the mouse is elsewhere, and the button must show its normal picture in
+// both the active and the inactive frame.
+TEST_F(WinSkinFormTest, AButtonThatMinimisedOrMaximisedTheWindowIsNormalOnceItIsBack)
+{
+    const auto click = [this](int fromRight) {
+        const POINT at{WindowSize().cx - fromRight + 10, ButtonTop + 8};
+        Button(at, true);
+        Button(at, false);
+    };
+    struct Case {
+        const char* gesture;
+        int fromRight;
+        std::function<void()> bringBack;
+    };
+    const Case cases[] = {
+        {"minimise, then a click on the minimised bar", 73,
+         [this] {
+             Button({60, 12}, true);
+             Button({60, 12}, false);
+         }},
+        {"maximise, then its restore twin", 50, [&click] { click(50); }},
+    };
+    ShowSkinned();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.gesture);
+        const POINT face{WindowSize().cx - c.fromRight + 4, ButtonTop + 4};
+        const std::uint32_t activeBefore = Shown(face);
+        (void)SendMessageA(Window(), WM_NCACTIVATE, FALSE, 0);
+        Pump();
+        const std::uint32_t inactiveBefore = Shown(face);
+        (void)SendMessageA(Window(), WM_NCACTIVATE, TRUE, 0);
+        Pump();
+
+        click(c.fromRight);
+        ASSERT_TRUE(IsIconic(Window()) || IsZoomed(Window()));
+        c.bringBack();
+        ASSERT_FALSE(IsIconic(Window()) || IsZoomed(Window()));
+        MoveMouse({WindowSize().cx / 2, WindowSize().cy / 2});
+        EXPECT_EQ(Skinner()->HotObject(), nullptr);
+        EXPECT_EQ(Shown(face), activeBefore);
+        (void)SendMessageA(Window(), WM_NCACTIVATE, FALSE, 0);
+        Pump();
+        EXPECT_EQ(Shown(face), inactiveBefore);
+        (void)SendMessageA(Window(), WM_NCACTIVATE, TRUE, 0);
+        Pump();
+    }
 }
 
 TEST_F(WinSkinFormTest, UnderTheHideWhileStartingFlagTheWindowShowsOnlyOnceStarted)

@@ -276,7 +276,10 @@ bool ComboBoxWindow::CreateParts()
                                  Window(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(COMBO_LIST_ID)), nullptr,
                                  Window());
     else
-        m_list = CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, "ComboLBox", "", listStyle | WS_BORDER | WS_POPUP,
+        // Never activated: a window manager would otherwise give the framed pop-up the keyboard
+        // as it maps it, and the combo would lose the focus to its own list.
+        m_list = CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, "ComboLBox", "",
+                                 listStyle | WS_BORDER | WS_POPUP,
                                  0, 0, 0, 0, Window(), nullptr, nullptr, Window());
     if (!m_list)
         return false;

@@ -171,7 +171,10 @@ void ComboBoxWindow::GotFocus()
 
 void ComboBoxWindow::LostFocus(HWND next)
 {
-    if (next == m_edit || next == Window() || next == m_list || !m_focused)
+    // The focus going nowhere (the window deactivated) closes the list as any other move does; a
+    // drop-down list has no edit that nothing could stand for.
+    const bool staysInside = next && (next == m_edit || next == Window() || next == m_list);
+    if (staysInside || !m_focused)
         return;
     if (!CloseUp(Close::Quiet))
         return;

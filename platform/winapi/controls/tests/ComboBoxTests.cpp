@@ -94,6 +94,9 @@ TEST_F(ComboTest, ClickDropsTheListWithoutTakingFocusOrActivation)
     EXPECT_EQ(GetFocus(), m_combo);
     EXPECT_EQ(GetActiveWindow(), m_host);
     EXPECT_EQ(m_display->ActiveWindow(), reinterpret_cast<WindowId>(m_host));
+    const auto shownList = m_display->Window(TopLevelId(m_list));
+    ASSERT_TRUE(shownList);
+    EXPECT_EQ(shownList->desc.kind, TopLevelKind::Popup) << "a window manager would give the framed list the keyboard";
     EXPECT_EQ(Notifications(m_combo), (Codes{CBN_SETFOCUS, CBN_DROPDOWN}));
     constexpr LRESULT wantsAllKeys = 0x0004;
     EXPECT_TRUE(SendMessageA(m_combo, WM_GETDLGCODE, 0, 0) & wantsAllKeys) << "Enter and Escape are the list's now";
@@ -193,6 +196,30 @@ TEST_F(ComboTest, EscapeAndOutsideClicksCancelWhatHoveringSelected)
     Key(VK_RETURN);
     EXPECT_EQ(Selected(m_combo), 2) << "keys move the selection of the dropped list; Enter keeps it";
     EXPECT_EQ(Notifications(m_combo), (Codes{CBN_SELENDOK, CBN_CLOSEUP}));
+}
+
+// The window losing the keyboard to another program closes a dropped list and frees the mouse, as
+// any other focus move does: neither the Escape that follows nor the next click is lost to a list
+// left open behind the window.
+TEST_F(ComboTest, DeactivationClosesTheListAndTheNextClickGoesWhereAimed)
+{
+    DropDownList();
+    const HWND other = MakeCombo(CBS_DROPDOWNLIST, RECT{10, 230, 160, 400});
+    ClickButton();
+    ASSERT_TRUE(Dropped(m_combo));
+    Forget();
+    DisplayEvent lost;
+    lost.kind = DisplayEvent::Kind::FocusLost;
+    lost.window = TopLevelId(m_host);
+    m_display->InjectEvent(std::move(lost));
+    Pump();
+    Key(VK_ESCAPE);
+    EXPECT_FALSE(Dropped(m_combo));
+    EXPECT_FALSE(IsWindowVisible(m_list));
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_EQ(Notifications(m_combo), (Codes{CBN_SELENDCANCEL, CBN_CLOSEUP, CBN_KILLFOCUS}));
+    Click(other, POINT{Info(other).rcButton.left + 3, 5});
+    EXPECT_TRUE(Dropped(other)) << "the click after Escape drops the other combo";
 }
 
 TEST_F(ComboTest, ClosedDropDownListSelectsWithKeysAndTyping)
