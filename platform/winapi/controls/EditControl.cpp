@@ -6,6 +6,7 @@
 #include "platform/winapi/user/ControlPaint.h"
 #include "platform/winapi/controls/Edit.h"
 #include "platform/winapi/controls/RichEdit.h"
+#include "platform/winapi/theme/UxTheme.h"
 
 #include <algorithm>
 #include <cctype>
@@ -411,10 +412,19 @@ LRESULT EditControl::Handle(UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_PAINT:
     case WM_PRINTCLIENT:
         return PaintControl(Window(), reinterpret_cast<HDC>(wParam), [this](HDC dc) { Paint(dc); });
+    case WM_NCPAINT:
+        return PaintFrame(wParam);
     case WM_ENABLE:
+        // The style's border has a disabled look of its own.
+        if (IsThemeActive())
+            (void)RedrawWindow(Window(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
+        [[fallthrough]];
     case WM_STYLECHANGED:
         Relayout();
         Invalidate();
+        return 0;
+    case WM_THEMECHANGED:
+        (void)RedrawWindow(Window(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
         return 0;
     case WM_CHAR:
         OnChar(static_cast<BYTE>(wParam));

@@ -101,6 +101,14 @@ public:
         case WM_MOUSEMOVE:
             if (m_state.tracking && GetCapture() == Window())
                 (void)SendMessageA(Window(), BM_SETSTATE, Inside(lParam) ? TRUE : FALSE, 0);
+            else
+                Hover();
+            return 0;
+        case WM_MOUSELEAVE:
+            SetHot(false);
+            return 0;
+        case WM_THEMECHANGED:
+            Redraw();
             return 0;
         case WM_LBUTTONUP:
             Release(Inside(lParam));
@@ -177,6 +185,26 @@ private:
     {
         (void)InvalidateRect(Window(), nullptr, FALSE);
         (void)UpdateWindow(Window());
+    }
+
+    // The pointer came over the button: drawn hot until TrackMouseEvent tells it left.
+    void Hover()
+    {
+        if (m_state.hot)
+            return;
+        TRACKMOUSEEVENT leave{sizeof(TRACKMOUSEEVENT), TME_LEAVE, Window(), HOVER_DEFAULT};
+        (void)TrackMouseEvent(&leave);
+        SetHot(true);
+    }
+
+    // Only a visual style draws the hot state; the classic look is not repainted for it.
+    void SetHot(bool hot)
+    {
+        if (hot == m_state.hot)
+            return;
+        m_state.hot = hot;
+        if (detail::ActiveButtonStyle())
+            Redraw();
     }
 
     void FocusChanged(bool focused)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/winapi/user/Button.h"
+#include "platform/winapi/user/ButtonStyle.h"
 #include "platform/winapi/user/ControlInstance.h"
 
 // What the button's procedure and its painting share.
@@ -12,8 +13,12 @@ struct ButtonState {
     bool pushed = false;   // drawn pressed (BST_PUSHED)
     bool focused = false;
     bool tracking = false; // the mouse or the space bar holds the button down
+    bool hot = false;      // the pointer is over it (TrackMouseEvent tells when it leaves)
     HFONT font = nullptr;  // WM_SETFONT; null: the default GUI font
 };
+
+// The style SetButtonStyle installed, while one is on; null for the classic look.
+[[nodiscard]] const ButtonStyle* ActiveButtonStyle();
 
 [[nodiscard]] inline DWORD ButtonType(DWORD style) { return style & BS_TYPEMASK; }
 
