@@ -6,12 +6,14 @@
 #include "platform/winapi/user/ControlPaint.h"
 #include "platform/winapi/controls/Edit.h"
 #include "platform/winapi/controls/RichEdit.h"
-#include "platform/winapi/theme/UxTheme.h"
+#include "platform/winapi/controls/StyledEdge.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <strings.h>
+
+namespace detail = winapi_controls::detail;
 
 namespace {
 
@@ -205,6 +207,7 @@ void EditControl::SetReadOnly(bool readOnly)
     const DWORD style = Style();
     (void)SetWindowLongA(Window(), GWL_STYLE, static_cast<LONG>(readOnly ? style | ES_READONLY : style & ~ES_READONLY));
     Invalidate();
+    detail::RedrawStyledEdge(Window());
 }
 
 void EditControl::SetPasswordChar(char c)
@@ -413,18 +416,17 @@ LRESULT EditControl::Handle(UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_PRINTCLIENT:
         return PaintControl(Window(), reinterpret_cast<HDC>(wParam), [this](HDC dc) { Paint(dc); });
     case WM_NCPAINT:
-        return PaintFrame(wParam);
+        return detail::PaintFrameWithStyledEdge(Window(), wParam,
+                                                IsReadOnly() ? detail::FieldUse::ReadOnly : detail::FieldUse::Writable);
     case WM_ENABLE:
-        // The style's border has a disabled look of its own.
-        if (IsThemeActive())
-            (void)RedrawWindow(Window(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
+        detail::RedrawStyledEdge(Window());
         [[fallthrough]];
     case WM_STYLECHANGED:
         Relayout();
         Invalidate();
         return 0;
     case WM_THEMECHANGED:
-        (void)RedrawWindow(Window(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
+        detail::RedrawFrame(Window());
         return 0;
     case WM_CHAR:
         OnChar(static_cast<BYTE>(wParam));

@@ -99,9 +99,6 @@ private:
     void UpdateCaret();
     void Invalidate();
     void Paint(HDC dc);
-    // WM_NCPAINT: the sunken edge becomes the visual style's border while one is on.
-    LRESULT PaintFrame(WPARAM region);
-    void PaintStyledBorder() const;
     // The background brush; nothing when the parent destroyed the edit as it was asked.
     [[nodiscard]] std::optional<HBRUSH> PrepareColors(HDC dc, GdiObject<HBRUSH>& owned);
     void PaintLine(HDC dc, std::size_t line, int y, bool showSelection);

@@ -2,7 +2,6 @@
 
 #include "platform/rtl/Utf8.h"
 #include "platform/winapi/controls/Edit.h"
-#include "platform/winapi/controls/ThemeHandle.h"
 #include "platform/winapi/gdi/Font.h"
 #include "platform/winapi/gdi/Text.h"
 
@@ -58,31 +57,6 @@ void EditControl::SetFont(HFONT font, bool redraw)
     UpdateCaret();
     if (redraw)
         Invalidate();
-}
-
-LRESULT EditControl::PaintFrame(WPARAM region)
-{
-    const LRESULT result = DefWindowProcA(Window(), WM_NCPAINT, region, 0);
-    if (GetWindowLongA(Window(), GWL_EXSTYLE) & WS_EX_CLIENTEDGE)
-        PaintStyledBorder();
-    return result;
-}
-
-// Over the two pixels of the sunken edge: the style's one-pixel border and its field inside.
-void EditControl::PaintStyledBorder() const
-{
-    const winapi_controls::detail::ThemeHandle theme(Window(), L"EDIT");
-    if (!theme)
-        return;
-    RECT frame{};
-    (void)GetWindowRect(Window(), &frame);
-    (void)OffsetRect(&frame, -frame.left, -frame.top);
-    const int edge = GetSystemMetrics(SM_CXEDGE);
-    const int state = !IsWindowEnabled(Window()) ? ETS_DISABLED : IsReadOnly() ? ETS_READONLY : ETS_NORMAL;
-    const HDC dc = GetWindowDC(Window());
-    (void)ExcludeClipRect(dc, frame.left + edge, frame.top + edge, frame.right - edge, frame.bottom - edge);
-    (void)DrawThemeBackground(theme.Get(), dc, EP_EDITTEXT, state, &frame, nullptr);
-    (void)ReleaseDC(Window(), dc);
 }
 
 HFONT EditControl::CurrentFont() const { return m_font ? m_font : DefaultFont(); }

@@ -2,7 +2,9 @@
 #include "tests/support/windows/HeadlessWindows.h"
 
 #include "platform/winapi/controls/ComboBox.h"
+#include "platform/winapi/controls/DateTimePick.h"
 #include "platform/winapi/controls/Edit.h"
+#include "platform/winapi/controls/ListView.h"
 #include "platform/winapi/controls/ProgressBar.h"
 #include "platform/winapi/devices/VisualStyleSetting.h"
 #include "platform/winapi/gdi/Gdi.h"
@@ -72,10 +74,17 @@ protected:
         const HWND combo = Child("ComboBox", CBS_DROPDOWNLIST, {160, 40, 280, 140});
         const HWND bar = Child(PROGRESS_CLASSA, 0, {160, 80, 280, 98});
         (void)SendMessageA(bar, PBM_SETPOS, 50, 0);
+        const HWND readOnly = Child(WC_EDITA, ES_READONLY, {290, 10, 390, 31}, "Fixed", WS_EX_CLIENTEDGE);
+        const HWND list = Child("ListBox", 0, {290, 40, 390, 100}, "", WS_EX_CLIENTEDGE);
+        const HWND view = Child(WC_LISTVIEWA, LVS_REPORT, {290, 110, 390, 170}, "", WS_EX_CLIENTEDGE);
+        const HWND picker = Child(DATETIMEPICK_CLASSA, 0, {160, 150, 280, 171}, "", WS_EX_CLIENTEDGE);
         RECT comboClient{};
         (void)GetClientRect(combo, &comboClient);
         const int middle = comboClient.bottom / 2;
         const int dropLeft = comboClient.right - 2 - GetSystemMetrics(SM_CXVSCROLL);
+        RECT pickerClient{};
+        (void)GetClientRect(picker, &pickerClient);
+        const POINT pickerDrop{pickerClient.right - GetSystemMetrics(SM_CXVSCROLL), pickerClient.bottom / 2};
         Pump();
         const auto border = [](const wchar_t* themeClass, int part, int state) {
             return [=] { return Ink(themeClass, part, state, TMT_BORDERCOLOR); };
@@ -88,6 +97,13 @@ protected:
             {"edit", edit, {-2, 10}, border(L"EDIT", EP_EDITTEXT, ETS_NORMAL)},
             {"combo box field", combo, {0, middle}, border(L"EDIT", EP_EDITTEXT, ETS_NORMAL)},
             {"combo box button", combo, {dropLeft, middle}, border(L"COMBOBOX", CP_DROPDOWNBUTTON, CBXS_NORMAL)},
+            {"read-only edit", readOnly, {-2, 10}, border(L"EDIT", EP_EDITTEXT, ETS_READONLY)},
+            // Inside the border the field takes the read-only look too.
+            {"read-only edit's field", readOnly, {-1, 10}, [] { return Ink(L"EDIT", EP_EDITTEXT, ETS_READONLY, TMT_FILLCOLOR); }},
+            {"list box", list, {-2, 10}, border(L"EDIT", EP_EDITTEXT, ETS_NORMAL)},
+            {"list view", view, {10, -2}, border(L"EDIT", EP_EDITTEXT, ETS_NORMAL)},
+            {"date picker", picker, {-2, 10}, border(L"EDIT", EP_EDITTEXT, ETS_NORMAL)},
+            {"date picker button", picker, pickerDrop, border(L"COMBOBOX", CP_DROPDOWNBUTTON, CBXS_NORMAL)},
             {"progress bar", bar, {0, 9}, border(L"PROGRESS", PP_BAR, 1)},
             // The middle row of the first chunk, a pixel clear of the frame.
             {"progress chunk", bar, {4, 8}, [] { return Ink(L"PROGRESS", PP_CHUNK, 1, TMT_FILLCOLOR); }},
