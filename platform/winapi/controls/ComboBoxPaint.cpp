@@ -39,12 +39,20 @@ void ComboBoxWindow::Paint(HDC dc)
         PaintField(dc);
     RECT button = ButtonRect();
     if (styled) {
-        const int state = !enabled ? CBXS_DISABLED : m_dropped ? CBXS_PRESSED : CBXS_NORMAL;
+        const int state = !enabled ? CBXS_DISABLED : m_dropped ? CBXS_PRESSED : m_hot.Hot() ? CBXS_HOT : CBXS_NORMAL;
         (void)DrawThemeBackground(dropButton.Get(), dc, CP_DROPDOWNBUTTON, state, &button, nullptr);
         return;
     }
     (void)DrawFrameControl(dc, &button, DFC_SCROLL,
                            DFCS_SCROLLCOMBOBOX | (m_dropped ? DFCS_PUSHED | DFCS_FLAT : 0) | (enabled ? 0 : DFCS_INACTIVE));
+}
+
+void ComboBoxWindow::RedrawHotButton()
+{
+    if (!IsThemeActive())
+        return;
+    const RECT button = ButtonRect();
+    (void)InvalidateRect(Window(), &button, FALSE);
 }
 
 // The field of a drop-down list: the selected item, highlighted while the combo has the focus.

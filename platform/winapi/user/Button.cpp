@@ -101,11 +101,12 @@ public:
         case WM_MOUSEMOVE:
             if (m_state.tracking && GetCapture() == Window())
                 (void)SendMessageA(Window(), BM_SETSTATE, Inside(lParam) ? TRUE : FALSE, 0);
-            else
-                Hover();
+            else if (m_state.hot.Enter(Window()))
+                RedrawHot();
             return 0;
         case WM_MOUSELEAVE:
-            SetHot(false);
+            if (m_state.hot.Leave())
+                RedrawHot();
             return 0;
         case WM_THEMECHANGED:
             Redraw();
@@ -187,22 +188,9 @@ private:
         (void)UpdateWindow(Window());
     }
 
-    // The pointer came over the button: drawn hot until TrackMouseEvent tells it left.
-    void Hover()
-    {
-        if (m_state.hot)
-            return;
-        TRACKMOUSEEVENT leave{sizeof(TRACKMOUSEEVENT), TME_LEAVE, Window(), HOVER_DEFAULT};
-        (void)TrackMouseEvent(&leave);
-        SetHot(true);
-    }
-
     // Only a visual style draws the hot state; the classic look is not repainted for it.
-    void SetHot(bool hot)
+    void RedrawHot() const
     {
-        if (hot == m_state.hot)
-            return;
-        m_state.hot = hot;
         if (detail::ActiveButtonStyle())
             Redraw();
     }

@@ -3,6 +3,7 @@
 #include "platform/winapi/user/Button.h"
 #include "platform/winapi/user/ButtonStyle.h"
 #include "platform/winapi/user/ControlInstance.h"
+#include "platform/winapi/user/HotTracker.h"
 
 // What the button's procedure and its painting share.
 namespace winapi_user::detail {
@@ -13,7 +14,7 @@ struct ButtonState {
     bool pushed = false;   // drawn pressed (BST_PUSHED)
     bool focused = false;
     bool tracking = false; // the mouse or the space bar holds the button down
-    bool hot = false;      // the pointer is over it (TrackMouseEvent tells when it leaves)
+    HotTracker hot;        // the pointer is over it
     HFONT font = nullptr;  // WM_SETFONT; null: the default GUI font
 };
 

@@ -262,7 +262,7 @@ private:
         const winapi_user::ButtonLook look{
             .part = part,
             .check = m_state.check,
-            .hot = m_state.hot,
+            .hot = m_state.hot.Hot(),
             .pressed = m_state.pushed || down,
             .enabled = m_enabled,
             .defaulted = winapi_user::detail::ButtonType(m_style) == BS_DEFPUSHBUTTON,

@@ -127,13 +127,18 @@ protected:
     // `shown` of it is compared (all of it when empty), where no caption lies.
     [[nodiscard]] int Mismatches(HWND control, RECT area, int part, int state, RECT shown = {}) const
     {
+        return Mismatches(control, L"BUTTON", area, part, state, shown);
+    }
+    [[nodiscard]] int Mismatches(HWND control, const wchar_t* themeClass, RECT area, int part, int state,
+                                 RECT shown) const
+    {
         if (IsRectEmpty(&shown))
             shown = area;
         const GdiObject<HBITMAP> bitmap(CreateBitmap(area.right, area.bottom, 1, 32, nullptr));
         const MemoryDC dc(nullptr, bitmap.Get());
         const RECT all{0, 0, area.right, area.bottom};
         (void)FillRect(dc.Handle(), &all, GetSysColorBrush(COLOR_BTNFACE));
-        const HTHEME theme = OpenThemeData(control, L"BUTTON");
+        const HTHEME theme = OpenThemeData(control, themeClass);
         EXPECT_EQ(DrawThemeBackground(theme, dc.Handle(), part, state, &area, nullptr), S_OK);
         (void)CloseThemeData(theme);
         int mismatches = 0;
@@ -194,6 +199,22 @@ TEST_F(VisualStyleTest, ButtonsShowTheStylesStateForHotPressedDefaultedAndDisabl
     Hover(defaulted, {40, 12});
     EXPECT_EQ(Mismatches(check, glyph, BP_CHECKBOX, CBS_CHECKEDNORMAL), 0);
     EXPECT_EQ(Mismatches(push, face, BP_PUSHBUTTON, PBS_DISABLED, edgeStrip), 0);
+}
+
+// The combo box's drop-down button is hot while the pointer is over the combo.
+TEST_F(VisualStyleTest, AComboBoxsDropDownButtonIsHotWhileThePointerIsOverIt)
+{
+    const HWND combo = Child("ComboBox", CBS_DROPDOWNLIST, {10, 10, 130, 100});
+    RECT client{};
+    (void)GetClientRect(combo, &client);
+    const RECT button{client.right - 2 - GetSystemMetrics(SM_CXVSCROLL), 2, client.right - 2, client.bottom - 2};
+    // Inside the button's border, whose corners show the field below.
+    const RECT face{button.left + 1, button.top + 1, button.right - 1, button.bottom - 1};
+    EXPECT_EQ(Mismatches(combo, L"COMBOBOX", button, CP_DROPDOWNBUTTON, CBXS_NORMAL, face), 0);
+    Hover(combo, {button.left + 4, client.bottom / 2});
+    EXPECT_EQ(Mismatches(combo, L"COMBOBOX", button, CP_DROPDOWNBUTTON, CBXS_HOT, face), 0);
+    Hover(m_host, {300, 250});
+    EXPECT_EQ(Mismatches(combo, L"COMBOBOX", button, CP_DROPDOWNBUTTON, CBXS_NORMAL, face), 0) << "the pointer left";
 }
 
 // Switched on and off live, every control repaints in the new look; off again, it is exactly
