@@ -2,8 +2,6 @@
 
 #include "platform/winapi/theme/UxTheme.h"
 
-#include <utility>
-
 namespace winapi_controls::detail {
 
 // The theme of one class, open while a control paints: null (false) when no style is on, and the

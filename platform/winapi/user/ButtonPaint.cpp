@@ -11,7 +11,8 @@
 #include <optional>
 #include <string>
 
-// The look of each button type: the classic one, or the visual style's parts where one is on. The parent chooses the background brush and text colour
+// The look of each button type: the classic one, or the visual style's parts while one is on (the
+// caption then takes the style's colour). The parent chooses the background brush and text colour
 // through WM_CTLCOLORBTN (push and owner-drawn buttons) or WM_CTLCOLORSTATIC (the others); owner-drawn
 // buttons are drawn by the parent on WM_DRAWITEM.
 

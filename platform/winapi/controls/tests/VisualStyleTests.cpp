@@ -199,6 +199,17 @@ TEST_F(VisualStyleTest, ButtonsShowTheStylesStateForHotPressedDefaultedAndDisabl
     Hover(defaulted, {40, 12});
     EXPECT_EQ(Mismatches(check, glyph, BP_CHECKBOX, CBS_CHECKEDNORMAL), 0);
     EXPECT_EQ(Mismatches(push, face, BP_PUSHBUTTON, PBS_DISABLED, edgeStrip), 0);
+    // A disabled caption is in the style's ink, not embossed in white as the classic one is.
+    const std::uint32_t ink = Ink(L"BUTTON", BP_PUSHBUTTON, PBS_DISABLED, TMT_TEXTCOLOR);
+    int inked = 0;
+    int white = 0;
+    for (int y = 0; y < face.bottom; ++y)
+        for (int x = 0; x < face.right; ++x) {
+            inked += Shown(push, {x, y}) == ink;
+            white += Shown(push, {x, y}) == 0xFFFFFF;
+        }
+    EXPECT_GT(inked, 0);
+    EXPECT_EQ(white, 0);
 }
 
 // The combo box's drop-down button is hot while the pointer is over the combo.
