@@ -237,6 +237,17 @@ LRESULT ComboBoxWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam)
             (void)EnableWindow(m_edit, static_cast<BOOL>(wParam));
         (void)InvalidateRect(Window(), nullptr, TRUE);
         return 0;
+    case WM_THEMECHANGED:
+        (void)InvalidateRect(Window(), nullptr, TRUE);
+        return 0;
+    case WM_MOUSEMOVE:
+        if (m_hot.Enter(Window()))
+            RedrawHotButton();
+        return 0;
+    case WM_MOUSELEAVE:
+        if (m_hot.Leave())
+            RedrawHotButton();
+        return 0;
     case WM_ERASEBKGND:
         return 1;
     case WM_PAINT:

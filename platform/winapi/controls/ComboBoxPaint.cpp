@@ -1,6 +1,7 @@
 #include "platform/winapi/controls/ComboBoxWindow.h"
 
 #include "platform/winapi/controls/ListBox.h"
+#include "platform/winapi/controls/ThemeHandle.h"
 #include "platform/winapi/gdi/DrawHelpers.h"
 #include "platform/winapi/gdi/Gdi.h"
 #include "platform/winapi/gdi/GdiOwners.h"
@@ -22,16 +23,36 @@ void ComboBoxWindow::Paint(HDC dc)
         (void)DrawEdge(dc, &edge, EDGE_SUNKEN, BF_RECT);
         return;
     }
-    RECT edge = client;
-    (void)DrawEdge(dc, &edge, EDGE_SUNKEN, BF_RECT);
+    const bool enabled = IsWindowEnabled(Window()) != FALSE;
+    const ThemeHandle field(Window(), L"EDIT");
+    const ThemeHandle dropButton(Window(), L"COMBOBOX");
+    const bool styled = field && dropButton;
+    if (styled) {
+        (void)DrawThemeBackground(field.Get(), dc, EP_EDITTEXT, enabled ? ETS_NORMAL : ETS_DISABLED, &client, nullptr);
+    } else {
+        RECT edge = client;
+        (void)DrawEdge(dc, &edge, EDGE_SUNKEN, BF_RECT);
+    }
     const RECT inner{2, 2, client.right - 2, client.bottom - 2};
-    (void)FillRect(dc, &inner, GetSysColorBrush(IsWindowEnabled(Window()) ? COLOR_WINDOW : COLOR_BTNFACE));
+    (void)FillRect(dc, &inner, GetSysColorBrush(enabled ? COLOR_WINDOW : COLOR_BTNFACE));
     if (!m_edit)
         PaintField(dc);
     RECT button = ButtonRect();
+    if (styled) {
+        const int state = !enabled ? CBXS_DISABLED : m_dropped ? CBXS_PRESSED : m_hot.Hot() ? CBXS_HOT : CBXS_NORMAL;
+        (void)DrawThemeBackground(dropButton.Get(), dc, CP_DROPDOWNBUTTON, state, &button, nullptr);
+        return;
+    }
     (void)DrawFrameControl(dc, &button, DFC_SCROLL,
-                           DFCS_SCROLLCOMBOBOX | (m_dropped ? DFCS_PUSHED | DFCS_FLAT : 0) |
-                               (IsWindowEnabled(Window()) ? 0 : DFCS_INACTIVE));
+                           DFCS_SCROLLCOMBOBOX | (m_dropped ? DFCS_PUSHED | DFCS_FLAT : 0) | (enabled ? 0 : DFCS_INACTIVE));
+}
+
+void ComboBoxWindow::RedrawHotButton()
+{
+    if (!IsThemeActive())
+        return;
+    const RECT button = ButtonRect();
+    (void)InvalidateRect(Window(), &button, FALSE);
 }
 
 // The field of a drop-down list: the selected item, highlighted while the combo has the focus.

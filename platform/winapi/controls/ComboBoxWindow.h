@@ -2,6 +2,7 @@
 
 #include "platform/winapi/controls/ComboBox.h"
 #include "platform/winapi/user/ControlInstance.h"
+#include "platform/winapi/user/HotTracker.h"
 
 namespace winapi_controls::detail {
 
@@ -70,6 +71,8 @@ private:
     // Painting
     void Paint(HDC dc);
     void PaintField(HDC dc);
+    // The pointer came or went: the style's drop-down button shows it.
+    void RedrawHotButton();
 
     DWORD m_style;
     HWND m_edit = nullptr;
@@ -80,6 +83,7 @@ private:
     int m_minVisible = 30;
     int m_selectionAtDrop = -1;
     bool m_dropped = false;
+    HotTracker m_hot;
     bool m_focused = false;
     bool m_extendedUI = false;
     bool m_typing = false;

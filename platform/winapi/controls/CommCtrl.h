@@ -66,6 +66,7 @@ struct NMCUSTOMDRAW {
 };
 using LPNMCUSTOMDRAW = NMCUSTOMDRAW*;
 
-// Registers every built-in control class, so that CreateWindowExA finds them by name. Safe to
-// call more than once and from any thread; the class library's Application.Initialize calls it.
+// Registers every built-in control class, so that CreateWindowExA finds them by name, and gives
+// the button the visual style's look while one is on. Safe to call more than once and from any
+// thread; the class library's Application.Initialize calls it.
 void InitCommonControls();

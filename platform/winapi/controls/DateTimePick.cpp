@@ -4,6 +4,8 @@
 #include "platform/winapi/user/ControlInstance.h"
 #include "platform/winapi/user/ControlPaint.h"
 #include "platform/winapi/controls/DateTimePickFields.h"
+#include "platform/winapi/controls/StyledEdge.h"
+#include "platform/winapi/controls/ThemeHandle.h"
 #include "platform/winapi/gdi/DrawHelpers.h"
 #include "platform/winapi/gdi/Font.h"
 #include "platform/winapi/gdi/Gdi.h"
@@ -91,6 +93,7 @@ private:
     void OnCalendarNotify(const NMHDR& header);
     LRESULT SetRange(DWORD flags, const SYSTEMTIME* limits);
     void Paint(HDC dc) const;
+    void PaintDropButton(HDC dc, RECT button) const;
 
     SYSTEMTIME m_value;
     DWORD m_rangeFlags = 0;
@@ -405,6 +408,19 @@ LRESULT DateTimePick::SetRange(DWORD flags, const SYSTEMTIME* limits)
     return TRUE;
 }
 
+// The combo box's drop-down button: the style's while one is on.
+void DateTimePick::PaintDropButton(HDC dc, RECT button) const
+{
+    const bool enabled = IsWindowEnabled(Window()) != FALSE;
+    if (const winapi_controls::detail::ThemeHandle theme(Window(), L"COMBOBOX"); theme) {
+        const int state = !enabled ? CBXS_DISABLED : m_dropDown != nullptr ? CBXS_PRESSED : CBXS_NORMAL;
+        (void)DrawThemeBackground(theme.Get(), dc, CP_DROPDOWNBUTTON, state, &button, nullptr);
+        return;
+    }
+    (void)DrawFrameControl(dc, &button, DFC_SCROLL,
+                           DFCS_SCROLLCOMBOBOX | (enabled ? 0U : DFCS_INACTIVE) | (m_dropDown != nullptr ? DFCS_PUSHED : 0U));
+}
+
 void DateTimePick::Paint(HDC dc) const
 {
     RECT client{};
@@ -438,8 +454,7 @@ void DateTimePick::Paint(HDC dc) const
     const UINT inactive = enabled ? 0U : DFCS_INACTIVE;
     RECT button = ButtonRect();
     if (!UpDownMode()) {
-        (void)DrawFrameControl(dc, &button, DFC_SCROLL,
-                               DFCS_SCROLLCOMBOBOX | inactive | (m_dropDown != nullptr ? DFCS_PUSHED : 0U));
+        PaintDropButton(dc, button);
         return;
     }
     RECT up = button;
@@ -552,11 +567,18 @@ LRESULT DateTimePick::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         m_typed.clear();
         (void)InvalidateRect(Window(), nullptr, FALSE);
         return DefWindowProcA(Window(), message, wParam, lParam);
-    case WM_SETFOCUS:
     case WM_ENABLE:
+        winapi_controls::detail::RedrawStyledEdge(Window());
+        [[fallthrough]];
+    case WM_SETFOCUS:
     case WM_SIZE:
         (void)InvalidateRect(Window(), nullptr, FALSE);
         return DefWindowProcA(Window(), message, wParam, lParam);
+    case WM_NCPAINT:
+        return winapi_controls::detail::PaintFrameWithStyledEdge(Window(), wParam);
+    case WM_THEMECHANGED:
+        winapi_controls::detail::RedrawFrame(Window());
+        return 0;
     case WM_DESTROY:
         if (m_dropDown != nullptr)
             (void)DestroyWindow(std::exchange(m_dropDown, nullptr));

@@ -6,11 +6,14 @@
 #include "platform/winapi/user/ControlPaint.h"
 #include "platform/winapi/controls/Edit.h"
 #include "platform/winapi/controls/RichEdit.h"
+#include "platform/winapi/controls/StyledEdge.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <strings.h>
+
+namespace detail = winapi_controls::detail;
 
 namespace {
 
@@ -204,6 +207,7 @@ void EditControl::SetReadOnly(bool readOnly)
     const DWORD style = Style();
     (void)SetWindowLongA(Window(), GWL_STYLE, static_cast<LONG>(readOnly ? style | ES_READONLY : style & ~ES_READONLY));
     Invalidate();
+    detail::RedrawStyledEdge(Window());
 }
 
 void EditControl::SetPasswordChar(char c)
@@ -411,10 +415,18 @@ LRESULT EditControl::Handle(UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_PAINT:
     case WM_PRINTCLIENT:
         return PaintControl(Window(), reinterpret_cast<HDC>(wParam), [this](HDC dc) { Paint(dc); });
+    case WM_NCPAINT:
+        return detail::PaintFrameWithStyledEdge(Window(), wParam,
+                                                IsReadOnly() ? detail::FieldUse::ReadOnly : detail::FieldUse::Writable);
     case WM_ENABLE:
+        detail::RedrawStyledEdge(Window());
+        [[fallthrough]];
     case WM_STYLECHANGED:
         Relayout();
         Invalidate();
+        return 0;
+    case WM_THEMECHANGED:
+        detail::RedrawFrame(Window());
         return 0;
     case WM_CHAR:
         OnChar(static_cast<BYTE>(wParam));

@@ -1,4 +1,5 @@
 #include "platform/winapi/user/Button.h"
+#include "platform/winapi/controls/ButtonTheme.h"
 #include "platform/winapi/controls/ComboBox.h"
 #include "platform/winapi/controls/CommCtrl.h"
 #include "platform/winapi/controls/DateTimePick.h"
@@ -19,6 +20,7 @@
 void InitCommonControls()
 {
     RegisterButtonClass();
+    winapi_controls::detail::InstallButtonTheme();
     RegisterScrollBarClass();
     RegisterEditClass();
     RegisterRichEditClass();

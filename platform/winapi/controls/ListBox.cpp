@@ -1,4 +1,5 @@
 #include "platform/winapi/controls/ListBoxWindow.h"
+#include "platform/winapi/controls/StyledEdge.h"
 
 #include "platform/winapi/user/ControlInstance.h"
 
@@ -162,6 +163,12 @@ LRESULT ListBoxWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_ENABLE:
         (void)InvalidateRect(Window(), nullptr, FALSE); // the items change colour
+        RedrawStyledEdge(Window());
+        return 0;
+    case WM_NCPAINT:
+        return PaintFrameWithStyledEdge(Window(), wParam);
+    case WM_THEMECHANGED:
+        RedrawFrame(Window());
         return 0;
     case WM_ERASEBKGND:
         return 1;

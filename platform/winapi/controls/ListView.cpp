@@ -3,6 +3,7 @@
 #include "platform/winapi/user/ControlInstance.h"
 #include "platform/winapi/user/ControlPaint.h"
 #include "platform/winapi/controls/Header.h"
+#include "platform/winapi/controls/StyledEdge.h"
 #include "platform/winapi/gdi/DrawHelpers.h"
 #include "platform/winapi/gdi/Font.h"
 #include "platform/winapi/gdi/Gdi.h"
@@ -13,6 +14,8 @@
 #include <cstring>
 #include <string>
 #include <vector>
+
+namespace detail = winapi_controls::detail;
 
 namespace {
 
@@ -1230,6 +1233,12 @@ LRESULT WindowMessage(ListView& view, UINT message, WPARAM wParam, LPARAM lParam
         // The header goes with the list, so that its captions grey as the items do.
         (void)EnableWindow(view.header, static_cast<BOOL>(wParam));
         (void)InvalidateRect(view.Window(), nullptr, TRUE);
+        detail::RedrawStyledEdge(view.Window());
+        return 0;
+    case WM_NCPAINT:
+        return detail::PaintFrameWithStyledEdge(view.Window(), wParam);
+    case WM_THEMECHANGED:
+        detail::RedrawFrame(view.Window());
         return 0;
     case WM_SETFOCUS:
     case WM_KILLFOCUS: {

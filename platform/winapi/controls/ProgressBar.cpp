@@ -1,5 +1,6 @@
 #include "platform/winapi/controls/ProgressBar.h"
 
+#include "platform/winapi/controls/ThemeHandle.h"
 #include "platform/winapi/user/ControlInstance.h"
 #include "platform/winapi/user/ControlPaint.h"
 #include "platform/winapi/gdi/DrawHelpers.h"
@@ -10,6 +11,8 @@
 #include <utility>
 
 namespace {
+
+using winapi_controls::detail::ThemeHandle;
 
 constexpr int BLOCK_GAP = 2;
 
@@ -25,7 +28,9 @@ private:
     LRESULT SetRange(int low, int high);
     LRESULT StepIt();
     LRESULT SetColor(COLORREF& color, LPARAM value);
+    [[nodiscard]] RECT FilledPart(const RECT& inner) const;
     void Paint(HDC dc) const;
+    void PaintStyled(HDC dc, HTHEME theme, const RECT& client) const;
     void PaintBlocks(HDC dc, const RECT& inner, const RECT& filled, HBRUSH bar) const;
 
     int m_low = 0;
@@ -92,19 +97,12 @@ void ProgressBar::PaintBlocks(HDC dc, const RECT& inner, const RECT& filled, HBR
     }
 }
 
-void ProgressBar::Paint(HDC dc) const
+// The part of `inner` the position fills: from the left, or up from the bottom of a vertical bar.
+RECT ProgressBar::FilledPart(const RECT& inner) const
 {
-    RECT client{};
-    (void)GetClientRect(Window(), &client);
-    (void)DrawEdge(dc, &client, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
-    const COLORREF back = m_bkColor == CLR_DEFAULT ? GetSysColor(COLOR_BTNFACE) : m_bkColor;
-    const GdiObject<HBRUSH> background(CreateSolidBrush(back));
-    (void)FillRect(dc, &client, background.Get());
-    RECT inner = client;
-    (void)InflateRect(&inner, -1, -1);
     const long long range = static_cast<long long>(m_high) - m_low;
     if (range <= 0 || m_pos <= m_low)
-        return;
+        return RECT{inner.left, inner.bottom, inner.left, inner.bottom};
     RECT filled = inner;
     const bool vertical = HasStyle(PBS_VERTICAL);
     const long long length = vertical ? inner.bottom - inner.top : inner.right - inner.left;
@@ -113,6 +111,38 @@ void ProgressBar::Paint(HDC dc) const
         filled.top = inner.bottom - extent;
     else
         filled.right = inner.left + extent;
+    return filled;
+}
+
+// The style's frame and chunks, a pixel clear of its border; its own colours, not the bar's.
+void ProgressBar::PaintStyled(HDC dc, HTHEME theme, const RECT& client) const
+{
+    const bool vertical = HasStyle(PBS_VERTICAL);
+    (void)DrawThemeBackground(theme, dc, vertical ? PP_BARVERT : PP_BAR, 1, &client, nullptr);
+    RECT inner = client;
+    (void)InflateRect(&inner, -2, -2);
+    const RECT filled = FilledPart(inner);
+    if (!IsRectEmpty(&filled))
+        (void)DrawThemeBackground(theme, dc, vertical ? PP_CHUNKVERT : PP_CHUNK, 1, &filled, nullptr);
+}
+
+void ProgressBar::Paint(HDC dc) const
+{
+    RECT client{};
+    (void)GetClientRect(Window(), &client);
+    if (const ThemeHandle theme(Window(), L"PROGRESS"); theme) {
+        PaintStyled(dc, theme.Get(), client);
+        return;
+    }
+    (void)DrawEdge(dc, &client, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
+    const COLORREF back = m_bkColor == CLR_DEFAULT ? GetSysColor(COLOR_BTNFACE) : m_bkColor;
+    const GdiObject<HBRUSH> background(CreateSolidBrush(back));
+    (void)FillRect(dc, &client, background.Get());
+    RECT inner = client;
+    (void)InflateRect(&inner, -1, -1);
+    const RECT filled = FilledPart(inner);
+    if (IsRectEmpty(&filled))
+        return;
     const COLORREF fill = m_barColor == CLR_DEFAULT ? GetSysColor(COLOR_HIGHLIGHT) : m_barColor;
     const GdiObject<HBRUSH> bar(CreateSolidBrush(fill));
     if (HasStyle(PBS_SMOOTH))
@@ -149,6 +179,7 @@ LRESULT ProgressBar::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         return SetColor(m_bkColor, lParam);
     case WM_SIZE:
     case WM_ENABLE:
+    case WM_THEMECHANGED:
         (void)InvalidateRect(Window(), nullptr, FALSE);
         return 0;
     case WM_ERASEBKGND:

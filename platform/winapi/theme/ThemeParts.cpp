@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
 #include <string>
 
 // The style's parts, drawn with solid fills a line at a time: faces run from a light top to a
@@ -137,6 +138,93 @@ void PaintCheckBox(HDC dc, const RECT& rect, int state, const SchemeInks& inks)
     }
 }
 
+// A disc `diameter` (odd) pixels across from (left, top), each row in `colourOfRow(row)`.
+template <typename RowColour>
+void Disc(HDC dc, int left, int top, int diameter, RowColour colourOfRow)
+{
+    const double radius = diameter / 2.0;
+    const int centre = left + diameter / 2;
+    for (int row = 0; row < diameter; ++row) {
+        const double down = row + 0.5 - radius;
+        const int reach = static_cast<int>(std::lround(std::sqrt(radius * radius - down * down) - 0.5));
+        Fill(dc, {centre - reach, top + row, centre + reach + 1, top + row + 1}, colourOfRow(row));
+    }
+}
+
+// The check box's face, as a colour per row of a disc `diameter` pixels across.
+[[nodiscard]] auto GlyphFace(int row4, int diameter)
+{
+    const bool disabled = row4 == 3;
+    const COLORREF top = disabled ? RGB(255, 255, 255) : row4 == 2 ? RGB(176, 176, 167) : RGB(220, 220, 215);
+    const COLORREF bottom = disabled ? RGB(255, 255, 255) : row4 == 2 ? RGB(231, 231, 224) : RGB(255, 255, 255);
+    return [=](int row) { return Mix(top, bottom, 255 - row * 255 / (diameter - 1)); };
+}
+
+// A round 13-pixel glyph: the check box's border and face, the hot ring, and a dot when checked.
+void PaintRadioButton(HDC dc, const RECT& rect, int state, const SchemeInks& inks)
+{
+    const bool checked = (state - 1) / 4 == 1;
+    const int row4 = (state - 1) % 4; // normal, hot, pressed, disabled
+    const bool disabled = row4 == 3;
+    const auto solid = [](COLORREF colour) { return [colour](int) { return colour; }; };
+    Disc(dc, rect.left, rect.top, 13, solid(disabled ? DisabledBorder : inks.CheckBorder));
+    if (row4 == 1) {
+        Disc(dc, rect.left + 1, rect.top + 1, 11, solid(HotDark));
+        Disc(dc, rect.left + 2, rect.top + 2, 9, GlyphFace(row4, 9));
+    } else {
+        Disc(dc, rect.left + 1, rect.top + 1, 11, GlyphFace(row4, 11));
+    }
+    if (checked)
+        Disc(dc, rect.left + 4, rect.top + 4, 5, solid(disabled ? DisabledBorder : inks.CheckMark));
+}
+
+// The group box's frame is the same light line in every scheme.
+constexpr COLORREF GroupBorder = RGB(208, 208, 191);
+
+void PaintGroupBox(HDC dc, const RECT& rect, int state)
+{
+    RoundedOutline(dc, rect, state == GBS_DISABLED ? DisabledBorder : GroupBorder);
+}
+
+[[nodiscard]] int ButtonStateCount(int part)
+{
+    switch (part) {
+    case BP_PUSHBUTTON: return 5;
+    case BP_RADIOBUTTON: return 8;
+    case BP_CHECKBOX: return 12;
+    case BP_GROUPBOX: return 2;
+    default: return 0;
+    }
+}
+
+[[nodiscard]] bool ButtonPartDisabled(int part, int state)
+{
+    switch (part) {
+    case BP_PUSHBUTTON: return state == PBS_DISABLED;
+    case BP_GROUPBOX: return state == GBS_DISABLED;
+    default: return state % 4 == 0;
+    }
+}
+
+[[nodiscard]] COLORREF ButtonBorderColour(int part, const SchemeInks& inks)
+{
+    switch (part) {
+    case BP_PUSHBUTTON: return inks.ButtonBorder;
+    case BP_GROUPBOX: return GroupBorder;
+    default: return inks.CheckBorder;
+    }
+}
+
+void PaintButtonPart(HDC dc, int part, int state, const RECT& rect, const SchemeInks& inks)
+{
+    switch (part) {
+    case BP_PUSHBUTTON: PaintPushButton(dc, rect, state, inks); return;
+    case BP_RADIOBUTTON: PaintRadioButton(dc, rect, state, inks); return;
+    case BP_GROUPBOX: PaintGroupBox(dc, rect, state); return;
+    default: PaintCheckBox(dc, rect, state, inks); return;
+    }
+}
+
 enum class Pointing { Up, Down };
 
 // A chevron pointing down, its middle column reaching the centre; pointing up, the same turned
@@ -246,7 +334,7 @@ void PaintChunks(HDC dc, const RECT& rect, Along along, const SchemeInks& inks)
 [[nodiscard]] int StateCount(ThemeClass themeClass, int part)
 {
     switch (themeClass) {
-    case ThemeClass::Button: return part == BP_PUSHBUTTON ? 5 : part == BP_CHECKBOX ? 12 : 0;
+    case ThemeClass::Button: return ButtonStateCount(part);
     case ThemeClass::ComboBox: return part == CP_DROPDOWNBUTTON ? 4 : 0;
     case ThemeClass::Edit: return part == EP_EDITTEXT ? 6 : 0;
     case ThemeClass::Progress: return part >= PP_BAR && part <= PP_CHUNKVERT ? 1 : 0;
@@ -260,7 +348,7 @@ void PaintChunks(HDC dc, const RECT& rect, Along along, const SchemeInks& inks)
 [[nodiscard]] bool Disabled(ThemeClass themeClass, int part, int state)
 {
     switch (themeClass) {
-    case ThemeClass::Button: return part == BP_PUSHBUTTON ? state == PBS_DISABLED : state % 4 == 0;
+    case ThemeClass::Button: return ButtonPartDisabled(part, state);
     case ThemeClass::ComboBox: return state == CBXS_DISABLED;
     case ThemeClass::Edit: return state == ETS_DISABLED;
     case ThemeClass::Spin: return state == UPS_DISABLED;
@@ -302,12 +390,7 @@ bool HasPart(ThemeClass themeClass, int part, int state)
 void PaintPart(HDC dc, ThemeClass themeClass, int part, int state, const RECT& rect, const SchemeInks& inks)
 {
     switch (themeClass) {
-    case ThemeClass::Button:
-        if (part == BP_PUSHBUTTON)
-            PaintPushButton(dc, rect, state, inks);
-        else
-            PaintCheckBox(dc, rect, state, inks);
-        return;
+    case ThemeClass::Button: PaintButtonPart(dc, part, state, rect, inks); return;
     case ThemeClass::ComboBox: PaintArrowButton(dc, rect, state, Pointing::Down, inks); return;
     case ThemeClass::Spin:
         PaintArrowButton(dc, rect, state, part == SPNP_UP ? Pointing::Up : Pointing::Down, inks);
@@ -334,7 +417,7 @@ std::optional<COLORREF> PartColor(ThemeClass themeClass, int part, int state, in
         if (disabled)
             return DisabledBorder;
         switch (themeClass) {
-        case ThemeClass::Button: return part == BP_PUSHBUTTON ? inks.ButtonBorder : inks.CheckBorder;
+        case ThemeClass::Button: return ButtonBorderColour(part, inks);
         case ThemeClass::ComboBox:
         case ThemeClass::Spin:
         case ThemeClass::ToolBar: return inks.DropBorder;
@@ -363,7 +446,7 @@ SIZE PartSize(ThemeClass themeClass, int part, THEMESIZE size, const RECT* rect)
     const SIZE drawn = rect ? SIZE{rect->right - rect->left, rect->bottom - rect->top} : SIZE{0, 0};
     switch (themeClass) {
     case ThemeClass::Button:
-        if (part == BP_CHECKBOX)
+        if (part == BP_CHECKBOX || part == BP_RADIOBUTTON)
             return {13, 13};
         break;
     case ThemeClass::ComboBox: return {GetSystemMetrics(SM_CXVSCROLL), GetSystemMetrics(SM_CYVSCROLL)};

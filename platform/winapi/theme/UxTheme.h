@@ -68,7 +68,9 @@ constexpr int TMT_TEXTCOLOR = 3803;
 
 // "BUTTON"
 constexpr int BP_PUSHBUTTON = 1;
+constexpr int BP_RADIOBUTTON = 2;
 constexpr int BP_CHECKBOX = 3;
+constexpr int BP_GROUPBOX = 4;
 constexpr int PBS_NORMAL = 1;
 constexpr int PBS_HOT = 2;
 constexpr int PBS_PRESSED = 3;
@@ -88,6 +90,17 @@ constexpr int CBS_MIXEDNORMAL = 9;
 constexpr int CBS_MIXEDHOT = 10;
 constexpr int CBS_MIXEDPRESSED = 11;
 constexpr int CBS_MIXEDDISABLED = 12;
+// The radio button's states likewise: unchecked, checked.
+constexpr int RBS_UNCHECKEDNORMAL = 1;
+constexpr int RBS_UNCHECKEDHOT = 2;
+constexpr int RBS_UNCHECKEDPRESSED = 3;
+constexpr int RBS_UNCHECKEDDISABLED = 4;
+constexpr int RBS_CHECKEDNORMAL = 5;
+constexpr int RBS_CHECKEDHOT = 6;
+constexpr int RBS_CHECKEDPRESSED = 7;
+constexpr int RBS_CHECKEDDISABLED = 8;
+constexpr int GBS_NORMAL = 1;
+constexpr int GBS_DISABLED = 2;
 
 // "COMBOBOX"
 constexpr int CP_DROPDOWNBUTTON = 1;

@@ -101,6 +101,15 @@ public:
         case WM_MOUSEMOVE:
             if (m_state.tracking && GetCapture() == Window())
                 (void)SendMessageA(Window(), BM_SETSTATE, Inside(lParam) ? TRUE : FALSE, 0);
+            else if (m_state.hot.Enter(Window()))
+                RedrawHot();
+            return 0;
+        case WM_MOUSELEAVE:
+            if (m_state.hot.Leave())
+                RedrawHot();
+            return 0;
+        case WM_THEMECHANGED:
+            Redraw();
             return 0;
         case WM_LBUTTONUP:
             Release(Inside(lParam));
@@ -177,6 +186,13 @@ private:
     {
         (void)InvalidateRect(Window(), nullptr, FALSE);
         (void)UpdateWindow(Window());
+    }
+
+    // Only a visual style draws the hot state; the classic look is not repainted for it.
+    void RedrawHot() const
+    {
+        if (detail::ActiveButtonStyle())
+            Redraw();
     }
 
     void FocusChanged(bool focused)

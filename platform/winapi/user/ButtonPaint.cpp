@@ -7,13 +7,18 @@
 #include "platform/winapi/gdi/Text.h"
 
 #include <algorithm>
+#include <atomic>
+#include <optional>
 #include <string>
 
-// The classic look of each button type. The parent chooses the background brush and text colour
+// The look of each button type: the classic one, or the visual style's parts while one is on (the
+// caption then takes the style's colour). The parent chooses the background brush and text colour
 // through WM_CTLCOLORBTN (push and owner-drawn buttons) or WM_CTLCOLORSTATIC (the others); owner-drawn
 // buttons are drawn by the parent on WM_DRAWITEM.
 
 namespace {
+
+std::atomic<const winapi_user::ButtonStyle*> g_buttonStyle{nullptr};
 
 constexpr int CHECK_BOX_SIZE = 13;
 constexpr int CHECK_TEXT_GAP = 4;
@@ -86,6 +91,14 @@ private:
     {
         if (!FillBackground(WM_CTLCOLORBTN))
             return;
+        if (DrawStyledPart(winapi_user::ButtonPart::PushButton, down, m_client)) {
+            RECT inner = m_client;
+            (void)InflateRect(&inner, -3, -3);
+            DrawLabel(inner, DT_CENTER);
+            if (m_state.focused)
+                (void)DrawFocusRect(m_dc, &inner);
+            return;
+        }
         (void)SetTextColor(m_dc, GetSysColor(COLOR_BTNTEXT));
         RECT face = m_client;
         // Held down by the mouse or the space bar, a button is framed in black with a flat shadow
@@ -126,7 +139,9 @@ private:
             top = m_client.bottom - CHECK_BOX_SIZE;
         const int boxLeft = leftText ? m_client.right - CHECK_BOX_SIZE : 0;
         RECT box{boxLeft, top, boxLeft + CHECK_BOX_SIZE, top + CHECK_BOX_SIZE};
-        (void)DrawFrameControl(m_dc, &box, DFC_BUTTON, CheckFlags());
+        if (!DrawStyledPart(IsRadio() ? winapi_user::ButtonPart::RadioButton : winapi_user::ButtonPart::CheckBox, false,
+                            box))
+            (void)DrawFrameControl(m_dc, &box, DFC_BUTTON, CheckFlags());
         RECT area = m_client;
         if (leftText)
             area.right -= CHECK_BOX_SIZE + CHECK_TEXT_GAP;
@@ -140,10 +155,15 @@ private:
         }
     }
 
-    [[nodiscard]] UINT CheckFlags() const
+    [[nodiscard]] bool IsRadio() const
     {
         const DWORD type = winapi_user::detail::ButtonType(m_style);
-        UINT flags = type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON ? DFCS_BUTTONRADIO : DFCS_BUTTONCHECK;
+        return type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON;
+    }
+
+    [[nodiscard]] UINT CheckFlags() const
+    {
+        UINT flags = IsRadio() ? DFCS_BUTTONRADIO : DFCS_BUTTONCHECK;
         if (m_state.check == BST_INDETERMINATE)
             flags = DFCS_BUTTON3STATE;
         if (m_state.check != BST_UNCHECKED)
@@ -165,7 +185,8 @@ private:
         (void)GetTextMetricsA(m_dc, &metrics);
         RECT frame = m_client;
         frame.top += metrics.tmHeight / 2 - 1;
-        (void)DrawEdge(m_dc, &frame, EDGE_ETCHED, BF_RECT | ((m_style & BS_FLAT) ? BF_FLAT | BF_MONO : 0));
+        if (!DrawStyledPart(winapi_user::ButtonPart::GroupBox, false, frame))
+            (void)DrawEdge(m_dc, &frame, EDGE_ETCHED, BF_RECT | ((m_style & BS_FLAT) ? BF_FLAT | BF_MONO : 0));
         if (m_text.empty())
             return;
         RECT size{0, 0, 0, 0};
@@ -233,10 +254,31 @@ private:
         return placed;
     }
 
-    // A disabled caption is embossed: a highlight copy one pixel down-right under the shadow one.
+    // The style's part over `rect`, when one is on; the caption then takes the style's colour.
+    bool DrawStyledPart(winapi_user::ButtonPart part, bool down, const RECT& rect)
+    {
+        const winapi_user::ButtonStyle* style = winapi_user::detail::ActiveButtonStyle();
+        if (!style)
+            return false;
+        const winapi_user::ButtonLook look{
+            .part = part,
+            .check = m_state.check,
+            .hot = m_state.hot.Hot(),
+            .pressed = m_state.pushed || down,
+            .enabled = m_enabled,
+            .defaulted = winapi_user::detail::ButtonType(m_style) == BS_DEFPUSHBUTTON,
+        };
+        m_styledCaption = style->DrawPart(m_hwnd, m_dc, look, rect);
+        if (m_styledCaption)
+            (void)SetTextColor(m_dc, *m_styledCaption);
+        return m_styledCaption.has_value();
+    }
+
+    // A disabled caption is embossed in the classic look: a highlight copy one pixel down-right
+    // under the shadow one. A style's caption has its own colour for it.
     void DrawCaption(RECT rect, UINT format)
     {
-        if (!m_enabled) {
+        if (!m_enabled && !m_styledCaption) {
             RECT raised = rect;
             (void)OffsetRect(&raised, 1, 1);
             (void)SetTextColor(m_dc, GetSysColor(COLOR_3DHILIGHT));
@@ -255,11 +297,24 @@ private:
     std::string m_text;
     RECT m_client{};
     HBRUSH m_brush = nullptr;
+    std::optional<COLORREF> m_styledCaption;
 };
 
 } // namespace
 
+namespace winapi_user {
+
+void SetButtonStyle(const ButtonStyle* style) { g_buttonStyle.store(style); }
+
+} // namespace winapi_user
+
 namespace winapi_user::detail {
+
+const ButtonStyle* ActiveButtonStyle()
+{
+    const ButtonStyle* style = g_buttonStyle.load();
+    return style && style->Active() ? style : nullptr;
+}
 
 void PaintButton(const ControlInstance& button, HDC dc, const ButtonState& state)
 {

@@ -8,6 +8,7 @@
 #include "tests/support/XScreenshot.h"
 #include "tests/support/Xvfb.h"
 #include "tools/gallery/ControlsGalleryLayout.h"
+#include "tools/gallery/GalleryLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -20,8 +21,8 @@
 #include <thread>
 #include <vector>
 
-// The controls page under the visual style, in each colour scheme, and the look switched live
-// from the window's pop-up menu, on a private X server looked at from outside.
+// The standard and the controls page under the visual style, in each colour scheme, and the look
+// switched live from the window's pop-up menu, on a private X server looked at from outside.
 
 namespace {
 
@@ -81,12 +82,13 @@ protected:
         m_windowManager = StartDesktop(GetParam(), m_server->Name(), m_dir.Path());
     }
 
-    void StartGallery(const ChildProgram::Environment& style)
+    // The controls page, or with no options the standard one.
+    void StartGallery(const ChildProgram::Environment& style, std::vector<std::string> options = {"--controls"})
     {
         ChildProgram::Environment environment{{"DISPLAY", m_server->Name()}, {"MODEM_DISPLAY", ""}};
         environment.insert(environment.end(), style.begin(), style.end());
-        m_gallery = std::make_unique<ChildProgram>(GALLERY_PROGRAM, std::vector<std::string>{"--controls"},
-                                                  environment, m_dir / "stderr.txt");
+        m_gallery = std::make_unique<ChildProgram>(GALLERY_PROGRAM, std::move(options), environment,
+                                                  m_dir / "stderr.txt");
     }
 
     // The screen once `done` holds and it is the same in two looks in a row but for the scrolling
@@ -143,11 +145,10 @@ protected:
         return shot.At((panel.left + panel.right) / 2, panel.top + 1);
     }
 
-    void Keep(const Screenshot& shot, const std::string& name) const
+    // Next to `page`'s picture in the build tree, named after `name` and the desktop.
+    void Keep(const Screenshot& shot, const std::string& name, const std::string& page = GALLERY_CONTROLS_SCREENSHOT) const
     {
-        const std::string controls = GALLERY_CONTROLS_SCREENSHOT;
-        const std::string path =
-            controls.substr(0, controls.size() - 4) + "-" + name + "-" + DesktopName(GetParam()) + ".png";
+        const std::string path = page.substr(0, page.size() - 4) + "-" + name + "-" + DesktopName(GetParam()) + ".png";
         ASSERT_TRUE(WritePngFile(path, shot.width, shot.height, shot.pixels.data(),
                                  static_cast<std::ptrdiff_t>(shot.width) * 4));
     }
@@ -178,6 +179,28 @@ TEST_P(ThemedGalleryOnXTest, ShowsTheControlLibraryInEachColourScheme)
         // One pixel in from the style's frame, plus the LED style's interior offset and the chunk
         // area's own pixel: the first chunk's middle row.
         EXPECT_EQ(shot.At(led.left + 3, led.top + 3 + (led.bottom - led.top - 6) / 2), look.chunk);
+        m_gallery.reset();
+    }
+}
+
+// The standard page's own window classes take the style too: the push button its border, the
+// progress bar its chunks.
+TEST_P(ThemedGalleryOnXTest, ShowsTheStandardControlsInEachColourScheme)
+{
+    const RECT button = OnScreen(ENABLED_COLUMN, gallery::BUTTON);
+    const RECT bar = OnScreen(ENABLED_COLUMN, gallery::PROGRESS_BAR);
+    for (const Scheme& scheme : Schemes) {
+        SCOPED_TRACE(scheme.name);
+        const SchemeLook look = LookOf(scheme.name);
+        StartGallery({{"MODEM_VISUAL_STYLES", "1"}, {"MODEM_VISUAL_STYLES_SCHEME", scheme.name}}, {});
+        // The button's left edge half way down; the first chunk's middle row, a pixel clear of the frame.
+        const auto styled = [&](const Screenshot& taken) {
+            return taken.At(button.left, (button.top + button.bottom) / 2) == look.buttonBorder &&
+                   taken.At(bar.left + 4, bar.top + (bar.bottom - bar.top) / 2 - 1) == look.chunk;
+        };
+        const Screenshot shot = Await(styled);
+        Keep(shot, std::string("themed-") + scheme.name, GALLERY_SCREENSHOT);
+        EXPECT_TRUE(styled(shot));
         m_gallery.reset();
     }
 }

@@ -90,7 +90,10 @@ TEST_F(ThemeServiceTest, PartsAndStatesTheClassHasNotAndStaleHandlesFailTheWin32
     EXPECT_EQ(DrawThemeBackground(button.Get(), surface.Dc(), BP_PUSHBUTTON, PBS_DEFAULTED, &rect, nullptr), S_OK);
     EXPECT_EQ(DrawThemeBackground(button.Get(), surface.Dc(), BP_PUSHBUTTON, 6, &rect, nullptr), E_INVALIDARG);
     EXPECT_EQ(DrawThemeBackground(button.Get(), surface.Dc(), BP_CHECKBOX, CBS_MIXEDDISABLED, &rect, nullptr), S_OK);
-    EXPECT_EQ(DrawThemeBackground(button.Get(), surface.Dc(), 2, 1, &rect, nullptr), E_INVALIDARG);
+    EXPECT_EQ(DrawThemeBackground(button.Get(), surface.Dc(), BP_RADIOBUTTON, RBS_CHECKEDDISABLED + 1, &rect, nullptr),
+              E_INVALIDARG);
+    EXPECT_EQ(DrawThemeBackground(button.Get(), surface.Dc(), BP_GROUPBOX, GBS_DISABLED + 1, &rect, nullptr), E_INVALIDARG);
+    EXPECT_EQ(DrawThemeBackground(button.Get(), surface.Dc(), 5, 1, &rect, nullptr), E_INVALIDARG);
     EXPECT_EQ(DrawThemeBackground(button.Get(), surface.Dc(), PP_CHUNK, 0, &rect, nullptr), E_INVALIDARG);
     const Theme progress(L"PROGRESS");
     EXPECT_EQ(DrawThemeBackground(progress.Get(), surface.Dc(), PP_CHUNKVERT, 1, &rect, nullptr), S_OK);
@@ -124,6 +127,52 @@ TEST_F(ThemeServiceTest, APushButtonShowsEachStateInsideARoundedBorder)
     }
     std::ranges::sort(faces);
     EXPECT_EQ(std::adjacent_find(faces.begin(), faces.end()), faces.end()) << "two states look alike just inside the border";
+}
+
+// The radio glyph is round: its corners keep what was below, its border touches the middle of
+// each side, and the checked states have a dot of their own at the centre.
+TEST_F(ThemeServiceTest, ARadioButtonIsARoundGlyphWithADotWhenChecked)
+{
+    const Theme button(L"BUTTON");
+    const RECT rect{0, 0, 13, 13};
+    std::vector<COLORREF> centres;
+    for (int state = RBS_UNCHECKEDNORMAL; state <= RBS_CHECKEDDISABLED; ++state) {
+        SCOPED_TRACE(state);
+        Surface surface(13, 13);
+        ASSERT_EQ(DrawThemeBackground(button.Get(), surface.Dc(), BP_RADIOBUTTON, state, &rect, nullptr), S_OK);
+        const COLORREF border = button.Color(BP_RADIOBUTTON, state, TMT_BORDERCOLOR);
+        for (const POINT outside : {POINT{0, 0}, POINT{1, 1}, POINT{12, 0}, POINT{0, 12}, POINT{12, 12}})
+            EXPECT_EQ(surface.At(outside.x, outside.y), RGB(255, 255, 255)) << outside.x << "," << outside.y;
+        for (const POINT edge : {POINT{6, 0}, POINT{0, 6}, POINT{12, 6}, POINT{6, 12}})
+            EXPECT_EQ(surface.At(edge.x, edge.y), border) << edge.x << "," << edge.y;
+        centres.push_back(surface.At(6, 6));
+    }
+    for (int row = 0; row < 4; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_NE(centres[row], centres[row + 4]) << "checked and unchecked look alike";
+        EXPECT_GT(GetGValue(centres[row]), 200) << "an unchecked glyph's face is light";
+    }
+    EXPECT_EQ(button.Color(BP_RADIOBUTTON, RBS_CHECKEDDISABLED, TMT_TEXTCOLOR),
+              button.Color(BP_PUSHBUTTON, PBS_DISABLED, TMT_TEXTCOLOR));
+}
+
+// A group box is only its rounded frame: what lies inside stays.
+TEST_F(ThemeServiceTest, AGroupBoxIsAHollowRoundedFrame)
+{
+    const Theme button(L"BUTTON");
+    for (int state : {GBS_NORMAL, GBS_DISABLED}) {
+        SCOPED_TRACE(state);
+        Surface surface(40, 30);
+        const RECT rect{0, 0, 40, 30};
+        ASSERT_EQ(DrawThemeBackground(button.Get(), surface.Dc(), BP_GROUPBOX, state, &rect, nullptr), S_OK);
+        const COLORREF border = button.Color(BP_GROUPBOX, state, TMT_BORDERCOLOR);
+        EXPECT_NE(border, RGB(255, 255, 255));
+        EXPECT_EQ(surface.At(0, 0), RGB(255, 255, 255));
+        EXPECT_EQ(surface.At(1, 1), border);
+        EXPECT_EQ(surface.At(20, 0), border);
+        EXPECT_EQ(surface.At(39, 15), border);
+        EXPECT_EQ(surface.At(20, 15), RGB(255, 255, 255));
+    }
 }
 
 TEST_F(ThemeServiceTest, TheSchemesDrawTheDropDownArrowAndTheBordersInTheirOwnInks)
@@ -285,6 +334,7 @@ TEST_F(ThemeServiceTest, FixedPartsHaveTheirOwnSizeAndStretchingPartsTakeTheirRe
         SIZE expected;
     };
     for (const Case& c : {Case{button.Get(), BP_CHECKBOX, TS_TRUE, {13, 13}}, Case{button.Get(), BP_CHECKBOX, TS_DRAW, {13, 13}},
+                          Case{button.Get(), BP_RADIOBUTTON, TS_DRAW, {13, 13}},
                           Case{button.Get(), BP_PUSHBUTTON, TS_DRAW, {40, 25}},
                           Case{progress.Get(), PP_CHUNK, TS_DRAW, {8, 25}},
                           Case{progress.Get(), PP_CHUNKVERT, TS_DRAW, {40, 8}}}) {

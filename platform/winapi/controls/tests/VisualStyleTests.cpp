@@ -1,0 +1,273 @@
+#include "tests/support/controls/ControlTestHost.h"
+#include "tests/support/windows/HeadlessWindows.h"
+
+#include "platform/winapi/controls/ComboBox.h"
+#include "platform/winapi/controls/DateTimePick.h"
+#include "platform/winapi/controls/Edit.h"
+#include "platform/winapi/controls/ListView.h"
+#include "platform/winapi/controls/ProgressBar.h"
+#include "platform/winapi/devices/VisualStyleSetting.h"
+#include "platform/winapi/gdi/Gdi.h"
+#include "platform/winapi/gdi/GdiOwners.h"
+#include "platform/winapi/gdi/MemoryDC.h"
+#include "platform/winapi/gdi/SysColors.h"
+#include "platform/winapi/theme/UxTheme.h"
+#include "platform/winapi/user/Button.h"
+#include "platform/winapi/user/ButtonStyle.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// The standard controls under a visual style: each draws the theme's parts for its state, follows
+// a switch of the look live, and is pixel for pixel its classic self once the style is off.
+
+namespace {
+
+// A colour the present style draws a part with.
+std::uint32_t Ink(const wchar_t* themeClass, int part, int state, int property)
+{
+    const HTHEME theme = OpenThemeData(nullptr, themeClass);
+    COLORREF colour = 0;
+    EXPECT_EQ(GetThemeColor(theme, part, state, property, &colour), S_OK);
+    (void)CloseThemeData(theme);
+    return RgbOf(colour);
+}
+
+// A control of the page and one of its pixels that shows the style's part.
+struct Probe {
+    const char* name;
+    HWND control;
+    POINT at; // client coordinates; negative ones lie on the frame
+    std::function<std::uint32_t()> ink;
+};
+
+class VisualStyleTest : public ControlTestHost {
+protected:
+    void SetUp() override
+    {
+        ControlTestHost::SetUp();
+        InitCommonControls();
+        SetVisualStyleSetting({.active = true, .colorName = "NORMALCOLOR"});
+    }
+    void TearDown() override
+    {
+        ResetVisualStyleSetting();
+        ControlTestHost::TearDown();
+    }
+
+    HWND Child(const char* className, DWORD style, RECT rect, const char* text = "", DWORD exStyle = 0)
+    {
+        const HWND control = MakeChild(m_host, className, text, WS_CHILD | WS_VISIBLE | style, rect, ++m_nextId, exStyle);
+        Pump();
+        return control;
+    }
+
+    // One of each standard control, and where each shows its style.
+    std::vector<Probe> MakePage()
+    {
+        const HWND push = Child(WC_BUTTONA, BS_PUSHBUTTON, {10, 10, 90, 35}, "Push");
+        const HWND check = Child(WC_BUTTONA, BS_AUTOCHECKBOX, {10, 40, 100, 57}, "Check");
+        const HWND radio = Child(WC_BUTTONA, BS_AUTORADIOBUTTON, {10, 60, 100, 77}, "Radio");
+        const HWND group = Child(WC_BUTTONA, BS_GROUPBOX, {10, 80, 150, 140}, "Group");
+        const HWND edit = Child(WC_EDITA, ES_AUTOHSCROLL, {160, 10, 260, 31}, "Text", WS_EX_CLIENTEDGE);
+        const HWND combo = Child("ComboBox", CBS_DROPDOWNLIST, {160, 40, 280, 140});
+        const HWND bar = Child(PROGRESS_CLASSA, 0, {160, 80, 280, 98});
+        (void)SendMessageA(bar, PBM_SETPOS, 50, 0);
+        const HWND readOnly = Child(WC_EDITA, ES_READONLY, {290, 10, 390, 31}, "Fixed", WS_EX_CLIENTEDGE);
+        const HWND list = Child("ListBox", 0, {290, 40, 390, 100}, "", WS_EX_CLIENTEDGE);
+        const HWND view = Child(WC_LISTVIEWA, LVS_REPORT, {290, 110, 390, 170}, "", WS_EX_CLIENTEDGE);
+        const HWND picker = Child(DATETIMEPICK_CLASSA, 0, {160, 150, 280, 171}, "", WS_EX_CLIENTEDGE);
+        RECT comboClient{};
+        (void)GetClientRect(combo, &comboClient);
+        const int middle = comboClient.bottom / 2;
+        const int dropLeft = comboClient.right - 2 - GetSystemMetrics(SM_CXVSCROLL);
+        RECT pickerClient{};
+        (void)GetClientRect(picker, &pickerClient);
+        const POINT pickerDrop{pickerClient.right - GetSystemMetrics(SM_CXVSCROLL), pickerClient.bottom / 2};
+        Pump();
+        const auto border = [](const wchar_t* themeClass, int part, int state) {
+            return [=] { return Ink(themeClass, part, state, TMT_BORDERCOLOR); };
+        };
+        return {
+            {"push button", push, {0, 12}, border(L"BUTTON", BP_PUSHBUTTON, PBS_NORMAL)},
+            {"check box", check, {0, 8}, border(L"BUTTON", BP_CHECKBOX, CBS_UNCHECKEDNORMAL)},
+            {"radio button", radio, {6, 2}, border(L"BUTTON", BP_RADIOBUTTON, RBS_UNCHECKEDNORMAL)},
+            {"group box", group, {0, 40}, border(L"BUTTON", BP_GROUPBOX, GBS_NORMAL)},
+            {"edit", edit, {-2, 10}, border(L"EDIT", EP_EDITTEXT, ETS_NORMAL)},
+            {"combo box field", combo, {0, middle}, border(L"EDIT", EP_EDITTEXT, ETS_NORMAL)},
+            {"combo box button", combo, {dropLeft, middle}, border(L"COMBOBOX", CP_DROPDOWNBUTTON, CBXS_NORMAL)},
+            {"read-only edit", readOnly, {-2, 10}, border(L"EDIT", EP_EDITTEXT, ETS_READONLY)},
+            // Inside the border the field takes the read-only look too.
+            {"read-only edit's field", readOnly, {-1, 10}, [] { return Ink(L"EDIT", EP_EDITTEXT, ETS_READONLY, TMT_FILLCOLOR); }},
+            {"list box", list, {-2, 10}, border(L"EDIT", EP_EDITTEXT, ETS_NORMAL)},
+            {"list view", view, {10, -2}, border(L"EDIT", EP_EDITTEXT, ETS_NORMAL)},
+            {"date picker", picker, {-2, 10}, border(L"EDIT", EP_EDITTEXT, ETS_NORMAL)},
+            {"date picker button", picker, pickerDrop, border(L"COMBOBOX", CP_DROPDOWNBUTTON, CBXS_NORMAL)},
+            {"progress bar", bar, {0, 9}, border(L"PROGRESS", PP_BAR, 1)},
+            // The middle row of the first chunk, a pixel clear of the frame.
+            {"progress chunk", bar, {4, 8}, [] { return Ink(L"PROGRESS", PP_CHUNK, 1, TMT_FILLCOLOR); }},
+        };
+    }
+
+    // Every pixel of a control and its frame, as shown.
+    [[nodiscard]] std::vector<std::uint32_t> Pixels(HWND control) const
+    {
+        RECT client{};
+        (void)GetClientRect(control, &client);
+        std::vector<std::uint32_t> pixels;
+        for (int y = -2; y < client.bottom + 2; ++y)
+            for (int x = -2; x < client.right + 2; ++x)
+                pixels.push_back(Shown(control, {x, y}));
+        return pixels;
+    }
+
+    // The pixels of `area` (client coordinates) that differ from the part drawn over `area` on the
+    // host's face; none when the control shows exactly the theme's part in that state. Only
+    // `shown` of it is compared (all of it when empty), where no caption lies.
+    [[nodiscard]] int Mismatches(HWND control, RECT area, int part, int state, RECT shown = {}) const
+    {
+        return Mismatches(control, L"BUTTON", area, part, state, shown);
+    }
+    [[nodiscard]] int Mismatches(HWND control, const wchar_t* themeClass, RECT area, int part, int state,
+                                 RECT shown) const
+    {
+        if (IsRectEmpty(&shown))
+            shown = area;
+        const GdiObject<HBITMAP> bitmap(CreateBitmap(area.right, area.bottom, 1, 32, nullptr));
+        const MemoryDC dc(nullptr, bitmap.Get());
+        const RECT all{0, 0, area.right, area.bottom};
+        (void)FillRect(dc.Handle(), &all, GetSysColorBrush(COLOR_BTNFACE));
+        const HTHEME theme = OpenThemeData(control, themeClass);
+        EXPECT_EQ(DrawThemeBackground(theme, dc.Handle(), part, state, &area, nullptr), S_OK);
+        (void)CloseThemeData(theme);
+        int mismatches = 0;
+        for (int y = shown.top; y < shown.bottom; ++y)
+            for (int x = shown.left; x < shown.right; ++x)
+                mismatches += Shown(control, {x, y}) != RgbOf(GetPixel(dc.Handle(), x, y));
+        return mismatches;
+    }
+
+    // The pointer moves over a point of a window, no button held.
+    void Hover(HWND window, POINT client)
+    {
+        m_display->InjectMouseMove(TopLevelId(window), InTopLevel(window, client));
+        Pump();
+    }
+
+    int m_nextId = 100;
+};
+
+TEST_F(VisualStyleTest, EachStandardControlDrawsTheStylesPartsInEveryScheme)
+{
+    const std::vector<Probe> page = MakePage();
+    for (const char* scheme : {"NORMALCOLOR", "HOMESTEAD", "METALLIC"}) {
+        SCOPED_TRACE(scheme);
+        SwitchVisualStyle(TRUE, scheme);
+        Pump();
+        for (const Probe& probe : page)
+            EXPECT_EQ(Shown(probe.control, probe.at), probe.ink()) << probe.name;
+    }
+}
+
+// The button's part follows its state: the pointer over it (until it leaves), the mouse holding
+// it down, the button Enter clicks, a disabled one; a check box's glyph shows its check too.
+TEST_F(VisualStyleTest, ButtonsShowTheStylesStateForHotPressedDefaultedAndDisabled)
+{
+    const HWND push = Child(WC_BUTTONA, BS_PUSHBUTTON, {10, 10, 90, 35}, "Push");
+    const HWND defaulted = Child(WC_BUTTONA, BS_DEFPUSHBUTTON, {100, 10, 180, 35}, "Default");
+    const HWND check = Child(WC_BUTTONA, BS_AUTOCHECKBOX, {10, 40, 100, 57}, "Check");
+    const RECT face{0, 0, 80, 25};
+    const RECT glyph{0, 2, 13, 15};
+    const RECT edgeStrip{0, 0, 3, 25}; // left of the caption and the focus rectangle
+    EXPECT_EQ(Mismatches(push, face, BP_PUSHBUTTON, PBS_NORMAL, edgeStrip), 0);
+    EXPECT_EQ(Mismatches(defaulted, face, BP_PUSHBUTTON, PBS_DEFAULTED, edgeStrip), 0);
+
+    Hover(push, {40, 12});
+    EXPECT_EQ(Mismatches(push, face, BP_PUSHBUTTON, PBS_HOT, edgeStrip), 0);
+    Press(push, {40, 12}, true);
+    Pump();
+    EXPECT_EQ(Mismatches(push, face, BP_PUSHBUTTON, PBS_PRESSED, edgeStrip), 0);
+    Press(push, {40, 12}, false);
+    Pump();
+    Hover(check, {6, 8});
+    EXPECT_EQ(Mismatches(push, face, BP_PUSHBUTTON, PBS_NORMAL, edgeStrip), 0) << "the pointer left";
+    EXPECT_EQ(Mismatches(check, glyph, BP_CHECKBOX, CBS_UNCHECKEDHOT), 0);
+
+    (void)SendMessageA(check, BM_SETCHECK, BST_CHECKED, 0);
+    (void)EnableWindow(push, FALSE);
+    Hover(defaulted, {40, 12});
+    EXPECT_EQ(Mismatches(check, glyph, BP_CHECKBOX, CBS_CHECKEDNORMAL), 0);
+    EXPECT_EQ(Mismatches(push, face, BP_PUSHBUTTON, PBS_DISABLED, edgeStrip), 0);
+    // A disabled caption is in the style's ink, not embossed in white as the classic one is.
+    const std::uint32_t ink = Ink(L"BUTTON", BP_PUSHBUTTON, PBS_DISABLED, TMT_TEXTCOLOR);
+    int inked = 0;
+    int white = 0;
+    for (int y = 0; y < face.bottom; ++y)
+        for (int x = 0; x < face.right; ++x) {
+            inked += Shown(push, {x, y}) == ink;
+            white += Shown(push, {x, y}) == 0xFFFFFF;
+        }
+    EXPECT_GT(inked, 0);
+    EXPECT_EQ(white, 0);
+}
+
+// The combo box's drop-down button is hot while the pointer is over the combo.
+TEST_F(VisualStyleTest, AComboBoxsDropDownButtonIsHotWhileThePointerIsOverIt)
+{
+    const HWND combo = Child("ComboBox", CBS_DROPDOWNLIST, {10, 10, 130, 100});
+    RECT client{};
+    (void)GetClientRect(combo, &client);
+    const RECT button{client.right - 2 - GetSystemMetrics(SM_CXVSCROLL), 2, client.right - 2, client.bottom - 2};
+    // Inside the button's border, whose corners show the field below.
+    const RECT face{button.left + 1, button.top + 1, button.right - 1, button.bottom - 1};
+    EXPECT_EQ(Mismatches(combo, L"COMBOBOX", button, CP_DROPDOWNBUTTON, CBXS_NORMAL, face), 0);
+    Hover(combo, {button.left + 4, client.bottom / 2});
+    EXPECT_EQ(Mismatches(combo, L"COMBOBOX", button, CP_DROPDOWNBUTTON, CBXS_HOT, face), 0);
+    Hover(m_host, {300, 250});
+    EXPECT_EQ(Mismatches(combo, L"COMBOBOX", button, CP_DROPDOWNBUTTON, CBXS_NORMAL, face), 0) << "the pointer left";
+}
+
+// Switched on and off live, every control repaints in the new look; off again, it is exactly
+// what it was before the style was ever installed.
+TEST_F(VisualStyleTest, ASwitchRepaintsEveryControlAndTheClassicLookComesBackUnchanged)
+{
+    SetVisualStyleSetting({.active = false});
+    winapi_user::SetButtonStyle(nullptr);
+    const std::vector<Probe> page = MakePage();
+    std::vector<std::vector<std::uint32_t>> classic;
+    for (const Probe& probe : page)
+        classic.push_back(Pixels(probe.control));
+
+    InitCommonControls();
+    (void)RedrawWindow(m_host, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    Pump();
+    for (std::size_t i = 0; i < page.size(); ++i)
+        EXPECT_EQ(Pixels(page[i].control), classic[i]) << page[i].name << " with the style installed but off";
+
+    SwitchVisualStyle(TRUE, "HOMESTEAD");
+    Pump();
+    for (const Probe& probe : page)
+        EXPECT_EQ(Shown(probe.control, probe.at), probe.ink()) << probe.name;
+
+    SwitchVisualStyle(FALSE, nullptr);
+    Pump();
+    for (std::size_t i = 0; i < page.size(); ++i)
+        EXPECT_EQ(Pixels(page[i].control), classic[i]) << page[i].name << " back in the classic look";
+}
+
+// The windows of other threads only hear a posted WM_THEMECHANGED: each control repaints itself,
+// frame included, on the message alone.
+TEST_F(VisualStyleTest, WmThemeChangedAloneRepaintsEachControl)
+{
+    SetVisualStyleSetting({.active = false});
+    const std::vector<Probe> page = MakePage();
+    SetVisualStyleSetting({.active = true, .colorName = "METALLIC"});
+    for (const Probe& probe : page)
+        (void)PostMessageA(probe.control, WM_THEMECHANGED, 0, 0);
+    Pump();
+    for (const Probe& probe : page)
+        EXPECT_EQ(Shown(probe.control, probe.at), probe.ink()) << probe.name;
+}
+
+} // namespace
