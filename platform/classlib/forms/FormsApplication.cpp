@@ -187,7 +187,7 @@ bool TApplication::ProcessMessage(MSG& msg)
     }
     CancelHintOn(msg);
     try {
-        if (!IsKeyMessage(msg)) {
+        if (!IsMDIMessage(msg) && !IsKeyMessage(msg)) {
             (void)TranslateMessage(&msg);
             (void)DispatchMessageA(&msg);
         }
