@@ -30,7 +30,8 @@ bool HasFocusIn(HWND child)
 } // namespace
 
 MdiClient::MdiClient(HWND window, const CREATESTRUCTA& create)
-    : ControlInstance(window), m_frame(create.hwndParent), m_windowMenu(nullptr), m_firstChildId(0)
+    : ControlInstance(window), m_frame(create.hwndParent), m_windowMenu(nullptr), m_firstChildId(0),
+      m_scrollBars(static_cast<DWORD>(create.style) & (WS_HSCROLL | WS_VSCROLL))
 {
     if (const auto* params = static_cast<const CLIENTCREATESTRUCT*>(create.lpCreateParams)) {
         m_windowMenu = static_cast<HMENU>(params->hWindowMenu);

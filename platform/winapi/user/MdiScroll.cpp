@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-// The client's scroll bars. Their range is what the shown children cover together with the
-// client area itself, the client area being at position 0, so a bar shows exactly while some
-// child lies partly outside. Scrolling moves the children; the range is worked out again once a
+// The client's scroll bars, those its style asked for when it was made. Their range is what the
+// shown children cover together with the client area itself, the client area being at position
+// 0, so a bar shows exactly while some child lies partly outside. Scrolling moves the children; the range is worked out again once a
 // scroll ends, which hides a bar when everything fits. None shows while a child is maximised.
 
 namespace winapi_user::detail {
@@ -71,8 +71,10 @@ void MdiClient::UpdateScrollBars()
             const RECT rect = ChildRectIn(child, Window());
             (void)UnionRect(&covered, &covered, &rect);
         }
-    SetBar(Window(), SB_HORZ, covered.left, covered.right, area.right - area.left);
-    SetBar(Window(), SB_VERT, covered.top, covered.bottom, area.bottom - area.top);
+    if (m_scrollBars & WS_HSCROLL)
+        SetBar(Window(), SB_HORZ, covered.left, covered.right, area.right - area.left);
+    if (m_scrollBars & WS_VSCROLL)
+        SetBar(Window(), SB_VERT, covered.top, covered.bottom, area.bottom - area.top);
 }
 
 void MdiClient::Scroll(int bar, WORD code)

@@ -83,8 +83,9 @@ protected:
         ASSERT_TRUE(SetMenu(m_frame, m_menu));
         CLIENTCREATESTRUCT create{m_windowMenu, FIRST_CHILD};
         const RECT client = ClientOf(m_frame);
-        g_client = CreateWindowExA(WS_EX_CLIENTEDGE, WC_MDICLIENTA, "", WS_CHILD | WS_CLIPCHILDREN | WS_VISIBLE, 0, 0,
-                                   client.right, client.bottom, m_frame, reinterpret_cast<HMENU>(1), nullptr, &create);
+        g_client = CreateWindowExA(WS_EX_CLIENTEDGE, WC_MDICLIENTA, "",
+                                   WS_CHILD | WS_CLIPCHILDREN | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL, 0, 0, client.right,
+                                   client.bottom, m_frame, reinterpret_cast<HMENU>(1), nullptr, &create);
         ASSERT_TRUE(g_client);
         (void)SetActiveWindow(m_frame);
         PumpMessages();
@@ -307,6 +308,15 @@ TEST_F(Mdi, TheClientScrollsDocumentsThatReachBeyondItAndHidesItsBarsOnceTheyFit
     PumpMessages();
     EXPECT_FALSE(HasScrollBar(WS_HSCROLL)) << "a maximised document leaves nothing to scroll";
     EXPECT_FALSE(HasScrollBar(WS_VSCROLL));
+
+    // A client made without the scroll bar styles never shows them.
+    CLIENTCREATESTRUCT create{nullptr, FIRST_CHILD};
+    const HWND plain = CreateWindowExA(0, WC_MDICLIENTA, "", WS_CHILD | WS_VISIBLE, 0, 0, 300, 200, m_frame, nullptr,
+                                       nullptr, &create);
+    MDICREATESTRUCTA document{"MdiTestDocument", "Out", nullptr, 250, 150, 200, 150, WS_VISIBLE, 0};
+    ASSERT_TRUE(SendMessageA(plain, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&document)));
+    PumpMessages();
+    EXPECT_EQ(GetWindowLongA(plain, GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL), 0);
 }
 
 struct DocumentKeyCase {
