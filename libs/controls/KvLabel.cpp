@@ -163,7 +163,6 @@ void TKvLabel::SetRotation(TRotation rotation)
     Invalidate();
 }
 
-
 void TKvLabel::SetCenterPoint(TCenterPoint value)
 {
     if (Store(m_centerPoint, value))

@@ -7,7 +7,6 @@
 #include "tests/support/fonts/RasterTestFont.h"
 
 #include <functional>
-
 #include <string>
 
 namespace {

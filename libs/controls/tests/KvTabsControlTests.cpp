@@ -1,9 +1,9 @@
 #include "libs/controls/KvTabsControl.h"
 
 #include "KvFormFixture.h"
+#include "libs/controls/KvCommon.h"
 #include "platform/classlib/core/FormReader.h"
 #include "platform/classlib/core/TypInfo.h"
-#include "libs/controls/KvCommon.h"
 #include "tests/support/components/ScopedLook.h"
 #include "tests/support/fonts/RasterTestFont.h"
 
