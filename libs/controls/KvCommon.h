@@ -213,3 +213,6 @@ void DrawCloseCross(TCanvas& canvas, const TRect& rect, bool themed, bool enable
 // A font turned by angle degrees; the caller deletes the handle.
 [[nodiscard]] HFONT CreateRotatedFont(TFont& font, int angle);
 [[nodiscard]] bool FontIsTrueType(TFont& font);
+// A raster font cannot be turned: the face "Verdana" takes the place of a font that is not
+// TrueType, for the controls that draw turned text.
+void MakeFontTurnable(TFont& font);

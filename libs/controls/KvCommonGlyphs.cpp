@@ -206,3 +206,9 @@ bool FontIsTrueType(TFont& font)
     (void)ReleaseDC(nullptr, screen);
     return (metrics.tmPitchAndFamily & TMPF_TRUETYPE) != 0;
 }
+
+void MakeFontTurnable(TFont& font)
+{
+    if (!FontIsTrueType(font))
+        font.SetName("Verdana");
+}

@@ -141,7 +141,7 @@ void TKvLabel::SetAngle(int angle)
     m_angle = angle;
     if (angle != 0) {
         if (!IsLoading())
-            TurnableFont();
+            MakeFontTurnable(*Font());
         if (m_rotation == roNone)
             m_rotation = roFlat;
     }
@@ -154,19 +154,13 @@ void TKvLabel::SetRotation(TRotation rotation)
     if (rotation == m_rotation)
         return;
     if (rotation != roNone && !IsLoading())
-        TurnableFont();
+        MakeFontTurnable(*Font());
     m_rotation = rotation;
     if (rotation == roNone || rotation == roFlat)
         SetAngle(0);
     if (rotation == roFlat)
         m_centerPoint = cpCenter;
     Invalidate();
-}
-
-void TKvLabel::TurnableFont()
-{
-    if (!FontIsTrueType(*Font()))
-        Font()->SetName("Verdana");
 }
 
 void TKvLabel::SetCenterPoint(TCenterPoint value)
@@ -458,7 +452,7 @@ void TKvLabel::Loaded()
     if (m_rotation == roNone && m_angle != 0)
         m_rotation = roFlat;
     if (m_rotation != roNone)
-        TurnableFont();
+        MakeFontTurnable(*Font());
     m_blinkOn = false;
     SetFontColours(Font()->Color());
 }

@@ -102,8 +102,6 @@ private:
     [[nodiscard]] UINT TextFlags() const;
     [[nodiscard]] TPoint CentrePoint() const;
     [[nodiscard]] TPoint ArcRadius() const;
-    // Puts the Verdana face in place of a font that cannot turn.
-    void TurnableFont();
     using TCopyDrawer = std::function<void(TColor color, int dx, int dy)>;
     // The copies under the caption that make its text style: raised, recessed or shadow.
     void DrawStyleCopies(const TCopyDrawer& draw, int shadowOffset) const;

@@ -280,7 +280,8 @@ void TKvCustomTabControl::Notification(TComponent* component, TOperation operati
 
 void TKvCustomTabControl::SetTextOrientation(TOrientation value)
 {
-    // Every face here is scalable, so turned text needs no change of font.
+    if (!IsLoading())
+        MakeFontTurnable(*Font());
     Relayout(m_textOrientation, value);
 }
 
@@ -788,6 +789,8 @@ void TKvCustomTabControl::Loaded()
     TCustomControl::Loaded();
     m_ownHint = Hint();
     m_layoutDirty = true;
+    if (m_textOrientation == orVertical)
+        MakeFontTurnable(*Font());
     // Whatever the form data stored, a loaded control starts on its first tab.
     constexpr int DefaultTabIndex = 0;
     m_tabIndex = -1;

@@ -84,8 +84,9 @@ void MdiDemo::CreateClient(HWND frame)
     CLIENTCREATESTRUCT create{m_windowMenu, FIRST_DOCUMENT_ID};
     RECT area{};
     (void)GetClientRect(frame, &area);
-    m_client = CreateWindowExA(WS_EX_CLIENTEDGE, WC_MDICLIENTA, "", WS_CHILD | WS_CLIPCHILDREN | WS_VISIBLE, 0, 0,
-                               area.right, area.bottom, frame, nullptr, nullptr, &create);
+    m_client = CreateWindowExA(WS_EX_CLIENTEDGE, WC_MDICLIENTA, "",
+                               WS_CHILD | WS_CLIPCHILDREN | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL, 0, 0, area.right,
+                               area.bottom, frame, nullptr, nullptr, &create);
 }
 
 // Documents take the colours in turn; the title counts every document opened.

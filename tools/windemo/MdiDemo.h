@@ -6,7 +6,8 @@
 #include <array>
 
 // The demo's --mdi window: a frame with a File and a Window menu whose client holds three
-// documents, each filling its client with its own colour (DemoLayout.h says where and which).
+// documents, each filling its client with its own colour (DemoLayout.h says where and which). The
+// client scrolls documents moved beyond it; Ctrl+F4, Ctrl+F6 and Ctrl+Tab act on the documents.
 namespace windemo {
 
 class MdiDemo {
@@ -18,6 +19,8 @@ public:
 
     // The frame, shown with its documents; null when it could not be made.
     [[nodiscard]] HWND Create();
+    // The documents' keys, for the message loop: true when the message was one of them.
+    [[nodiscard]] bool TranslateKeys(MSG& msg) const { return TranslateMDISysAccel(m_client, &msg) != FALSE; }
 
 private:
     static LRESULT FrameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

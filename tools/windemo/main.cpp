@@ -177,6 +177,8 @@ int Demo::Run()
         (void)SetTimer(m_main, QUIT_TIMER, *m_options.quitAfterMs, TimerExpired);
     MSG msg;
     while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+        if (m_mdi && m_mdi->TranslateKeys(msg))
+            continue;
         (void)TranslateMessage(&msg);
         (void)DispatchMessageA(&msg);
     }

@@ -4,7 +4,9 @@
 #include "libs/controls/KvLabel.h"
 #include "platform/classlib/core/FormReader.h"
 #include "platform/classlib/core/FormWriter.h"
+#include "tests/support/fonts/RasterTestFont.h"
 
+#include <functional>
 #include <string>
 
 namespace {
@@ -338,6 +340,35 @@ TEST_F(KvLabelTest, TransparentLabelShowsItsParentBehindTheText)
     EXPECT_EQ(CountShown(*m_label, clWhite), 0);
     EXPECT_GT(CountShown(*m_label, clBlue), 0);
     EXPECT_GT(CountShown(*m_label, clRed), 0);
+}
+
+// A raster face cannot turn: turning the caption at run time puts Verdana in its place, and a
+// raster font chosen for a turned caption turns it back flat.
+TEST_F(KvLabelTest, TurnedTextTakesVerdanaInPlaceOfARasterFont)
+{
+    const std::string raster = raster_test_font::Install();
+    const std::pair<const char*, std::function<void(TKvLabel&)>> turns[] = {
+        {"angle", [](TKvLabel& label) { label.SetAngle(45); }},
+        {"rotation", [](TKvLabel& label) { label.SetRotation(roCurve); }},
+    };
+    for (const auto& [name, turn] : turns) {
+        m_label->SetRotation(roNone);
+        m_label->Font()->SetName(raster);
+        turn(*m_label);
+        EXPECT_EQ(m_label->Font()->Name(), "Verdana") << name;
+    }
+    m_label->SetAngle(45);
+    m_label->Font()->SetName(raster);
+    EXPECT_EQ(m_label->Angle(), 0);
+
+    auto form = std::make_unique<TForm>(nullptr);
+    (void)ReadComponentText("object Holder: TForm\n  object Turned: TKvLabel\n    Angle = 30\n    Font.Name = '" +
+                                raster + "'\n  end\nend\n",
+                            form.get());
+    auto* turned = dynamic_cast<TKvLabel*>(form->FindComponent("Turned"));
+    ASSERT_TRUE(turned);
+    EXPECT_EQ(turned->Angle(), 30);
+    EXPECT_EQ(turned->Font()->Name(), "Verdana") << "swapped once loaded";
 }
 
 // ---- Form data -----------------------------------------------------------------------------------

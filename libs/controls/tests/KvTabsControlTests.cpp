@@ -1,9 +1,11 @@
 #include "libs/controls/KvTabsControl.h"
 
 #include "KvFormFixture.h"
+#include "libs/controls/KvCommon.h"
 #include "platform/classlib/core/FormReader.h"
 #include "platform/classlib/core/TypInfo.h"
 #include "tests/support/components/ScopedLook.h"
+#include "tests/support/fonts/RasterTestFont.h"
 
 #include <gtest/gtest.h>
 
@@ -381,6 +383,28 @@ TEST_F(TabControlTest, TurnedCaptionsStandOnLeftAndRightTabs)
                     ink.bottom = std::max<int>(ink.bottom, y);
                 }
         EXPECT_GT(ink.bottom - ink.top, 2 * (ink.right - ink.left)) << "the word runs along the tab";
+    }
+}
+
+// A raster face cannot turn: vertical text takes Verdana in its place, set at run time at once,
+// read from form data once the control is loaded.
+TEST_F(TabControlTest, VerticalTextTakesVerdanaInPlaceOfARasterFont)
+{
+    const std::string raster = raster_test_font::Install();
+    m_tabs->Font()->SetName(raster);
+    ASSERT_FALSE(FontIsTrueType(*m_tabs->Font()));
+    m_tabs->SetTextOrientation(orVertical);
+    EXPECT_EQ(m_tabs->Font()->Name(), "Verdana");
+    EXPECT_TRUE(FontIsTrueType(*m_tabs->Font()));
+
+    m_tabs->SetTextOrientation(orHorizontal);
+    m_tabs->Font()->SetName(raster);
+    for (const TOrientation orientation : {orHorizontal, orVertical}) {
+        m_tabs->SetComponentStateFlag(csLoading, true);
+        m_tabs->SetTextOrientation(orientation);
+        EXPECT_EQ(m_tabs->Font()->Name(), raster) << "nothing changes while loading";
+        m_tabs->Loaded();
+        EXPECT_EQ(m_tabs->Font()->Name(), orientation == orVertical ? "Verdana" : raster) << orientation;
     }
 }
 

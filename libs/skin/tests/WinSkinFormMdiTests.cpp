@@ -155,6 +155,36 @@ TEST_F(WinSkinFormMdiTest, TheMdiOptionsKeepTheClientsScrollBarsAndTheDocumentsS
     EXPECT_EQ(window.right - window.left - client.right, 2 * GetSystemMetrics(SM_CXFRAME));
 }
 
+// A document reaching beyond the client gives it scroll bars only where the skin keeps them.
+class WinSkinFormMdiScrollTest : public WinSkinFormMdiTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(WinSkinFormMdiScrollTest, ADocumentBeyondTheClientShowsItsBarsOnlyUnderXoMDIScrollbar)
+{
+    const bool keepBars = GetParam();
+    TSkinOptions options = m_data->Options();
+    if (keepBars)
+        options.Include(xoMDIScrollbar);
+    else
+        options.Exclude(xoMDIScrollbar);
+    m_data->SetOptions(options);
+    ShowFrame();
+    const HWND document = Open("One");
+    RECT area{};
+    (void)GetClientRect(g_client, &area);
+    ASSERT_TRUE(MoveWindow(document, area.right - 60, area.bottom - 60, 200, 150, TRUE));
+    Pump();
+    EXPECT_EQ(GetWindowLongA(g_client, GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL),
+              keepBars ? static_cast<LONG>(WS_HSCROLL | WS_VSCROLL) : 0);
+    (void)SendMessageA(g_client, WM_VSCROLL, SB_BOTTOM, 0);
+    RECT moved{};
+    (void)GetWindowRect(document, &moved);
+    (void)MapWindowPoints(nullptr, g_client, reinterpret_cast<POINT*>(&moved), 2);
+    (void)GetClientRect(g_client, &area);
+    EXPECT_EQ(moved.bottom, area.bottom) << "the client scrolls its documents either way";
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, WinSkinFormMdiScrollTest, ::testing::Bool());
+
 // The document's maximise button, then the frame's MDI buttons on the bar: restore, minimise,
 // close, each acting on the active document.
 TEST_F(WinSkinFormMdiTest, AMaximisedDocumentsButtonsOnTheSkinnedBarActOnIt)

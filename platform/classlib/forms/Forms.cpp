@@ -279,7 +279,7 @@ void TCustomForm::CreateWnd()
     if (m_formStyle == fsStayOnTop)
         (void)SetWindowPos(Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     UpdateIcon();
-    if (m_menu)
+    if (m_menu && m_formStyle != fsMDIChild)
         m_menu->SetWindowHandle(Handle());
     if (m_formStyle == fsMDIForm)
         CreateMDIClient();
@@ -289,10 +289,15 @@ void TCustomForm::SetMenu(TMainMenu* menu)
 {
     if (menu == m_menu)
         return;
+    const bool merged = m_formStyle == fsMDIChild && HandleAllocated() && IsActiveMDIChild();
+    if (merged)
+        MergeMenu(false);
     m_menu = menu;
     if (m_menu)
         m_menu->FreeNotification(this);
-    if (!HandleAllocated())
+    if (merged)
+        MergeMenu(true);
+    if (!HandleAllocated() || m_formStyle == fsMDIChild)
         return;
     if (m_menu)
         m_menu->SetWindowHandle(Handle());
@@ -613,6 +618,10 @@ void TCustomForm::Dispatch(TMessage& message)
         return;
     case WM_MDIACTIVATE:
         DispatchMDIActivate(message);
+        return;
+    case CM_MENUCHANGED:
+        TWinControl::Dispatch(message);
+        MDIMenuChanged();
         return;
     case WM_COMMAND:
     case WM_INITMENUPOPUP:

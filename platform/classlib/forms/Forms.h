@@ -85,6 +85,9 @@ class TCustomForm : public TWinControl {
     [[nodiscard]] TCustomForm* MDIChildren(int index) const;
     [[nodiscard]] TMenuItem* WindowMenu() const { return m_windowMenu; }
     void SetWindowMenu(TMenuItem* item);
+    // A document's main menu is not shown on the document: it is merged into the frame's main
+    // menu while the document is the active one (true), and taken out again (false).
+    void MergeMenu(bool mergeState);
     [[nodiscard]] TTileMode TileMode() const { return m_tileMode; }
     void SetTileMode(TTileMode mode) { m_tileMode = mode; }
     void Cascade();
@@ -157,6 +160,8 @@ private:
     void FocusActiveControl();
     void CreateMDIClient();
     void DispatchMDIActivate(TMessage& message);
+    void MDIMenuChanged();
+    [[nodiscard]] bool IsActiveMDIChild() const;
     [[nodiscard]] LRESULT SendToClient(UINT message, WPARAM wParam, LPARAM lParam) const;
     [[nodiscard]] std::vector<TCustomForm*> MDIChildList() const;
 
@@ -286,6 +291,7 @@ protected:
 private:
     bool IsKeyMessage(MSG& msg);
     void DoActionIdle();
+    bool IsMDIMessage(MSG& msg) const;
     void InstallLoopHooks();
     void CancelHintOn(const MSG& msg);
     void SetHintControl(TControl* control);

@@ -217,7 +217,7 @@ bool TApplication::ProcessMessage(MSG& msg)
     }
     CancelHintOn(msg);
     try {
-        if (!IsKeyMessage(msg)) {
+        if (!IsMDIMessage(msg) && !IsKeyMessage(msg)) {
             (void)TranslateMessage(&msg);
             (void)DispatchMessageA(&msg);
         }

@@ -92,14 +92,54 @@ void TCustomForm::AlignControls(TControl* control, TRect& rect)
                            rect.bottom - rect.top, SWP_NOACTIVATE);
 }
 
-// A document is activated within its frame, never as a window of its own.
+// A document is activated within its frame, never as a window of its own; its menu goes into
+// the frame's with it.
 void TCustomForm::DispatchMDIActivate(TMessage& message)
 {
     TWinControl::Dispatch(message);
-    if (message.LParam == reinterpret_cast<LPARAM>(Handle()))
+    if (message.LParam == reinterpret_cast<LPARAM>(Handle())) {
+        MergeMenu(true);
         Activate();
-    else if (message.WParam == reinterpret_cast<WPARAM>(Handle()))
+    } else if (message.WParam == reinterpret_cast<WPARAM>(Handle())) {
+        MergeMenu(false);
         Deactivate();
+    }
+}
+
+void TCustomForm::MergeMenu(bool mergeState)
+{
+    TCustomForm* frame = MDIFrame();
+    if (m_formStyle != fsMDIChild || !m_menu || !frame || frame == this || !frame->Menu())
+        return;
+    if (mergeState)
+        frame->Menu()->Merge(m_menu);
+    else
+        frame->Menu()->Unmerge(m_menu);
+}
+
+bool TCustomForm::IsActiveMDIChild() const
+{
+    const TCustomForm* frame = MDIFrame();
+    return frame && frame->ActiveMDIChild() == this;
+}
+
+// The frame's menu was built again: the client puts its document list and a maximised
+// document's buttons back on it.
+void TCustomForm::MDIMenuChanged()
+{
+    if (m_formStyle == fsMDIForm && m_clientHandle && m_menu)
+        (void)SendToClient(WM_MDISETMENU, reinterpret_cast<WPARAM>(m_menu->Handle()),
+                           reinterpret_cast<LPARAM>(MenuHandle(m_windowMenu)));
+}
+
+// The documents' keys (Ctrl+F4, Ctrl+F6, Ctrl+Tab) typed anywhere in an MDI main form.
+bool TApplication::IsMDIMessage(MSG& msg) const
+{
+    if (!m_mainForm || m_mainForm->FormStyle() != fsMDIForm || !m_mainForm->ClientHandle() || !msg.hwnd)
+        return false;
+    if (GetAncestor(msg.hwnd, GA_ROOT) != m_mainForm->Handle())
+        return false;
+    return TranslateMDISysAccel(m_mainForm->ClientHandle(), &msg) != FALSE;
 }
 
 LRESULT TCustomForm::SendToClient(UINT message, WPARAM wParam, LPARAM lParam) const

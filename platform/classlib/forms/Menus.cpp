@@ -335,7 +335,7 @@ HMENU TMenuItem::Handle()
     if (!m_handle) {
         const bool bar = m_menu && !m_menu->m_popup;
         m_handle = bar ? CreateMenu() : CreatePopupMenu();
-        for (TMenuItem* item : m_items)
+        for (TMenuItem* item : m_menu ? m_menu->ShownItems() : m_items)
             if (item->m_visible)
                 item->AppendTo(m_handle);
     }
@@ -347,7 +347,7 @@ void TMenuItem::RebuildHandle()
     if (m_handle) {
         while (GetMenuItemCount(m_handle) > 0)
             (void)RemoveMenu(m_handle, 0, MF_BYPOSITION);
-        for (TMenuItem* item : m_items)
+        for (TMenuItem* item : m_menu ? m_menu->ShownItems() : m_items)
             if (item->m_visible)
                 item->AppendTo(m_handle);
     }
@@ -658,9 +658,14 @@ void TMenu::Notification(TComponent* component, TOperation operation)
     m_images.Forget(component, operation);
 }
 
+std::vector<TMenuItem*> TMenu::ShownItems() const { return m_items->m_items; }
+
+void TMenu::RebuildItems() { m_items->RebuildHandle(); }
+
 TMenuItem* TMenu::FindItem(UINT_PTR value, TFindItemKind kind) const
 {
-    std::vector<TMenuItem*> pending(m_items->m_items.rbegin(), m_items->m_items.rend());
+    const std::vector<TMenuItem*> shown = ShownItems();
+    std::vector<TMenuItem*> pending(shown.rbegin(), shown.rend());
     while (!pending.empty()) {
         TMenuItem* item = pending.back();
         pending.pop_back();
@@ -766,11 +771,52 @@ CLASSLIB_IMPLEMENT_CLASS(TMainMenu, TMenu, ComponentCreator<TMainMenu>, nullptr)
 
 TMainMenu::TMainMenu(TComponent* owner) : TMenu(owner, false) {}
 
-// The window must not keep showing a menu that is going away.
+// The window must not keep showing a menu that is going away, nor another menu its items.
 TMainMenu::~TMainMenu()
 {
+    if (m_mergedInto)
+        m_mergedInto->Unmerge(this);
+    if (m_merged)
+        m_merged->m_mergedInto = nullptr;
     if (m_window && IsWindow(m_window) && GetMenu(m_window) == Handle())
         (void)SetMenu(m_window, nullptr);
+}
+
+void TMainMenu::Merge(TMainMenu* menu)
+{
+    if (menu == m_merged || menu == this)
+        return;
+    if (m_merged)
+        m_merged->m_mergedInto = nullptr;
+    if (menu && menu->m_mergedInto)
+        menu->m_mergedInto->Unmerge(menu);
+    m_merged = menu;
+    if (menu)
+        menu->m_mergedInto = this;
+    RebuildItems();
+}
+
+void TMainMenu::Unmerge(TMainMenu* menu)
+{
+    if (menu && menu == m_merged)
+        Merge(nullptr);
+}
+
+std::vector<TMenuItem*> TMainMenu::ShownItems() const
+{
+    std::vector<TMenuItem*> items = TMenu::ShownItems();
+    if (!m_merged)
+        return items;
+    for (TMenuItem* incoming : m_merged->TMenu::ShownItems()) {
+        std::erase_if(items, [&](const TMenuItem* own) {
+            return own->GroupIndex() == incoming->GroupIndex() && own->GetParentMenu() == this;
+        });
+        const auto after = std::find_if(items.begin(), items.end(), [&](const TMenuItem* item) {
+            return item->GroupIndex() > incoming->GroupIndex();
+        });
+        items.insert(after, incoming);
+    }
+    return items;
 }
 
 void TMainMenu::SetWindowHandle(HWND window)
@@ -782,6 +828,8 @@ void TMainMenu::SetWindowHandle(HWND window)
 
 void TMainMenu::MenuChanged()
 {
+    if (m_mergedInto)
+        m_mergedInto->RebuildItems();
     if (!m_window)
         return;
     // Whoever draws the window's bar in its place (a skin) hears of the change first.

@@ -191,7 +191,9 @@ class TMenu : public TComponent {
     void SetOwnerDraw(bool ownerDraw);
     [[nodiscard]] bool IsOwnerDraw() const { return m_ownerDraw || m_images.List(); }
 
-    // Searches every item; null when none matches.
+    // The items the menu shows at its top: its own, or a main menu's merged with another's.
+    [[nodiscard]] virtual std::vector<TMenuItem*> ShownItems() const;
+    // Searches every item shown; null when none matches.
     [[nodiscard]] TMenuItem* FindItem(UINT_PTR value, TFindItemKind kind) const;
     // Clicks the item of the command; false when no item has it.
     bool DispatchCommand(WORD command);
@@ -209,6 +211,8 @@ protected:
     void Notification(TComponent* component, TOperation operation) override;
     // The menu's items changed.
     virtual void MenuChanged() {}
+    // Builds the menu's handle again from the items it shows.
+    void RebuildItems();
 
 private:
     friend class TMenuItem;
@@ -224,6 +228,9 @@ private:
 
 // The menu bar of a form: the menu is attached to the form's window (SetMenu), which shows it
 // under the caption; WM_COMMAND and owner-draw messages of the form go to DispatchMenuMessage.
+// Another main menu (an MDI document's) can be merged into it: each of the other menu's items
+// replaces this menu's items of the same GroupIndex and goes before the first item of a higher
+// GroupIndex; their commands reach the other menu's items.
 class TMainMenu : public TMenu {
     CLASSLIB_DECLARE_CLASS;
 
@@ -232,11 +239,20 @@ class TMainMenu : public TMenu {
     [[nodiscard]] HWND WindowHandle() const { return m_window; }
     void SetWindowHandle(HWND window);
 
+    // One menu at a time is merged; merging another first takes the one merged out.
+    void Merge(TMainMenu* menu);
+    // Takes `menu` out again, when it is the one merged.
+    void Unmerge(TMainMenu* menu);
+    [[nodiscard]] TMainMenu* Merged() const { return m_merged; }
+    [[nodiscard]] std::vector<TMenuItem*> ShownItems() const override;
+
 protected:
     void MenuChanged() override;
 
 private:
     HWND m_window = nullptr;
+    TMainMenu* m_merged = nullptr;   // the menu merged into this one
+    TMainMenu* m_mergedInto = nullptr; // the menu this one is merged into
 };
 
 // A menu shown at a point of the screen by Popup; the choice comes back as WM_COMMAND to a hidden

@@ -59,6 +59,12 @@ struct OUTLINETEXTMETRICA {
 };
 using OUTLINETEXTMETRIC = OUTLINETEXTMETRICA;
 
+// A font file of the program's own, found by its family names before the installed fonts (a
+// bitmap font too, which fontconfig may keep out of sight). Only FR_PRIVATE is offered: the font
+// is the process's until it ends. The number of faces added, 0 when the file holds no font.
+constexpr DWORD FR_PRIVATE = 0x10;
+int AddFontResourceExA(LPCSTR name, DWORD fl, LPVOID res);
+
 [[nodiscard]] HFONT CreateFontIndirectA(const LOGFONTA* logFont);
 [[nodiscard]] HFONT CreateFontA(int height, int width, int escapement, int orientation, int weight, DWORD italic,
                                 DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision,

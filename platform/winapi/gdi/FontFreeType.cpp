@@ -1,5 +1,7 @@
-// The font engine's FreeType side: faces loaded from the files fontconfig finds, sized as GDI
-// sizes them, rendered hinted (crisp stems at dialog sizes) in grey levels.
+// The font engine's FreeType side: faces loaded from the files fontconfig finds (or the program
+// adds), sized as GDI sizes them, rendered hinted (crisp stems at dialog sizes) in grey levels. A
+// bitmap face is a raster font, as GDI has them: it comes in the size of its nearest strike, never
+// turns, and reports neither TMPF_VECTOR nor TMPF_TRUETYPE.
 #include "platform/winapi/gdi/FontEngine.h"
 #include "platform/winapi/gdi/FontSubstitution.h"
 
@@ -78,7 +80,8 @@ class FreeTypeFont final : public FontInstance {
 public:
     FreeTypeFont(std::shared_ptr<FreeTypeLibrary> library, FT_Face face, const FontFile& file,
                  const detail::FontRequest& request)
-        : m_library(std::move(library)), m_face(face), m_syntheticBold(request.bold && !file.bold), m_syntheticItalic(request.italic && !file.italic),
+        : m_library(std::move(library)), m_face(face), m_scalable(FT_IS_SCALABLE(face)),
+          m_syntheticBold(request.bold && !file.bold), m_syntheticItalic(request.italic && !file.italic),
           m_monochrome(request.monochrome)
     {
         SetSize(request);
@@ -114,9 +117,13 @@ private:
         int descent;
     };
 
-    // GDI's cell is the OS/2 table's Windows ascent and descent.
+    // GDI's cell is the OS/2 table's Windows ascent and descent; a bitmap face's is its strike's,
+    // in pixels.
     DesignMetrics Design() const
     {
+        if (!m_scalable)
+            return {static_cast<int>(m_face->size->metrics.ascender >> 6),
+                    static_cast<int>(-m_face->size->metrics.descender >> 6)};
         const TT_OS2* os2 = Os2();
         if (os2 && os2->usWinAscent + os2->usWinDescent > 0)
             return {os2->usWinAscent, os2->usWinDescent};
@@ -125,6 +132,10 @@ private:
 
     void SetSize(const detail::FontRequest& request)
     {
+        if (!m_scalable) {
+            SelectStrike(request.height);
+            return;
+        }
         const DesignMetrics design = Design();
         const int upem = std::max<int>(1, m_face->units_per_EM);
         m_em = detail::EmPixelsFor(request.height, upem, design.ascent + design.descent);
@@ -137,6 +148,21 @@ private:
         m_xScale = static_cast<double>(m_xEm) / upem;
         if (m_syntheticBold)
             m_boldStrength = std::max(1, Round(m_em / 24.0)) * 64;
+    }
+
+    // The strike whose height is nearest to the one asked for; its pixels are the font's units.
+    void SelectStrike(int lfHeight)
+    {
+        const int wanted = lfHeight == 0 ? DefaultEmPixels : std::abs(lfHeight);
+        int best = 0;
+        for (int i = 1; i < m_face->num_fixed_sizes; ++i)
+            if (std::abs(m_face->available_sizes[i].height - wanted) <
+                std::abs(m_face->available_sizes[best].height - wanted))
+                best = i;
+        if (m_face->num_fixed_sizes > 0)
+            FT_Select_Size(m_face, best);
+        m_em = std::max(1, static_cast<int>(m_face->size->metrics.y_ppem));
+        m_xEm = m_em;
     }
 
     // The OS/2 table, when the face has a real one.
@@ -152,7 +178,7 @@ private:
         FillLineMetrics();
         const auto* hhea = static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(m_face, FT_SFNT_HHEA));
         SetSlope(hhea, static_cast<const TT_Postscript*>(FT_Get_Sfnt_Table(m_face, FT_SFNT_POST)));
-        m_metrics.emSquare = static_cast<unsigned>(m_face->units_per_EM);
+        m_metrics.emSquare = static_cast<unsigned>(m_scalable ? m_face->units_per_EM : m_em);
         m_metrics.emPixels = static_cast<unsigned>(m_em);
         m_metrics.familyName = m_face->family_name ? m_face->family_name : "";
         m_metrics.styleName = m_face->style_name ? m_face->style_name : "";
@@ -173,7 +199,8 @@ private:
             m_metrics.lineGap = Round(hhea->Line_Gap * m_scale);
         }
         tm.tmAveCharWidth = AverageWidth();
-        tm.tmMaxCharWidth = Round((m_face->bbox.xMax - m_face->bbox.xMin) * m_xScale) + m_boldStrength / 64;
+        tm.tmMaxCharWidth = m_scalable ? Round((m_face->bbox.xMax - m_face->bbox.xMin) * m_xScale) + m_boldStrength / 64
+                                       : static_cast<LONG>(m_face->size->metrics.max_advance >> 6);
         tm.tmWeight = request.weight;
         tm.tmOverhang = 0;
         tm.tmDigitizedAspectX = 96;
@@ -186,7 +213,7 @@ private:
         tm.tmUnderlined = request.underline ? 1 : 0;
         tm.tmStruckOut = request.strikeOut ? 1 : 0;
         // TMPF_FIXED_PITCH set means a variable pitch, as GDI has it.
-        tm.tmPitchAndFamily = static_cast<BYTE>(TMPF_VECTOR | TMPF_TRUETYPE |
+        tm.tmPitchAndFamily = static_cast<BYTE>((m_scalable ? TMPF_VECTOR | TMPF_TRUETYPE : 0) |
                                                 (FT_IS_FIXED_WIDTH(m_face) ? 0 : TMPF_FIXED_PITCH) |
                                                 (file.pitchAndFamily & 0xF0));
         tm.tmCharSet = request.charSet;
@@ -261,8 +288,8 @@ private:
         const FT_UInt index = FT_Get_Char_Index(m_face, character);
         if (index == 0 && character < 0x20)
             return std::nullopt;
-        const FT_Int32 flags =
-            FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP | (m_monochrome ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_NORMAL);
+        const FT_Int32 flags = FT_LOAD_DEFAULT | (m_scalable ? FT_LOAD_NO_BITMAP : 0) |
+                               (m_monochrome ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_NORMAL);
         if (FT_Load_Glyph(m_face, index, flags) != 0)
             return std::nullopt;
         const FT_GlyphSlot slot = m_face->glyph;
@@ -318,6 +345,7 @@ private:
 
     std::shared_ptr<FreeTypeLibrary> m_library;
     FT_Face m_face;
+    bool m_scalable;
     bool m_syntheticBold;
     bool m_syntheticItalic;
     bool m_monochrome;
@@ -336,6 +364,30 @@ private:
 } // namespace
 
 namespace winapi_gdi::detail {
+
+std::vector<FontFile> DescribeFontFaces(const std::string& path)
+{
+    std::shared_ptr<FreeTypeLibrary> library = FreeTypeLibrary::Instance();
+    std::vector<FontFile> faces;
+    FT_Long count = 1;
+    for (FT_Long index = 0; index < count; ++index) {
+        FontFile file;
+        file.path = path;
+        file.index = static_cast<int>(index);
+        FT_Face face = library->Open(file);
+        if (!face)
+            break;
+        count = face->num_faces;
+        file.family = face->family_name ? face->family_name : "";
+        file.bold = (face->style_flags & FT_STYLE_FLAG_BOLD) != 0;
+        file.italic = (face->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
+        file.pitchAndFamily = FT_IS_FIXED_WIDTH(face) ? FIXED_PITCH | FF_MODERN : VARIABLE_PITCH | FF_SWISS;
+        library->Close(face);
+        if (!file.family.empty())
+            faces.push_back(std::move(file));
+    }
+    return faces;
+}
 
 std::shared_ptr<FontInstance> CreateFreeTypeFont(const FontRequest& request)
 {

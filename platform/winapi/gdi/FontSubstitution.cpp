@@ -66,6 +66,9 @@ std::optional<FontFile> FindFontFile(std::string_view faceName, bool bold, bool 
     static FontConfig config;
     static std::map<std::tuple<std::string, bool, bool, const FontSubstitute*>, std::optional<FontFile>> found;
 
+    if (!faceName.empty())
+        if (std::optional<FontFile> own = winapi_gdi::detail::FindPrivateFont(faceName, bold, italic))
+            return own;
     // The pitch and family matter only through the default face they choose, so requests that
     // differ in other bits share one lookup: the lookups a program can cause stay few.
     const FontSubstitute& fallback = DefaultFor(pitchAndFamily);

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The Windows face names the forms and the code ask for, and the installed families that stand in
 // for them (Debian: fonts-liberation, fonts-dejavu-core, fonts-dejavu-extra). Each name lists its
@@ -31,7 +32,19 @@ struct FontFile {
 };
 
 // Finds the file for a face name (Windows name, family name, or empty for the default chosen by
-// pitch and family) through the substitution table and fontconfig. Empty when no font at all is
-// installed.
+// pitch and family) among the program's private fonts, then through the substitution table and
+// fontconfig. Empty when no font at all is installed.
 [[nodiscard]] std::optional<FontFile> FindFontFile(std::string_view faceName, bool bold, bool italic,
                                                    BYTE pitchAndFamily);
+
+namespace winapi_gdi::detail {
+
+// Every face of a font file as FreeType reads it: one entry per family name and face; empty when
+// the file is no font.
+[[nodiscard]] std::vector<FontFile> DescribeFontFaces(const std::string& path);
+
+// The program's private fonts (AddFontResourceExA): the face of that family (any case) closest to
+// the style asked for.
+[[nodiscard]] std::optional<FontFile> FindPrivateFont(std::string_view family, bool bold, bool italic);
+
+} // namespace winapi_gdi::detail

@@ -30,7 +30,8 @@ bool HasFocusIn(HWND child)
 } // namespace
 
 MdiClient::MdiClient(HWND window, const CREATESTRUCTA& create)
-    : ControlInstance(window), m_frame(create.hwndParent), m_windowMenu(nullptr), m_firstChildId(0)
+    : ControlInstance(window), m_frame(create.hwndParent), m_windowMenu(nullptr), m_firstChildId(0),
+      m_scrollBars(static_cast<DWORD>(create.style) & (WS_HSCROLL | WS_VSCROLL))
 {
     if (const auto* params = static_cast<const CLIENTCREATESTRUCT*>(create.lpCreateParams)) {
         m_windowMenu = static_cast<HMENU>(params->hWindowMenu);
@@ -45,9 +46,14 @@ HWND MdiClient::Maximised() const
 
 HWND MdiClient::ChildOfCommand(UINT id) const
 {
-    if (id < m_firstChildId || id - m_firstChildId >= m_children.size())
+    if (id < m_firstChildId || id - m_firstChildId >= std::min(m_children.size(), LISTED_CHILDREN))
         return nullptr;
     return m_children[id - m_firstChildId];
+}
+
+bool MdiClient::IsMoreWindowsCommand(UINT id) const
+{
+    return m_children.size() > LISTED_CHILDREN && id == m_firstChildId + LISTED_CHILDREN;
 }
 
 RECT MdiClient::MaximisedRect(HWND child) const
@@ -117,6 +123,8 @@ void MdiClient::Forget(HWND child)
     for (std::size_t i = 0; i < m_children.size(); ++i)
         (void)SetWindowLongPtrA(m_children[i], GWLP_ID, static_cast<LONG_PTR>(m_firstChildId + i));
     ListChildren();
+    RetitleFrame();
+    RequestScrollUpdate();
 }
 
 void MdiClient::Destroy(HWND child)
@@ -199,11 +207,20 @@ void MdiClient::ChildSized(HWND child, WPARAM kind)
     } else if (child == m_buttonsOf) {
         HideChildButtons();
     }
+    RetitleFrame();
+    RequestScrollUpdate();
 }
 
 void MdiClient::ChildRetitled()
 {
     ListChildren();
+    RetitleFrame();
+}
+
+void MdiClient::ChildMoved()
+{
+    if (!m_scrolling)
+        RequestScrollUpdate();
 }
 
 // A click inside the client (or in a child, passed up as WM_PARENTNOTIFY) activates the
@@ -222,6 +239,7 @@ void MdiClient::Resized()
         (void)SetWindowPos(maximised, nullptr, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
                            SWP_NOZORDER | SWP_NOACTIVATE);
     }
+    RequestScrollUpdate();
 }
 
 void MdiClient::Closing()
@@ -229,6 +247,7 @@ void MdiClient::Closing()
     HideChildButtons();
     UnlistChildren();
     m_closing = true;
+    RetitleFrame();
 }
 
 LRESULT MdiClient::Handle(UINT message, WPARAM wParam, LPARAM lParam)
@@ -237,6 +256,13 @@ LRESULT MdiClient::Handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CREATE:
         // Nothing reaches beyond the client yet: no scroll bars.
         (void)ShowScrollBar(Window(), SB_BOTH, FALSE);
+        return 0;
+    case WM_MDICALCCHILDSCROLL:
+        UpdateScrollBars();
+        return 0;
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+        Scroll(message == WM_HSCROLL ? SB_HORZ : SB_VERT, LOWORD(wParam));
         return 0;
     case WM_MDICREATE:
         return lParam ? reinterpret_cast<LRESULT>(Create(*reinterpret_cast<const MDICREATESTRUCTA*>(lParam))) : 0;

@@ -2,12 +2,22 @@
 
 #include "platform/winapi/user/ControlInstance.h"
 
+#include <optional>
+#include <string>
 #include <vector>
 
 // The state behind an "MDIClient" window, shared by its procedure (MdiClient.cpp), the arranging
-// of its children (MdiArrange.cpp), the menus it keeps up to date (MdiMenus.cpp) and the default
-// procedures of the frame and the children (MdiDefProcs.cpp).
+// of its children (MdiArrange.cpp), its scroll bars (MdiScroll.cpp), the menus and the frame
+// caption it keeps up to date (MdiMenus.cpp), the "Select Window" dialog (MdiMoreWindows.cpp) and
+// the default procedures of the frame and the children (MdiDefProcs.cpp).
 namespace winapi_user::detail {
+
+// Posted to the client when a child moved, sized, showed or hid: its scroll bars are worked out
+// again once the queue gets to it, so that a whole arrangement costs one recalculation.
+constexpr UINT WM_MDICALCCHILDSCROLL = 0x003F;
+
+// The window menu lists this many children; with more, the next id is "More Windows...".
+constexpr std::size_t LISTED_CHILDREN = 9;
 
 class MdiClient final : public ControlInstance {
 public:
@@ -20,6 +30,7 @@ public:
     [[nodiscard]] HWND Maximised() const;
     // The child a window-menu command names, or null.
     [[nodiscard]] HWND ChildOfCommand(UINT id) const;
+    [[nodiscard]] bool IsMoreWindowsCommand(UINT id) const;
 
     // What DefMDIChildProcA tells the client about a child.
     void Adopt(HWND child);
@@ -27,6 +38,13 @@ public:
     void Activate(HWND child);
     void ChildSized(HWND child, WPARAM kind);
     void ChildRetitled();
+    // A child moved, sized, showed or hid.
+    void ChildMoved();
+    // The frame's own text changed (WM_SETTEXT through DefFrameProcA); false when the frame
+    // shows no maximised child's title, and the text is simply the frame's.
+    [[nodiscard]] bool FrameRetitled(const char* text);
+    // The window menu's "More Windows..." command: the dialog that lists every child.
+    void ChooseChild();
     // Where a maximised child lies: its frame and caption just outside the client area.
     [[nodiscard]] RECT MaximisedRect(HWND child) const;
 
@@ -50,12 +68,20 @@ private:
     [[nodiscard]] std::vector<HWND> Arrangeable(bool minimised, bool skipDisabled) const;
     void RestoreMaximised();
 
+    // MdiScroll.cpp
+    void RequestScrollUpdate();
+    void UpdateScrollBars();
+    void Scroll(int bar, WORD code);
+
     // MdiMenus.cpp
     void ListChildren();
     void UnlistChildren();
     void ShowChildButtons(HWND child);
     void HideChildButtons();
     LRESULT SetMenus(HMENU frameMenu, HMENU windowMenu);
+    // The frame's caption reads "Frame - [Child]" while a child is maximised, its own text again
+    // once none is.
+    void RetitleFrame();
 
     HWND m_frame;
     HMENU m_windowMenu;
@@ -64,8 +90,14 @@ private:
     HWND m_active = nullptr;
     HWND m_buttonsOf = nullptr;   // the maximised child whose buttons the frame's menu carries
     HMENU m_buttonsMenu = nullptr;
+    DWORD m_scrollBars; // the WS_HSCROLL and WS_VSCROLL the client was made with: the bars it may show
+    std::optional<std::string> m_frameText; // the frame's own text while it shows a child's title
+    bool m_scrollPending = false;
+    bool m_scrolling = false;
     bool m_closing = false;
 };
+
+[[nodiscard]] std::string WindowText(HWND window);
 
 // The client behind an "MDIClient" window, or null.
 [[nodiscard]] MdiClient* MdiClientOf(HWND client);

@@ -12,6 +12,10 @@ namespace {
 LRESULT FrameCommand(detail::MdiClient& mdi, HWND client, WPARAM wParam, LPARAM lParam)
 {
     const UINT id = LOWORD(wParam);
+    if (mdi.IsMoreWindowsCommand(id)) {
+        mdi.ChooseChild();
+        return 0;
+    }
     if (const HWND child = mdi.ChildOfCommand(id)) {
         (void)SendMessageA(client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(child), 0);
         if (IsIconic(child))
@@ -34,6 +38,27 @@ LRESULT ChildSystemCommand(HWND hWnd, HWND client, WPARAM wParam, LPARAM lParam)
         return SendMessageA(client, WM_MDINEXT, reinterpret_cast<WPARAM>(hWnd), 1);
     default:
         return DefWindowProcA(hWnd, WM_SYSCOMMAND, wParam, lParam);
+    }
+}
+
+bool KeyIsDown(int key)
+{
+    return GetKeyState(key) < 0;
+}
+
+// The system command a document key stands for, or 0.
+WPARAM DocumentCommand(const MSG& msg)
+{
+    if ((msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN) || !KeyIsDown(VK_CONTROL) || KeyIsDown(VK_MENU))
+        return 0;
+    switch (msg.wParam) {
+    case VK_F4:
+        return KeyIsDown(VK_SHIFT) ? 0 : SC_CLOSE;
+    case VK_F6:
+    case VK_TAB:
+        return KeyIsDown(VK_SHIFT) ? SC_PREVWINDOW : SC_NEXTWINDOW;
+    default:
+        return 0;
     }
 }
 
@@ -63,6 +88,10 @@ LRESULT DefFrameProcA(HWND hWnd, HWND hWndMDIClient, UINT uMsg, WPARAM wParam, L
         case WM_SIZE:
             (void)MoveWindow(hWndMDIClient, 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
             return 0;
+        case WM_SETTEXT:
+            if (mdi->FrameRetitled(reinterpret_cast<const char*>(lParam)))
+                return TRUE;
+            break;
         default:
             break;
         }
@@ -104,10 +133,26 @@ LRESULT DefMDIChildProcA(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
     case WM_SIZE:
         mdi->ChildSized(hWnd, wParam);
         return 0;
+    case WM_WINDOWPOSCHANGED:
+        mdi->ChildMoved();
+        break;
     case WM_SYSCOMMAND:
         return ChildSystemCommand(hWnd, client, wParam, lParam);
     default:
         break;
     }
     return DefWindowProcA(hWnd, uMsg, wParam, lParam);
+}
+
+BOOL TranslateMDISysAccel(HWND hWndClient, LPMSG lpMsg)
+{
+    detail::MdiClient* mdi = hWndClient && lpMsg ? detail::MdiClientOf(hWndClient) : nullptr;
+    if (!mdi || !IsWindowEnabled(hWndClient))
+        return FALSE;
+    const WPARAM command = DocumentCommand(*lpMsg);
+    const HWND active = mdi->Active();
+    if (!command || !active || !IsWindowEnabled(active))
+        return FALSE;
+    (void)SendMessageA(active, WM_SYSCOMMAND, command, static_cast<LPARAM>(lpMsg->wParam));
+    return TRUE;
 }

@@ -1,24 +1,17 @@
 #include "platform/winapi/user/MdiClient.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
-// The two menus an MDI client keeps: the window menu, which lists the first nine documents after
-// a separator (the active one checked, each named "&n title" with its id as command), and the
-// frame's menu, which carries a maximised document's system menu and caption buttons.
+// What an MDI client keeps up to date in its frame: the window menu, which lists the first nine
+// documents after a separator (the active one checked, each named "&n title" with its id as
+// command, then "&More Windows..." when there are more), and, while a document is maximised, the
+// frame's menu, which carries its system menu and caption buttons, and the frame's caption.
 
 namespace winapi_user::detail {
 
 namespace {
-
-constexpr std::size_t LISTED_CHILDREN = 9;
-
-std::string WindowText(HWND window)
-{
-    std::string text(static_cast<std::size_t>(std::max(GetWindowTextLengthA(window), 0)) + 1, '\0');
-    text.resize(static_cast<std::size_t>(std::max(GetWindowTextA(window, text.data(), static_cast<int>(text.size())), 0)));
-    return text;
-}
 
 MENUITEMINFOA ItemInfo(HMENU menu, int position)
 {
@@ -37,6 +30,13 @@ bool IsCaptionButtonItem(const MENUITEMINFOA& info)
 
 } // namespace
 
+std::string WindowText(HWND window)
+{
+    std::string text(static_cast<std::size_t>(std::max(GetWindowTextLengthA(window), 0)) + 1, '\0');
+    text.resize(static_cast<std::size_t>(std::max(GetWindowTextA(window, text.data(), static_cast<int>(text.size())), 0)));
+    return text;
+}
+
 void MdiClient::UnlistChildren()
 {
     if (!IsMenu(m_windowMenu))
@@ -45,7 +45,7 @@ void MdiClient::UnlistChildren()
     bool removed = false;
     for (; last >= 0; --last) {
         const UINT id = GetMenuItemID(m_windowMenu, last);
-        if (id < m_firstChildId || id >= m_firstChildId + LISTED_CHILDREN)
+        if (id < m_firstChildId || id > m_firstChildId + LISTED_CHILDREN)
             break;
         (void)DeleteMenu(m_windowMenu, static_cast<UINT>(last), MF_BYPOSITION);
         removed = true;
@@ -65,6 +65,8 @@ void MdiClient::ListChildren()
         (void)AppendMenuA(m_windowMenu, MF_STRING | (m_children[i] == m_active ? MF_CHECKED : MF_UNCHECKED),
                           m_firstChildId + i, text.c_str());
     }
+    if (m_children.size() > LISTED_CHILDREN)
+        (void)AppendMenuA(m_windowMenu, MF_STRING, m_firstChildId + LISTED_CHILDREN, "&More Windows...");
 }
 
 // The child's system menu (shown as its icon) goes first on the bar, its Minimize, Restore and
@@ -107,6 +109,28 @@ void MdiClient::HideChildButtons()
     for (int last = GetMenuItemCount(menu) - 1; last >= 0 && IsCaptionButtonItem(ItemInfo(menu, last)); --last)
         (void)DeleteMenu(menu, static_cast<UINT>(last), MF_BYPOSITION);
     (void)DrawMenuBar(m_frame);
+}
+
+void MdiClient::RetitleFrame()
+{
+    const HWND maximised = m_closing ? nullptr : Maximised();
+    if (!maximised && !m_frameText)
+        return;
+    if (!m_frameText)
+        m_frameText = WindowText(m_frame);
+    const std::string text = maximised ? *m_frameText + " - [" + WindowText(maximised) + "]" : *m_frameText;
+    if (!maximised)
+        m_frameText.reset();
+    (void)DefWindowProcA(m_frame, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+bool MdiClient::FrameRetitled(const char* text)
+{
+    if (!m_frameText)
+        return false;
+    m_frameText = text ? text : "";
+    RetitleFrame();
+    return true;
 }
 
 // A new frame menu and window menu (null: the one in use stays); the old frame menu is returned.

@@ -7,6 +7,7 @@
 #include "platform/winapi/user/DisabledWindows.h"
 #include "platform/winapi/user/MessageBox.h"
 #include "platform/winapi/user/MessageBoxParts.h"
+#include "platform/winapi/user/ModalWindow.h"
 
 #include <algorithm>
 #include <cctype>
@@ -77,17 +78,6 @@ int EscapeAnswerFor(const std::vector<MessageBoxButton>& buttons)
     return buttons.size() == 1 && buttons.front().Id == IDOK ? IDOK : 0;
 }
 
-HFONT MessageFont()
-{
-    static const HFONT font = [] {
-        NONCLIENTMETRICSA metrics{};
-        metrics.cbSize = sizeof(metrics);
-        (void)SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0);
-        return CreateFontIndirectA(&metrics.lfMessageFont);
-    }();
-    return font;
-}
-
 // Everything the box shows and what has been answered.
 class Box {
 public:
@@ -134,7 +124,7 @@ SIZE Box::Layout(const std::string& caption)
     RECT text{0, 0, wrapWidth, 0};
     SIZE captionSize{};
     {
-        const SelectionGuard selectFont(dc, MessageFont());
+        const SelectionGuard selectFont(dc, detail::DialogFont());
         (void)DrawTextA(dc, m_text.c_str(), static_cast<int>(m_text.size()), &text, TEXT_FORMAT | DT_CALCRECT);
         (void)GetTextExtentPoint32A(dc, caption.c_str(), static_cast<int>(caption.size()), &captionSize);
     }
@@ -190,7 +180,7 @@ void Box::PaintButton(HDC dc, std::size_t index) const
 void Box::Paint(HDC dc) const
 {
     const SavedDC saved(dc);
-    (void)SelectObject(dc, MessageFont());
+    (void)SelectObject(dc, detail::DialogFont());
     (void)SetBkMode(dc, TRANSPARENT);
     detail::DrawMessageBoxIcon(dc, m_iconRect, m_icon);
     (void)SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
@@ -336,44 +326,6 @@ bool RegisterDialogClass()
     return registered;
 }
 
-// Centred on the owner, or on the screen; kept on the screen.
-POINT PlaceBox(HWND owner, SIZE size)
-{
-    RECT around{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    if (owner && IsWindowVisible(owner) && !IsIconic(owner))
-        (void)GetWindowRect(owner, &around);
-    const int x = around.left + (around.right - around.left - size.cx) / 2;
-    const int y = around.top + (around.bottom - around.top - size.cy) / 2;
-    return POINT{std::clamp<LONG>(x, 0, std::max<LONG>(0, GetSystemMetrics(SM_CXSCREEN) - size.cx)),
-                 std::clamp<LONG>(y, 0, std::max<LONG>(0, GetSystemMetrics(SM_CYSCREEN) - size.cy))};
-}
-
-bool IsKeyboard(UINT message)
-{
-    return message >= WM_KEYFIRST && message <= WM_KEYLAST;
-}
-
-int RunBox(HWND box, const Box& state)
-{
-    MSG msg{};
-    while (!state.Result() && IsWindow(box)) {
-        const BOOL got = GetMessageA(&msg, nullptr, 0, 0);
-        if (got <= 0) {
-            if (got == 0)
-                PostQuitMessage(static_cast<int>(msg.wParam)); // the outer loop must end too
-            return 0;
-        }
-        if (CallMsgFilterA(&msg, MSGF_DIALOGBOX))
-            continue;
-        // The box has the keyboard, whichever window the key was meant for.
-        if (IsKeyboard(msg.message) && msg.hwnd != box && !IsChild(box, msg.hwnd))
-            msg.hwnd = box;
-        (void)TranslateMessage(&msg);
-        (void)DispatchMessageA(&msg);
-    }
-    return state.Result();
-}
-
 int ShowBox(HWND hWnd, const std::string& caption, UINT uType, Box& state)
 {
     if (hWnd && !IsWindow(hWnd))
@@ -387,7 +339,7 @@ int ShowBox(HWND hWnd, const std::string& caption, UINT uType, Box& state)
     RECT frame{0, 0, client.cx, client.cy};
     (void)AdjustWindowRectEx(&frame, BOX_STYLE, FALSE, exStyle);
     const SIZE size{frame.right - frame.left, frame.bottom - frame.top};
-    const POINT at = PlaceBox(owner, size);
+    const POINT at = detail::CentredPlace(owner, size);
 
     DisabledWindows disabled;
     if (owner)
@@ -402,7 +354,7 @@ int ShowBox(HWND hWnd, const std::string& caption, UINT uType, Box& state)
     if (uType & MB_SETFOREGROUND)
         (void)SetForegroundWindow(box);
     (void)SetFocus(box);
-    const int result = RunBox(box, state);
+    const int result = detail::RunModalLoop(box, [&state] { return state.Result() != 0; }) ? state.Result() : 0;
     // The owner is enabled again before the box goes, so that the activation returns to it.
     const bool wasActive = GetActiveWindow() == box;
     (void)SetWindowLongPtrA(box, STATE_SLOT, 0);

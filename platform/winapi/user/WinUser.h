@@ -1376,9 +1376,12 @@ inline int MessageBox(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType)
 // document windows (MDI children, WS_EX_MDICHILD) live. The frame's procedure passes what it does
 // not handle to DefFrameProcA, a child's to DefMDIChildProcA. One child is active: its caption is
 // drawn active while the frame is, it has the focus, and it is listed checked in the window menu
-// (the first nine children, after a separator, with ids from idFirstChild on). A maximised child
+// (the first nine children, after a separator, with ids from idFirstChild on; with more, a
+// "More Windows..." item opens a "Select Window" dialog listing them all). A maximised child
 // fills the client, its caption hidden above it; the frame's menu bar then carries the child's
-// system menu at its left and its Minimize, Restore and Close buttons at its right.
+// system menu at its left and its Minimize, Restore and Close buttons at its right, and the
+// frame's caption reads "Frame - [Child]". Children reaching beyond the client give it scroll
+// bars, which scroll the children.
 constexpr WPARAM MDITILE_VERTICAL = 0x0000;
 constexpr WPARAM MDITILE_HORIZONTAL = 0x0001;
 constexpr WPARAM MDITILE_SKIPDISABLED = 0x0002;
@@ -1405,3 +1408,7 @@ struct MDICREATESTRUCTA {
 void RegisterMDIClientClass();
 LRESULT DefFrameProcA(HWND hWnd, HWND hWndMDIClient, UINT uMsg, WPARAM wParam, LPARAM lParam);
 LRESULT DefMDIChildProcA(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
+// The documents' keys, for the message loop: Ctrl+F4 closes the active document, Ctrl+F6 and
+// Ctrl+Tab go to the next one, with Shift to the previous one. TRUE when the key was one of them
+// (it is then sent to the document as WM_SYSCOMMAND and must not be dispatched).
+BOOL TranslateMDISysAccel(HWND hWndClient, LPMSG lpMsg);

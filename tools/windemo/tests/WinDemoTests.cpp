@@ -456,6 +456,8 @@ TEST_P(WinDemoMdiOnXTest, DocumentsAreMaximisedRestoredTiledCascadedCycledAndClo
     const Screenshot full = Await(maximised);
     ASSERT_TRUE(maximised(full));
     Save(full, "maximised");
+    EXPECT_TRUE(m_xdotool->WindowShown(std::string(windemo::MDI_CAPTION) + " - [Document 3]"))
+        << "the frame's caption names the maximised document";
 
     // The restore button on the bar puts the tiles back, and the bar as it was.
     Click(m_look.barButton(MdiRestoreAction));
@@ -463,6 +465,7 @@ TEST_P(WinDemoMdiOnXTest, DocumentsAreMaximisedRestoredTiledCascadedCycledAndClo
         return tiled(s) && s.At(barClose.x, barClose.y) == tiles.At(barClose.x, barClose.y);
     };
     ASSERT_TRUE(restored(Await(restored)));
+    EXPECT_TRUE(m_xdotool->WindowShown(windemo::MDI_CAPTION));
 
     // Window > Cascade: the oldest at the top left, the active one furthest in and on top.
     Press("alt+w");
@@ -480,8 +483,17 @@ TEST_P(WinDemoMdiOnXTest, DocumentsAreMaximisedRestoredTiledCascadedCycledAndClo
     // Window > Next: the second document comes up over the third.
     Press("alt+w");
     Press("n");
-    const auto cycled = [&](const Screenshot& s) { return ColourAt(s, 2 * step + 40, 2 * step + 60) == DocumentColor(1); };
-    ASSERT_TRUE(cycled(Await(cycled)));
+    const auto onTop = [&](int document) {
+        return [&, document](const Screenshot& s) { return ColourAt(s, 2 * step + 40, 2 * step + 60) == DocumentColor(document); };
+    };
+    ASSERT_TRUE(onTop(1)(Await(onTop(1))));
+
+    // The keyboard: Ctrl+Shift+F6 brings the bottom document (the third) up, Ctrl+F6 sends it
+    // back down and the second comes up again.
+    Press("ctrl+shift+F6");
+    ASSERT_TRUE(onTop(2)(Await(onTop(2))));
+    Press("ctrl+F6");
+    ASSERT_TRUE(onTop(1)(Await(onTop(1))));
 
     // Its close button: the next in z-order, the first document (the third went to the bottom),
     // comes up over the place.
@@ -496,6 +508,26 @@ TEST_P(WinDemoMdiOnXTest, DocumentsAreMaximisedRestoredTiledCascadedCycledAndClo
     const Screenshot last = Await(closed);
     EXPECT_TRUE(closed(last));
     Save(last, "closed");
+
+    // Past nine documents the Window menu ends in "More Windows...", which lists them all.
+    for (int i = 0; i < 8; ++i) {
+        Press("alt+f");
+        Press("n");
+    }
+    Press("alt+w");
+    Press("m");
+    // The dialog is centred on the frame, its list (white) under its middle.
+    const RECT& frame = windemo::MDI_WINDOW_RECT;
+    const auto listed = [&](const Screenshot& s) {
+        return s.At((frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2) == 0xFFFFFFu &&
+               m_xdotool->WindowShown("Select Window");
+    };
+    const Screenshot list = Await(listed);
+    ASSERT_TRUE(listed(list)) << ReadWholeFile(m_dir / "stderr.txt");
+    Save(list, "more-windows");
+    Press("Escape");
+    const auto gone = [&](const Screenshot&) { return !m_xdotool->WindowShown("Select Window"); };
+    EXPECT_TRUE(gone(Await(gone)));
     EXPECT_TRUE(m_demo->Running()) << ReadWholeFile(m_dir / "stderr.txt");
 }
 

@@ -159,6 +159,88 @@ TEST_F(FormsMdiTest, TheClientFillsWhatTheFramesAlignedControlsLeave)
     EXPECT_EQ(client.right, m_frame->ClientWidth());
 }
 
+TEST_F(FormsMdiTest, TheApplicationsLoopGivesTheDocumentsTheirKeys)
+{
+    TCustomForm* one = Open("One");
+    TCustomForm* two = Open("Two");
+    TCustomForm* three = Open("Three");
+    const auto press = [this, three](unsigned key, unsigned modifiers) {
+        m_display->InjectKeyChord(Id(*three), key, modifiers);
+        Application->ProcessMessages();
+    };
+    press(VK_F6, ModControl);
+    EXPECT_EQ(m_frame->ActiveMDIChild(), two);
+    press(VK_TAB, ModControl);
+    EXPECT_EQ(m_frame->ActiveMDIChild(), one);
+    press(VK_F6, ModControl | ModShift);
+    EXPECT_EQ(m_frame->ActiveMDIChild(), two) << "the previous one: the one sent to the bottom last";
+    press(VK_F4, ModControl);
+    EXPECT_TRUE(IsIconic(two->Handle())) << "closed the way a document closes: minimised by default";
+}
+
+// The frame's File, Edit and Window menus (GroupIndex 0, 1 and 9) and a document's File and
+// Format menus (0 and 5).
+TEST_F(FormsMdiTest, TheActiveDocumentsMenuIsMergedIntoTheFramesByGroupIndex)
+{
+    TMainMenu* frameMenu = m_frame->Menu();
+    for (const auto& [caption, group] : {std::pair{"&File", 0}, std::pair{"&Edit", 1}}) {
+        auto* item = new TMenuItem(m_frame);
+        item->SetCaption(caption);
+        item->SetGroupIndex(group);
+        frameMenu->Items()->Insert(frameMenu->Items()->Count() - 1, item);
+    }
+    m_windowItem->SetGroupIndex(9);
+    const auto bar = [this] {
+        std::vector<std::string> captions;
+        const HMENU menu = GetMenu(m_frame->Handle());
+        for (int i = 0; i < GetMenuItemCount(menu); ++i)
+            captions.push_back(MenuText(menu, i));
+        return captions;
+    };
+    ASSERT_EQ(bar(), (std::vector<std::string>{"&File", "&Edit", "&Window"}));
+
+    auto* document = TCustomForm::Create(TForm::StaticClass(), Application);
+    document->SetFormStyle(fsMDIChild);
+    auto* documentMenu = new TMainMenu(document);
+    int formats = 0;
+    for (const auto& [caption, group] : {std::pair{"&File", 0}, std::pair{"F&ormat", 5}}) {
+        auto* item = new TMenuItem(document);
+        item->SetCaption(caption);
+        item->SetGroupIndex(group);
+        documentMenu->Items()->Add(item);
+    }
+    auto* bold = new TMenuItem(document);
+    bold->SetCaption("&Bold");
+    bold->SetOnClick(TNotifyEvent::FromFunction([&formats](TObject*) { ++formats; }));
+    documentMenu->Items()->Items(1)->Add(bold);
+    document->SetMenu(documentMenu);
+    document->Show();
+    PumpMessages();
+    EXPECT_EQ(documentMenu->WindowHandle(), nullptr) << "a document shows no menu bar of its own";
+    EXPECT_EQ(bar(), (std::vector<std::string>{"&File", "&Edit", "F&ormat", "&Window"}));
+    EXPECT_EQ(GetMenuItemID(GetMenu(m_frame->Handle()), 0), documentMenu->Items()->Items(0)->Command())
+        << "the document's File took the frame's place";
+    EXPECT_EQ(GetMenuItemCount(m_windowItem->Handle()), 2) << "the window menu still lists the document";
+
+    (void)SendMessageA(m_frame->Handle(), WM_COMMAND, bold->Command(), 0);
+    EXPECT_EQ(formats, 1) << "the frame's menu bar reaches the document's items";
+
+    (void)ShowWindow(document->Handle(), SW_SHOWMAXIMIZED);
+    documentMenu->Items()->Items(1)->SetCaption("F&ont");
+    EXPECT_EQ(bar().size(), 8u) << "the maximised document's icon and buttons come back on the rebuilt bar";
+    EXPECT_EQ(bar()[3], "F&ont");
+    (void)ShowWindow(document->Handle(), SW_RESTORE);
+
+    TCustomForm* plain = Open("Plain");
+    EXPECT_EQ(bar(), (std::vector<std::string>{"&File", "&Edit", "&Window"})) << "a document without a menu";
+    (void)SendMessageA(m_frame->ClientHandle(), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(document->Handle()), 0);
+    EXPECT_EQ(bar(), (std::vector<std::string>{"&File", "&Edit", "F&ont", "&Window"}));
+    delete document;
+    PumpMessages();
+    EXPECT_EQ(m_frame->ActiveMDIChild(), plain);
+    EXPECT_EQ(bar(), (std::vector<std::string>{"&File", "&Edit", "&Window"}));
+}
+
 TEST_F(FormsMdiTest, ADocumentNeedsAnMdiMainForm)
 {
     m_frame->SetFormStyle(fsNormal);

@@ -2,6 +2,7 @@
 
 #include "platform/winapi/gdi/FontSubstitution.h"
 #include "platform/winapi/gdi/GdiOwners.h"
+#include "tests/support/fonts/RasterTestFont.h"
 
 #include <vector>
 
@@ -168,6 +169,31 @@ TEST_F(FontTest, PitchAndTrueTypeFlags)
     Use(Font("Courier New", -11));
     EXPECT_FALSE(Metrics().tmPitchAndFamily & TMPF_FIXED_PITCH);
     EXPECT_EQ(Extent("iiii").cx, Extent("WWWW").cx);
+}
+
+TEST_F(FontTest, APrivateBitmapFontIsARasterFaceDrawnFromItsStrike)
+{
+    const std::string family = raster_test_font::Install();
+    ASSERT_EQ(family, raster_test_font::Family);
+    for (const int height : {-10, 0, -30}) {
+        Use(Font(family.c_str(), height));
+        const TEXTMETRICA tm = Metrics();
+        EXPECT_EQ(tm.tmPitchAndFamily & (TMPF_VECTOR | TMPF_TRUETYPE), 0) << "a raster face, at " << height;
+        EXPECT_EQ(tm.tmHeight, raster_test_font::CellHeight) << "the one strike there is, at " << height;
+        EXPECT_EQ(tm.tmAscent, raster_test_font::Ascent);
+        EXPECT_EQ(RealisedFamily(), family);
+    }
+    EXPECT_EQ(Extent("AA").cx, 2 * raster_test_font::GlyphWidth);
+    Clear();
+    ASSERT_TRUE(TextOutA(m_dc, 10, 20, "A", 1));
+    for (int row = 0; row < static_cast<int>(raster_test_font::LetterA.size()); ++row)
+        for (int column = 0; column < raster_test_font::GlyphWidth; ++column)
+            EXPECT_EQ(Inked(10 + column, 20 + row), (raster_test_font::LetterA[row] & (0x80 >> column)) != 0)
+                << "pixel " << column << "," << row;
+
+    Use(Font("Arial", -11));
+    EXPECT_NE(Metrics().tmPitchAndFamily & TMPF_TRUETYPE, 0) << "the installed faces stay scalable";
+    EXPECT_EQ(AddFontResourceExA("/nonexistent/font.bdf", FR_PRIVATE, nullptr), 0);
 }
 
 TEST_F(FontTest, GetObjectReturnsTheLogicalFontAndStaleHandlesFail)

@@ -83,8 +83,9 @@ protected:
         ASSERT_TRUE(SetMenu(m_frame, m_menu));
         CLIENTCREATESTRUCT create{m_windowMenu, FIRST_CHILD};
         const RECT client = ClientOf(m_frame);
-        g_client = CreateWindowExA(WS_EX_CLIENTEDGE, WC_MDICLIENTA, "", WS_CHILD | WS_CLIPCHILDREN | WS_VISIBLE, 0, 0,
-                                   client.right, client.bottom, m_frame, reinterpret_cast<HMENU>(1), nullptr, &create);
+        g_client = CreateWindowExA(WS_EX_CLIENTEDGE, WC_MDICLIENTA, "",
+                                   WS_CHILD | WS_CLIPCHILDREN | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL, 0, 0, client.right,
+                                   client.bottom, m_frame, reinterpret_cast<HMENU>(1), nullptr, &create);
         ASSERT_TRUE(g_client);
         (void)SetActiveWindow(m_frame);
         PumpMessages();
@@ -110,6 +111,27 @@ protected:
     {
         return reinterpret_cast<HWND>(SendMessageA(g_client, WM_MDIGETACTIVE, 0, reinterpret_cast<LPARAM>(maximised)));
     }
+
+    // Runs the queue as a message loop that gives the documents their keys.
+    static void PumpWithDocumentKeys()
+    {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (TranslateMDISysAccel(g_client, &msg))
+                continue;
+            (void)TranslateMessage(&msg);
+            (void)DispatchMessageA(&msg);
+        }
+    }
+
+    [[nodiscard]] std::string FrameText() const
+    {
+        char text[128] = {};
+        (void)GetWindowTextA(m_frame, text, sizeof(text));
+        return text;
+    }
+
+    [[nodiscard]] bool HasScrollBar(DWORD bar) const { return (GetWindowLongA(g_client, GWL_STYLE) & bar) != 0; }
 
     [[nodiscard]] std::vector<HWND> ZOrder() const
     {
@@ -215,6 +237,150 @@ TEST_F(Mdi, AMaximisedDocumentFillsTheClientAndPutsItsButtonsOnTheFramesMenuBar)
     EXPECT_TRUE(IsMenu(GetSystemMenu(one, FALSE)));
     const RECT back = WindowRectIn(two, g_client);
     EXPECT_TRUE(EqualRect(&back, &normal));
+}
+
+TEST_F(Mdi, TheFramesCaptionNamesTheMaximisedDocumentWhileThereIsOne)
+{
+    const HWND one = Open("One");
+    const HWND two = Open("Two");
+    EXPECT_EQ(FrameText(), "Frame");
+    (void)SendMessageA(g_client, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(two), 0);
+    EXPECT_EQ(FrameText(), "Frame - [Two]");
+
+    (void)SetWindowTextA(two, "Renamed");
+    EXPECT_EQ(FrameText(), "Frame - [Renamed]");
+    (void)SetWindowTextA(m_frame, "Editor");
+    EXPECT_EQ(FrameText(), "Editor - [Renamed]") << "the frame's own text changes under the document's";
+    (void)SendMessageA(g_client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(one), 0);
+    EXPECT_EQ(FrameText(), "Editor - [One]") << "the maximised state passed on";
+
+    (void)SendMessageA(g_client, WM_MDIRESTORE, reinterpret_cast<WPARAM>(one), 0);
+    EXPECT_EQ(FrameText(), "Editor");
+    (void)SetWindowTextA(m_frame, "Frame");
+    EXPECT_EQ(FrameText(), "Frame");
+
+    (void)SendMessageA(g_client, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(one), 0);
+    (void)SendMessageA(g_client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(one), 0);
+    EXPECT_EQ(FrameText(), "Frame - [Renamed]") << "the next document took the maximised state over";
+    (void)SendMessageA(two, WM_CLOSE, 0, 0);
+    EXPECT_EQ(FrameText(), "Frame") << "the last document closed";
+}
+
+TEST_F(Mdi, TheClientScrollsDocumentsThatReachBeyondItAndHidesItsBarsOnceTheyFit)
+{
+    const HWND one = Open("One");
+    const RECT area = ClientOf(g_client);
+    ASSERT_TRUE(MoveWindow(one, area.right - 100, 10, 300, 150, TRUE));
+    PumpMessages();
+    EXPECT_TRUE(HasScrollBar(WS_HSCROLL));
+    EXPECT_FALSE(HasScrollBar(WS_VSCROLL)) << "the document fits between the top and the bottom";
+    const RECT view = ClientOf(g_client); // narrower by nothing, lower by the bar
+    SCROLLINFO info{sizeof(SCROLLINFO), SIF_ALL, 0, 0, 0, 0, 0};
+    ASSERT_TRUE(GetScrollInfo(g_client, SB_HORZ, &info));
+    EXPECT_EQ(info.nMin, 0);
+    EXPECT_EQ(info.nMax, area.right + 200 - 1);
+    EXPECT_EQ(info.nPage, static_cast<UINT>(view.right));
+    EXPECT_EQ(info.nPos, 0);
+
+    (void)SendMessageA(g_client, WM_HSCROLL, SB_LINERIGHT, 0);
+    const int line = GetSystemMetrics(SM_CXHSCROLL);
+    EXPECT_EQ(WindowRectIn(one, g_client).left, area.right - 100 - line) << "the documents move, not the view";
+    EXPECT_EQ(GetScrollPos(g_client, SB_HORZ), line);
+    (void)SendMessageA(g_client, WM_HSCROLL, SB_BOTTOM, 0);
+    EXPECT_EQ(WindowRectIn(one, g_client).right, view.right);
+    PumpMessages();
+    EXPECT_TRUE(HasScrollBar(WS_HSCROLL)) << "the range stays while the scroll goes on";
+    (void)SendMessageA(g_client, WM_HSCROLL, SB_ENDSCROLL, 0);
+    PumpMessages();
+    EXPECT_FALSE(HasScrollBar(WS_HSCROLL)) << "everything fits now";
+
+    ASSERT_TRUE(MoveWindow(one, -50, -40, 300, 150, TRUE));
+    PumpMessages();
+    EXPECT_TRUE(HasScrollBar(WS_HSCROLL));
+    EXPECT_TRUE(HasScrollBar(WS_VSCROLL));
+    ASSERT_TRUE(GetScrollInfo(g_client, SB_VERT, &info));
+    EXPECT_EQ(info.nMin, -40) << "what lies above and left of the client is in the range too";
+    EXPECT_EQ(info.nPos, 0);
+    (void)SendMessageA(g_client, WM_VSCROLL, SB_TOP, 0);
+    EXPECT_EQ(WindowRectIn(one, g_client).top, 0);
+
+    (void)SendMessageA(g_client, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(one), 0);
+    PumpMessages();
+    EXPECT_FALSE(HasScrollBar(WS_HSCROLL)) << "a maximised document leaves nothing to scroll";
+    EXPECT_FALSE(HasScrollBar(WS_VSCROLL));
+
+    // A client made without the scroll bar styles never shows them.
+    CLIENTCREATESTRUCT create{nullptr, FIRST_CHILD};
+    const HWND plain = CreateWindowExA(0, WC_MDICLIENTA, "", WS_CHILD | WS_VISIBLE, 0, 0, 300, 200, m_frame, nullptr,
+                                       nullptr, &create);
+    MDICREATESTRUCTA document{"MdiTestDocument", "Out", nullptr, 250, 150, 200, 150, WS_VISIBLE, 0};
+    ASSERT_TRUE(SendMessageA(plain, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&document)));
+    PumpMessages();
+    EXPECT_EQ(GetWindowLongA(plain, GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL), 0);
+}
+
+struct DocumentKeyCase {
+    const char* name;
+    unsigned key;
+    unsigned modifiers;
+    int activeAfter; // index into {one, two, three}; -1: the active document was closed
+};
+
+class MdiDocumentKeys : public Mdi, public ::testing::WithParamInterface<DocumentKeyCase> {};
+
+TEST_P(MdiDocumentKeys, TheMessageLoopGivesTheDocumentsTheirKeys)
+{
+    const HWND documents[] = {Open("One"), Open("Two"), Open("Three")};
+    ASSERT_EQ(Active(), documents[2]);
+    m_display->InjectKeyChord(TopLevelId(m_frame), GetParam().key, GetParam().modifiers);
+    PumpWithDocumentKeys();
+    if (GetParam().activeAfter < 0) {
+        EXPECT_FALSE(IsWindow(documents[2]));
+        EXPECT_EQ(Active(), documents[1]);
+    } else {
+        EXPECT_EQ(Active(), documents[GetParam().activeAfter]);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, MdiDocumentKeys,
+                         ::testing::Values(DocumentKeyCase{"CtrlF6", VK_F6, ModControl, 1},
+                                           DocumentKeyCase{"CtrlTab", VK_TAB, ModControl, 1},
+                                           DocumentKeyCase{"CtrlShiftF6", VK_F6, ModControl | ModShift, 0},
+                                           DocumentKeyCase{"CtrlShiftTab", VK_TAB, ModControl | ModShift, 0},
+                                           DocumentKeyCase{"CtrlF4", VK_F4, ModControl, -1},
+                                           DocumentKeyCase{"F6Alone", VK_F6, 0, 2},
+                                           DocumentKeyCase{"CtrlAltF6", VK_F6, ModControl | ModAlt, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Mdi, MoreThanNineDocumentsAreReachedThroughTheSelectWindowDialog)
+{
+    std::vector<HWND> documents;
+    for (int i = 0; i < 10; ++i)
+        documents.push_back(Open(("Doc" + std::to_string(i)).c_str()));
+    ASSERT_EQ(GetMenuItemCount(m_windowMenu), 12);
+    EXPECT_EQ(ItemText(m_windowMenu, 10), "&9 Doc8");
+    EXPECT_EQ(ItemText(m_windowMenu, 11), "&More Windows...");
+    EXPECT_EQ(GetMenuItemID(m_windowMenu, 11), FIRST_CHILD + 9);
+
+    // The dialog starts on the active document; the keys typed before it opens reach it.
+    (void)SendMessageA(g_client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(documents[0]), 0);
+    m_display->InjectKeyPress(TopLevelId(m_frame), VK_END);
+    m_display->InjectKeyPress(TopLevelId(m_frame), VK_UP);
+    m_display->InjectKeyPress(TopLevelId(m_frame), VK_DOWN);
+    m_display->InjectKeyPress(TopLevelId(m_frame), VK_RETURN);
+    (void)SendMessageA(m_frame, WM_COMMAND, FIRST_CHILD + 9, 0);
+    EXPECT_EQ(Active(), documents[9]);
+    EXPECT_EQ(FindWindowA(nullptr, "Select Window"), nullptr) << "the dialog is gone";
+    EXPECT_TRUE(IsWindowEnabled(m_frame));
+
+    m_display->InjectKeyPress(TopLevelId(m_frame), VK_HOME);
+    m_display->InjectKeyPress(TopLevelId(m_frame), VK_ESCAPE);
+    (void)SendMessageA(m_frame, WM_COMMAND, FIRST_CHILD + 9, 0);
+    EXPECT_EQ(Active(), documents[9]) << "Escape changes nothing";
+
+    (void)SendMessageA(g_client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(documents[3]), 0);
+    EXPECT_EQ(GetMenuItemCount(m_windowMenu), 11) << "nine are listed without the dialog";
+    EXPECT_EQ(ItemText(m_windowMenu, 10), "&9 Doc9");
 }
 
 TEST_F(Mdi, TheCloseButtonOnTheMenuBarClosesTheMaximisedDocumentAndTheNextOneStaysMaximised)
