@@ -220,4 +220,26 @@ TEST_F(CallServicesPageTest, TheForwardingNumberIsTypedIntoTheControlLibrarysEdi
     EXPECT_EQ(m_told, std::vector<std::string>{});
 }
 
+// The engineering panel answers Return with its OK, as a dialog's default button: the typed MIN
+// goes to the modem.
+TEST_F(CallServicesPageTest, ReturnInTheEngineeringPanelSendsTheTypedMin)
+{
+    m_form->ShowCallServicesTab();
+    m_form->BCallMClick(m_form->BCallM);
+    Click(dynamic_cast<TControl&>(*m_form->FindComponent("BCH")), {10, 10});
+    m_form->PCCH->SetActivePage(m_form->TSSet);
+    m_form->CreateWorker();
+    m_form->SetModemState(TModemState::Initialised);
+    const WindowId window = TopLevelId(m_form->Handle());
+    Screen().InjectKeyChord(window, 'E', ModControl | ModShift);
+    Application->ProcessMessages();
+    ASSERT_TRUE(m_form->PEngineer->Visible());
+    Screen().InjectText(window, "12345");
+    Screen().InjectKeyPress(window, VK_RETURN, "\r");
+    Application->ProcessMessages();
+    SaveScreenshot("engineering-return");
+    EXPECT_EQ(m_form->Session().CommandQueue().Head().Cmd, "AT+WMIN=12345\r\n");
+    EXPECT_EQ(m_told, std::vector<std::string>{});
+}
+
 } // namespace
