@@ -171,9 +171,10 @@ TEST_F(CallServicesPageTest, TheWaitPanelShowsRaisedOverTheForwardingGroup)
             RECT common{};
             RECT joined{};
             (void)UnionRect(&joined, &area, &waitArea);
-            if (IntersectRect(&common, &area, &waitArea))
+            if (IntersectRect(&common, &area, &waitArea)) {
                 EXPECT_TRUE(EqualRect(&joined, &waitArea) || EqualRect(&joined, &area))
                     << control.Name() << " half under the wait";
+            }
             if (auto* inner = dynamic_cast<TWinControl*>(&control))
                 expectWholeOrClear(*inner);
         }
