@@ -32,6 +32,7 @@ constexpr const char* IncomingTitle = "Call Incoming.";
 constexpr std::size_t ShortestNumber = 3;
 constexpr unsigned DialDelayMs = 1000;
 constexpr int MuteFrames = 2;
+constexpr char BackspaceKey = '\b';
 
 // Red, green, olive, in turn.
 constexpr std::array<TColor, 3> DigitColours = {TColor(0x0000FF), TColor(0x008000), TColor(0x008080)};
@@ -80,12 +81,17 @@ void TCallPage::WireKeys()
     FormControl<TButton>(m_form, "BCH").SetOnClick(PageHandler([this] { BCHClick(); }));
 }
 
+// Backspace takes the last character off as the BackSpace button does, and only while that button
+// may be pressed (not during a call).
 void TCallPage::KeyTyped(char& key)
 {
     const bool padKey = std::any_of(Keys.begin(), Keys.end(), [key](const TKey& each) { return each.character == key; });
-    if (!padKey)
+    if (padKey)
+        KeyClick(key);
+    else if (key == BackspaceKey && m_form.BClear->Enabled())
+        BClearClick();
+    else
         return;
-    KeyClick(key);
     key = 0;
 }
 

@@ -39,7 +39,8 @@ public:
     void ShowTickedNumber(const std::string& number);
 
     void KeyClick(char key);
-    // A key typed while the focus is on the pad or the display: a pad key is pressed, and taken.
+    // A key typed while the focus is on the pad or the display: a pad key, or Backspace for the
+    // BackSpace button, is pressed, and taken.
     void KeyTyped(char& key);
     void BClearClick();
     void BCallClick();

@@ -811,19 +811,19 @@ object MainForm: TMainForm
     end
     object PVol: TPanel
       Left = 226
-      Top = 96
+      Top = 76
       Width = 186
-      Height = 108
+      Height = 128
       TabOrder = 21
       Visible = False
       object LVolDown: TLabel
         Left = 8
-        Top = 44
+        Top = 54
         Caption = 'Vol-'
       end
       object TBVol: TTrackBar
         Left = 36
-        Top = 36
+        Top = 46
         Width = 110
         Height = 32
         Max = 4
@@ -832,7 +832,7 @@ object MainForm: TMainForm
       end
       object LVolUp: TLabel
         Left = 150
-        Top = 44
+        Top = 54
         Caption = 'Vol+'
       end
       object Image1: TImage
@@ -1123,6 +1123,7 @@ object MainForm: TMainForm
                 Width = 70
                 Height = 25
                 Caption = 'OK'
+                Default = True
                 TabOrder = 39
               end
               object BminCan: TButton

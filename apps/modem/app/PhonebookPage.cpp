@@ -93,6 +93,9 @@ void TPhonebookPage::ShowPanel(const std::string& operation, const TContact& con
     m_form.POp->SetVisible(true);
     m_form.POp->BringToFront();
     m_form.PCPB->SetEnabled(false);
+    // Typing goes into the panel from the start, beginning with the name.
+    if (TEdit& name = FormControl<TEdit>(m_form, "PBNam"); name.CanFocus())
+        name.SetFocus();
 }
 
 void TPhonebookPage::HidePanel()

@@ -71,6 +71,16 @@ void TSmsBoxesPage::WireControls()
     FormControl<TButton>(m_form, "BTC").SetOnClick(PageHandler([this] { BTCClick(); }));
     FormControl<TButton>(m_form, "BTB").SetOnClick(PageHandler([this] { BTBClick(); }));
     m_form.ITempClose->SetOnClick(PageHandler([this] { BTBClick(); }));
+    // A message without a number holds "NULL" for its name and number; its cells show nothing.
+    const TGetColCellParamsEventGx blankNoNumber =
+        TGetColCellParamsEventGx::FromFunction([](TObject*, bool, TColCellParamsGx& cell) {
+            if (cell.Text == NoNumber)
+                cell.Text.clear();
+        });
+    for (TDBGridGx* grid : {m_form.DBGIB, m_form.DBGOB, m_form.DBGSB})
+        for (const char* field : {"NAME", "NUM"})
+            if (TColumnGx* column = grid->ColumnByFieldName(field))
+                column->SetOnGetCellParams(blankNoNumber);
     // A message deleted with the inbox grid's own Ctrl+Delete may have been the last unread one.
     m_form.QIB->SetAfterDelete(TDataSetNotifyEvent::FromFunction([this](TDataSet*) { ShowUnreadMark(); }));
 }

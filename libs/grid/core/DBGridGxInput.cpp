@@ -406,6 +406,9 @@ void TCustomDBGridGx::MouseDown(TMouseButton button, TShiftState shift, int x, i
         return;
     if (button == mbLeft && !shift.Contains(ssDouble) && m_recordMoving->Press(cell, shift))
         return;
+    // A right press goes to its record as well, so that the popup menu it opens acts on that row.
+    if (button == mbRight && cell.Y >= m_titleOffset && cell.X >= m_indicatorOffset && m_dataLink->Active())
+        MoveCurrent(cell.X, cell.Y, true, true);
     if (button == mbLeft && cell.Y >= m_titleOffset && cell.X >= m_indicatorOffset && !shift.Contains(ssDouble)) {
         m_selectionInput->DataPress(before, cell, shift);
     }

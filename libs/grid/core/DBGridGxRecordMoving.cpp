@@ -85,11 +85,13 @@ int TDBGridGxRecordMoving::RowAt(int y) const
     return row < 0 ? rows - 1 : std::min(row, rows - 1);
 }
 
+// On the line between two rows, never on a row's own edge: there the dotted focus frame of the
+// current row would take the inverted line back dot for dot, and it would look like the frame.
 int TDBGridGxRecordMoving::LineY() const
 {
     const TRect rect = m_grid.CellRect(0, m_grid.TitleOffset() + m_dropRow);
     const TBookmarkStr target = m_grid.BookmarkOfRow(m_dropRow);
-    return m_grid.DataLink().DataSet()->CompareBookmarks(target, m_bookmark) <= 0 ? rect.top
+    return m_grid.DataLink().DataSet()->CompareBookmarks(target, m_bookmark) <= 0 ? rect.top - 1
                                                                                    : rect.bottom;
 }
 

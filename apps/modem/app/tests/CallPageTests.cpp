@@ -4,6 +4,7 @@
 
 #include "platform/classlib/forms/ButtonsSpeedButton.h"
 #include "platform/classlib/forms/ComCtrlsRichEdit.h"
+#include "platform/classlib/forms/ExtCtrlsPanel.h"
 #include "platform/classlib/forms/StdCtrlsButtons.h"
 
 #include <algorithm>
@@ -39,6 +40,50 @@ TEST_F(CallPageTest, PadKeysTypedWithTheFocusOnThePadOrTheDisplayGoIntoTheNumber
         Type("12*#a");
         number += "12*#";
         EXPECT_EQ(m_form->EDNum->Text(), number) << "focus on " << focused;
+    }
+}
+
+// Backspace typed on the keyboard takes the last character off as the BackSpace button does,
+// wherever on the pad the focus is; while a call is shown (the button disabled) it does nothing.
+TEST_F(CallPageTest, BackspaceTypedTakesTheLastCharacterOffUnlessACallIsShown)
+{
+    m_form->BCallMClick(m_form->BCallM);
+    for (const char* focused : {"BD5", "EDNum"}) {
+        Focus(focused);
+        Type("123");
+        Screen().InjectKeyPress(TopLevelId(m_form->Handle()), VK_BACK, "\b");
+        Application->ProcessMessages();
+        EXPECT_EQ(m_form->EDNum->Text(), "12") << "focus on " << focused;
+        m_form->EDNum->Clear();
+    }
+    Type("555");
+    m_form->BClear->SetEnabled(false);
+    Screen().InjectKeyPress(TopLevelId(m_form->Handle()), VK_BACK, "\b");
+    Application->ProcessMessages();
+    EXPECT_EQ(m_form->EDNum->Text(), "555") << "during a call";
+}
+
+// The volume panel, open, takes the place of the smart-dial list and of its caption: no caption of
+// another list hangs over it.
+TEST_F(CallPageTest, TheOpenVolumePanelCoversTheSmartDialListAndItsCaption)
+{
+    m_form->BCallMClick(m_form->BCallM);
+    m_form->BCV->Click();
+    Application->ProcessMessages();
+    ASSERT_TRUE(m_form->PVol->Visible());
+    SaveScreenshot("volume-open");
+    // The three lie side by side on the call page.
+    const auto bounds = [](TControl& control) {
+        return RECT{control.Left(), control.Top(), control.Left() + control.Width(), control.Top() + control.Height()};
+    };
+    const RECT panel = bounds(*m_form->PVol);
+    for (const char* covered : {"LNameTitle", "LBName"}) {
+        auto& control = dynamic_cast<TControl&>(*m_form->FindComponent(covered));
+        ASSERT_EQ(control.Parent(), m_form->PVol->Parent()) << covered;
+        const RECT area = bounds(control);
+        RECT joined{};
+        (void)UnionRect(&joined, &area, &panel);
+        EXPECT_TRUE(EqualRect(&joined, &panel)) << covered;
     }
 }
 

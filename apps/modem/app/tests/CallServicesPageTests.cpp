@@ -61,6 +61,15 @@ protected:
         ASSERT_TRUE(m_form->Pwait->Visible());
     }
 
+    // The call-history panel's Setting tab, as the user reaches it once the modem is ready.
+    void OpenSettingTab()
+    {
+        m_form->ShowCallServicesTab();
+        m_form->BCallMClick(m_form->BCallM);
+        Click(dynamic_cast<TControl&>(*m_form->FindComponent("BCH")), {10, 10});
+        m_form->PCCH->SetActivePage(m_form->TSSet);
+    }
+
     // Handles the window's messages, with a main timer tick each turn, until `done` holds; false
     // after a minute. The worker answers on its own thread, so this waits on it, not on the clock.
     [[nodiscard]] bool TickUntil(const std::function<bool()>& done)
@@ -131,10 +140,7 @@ TEST_F(CallServicesPageTest, ARequestThatEndsWithoutAnAnswerIsToldOnceHoweverItE
 // forwarding target's group: every control of the tab lies wholly under it, around it or clear of it.
 TEST_F(CallServicesPageTest, TheWaitPanelShowsRaisedOverTheForwardingGroup)
 {
-    m_form->ShowCallServicesTab();
-    m_form->BCallMClick(m_form->BCallM);
-    Click(dynamic_cast<TControl&>(*m_form->FindComponent("BCH")), {10, 10});
-    m_form->PCCH->SetActivePage(m_form->TSSet);
+    OpenSettingTab();
     Request(false);
     Application->ProcessMessages();
     SaveScreenshot("service-wait");
@@ -165,9 +171,10 @@ TEST_F(CallServicesPageTest, TheWaitPanelShowsRaisedOverTheForwardingGroup)
             RECT common{};
             RECT joined{};
             (void)UnionRect(&joined, &area, &waitArea);
-            if (IntersectRect(&common, &area, &waitArea))
+            if (IntersectRect(&common, &area, &waitArea)) {
                 EXPECT_TRUE(EqualRect(&joined, &waitArea) || EqualRect(&joined, &area))
                     << control.Name() << " half under the wait";
+            }
             if (auto* inner = dynamic_cast<TWinControl*>(&control))
                 expectWholeOrClear(*inner);
         }
@@ -200,10 +207,7 @@ TEST_F(CallServicesPageTest, TheForwardingNumberIsTypedIntoTheControlLibrarysEdi
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->Caption(), "Please wait...");
 
-    m_form->ShowCallServicesTab();
-    m_form->BCallMClick(m_form->BCallM);
-    Click(dynamic_cast<TControl&>(*m_form->FindComponent("BCH")), {10, 10});
-    m_form->PCCH->SetActivePage(m_form->TSSet);
+    OpenSettingTab();
     EXPECT_FALSE(number.Visible());
     Click(dynamic_cast<TControl&>(*m_form->FindComponent("RCFallon")), {6, 6});
     ASSERT_TRUE(number.Visible());
@@ -217,6 +221,25 @@ TEST_F(CallServicesPageTest, TheForwardingNumberIsTypedIntoTheControlLibrarysEdi
     m_form->SetModemState(TModemState::Initialised);
     dynamic_cast<TBitBtn&>(*m_form->FindComponent("BCFSet")).Click();
     EXPECT_TRUE(m_form->Pwait->Visible()) << "the request is made with the number";
+    EXPECT_EQ(m_told, std::vector<std::string>{});
+}
+
+// The engineering panel answers Return with its OK, as a dialog's default button: the typed MIN
+// goes to the modem.
+TEST_F(CallServicesPageTest, ReturnInTheEngineeringPanelSendsTheTypedMin)
+{
+    OpenSettingTab();
+    m_form->CreateWorker();
+    m_form->SetModemState(TModemState::Initialised);
+    const WindowId window = TopLevelId(m_form->Handle());
+    Screen().InjectKeyChord(window, 'E', ModControl | ModShift);
+    Application->ProcessMessages();
+    ASSERT_TRUE(m_form->PEngineer->Visible());
+    Screen().InjectText(window, "12345");
+    Screen().InjectKeyPress(window, VK_RETURN, "\r");
+    Application->ProcessMessages();
+    SaveScreenshot("engineering-return");
+    EXPECT_EQ(m_form->Session().CommandQueue().Head().Cmd, "AT+WMIN=12345\r\n");
     EXPECT_EQ(m_told, std::vector<std::string>{});
 }
 

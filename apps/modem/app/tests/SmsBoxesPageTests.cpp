@@ -12,6 +12,7 @@
 #include "platform/classlib/forms/ExtCtrlsImage.h"
 #include "platform/classlib/forms/StdCtrlsButtons.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/winapi/user/MessageBox.h"
 
 #include <string>
 #include <vector>
@@ -26,18 +27,26 @@ protected:
             m_asked.push_back(question);
             return mrOk;
         });
+        SetMessageBoxHandler([this](HWND, const std::string& question, const std::string&, UINT) {
+            m_asked.push_back(question);
+            return IDOK;
+        });
     }
 
-    ~SmsBoxesPageTest() override { SetMessageDlgHandler(nullptr); }
+    ~SmsBoxesPageTest() override
+    {
+        SetMessageBoxHandler(nullptr);
+        SetMessageDlgHandler(nullptr);
+    }
 
     // A message arrives in the inbox, unread, and the boxes come up as they do for one.
-    void ReceiveMessage()
+    void ReceiveMessage(const std::string& name = "Mary", TDateTime when = Now())
     {
         TADOQuery& inbox = *m_form->QIB;
         inbox.Append();
-        inbox.FieldByName("NAME")->SetAsString("Mary");
+        inbox.FieldByName("NAME")->SetAsString(name);
         inbox.FieldByName("NUM")->SetAsString("5551234");
-        inbox.FieldByName("DT")->SetAsDateTime(Now());
+        inbox.FieldByName("DT")->SetAsDateTime(when);
         inbox.FieldByName("TEXT")->SetAsString("See you");
         inbox.FieldByName("R")->SetAsBoolean(true);
         inbox.Post();
@@ -82,6 +91,52 @@ TEST_F(SmsBoxesPageTest, ReadingTheLastUnreadMessageClearsItsNewsFromTheStatusLi
     DoubleClick(inbox, {100, inbox.CellRect(2, 1).top + 4});
     EXPECT_FALSE(m_form->ISMS->Visible());
     EXPECT_EQ(m_form->StatusText(1), "");
+}
+
+// "Delete This Message" deletes the message the right button was pressed on, not the one that was
+// current before.
+TEST_F(SmsBoxesPageTest, TheMessageRightClickedIsTheOneDeleted)
+{
+    ReceiveMessage("Mary", Now() - 1);
+    ReceiveMessage("John", Now());
+    TDBGridGx& inbox = *m_form->DBGIB;
+    const std::string current = m_form->QIB->FieldByName("NAME")->AsString();
+    const int otherRow = inbox.Row() == 1 ? 2 : 1;
+    const WindowId window = TopLevelId(m_form->Handle());
+    const TRect other = inbox.CellRect(3, otherRow);
+    Screen().InjectClick(window, InForm(inbox, {other.left + 4, other.top + 4}), MouseButton::Right);
+    // The menu reads the keys queued behind the click: past "Read This Message" to "Delete This Message".
+    for (const unsigned key : {VK_DOWN, VK_DOWN, VK_RETURN})
+        Screen().InjectKeyPress(window, key);
+    Application->ProcessMessages();
+    EXPECT_EQ(m_asked, std::vector<std::string>{"Are you sure to Delete?"});
+    ASSERT_EQ(m_form->QIB->RecordCount(), 1);
+    EXPECT_EQ(m_form->QIB->FieldByName("NAME")->AsString(), current) << "the row that was current stays";
+}
+
+// A draft saved without a recipient is stored with "NULL" for its name and number; the outbox
+// shows those cells empty.
+TEST_F(SmsBoxesPageTest, ADraftWithoutARecipientShowsNoNameOrNumber)
+{
+    m_form->BSMSClick(m_form->BSMS);
+    m_form->MM->SetText("Remember the milk");
+    dynamic_cast<TButton&>(*m_form->FindComponent("BMSave")).Click();
+    Application->ProcessMessages();
+    ASSERT_EQ(m_form->QOB->FieldByName("NUM")->AsString(), "NULL");
+    SaveScreenshot("outbox-draft");
+    TDBGridGx& outbox = *m_form->DBGOB;
+    const auto inked = [&](int col) {
+        const TRect cell = outbox.CellRect(col, 1);
+        const std::uint32_t ground = Shown(outbox, {cell.left + 1, cell.top + 1});
+        for (int y = cell.top + 1; y < cell.bottom - 1; ++y)
+            for (int x = cell.left + 1; x < cell.right - 1; ++x)
+                if (Shown(outbox, {x, y}) != ground)
+                    return true;
+        return false;
+    };
+    EXPECT_FALSE(inked(2)) << "name";
+    EXPECT_FALSE(inked(3)) << "number";
+    EXPECT_TRUE(inked(4)) << "the time is shown";
 }
 
 } // namespace

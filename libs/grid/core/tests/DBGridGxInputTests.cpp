@@ -552,6 +552,56 @@ TEST_F(RecordMoving, MarkedRecordsGoToTheLine)
     EXPECT_EQ(m_calls.size(), 2u) << "an unmarked record is not dragged";
 }
 
+// The drop line stands across the whole row, over every cell, wherever the drag takes it: also by
+// the current row of the focused grid, whose dotted focus frame would make a line drawn over it look
+// like the frame alone.
+TEST_F(RecordMoving, TheLineCrossesEveryCellOfTheRow)
+{
+    ShowMovablePeople(10);
+    ASSERT_EQ(RecNo(), 1);
+    const auto rowTop = [&](int row) { return m_db->CellRect(0, m_db->TitleOffset() + row).top; };
+    const auto along = [&](int y) {
+        std::vector<std::uint32_t> pixels;
+        for (int x = 0; x < m_db->ClientWidth(); ++x)
+            pixels.push_back(Shown({x, y}));
+        return pixels;
+    };
+    // Below a row after the pressed record, above one before it (the current first row); the line
+    // lies within a pixel of the rows' edge.
+    struct TDrop {
+        int row;
+        int edgeY;
+    };
+    const TDrop drops[] = {{6, rowTop(7) - 1}, {0, rowTop(0) - 1}};
+    std::vector<std::vector<std::vector<std::uint32_t>>> plain;
+    for (const TDrop& drop : drops)
+        plain.push_back({along(drop.edgeY - 1), along(drop.edgeY), along(drop.edgeY + 1)});
+    // Across the cell between `left` and `right` a line of one colour shows that was not there.
+    const auto lineAcross = [](const std::vector<std::uint32_t>& shown, const std::vector<std::uint32_t>& before,
+                               int left, int right) {
+        for (int x = left + 1; x < right - 1; ++x) {
+            const auto at = static_cast<std::size_t>(x);
+            if (shown[at] != shown[static_cast<std::size_t>(left + 1)] || shown[at] == before[at])
+                return false;
+        }
+        return true;
+    };
+    Press(Indicator(3), true);
+    ASSERT_TRUE(m_db->Focused());
+    for (std::size_t i = 0; i < std::size(drops); ++i) {
+        MoveHeld(Indicator(drops[i].row));
+        for (int col = 0; col < m_db->ColCount(); ++col) {
+            const TRect cell = m_db->CellRect(col, m_db->TitleOffset());
+            bool crossed = false;
+            for (int y = 0; y < 3; ++y)
+                crossed = crossed || lineAcross(along(drops[i].edgeY - 1 + y), plain[i][static_cast<std::size_t>(y)],
+                                                cell.left, cell.right);
+            EXPECT_TRUE(crossed) << "drop on row " << drops[i].row << ", column " << col;
+        }
+    }
+    Press(Indicator(1), false);
+}
+
 // Without marking any record's indicator drags it; past the last row the drag timer brings in the
 // records after it, and Esc ends a drag without moving anything.
 TEST_F(RecordMoving, TheDragScrollsAtTheEdgeAndEscapeDropsNothing)
