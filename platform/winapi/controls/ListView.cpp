@@ -2,6 +2,7 @@
 
 #include "platform/winapi/user/ControlInstance.h"
 #include "platform/winapi/user/ControlPaint.h"
+#include "platform/winapi/user/ScrollRequest.h"
 #include "platform/winapi/controls/Header.h"
 #include "platform/winapi/controls/StyledEdge.h"
 #include "platform/winapi/gdi/DrawHelpers.h"
@@ -322,25 +323,7 @@ int NewScrollPosition(HWND window, int bar, WORD request, int line, int page)
     info.cbSize = sizeof info;
     info.fMask = SIF_ALL;
     (void)GetScrollInfo(window, bar, &info);
-    switch (request) {
-    case SB_LINEUP:
-        return info.nPos - line;
-    case SB_LINEDOWN:
-        return info.nPos + line;
-    case SB_PAGEUP:
-        return info.nPos - page;
-    case SB_PAGEDOWN:
-        return info.nPos + page;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION:
-        return info.nTrackPos;
-    case SB_TOP:
-        return info.nMin;
-    case SB_BOTTOM:
-        return info.nMax;
-    default:
-        return info.nPos;
-    }
+    return ScrollRequestTarget(info, request, line, page);
 }
 
 void OnScroll(ListView& view, int bar, WPARAM wParam)

@@ -1,4 +1,5 @@
 #include "platform/winapi/user/MdiClient.h"
+#include "platform/winapi/user/ScrollRequest.h"
 
 #include <algorithm>
 
@@ -23,30 +24,6 @@ void SetBar(HWND client, int bar, int low, int high, int page)
 {
     SCROLLINFO info{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_POS, low, high - 1, static_cast<UINT>(page), 0, 0};
     (void)SetScrollInfo(client, bar, &info, TRUE);
-}
-
-// Where a scroll request takes the bar, before clamping.
-int Target(const SCROLLINFO& info, WORD code, int line)
-{
-    switch (code) {
-    case SB_LINEUP:
-        return info.nPos - line;
-    case SB_LINEDOWN:
-        return info.nPos + line;
-    case SB_PAGEUP:
-        return info.nPos - static_cast<int>(info.nPage);
-    case SB_PAGEDOWN:
-        return info.nPos + static_cast<int>(info.nPage);
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION:
-        return info.nTrackPos;
-    case SB_TOP:
-        return info.nMin;
-    case SB_BOTTOM:
-        return info.nMax;
-    default:
-        return info.nPos;
-    }
 }
 
 } // namespace
@@ -88,7 +65,7 @@ void MdiClient::Scroll(int bar, WORD code)
         return;
     const int line = GetSystemMetrics(bar == SB_HORZ ? SM_CXHSCROLL : SM_CYVSCROLL);
     const int last = std::max(info.nMin, info.nMax - std::max(static_cast<int>(info.nPage) - 1, 0));
-    const int position = std::clamp(Target(info, code, line), info.nMin, last);
+    const int position = std::clamp(ScrollRequestTarget(info, code, line, static_cast<int>(info.nPage)), info.nMin, last);
     const int shift = info.nPos - position;
     if (shift == 0)
         return;
