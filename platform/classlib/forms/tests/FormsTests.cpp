@@ -1,4 +1,5 @@
 #include "ControlsTestClasses.h"
+#include "tests/support/windows/ActivationLimit.h"
 
 #include "platform/classlib/forms/GraphicsBitmap.h"
 #include "platform/classlib/forms/GraphicsIcon.h"
@@ -359,6 +360,52 @@ TEST_F(FormsTest, ScreenCentresTheFormAndSynchronizeRunsInTheLoop)
     std::thread worker([&] { TThread::Synchronize([&] { ran = true; }); });
     EXPECT_TRUE(PumpUntil([&] { return ran.load(); }));
     worker.join();
+}
+
+// Forms shown, hidden or disabled before the loop takes the display's reports of the activation
+// moves: the loop must settle on the window Win32 leaves active, not bounce among the forms.
+using FormActivationTest = ControlsFixture;
+
+TEST_F(FormActivationTest, FormsShownHiddenOrDisabledBeforeTheLoopRunsSettleTheActivationWithoutBouncing)
+{
+    struct Case {
+        const char* name;
+        std::function<void(TForm&, TForm&, TForm&)> change;
+        int active; // index of the form left active
+    };
+    const Case cases[] = {
+        {"three forms shown at once",
+         [](TForm& a, TForm& b, TForm& c) {
+             a.Show();
+             b.Show();
+             c.Show();
+         },
+         2},
+        {"the active form hidden",
+         [](TForm& a, TForm& b, TForm&) {
+             a.Show();
+             b.Show();
+             b.Hide();
+         },
+         0},
+        {"the active form disabled",
+         [](TForm& a, TForm& b, TForm&) {
+             a.Show();
+             b.Show();
+             (void)EnableWindow(b.Handle(), FALSE);
+         },
+         1},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        TForm first(nullptr), second(nullptr), third(nullptr);
+        TForm* forms[] = {&first, &second, &third};
+        const ActivationLimit limit(20);
+        test.change(first, second, third);
+        Application->ProcessMessages();
+        EXPECT_FALSE(limit.Exceeded()) << limit.Activations() << " activations";
+        EXPECT_EQ(GetActiveWindow(), forms[test.active]->Handle());
+    }
 }
 
 } // namespace

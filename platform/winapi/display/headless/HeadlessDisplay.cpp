@@ -141,13 +141,18 @@ void HeadlessDisplay::SetShape(WindowId id, const std::optional<std::vector<RECT
 }
 
 // Like a window manager, the display reports the focus change it made, so that the window
-// system hears of activation the same way whichever backend is in use.
+// system hears of activation the same way whichever backend is in use. As on X, reports of focus
+// moves not yet taken are dropped once a newer one is asked for: acting on them would move the
+// activation back to an older window, which asks the display again, for ever.
 void HeadlessDisplay::Activate(WindowId id)
 {
     std::lock_guard lock(m_mutex);
     const WindowState* window = Find(id);
     if (!window || window->desc.kind == TopLevelKind::Popup || m_active == id)
         return;
+    std::erase_if(m_events, [](const DisplayEvent& queued) {
+        return queued.kind == DisplayEvent::Kind::FocusGained || queued.kind == DisplayEvent::Kind::FocusLost;
+    });
     DisplayEvent event;
     event.timeMs = Now();
     if (m_active) {

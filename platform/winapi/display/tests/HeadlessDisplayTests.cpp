@@ -148,24 +148,49 @@ TEST_F(HeadlessDisplayTest, ActivationReportsTheFocusChangeAndNeverFocusesAPopup
     CreateShown(2, RECT{0, 0, 10, 10});
     CreateShown(3, RECT{0, 0, 10, 10}, TopLevelKind::Popup);
     m_display.Activate(1);
+    const auto first = Drain();
     m_display.Activate(2);
     m_display.Activate(3);
     m_display.Activate(2);
 
     using Kind = DisplayEvent::Kind;
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first[0].kind, Kind::FocusGained);
+    EXPECT_EQ(first[0].window, 1u);
     const auto events = Drain();
-    ASSERT_EQ(events.size(), 3u);
-    EXPECT_EQ(events[0].kind, Kind::FocusGained);
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].kind, Kind::FocusLost);
     EXPECT_EQ(events[0].window, 1u);
-    EXPECT_EQ(events[1].kind, Kind::FocusLost);
-    EXPECT_EQ(events[1].window, 1u);
-    EXPECT_EQ(events[2].kind, Kind::FocusGained);
-    EXPECT_EQ(events[2].window, 2u);
+    EXPECT_EQ(events[1].kind, Kind::FocusGained);
+    EXPECT_EQ(events[1].window, 2u);
     EXPECT_EQ(m_display.ActiveWindow(), 2u);
 
     m_display.DestroyTopLevel(2);
     EXPECT_EQ(m_display.ActiveWindow(), 0u);
     EXPECT_FALSE(m_display.Window(2));
+}
+
+// A program that activates windows faster than it takes the reports hears only of the last
+// move: the older reports would send the activation back to windows it has left.
+TEST_F(HeadlessDisplayTest, ANewerActivationDropsTheFocusReportsNotYetTakenButKeepsTheInput)
+{
+    CreateShown(1, RECT{0, 0, 10, 10});
+    CreateShown(2, RECT{0, 0, 10, 10});
+    CreateShown(3, RECT{0, 0, 10, 10});
+    m_display.Activate(1);
+    m_display.InjectText(1, "a");
+    m_display.Activate(2);
+    m_display.Activate(3);
+
+    using Kind = DisplayEvent::Kind;
+    const auto events = Drain();
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0].kind, Kind::Text);
+    EXPECT_EQ(events[1].kind, Kind::FocusLost);
+    EXPECT_EQ(events[1].window, 2u);
+    EXPECT_EQ(events[2].kind, Kind::FocusGained);
+    EXPECT_EQ(events[2].window, 3u);
+    EXPECT_FALSE(Readable(m_display.EventDescriptor(), 0));
 }
 
 TEST_F(HeadlessDisplayTest, ClipboardKeepsTheOfferUntilAnotherProgramTakesIt)
