@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/classlib/core/Colors.h"
+#include "platform/classlib/forms/GraphicsObjects.h"
 #include "platform/winapi/gdi/WinGdi.h"
 #include "platform/winapi/user/WinUser.h"
 
@@ -11,7 +12,6 @@ class TBitmap;
 class TCanvas;
 class TControl;
 class TStringList;
-using TRect = RECT;
 
 // Drawing of skin bitmaps. A skin bitmap holds several frames (states) side by side, or one
 // below the other when `vertical`; frames are numbered from 1. Margins are the fixed borders of

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/classlib/core/Colors.h"
+#include "platform/classlib/forms/GraphicsObjects.h"
 #include "platform/winapi/gdi/WinGdi.h"
 #include "platform/winapi/user/WinUser.h"
 
@@ -10,7 +11,6 @@
 #include <vector>
 
 class TBitmap;
-using TRect = RECT;
 
 // Small routines the skin engine uses to derive images from a skin, and its text and optional
 // system functions. Pixel routines work on 24-bit rows (blue, green, red).

@@ -359,7 +359,7 @@ void TMainForm::SetUpGrids()
 
 void TMainForm::FormShow(TObject*)
 {
-    if (m_session->ModemState() != 0)
+    if (m_session->ModemState() != TModemState::PortOpened)
         return;
     m_session->InitialModem();
     m_session->ResumeWorker();
@@ -389,7 +389,7 @@ void TMainForm::FormClose(TObject*, TCloseAction&)
     TMain->SetEnabled(false);
     try {
         m_session->PortLost();
-        if (m_session->ModemState() != 1)
+        if (m_session->ModemState() != TModemState::NoPort)
             m_session->StopComm();
     } catch (const std::exception&) {
         // The port may already be gone with the device; nothing is left to close then.
@@ -598,9 +598,9 @@ bool TMainForm::ToneLooping() const { return MediaPlayer->Notify(); }
 
 // ---- The port watch's engine and view -----------------------------------------------------------
 
-TModemState TMainForm::ModemState() const { return static_cast<TModemState>(m_session->ModemState()); }
+TModemState TMainForm::ModemState() const { return m_session->ModemState(); }
 
-void TMainForm::SetModemState(TModemState state) { m_session->SetModemState(static_cast<std::uint8_t>(state)); }
+void TMainForm::SetModemState(TModemState state) { m_session->SetModemState(state); }
 
 void TMainForm::StartComm(const std::string& port)
 {

@@ -3,67 +3,24 @@
 #include "apps/modem/core/ATCommands.h"
 #include "apps/modem/core/CommModemPort.h"
 #include "apps/modem/core/ModemEngine.h"
-#include "apps/modem/core/ModemRecords.h"
-
-namespace {
-
-TCallRecord RecordOf(TCallLog log)
-{
-    switch (log) {
-    case TCallLog::Received:
-        return TCallRecord::Received;
-    case TCallLog::Dialled:
-        return TCallRecord::Dialled;
-    case TCallLog::Missed:
-        break;
-    }
-    return TCallRecord::Missed;
-}
-
-// The engine's database, handed on to the window's store side.
-class TRecordsBridge final : public TModemRecords {
-public:
-    explicit TRecordsBridge(IManagerRecords& records) : m_records(records) {}
-
-    std::string LookupName(const std::string& number) override { return m_records.LookupName(number); }
-    void LogCall(TCallLog log, const std::string& number, int seconds) override
-    {
-        m_records.LogCall(RecordOf(log), number, seconds);
-    }
-    void StoreNewMessage(const std::string& received) override { m_records.StoreNewMessage(received); }
-    void StoreSmsResult(TSmsBox box, const TSmsItem& item) override
-    {
-        m_records.StoreSmsResult(box == TSmsBox::Sent, item.Number, item.Name, item.Text);
-    }
-    bool CanStoreMessages() const override { return m_records.CanStoreMessages(); }
-
-private:
-    IManagerRecords& m_records;
-};
-
-} // namespace
 
 struct TModemSession::TImpl {
-    TImpl(TComm& comm, TModemView& view, IManagerRecords& records)
-        : port(comm), bridge(records), engine(port, view, bridge)
-    {
-    }
+    TImpl(TComm& comm, TModemView& view, TModemRecords& records) : port(comm), engine(port, view, records) {}
 
     TCommModemPort port;
-    TRecordsBridge bridge;
     TModemEngine engine;
 };
 
-TModemSession::TModemSession(TComm& comm, TModemView& view, IManagerRecords& records)
+TModemSession::TModemSession(TComm& comm, TModemView& view, TModemRecords& records)
     : m_impl(std::make_unique<TImpl>(comm, view, records))
 {
 }
 
 TModemSession::~TModemSession() = default;
 
-std::uint8_t TModemSession::ModemState() const { return m_impl->engine.State().ModemState; }
+TModemState TModemSession::ModemState() const { return m_impl->engine.State().ModemState; }
 
-void TModemSession::SetModemState(std::uint8_t state) { m_impl->engine.State().ModemState = state; }
+void TModemSession::SetModemState(TModemState state) { m_impl->engine.State().ModemState = state; }
 
 void TModemSession::StartComm() { m_impl->port.StartComm(); }
 
@@ -85,15 +42,9 @@ void TModemSession::InitialModem() { m_impl->engine.InitialModem(); }
 
 void TModemSession::SetSignalPollAllowed(bool allowed) { m_impl->engine.State().SignalPollAllowed = allowed; }
 
-namespace {
-
-constexpr std::uint8_t ModemInitialised = 2;
-
-} // namespace
-
 bool TModemSession::RequestService(TFeatureCode code, const std::string& number)
 {
-    if (ModemState() != ModemInitialised || !HasWorker())
+    if (ModemState() != TModemState::Initialised || !HasWorker())
         return false;
     if (!SendFeatureCode(m_impl->engine.CommandQueue(), code, number))
         return false;
@@ -105,7 +56,7 @@ void TModemSession::AbandonServiceRequest() { m_impl->engine.AbandonServiceReque
 
 bool TModemSession::SendNewMin(const std::string& value)
 {
-    return ModemState() == ModemInitialised && HasWorker() && SendMin(m_impl->engine.CommandQueue(), value);
+    return ModemState() == TModemState::Initialised && HasWorker() && SendMin(m_impl->engine.CommandQueue(), value);
 }
 
 bool TModemSession::CallActive() const { return m_impl->engine.State().CallActive(); }

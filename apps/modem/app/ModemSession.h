@@ -1,10 +1,9 @@
 #pragma once
 
-#include "apps/modem/app/ManagerRecords.h"
-
 #include "platform/winapi/kernel/WinTypes.h"
 
 #include "apps/modem/core/Buffer.h"
+#include "apps/modem/records/ModemState.h"
 
 #include <cstdint>
 #include <memory>
@@ -12,23 +11,22 @@
 #include <vector>
 
 class TComm;
+class TModemRecords;
 class TModemView;
 class TObject;
 enum class TFeatureCode : std::uint8_t;
 
 // The manager's engine on the main window's serial component: the state, the queues, the worker
-// and the main timer's logic. It keeps the engine's own types out of the window, whose store side
-// names some of them differently.
+// and the main timer's logic. It keeps the engine's own types out of the window.
 class TModemSession {
 public:
-    TModemSession(TComm& comm, TModemView& view, IManagerRecords& records);
+    TModemSession(TComm& comm, TModemView& view, TModemRecords& records);
     ~TModemSession();
     TModemSession(const TModemSession&) = delete;
     TModemSession& operator=(const TModemSession&) = delete;
 
-    // ModemState: 0 port opened, 1 no port, 2 modem initialised, 4 port released.
-    [[nodiscard]] std::uint8_t ModemState() const;
-    void SetModemState(std::uint8_t state);
+    [[nodiscard]] TModemState ModemState() const;
+    void SetModemState(TModemState state);
 
     // The serial component's open and close, under the lock the worker writes through.
     void StartComm();

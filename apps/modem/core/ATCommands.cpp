@@ -54,7 +54,7 @@ bool IsDialString(std::string_view number)
 
 void InitialModem(TBuffer& commandQueue, TApplicationState& state)
 {
-    state.ModemState = msInitialised;
+    state.ModemState = TModemState::Initialised;
     (void)QueueWithoutData(commandQueue, "ATE0\r\n", TModemCommand::EchoOff);
 }
 

@@ -1,24 +1,16 @@
 #pragma once
 
 #include "apps/modem/core/SmsText.h"
+#include "apps/modem/records/ModemState.h"
 
-#include <cstdint>
 #include <string>
 #include <vector>
-
-// What ModemState says about the port.
-enum TModemState : std::uint8_t {
-    msPortOpened = 0,
-    msNoPort = 1,
-    msInitialised = 2,
-    msReleasedToDataConnection = 4,
-};
 
 // The manager's shared state: written by the port watch, the receive path, the main timer and
 // the pages, all on the GUI thread (the worker thread touches none of it). Start values as at
 // program start.
 struct TApplicationState {
-    std::uint8_t ModemState = msNoPort;
+    TModemState ModemState = TModemState::NoPort;
 
     // The call: an incoming call rings or was answered, an outgoing one is dialled or connected.
     bool CallIncoming = false;

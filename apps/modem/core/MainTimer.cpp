@@ -45,25 +45,6 @@ int SignalImage(int value)
     return -1;
 }
 
-TSmsItem SplitSmsItem(std::string_view item)
-{
-    TSmsItem split;
-    const std::size_t first = item.find('*');
-    if (first == std::string_view::npos) {
-        split.Number = item;
-        return split;
-    }
-    split.Number = item.substr(0, first);
-    const std::size_t second = item.find('*', first + 1);
-    if (second == std::string_view::npos) {
-        split.Name = item.substr(first + 1);
-        return split;
-    }
-    split.Name = item.substr(first + 1, second - first - 1);
-    split.Text = item.substr(second + 1);
-    return split;
-}
-
 TMainTimer::TMainTimer(TApplicationState& state, TModemLink& link, TModemView& view, TModemRecords& records)
     : m_state(state), m_link(link), m_view(view), m_records(records)
 {
@@ -144,7 +125,7 @@ void TMainTimer::CountDownRing()
         m_view.SetCallTimerEnabled(false);
         m_state.CallSeconds = 0;
         m_view.SetCallTitle("Call Missed");
-        m_records.LogCall(TCallLog::Missed, m_view.DialDisplay(), seconds);
+        m_records.LogCall(TCallList::Missed, m_view.DialDisplay(), seconds);
         return;
     }
     if (!m_view.ToneLooping())
@@ -185,12 +166,12 @@ void TMainTimer::PumpSms()
 void TMainTimer::SendNextSms()
 {
     const TSmsItem item = SplitSmsItem(m_state.SmsQueue.front());
-    if (!CanSendSms(item.Number, item.Text)) {
+    if (!CanSendSms(item.number, item.text)) {
         FailSmsItem();
         return;
     }
     m_state.SignalPollAllowed = false;
-    if (SendSMS(m_link.CommandQueue, item.Number, item.Text)) {
+    if (SendSMS(m_link.CommandQueue, item.number, item.text)) {
         m_state.SmsWaitTicks = 0;
         m_state.SmsReadyForNext = false;
     }
@@ -214,7 +195,7 @@ void TMainTimer::FinishSmsItem(TSmsBox box)
 
 void TMainTimer::FailSmsItem()
 {
-    const std::string name = SplitSmsItem(m_state.SmsQueue.front()).Name;
+    const std::string name = SplitSmsItem(m_state.SmsQueue.front()).name;
     FinishSmsItem(TSmsBox::Outbox);
     m_view.SetStatusText(1, "Fail sending to " + name);
 }

@@ -2,7 +2,7 @@
 
 #include "apps/modem/core/ApplicationState.h"
 #include "apps/modem/core/ModemLink.h"
-#include "apps/modem/core/ModemRecords.h"
+#include "apps/modem/records/ModemRecords.h"
 #include "apps/modem/core/ModemView.h"
 
 #include <functional>
@@ -18,9 +18,6 @@ inline constexpr std::string_view RegisteringText = "Modem is registering to net
 // The signal bar image (0-5) for a signal value; -1 for a value that is no reading (99, or out
 // of range), shown as image 0 with RegisteringText.
 [[nodiscard]] int SignalImage(int value);
-
-// Splits an SMS queue item "number*name*text" at its first two "*" (the text may hold more).
-[[nodiscard]] TSmsItem SplitSmsItem(std::string_view item);
 
 // The handler of the 250 ms main timer, the heart of the manager, on the GUI thread. Each tick,
 // in order: the signal poll, the call buttons and the ring tone, the SMS pump, and the dispatch
@@ -73,7 +70,7 @@ private:
     void StartCall();
     void HangUpConfirmed();
     void CountDownRing();
-    void EndIncoming(const std::string& title, TCallLog log, const std::string& number, int seconds);
+    void EndIncoming(const std::string& title, TCallList list, const std::string& number, int seconds);
     void EndOutgoing(const std::string& title, const std::string& number, int seconds, bool logged);
     [[nodiscard]] std::string DialledNumber(const std::string& display) const;
 

@@ -191,7 +191,7 @@ void TMainTimer::DispatchUnsolicited(const std::string& response)
     if (CharAt(response, 7) == 'E' && CharAt(response, 14) == '5' && SmsAwaitingResult())
         FinishSmsItem(TSmsBox::Outbox);
     if (TextAt(response, 6, 2) == "GS" && SmsAwaitingResult())
-        FinishSmsItem(TSmsBox::Sent);
+        FinishSmsItem(TSmsBox::SentBox);
 }
 
 void TMainTimer::Ring()
@@ -228,13 +228,13 @@ std::string TMainTimer::DialledNumber(const std::string& display) const
     return m_state.LastDialledNumber.empty() ? display : m_state.LastDialledNumber;
 }
 
-void TMainTimer::EndIncoming(const std::string& title, TCallLog log, const std::string& number, int seconds)
+void TMainTimer::EndIncoming(const std::string& title, TCallList list, const std::string& number, int seconds)
 {
     if (!m_state.CallIncoming)
         return;
     m_state.CallIncoming = false;
     m_view.SetCallTitle(title);
-    m_records.LogCall(log, number, seconds);
+    m_records.LogCall(list, number, seconds);
 }
 
 void TMainTimer::EndOutgoing(const std::string& title, const std::string& number, int seconds, bool logged)
@@ -244,7 +244,7 @@ void TMainTimer::EndOutgoing(const std::string& title, const std::string& number
     m_state.CallOutgoing = false;
     m_view.SetCallTitle(title);
     if (logged)
-        m_records.LogCall(TCallLog::Dialled, number, seconds);
+        m_records.LogCall(TCallList::Outgoing, number, seconds);
 }
 
 void TMainTimer::HangUpConfirmed()
@@ -252,10 +252,10 @@ void TMainTimer::HangUpConfirmed()
     const std::string display = m_view.DialDisplay();
     const int seconds = m_state.CallSeconds;
     if (m_state.CallConnected) {
-        EndIncoming("Call Received", TCallLog::Received, display, seconds);
+        EndIncoming("Call Received", TCallList::Incoming, display, seconds);
         EndOutgoing("Call Dialled", DialledNumber(display), seconds, true);
     } else {
-        EndIncoming("Call Missed", TCallLog::Missed, display, seconds);
+        EndIncoming("Call Missed", TCallList::Missed, display, seconds);
         EndOutgoing("Call Dialled", DialledNumber(display), seconds, true);
     }
     m_view.SetCallTimerEnabled(false);
@@ -269,10 +269,10 @@ void TMainTimer::EndCallByNoCarrier()
     const int seconds = m_state.CallSeconds;
     m_view.SetCallTimerEnabled(false);
     if (m_state.CallConnected) {
-        EndIncoming("Call Received", TCallLog::Received, display, seconds);
+        EndIncoming("Call Received", TCallList::Incoming, display, seconds);
         EndOutgoing("Call Dialled", DialledNumber(display), seconds, true);
     } else {
-        EndIncoming("Call Missed", TCallLog::Missed, display, seconds);
+        EndIncoming("Call Missed", TCallList::Missed, display, seconds);
         EndOutgoing("Call Fail", DialledNumber(display), seconds, false);
     }
     m_state.CallSeconds = 0;

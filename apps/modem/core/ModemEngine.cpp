@@ -84,7 +84,7 @@ void TModemEngine::CommandTimedOut()
 {
     StopSession();
     m_port.StopComm();
-    m_state.ModemState = msNoPort;
+    m_state.ModemState = TModemState::NoPort;
     m_view.SetStatusText(0, NotRespondingText);
     AbandonServiceRequest();
 }

@@ -1,16 +1,9 @@
 #pragma once
 
-#include <cstdint>
+#include "apps/modem/records/ModemState.h"
+
 #include <optional>
 #include <string>
-
-// The values of the manager's ModemState.
-enum class TModemState : std::uint8_t {
-    PortOpened = 0,  // transient, within one tick of the port watch
-    NoPort = 1,      // at start, after an unplug, after a failed open
-    Initialised = 2, // the modem answers commands
-    Released = 4,    // the data connection has the port
-};
 
 // Another program that holds the modem's port.
 struct TPortHolder {

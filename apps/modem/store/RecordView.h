@@ -1,8 +1,6 @@
 #pragma once
 
-// The lists the call and message records are written to, as the pages show them.
-enum class TCallList { Incoming, Outgoing, Missed }; // CI, CO, CM
-enum class TSmsBox { Inbox, Outbox, SentBox };        // IB, OB, SB
+#include "apps/modem/records/ModemRecords.h"
 
 // What the records do on the pages: before a row is written its list is brought into view (the
 // data source pointed at its query and its tab shown), so the user sees the new row arrive.

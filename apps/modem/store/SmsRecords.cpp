@@ -126,25 +126,6 @@ TReceivedSms SMSFormat(std::string_view report)
     return sms;
 }
 
-TSmsItem SMSBufFormat(std::string_view item)
-{
-    TSmsItem parts;
-    const std::size_t first = item.find('*');
-    if (first == std::string_view::npos) {
-        parts.number = std::string(item);
-        return parts;
-    }
-    parts.number = std::string(item.substr(0, first));
-    const std::size_t second = item.find('*', first + 1);
-    if (second == std::string_view::npos) {
-        parts.name = std::string(item.substr(first + 1));
-        return parts;
-    }
-    parts.name = std::string(item.substr(first + 1, second - first - 1));
-    parts.text = std::string(item.substr(second + 1));
-    return parts;
-}
-
 TSmsRecords::TSmsRecords(TSmsQueries queries, TNameLookup& lookup, IRecordView& view, TDelayFunction delay)
     : m_queries(queries), m_lookup(lookup), m_view(view), m_delay(std::move(delay))
 {
@@ -167,20 +148,19 @@ void TSmsRecords::StoreReceived(std::string_view report)
 
 void TSmsRecords::StoreFailed(std::string_view item)
 {
-    StoreItem(TSmsBox::Outbox, item);
+    StoreItem(TSmsBox::Outbox, SplitSmsItem(item));
 }
 
 void TSmsRecords::StoreSent(std::string_view item)
 {
-    StoreItem(TSmsBox::SentBox, item);
+    StoreItem(TSmsBox::SentBox, SplitSmsItem(item));
 }
 
-void TSmsRecords::StoreItem(TSmsBox box, std::string_view item)
+void TSmsRecords::StoreItem(TSmsBox box, const TSmsItem& item)
 {
-    const TSmsItem parts = SMSBufFormat(item);
     std::int64_t number = 0;
-    const bool bareNumber = TryStrToInt64(parts.name, number);
-    Write(box, bareNumber ? std::string(UnknownName) : parts.name, parts.number, parts.text);
+    const bool bareNumber = TryStrToInt64(item.name, number);
+    Write(box, bareNumber ? std::string(UnknownName) : item.name, item.number, item.text);
 }
 
 void TSmsRecords::Write(TSmsBox box, const std::string& name, const std::string& number, const std::string& text)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "apps/modem/records/ModemRecords.h"
 #include "apps/modem/store/ModemDatabase.h"
 #include "apps/modem/store/RecordView.h"
 
@@ -33,15 +34,6 @@ struct TReceivedSms {
 };
 [[nodiscard]] TReceivedSms SMSFormat(std::string_view report);
 
-// An item of the SMS queue, "number*name*text", split at its first two '*' (the text may hold
-// more).
-struct TSmsItem {
-    std::string number;
-    std::string name;
-    std::string text;
-};
-[[nodiscard]] TSmsItem SMSBufFormat(std::string_view item);
-
 // The queries of the three boxes (QIB, QOB, QSB).
 struct TSmsQueries {
     TADOQuery& inbox;
@@ -58,13 +50,14 @@ public:
     // A new-message report: the sender's contact name or "Unknown", its number or "Anonymous".
     // A report that does not parse is kept whole, from "Unknown" "Anonymous", rather than lost.
     void StoreReceived(std::string_view report);
-    // An SMS queue item whose send failed, or was confirmed: the name the user gave, or "Unknown"
-    // when the recipient was entered as a bare number.
+    // An SMS queue item ("number*name*text") whose send failed, or was confirmed: the name the
+    // user gave, or "Unknown" when the recipient was entered as a bare number.
     void StoreFailed(std::string_view item);
     void StoreSent(std::string_view item);
+    // The same for an item split already, into the Outbox or the SentBox.
+    void StoreItem(TSmsBox box, const TSmsItem& item);
 
 private:
-    void StoreItem(TSmsBox box, std::string_view item);
     void Write(TSmsBox box, const std::string& name, const std::string& number, const std::string& text);
     [[nodiscard]] TADOQuery& QueryOf(TSmsBox box) const;
 

@@ -3,11 +3,10 @@
 #include "platform/classlib/core/Components.h"
 #include "platform/classlib/core/Events.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/winapi/kernel/WinTypes.h"
 
 #include <string>
 
-struct HWND__;
-using HWND = HWND__*;
 struct TMessage;
 
 // Raised by a media player command the device refuses, with the device's explanation.

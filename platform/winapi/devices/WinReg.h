@@ -15,7 +15,6 @@ using REGSAM = DWORD;
 // (WinError.h) without sign warnings. Every code is small and positive either way.
 using LSTATUS = DWORD;
 using LPBYTE = BYTE*;
-using LPDWORD = DWORD*;
 
 struct FILETIME {
     DWORD dwLowDateTime;

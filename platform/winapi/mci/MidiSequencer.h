@@ -8,9 +8,6 @@
 #include <string>
 #include <thread>
 
-struct HWND__;
-using HWND = HWND__*;
-
 namespace winapi_mci::detail {
 
 // Where a sequencer's sound goes (MMSystem.h: MODEM_AUDIO_DRIVER).

@@ -6,10 +6,6 @@
 // The shell's special folders, on the XDG folders of a Linux desktop. ShellFolders.h says where
 // each folder lies.
 
-// As Win32 declares them (STRICT): distinct pointer types that are never dereferenced.
-struct HWND__;
-using HWND = HWND__*;
-
 constexpr int MAX_PATH = 260;
 
 constexpr int CSIDL_PROGRAMS = 0x0002;

@@ -4,14 +4,13 @@
 #include "platform/winapi/gdi/SysColors.h"
 #include "platform/winapi/gdi/WinGdi.h"
 #include "platform/winapi/kernel/WinError.h"
+#include "platform/winapi/kernel/WinTypes.h"
 
 // The Win32 window manager stand-in: message queues, timers, windows, hooks, focus and input,
 // with Win32's names, numbers, structures and failure behaviour. A stale or made-up HWND makes a
 // call fail (0 / FALSE with ERROR_INVALID_WINDOW_HANDLE), never crash. Only the ANSI ("A") entry
 // points exist; text is UTF-8, the system code page here.
 
-struct HWND__;
-using HWND = HWND__*;
 struct HMENU__;
 using HMENU = HMENU__*;
 struct HHOOK__;

@@ -88,9 +88,9 @@ TEST_F(ATCommandsTest, EverySenderQueuesItsExactText)
 
 TEST_F(ATCommandsTest, InitialModemQueuesEchoOffWithEmptyDataAndMarksTheModemInitialised)
 {
-    m_state.ModemState = msPortOpened;
+    m_state.ModemState = TModemState::PortOpened;
     InitialModem(m_queue, m_state);
-    EXPECT_EQ(m_state.ModemState, msInitialised);
+    EXPECT_EQ(m_state.ModemState, TModemState::Initialised);
     const std::vector<TCommand> queued = Drain();
     ASSERT_EQ(queued.size(), 1u);
     EXPECT_EQ(queued[0].Cmd, "ATE0\r\n");

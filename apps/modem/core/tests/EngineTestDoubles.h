@@ -1,7 +1,7 @@
 #pragma once
 
 #include "apps/modem/core/ModemEngine.h"
-#include "apps/modem/core/ModemRecords.h"
+#include "apps/modem/records/ModemRecords.h"
 #include "apps/modem/core/ModemView.h"
 
 #include <condition_variable>
@@ -74,7 +74,7 @@ public:
 };
 
 struct LoggedCall {
-    TCallLog log;
+    TCallList list;
     std::string number;
     int seconds;
     bool operator==(const LoggedCall&) const = default;
@@ -94,9 +94,9 @@ public:
         const auto found = phonebook.find(number);
         return found == phonebook.end() ? std::string() : found->second;
     }
-    void LogCall(TCallLog log, const std::string& number, int seconds) override
+    void LogCall(TCallList list, const std::string& number, int seconds) override
     {
-        Writing([&] { calls.push_back({log, number, seconds}); });
+        Writing([&] { calls.push_back({list, number, seconds}); });
     }
     void StoreNewMessage(const std::string& received) override
     {

@@ -305,7 +305,7 @@ TEST_F(FakeModemEngineTest, TheCallListsOkInABlockOfItsOwnIsNoAnsweredCall)
     }));
     for (int tick = 0; tick < 40 && m_records.calls.empty(); ++tick)
         m_engine.MainTimerTick();
-    EXPECT_EQ(m_records.calls, (std::vector<LoggedCall>{{TCallLog::Missed, "5551234", 0}}));
+    EXPECT_EQ(m_records.calls, (std::vector<LoggedCall>{{TCallList::Missed, "5551234", 0}}));
     EXPECT_EQ(m_view.Title(), "Call Missed");
     EXPECT_EQ(std::count(m_view.titles.begin(), m_view.titles.end(), "Time: 00:00:00"), 0) << "no call time ran";
 }

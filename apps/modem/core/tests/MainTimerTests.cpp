@@ -139,12 +139,12 @@ struct CallCase {
     std::string response;
     bool incomingAfter, outgoingAfter, connectedAfter;
     std::string title;    // empty: none set
-    std::vector<TCallLog> logs;
+    std::vector<TCallList> logs;
 };
 
 TEST_F(MainTimerTest, CallStatesMoveAsTheModemAnswers)
 {
-    using L = TCallLog;
+    using L = TCallList;
     const std::vector<CallCase> table = {
         {"ringing, answered", true, false, false, Answer, Ok, true, false, true, "Time: 00:00:00", {}},
         {"ringing, answered by the modem", true, false, false, Unsolicited, Ok, true, false, true, "Time: 00:00:00", {}},
@@ -154,11 +154,11 @@ TEST_F(MainTimerTest, CallStatesMoveAsTheModemAnswers)
         {"dialling, error", false, true, false, Dial, Error, false, false, false, "Call Fail", {}},
         {"dialling, no carrier", false, true, false, Dial, NoCarrier, false, false, false, "Call Fail", {}},
         {"dialling, dropped", false, true, false, Unsolicited, NoCarrier, false, false, false, "Call Fail", {}},
-        {"dialling, hung up", false, true, false, HangUp, Ok, false, false, false, "Call Dialled", {L::Dialled}},
-        {"incoming call ends", true, false, true, Unsolicited, NoCarrier, false, false, false, "Call Received", {L::Received}},
-        {"incoming call hung up", true, false, true, HangUp, Ok, false, false, false, "Call Received", {L::Received}},
-        {"outgoing call ends", false, true, true, Unsolicited, NoCarrier, false, false, false, "Call Dialled", {L::Dialled}},
-        {"outgoing call hung up", false, true, true, HangUp, Ok, false, false, false, "Call Dialled", {L::Dialled}},
+        {"dialling, hung up", false, true, false, HangUp, Ok, false, false, false, "Call Dialled", {L::Outgoing}},
+        {"incoming call ends", true, false, true, Unsolicited, NoCarrier, false, false, false, "Call Received", {L::Incoming}},
+        {"incoming call hung up", true, false, true, HangUp, Ok, false, false, false, "Call Received", {L::Incoming}},
+        {"outgoing call ends", false, true, true, Unsolicited, NoCarrier, false, false, false, "Call Dialled", {L::Outgoing}},
+        {"outgoing call hung up", false, true, true, HangUp, Ok, false, false, false, "Call Dialled", {L::Outgoing}},
         {"hang-up refused", false, true, true, HangUp, Error, false, true, true, "", {}},
         {"no call, no carrier", false, false, false, Unsolicited, NoCarrier, false, false, false, "", {}},
         {"no call, OK", false, false, false, Unsolicited, Ok, false, false, false, "", {}},
@@ -175,9 +175,9 @@ TEST_F(MainTimerTest, CallStatesMoveAsTheModemAnswers)
         EXPECT_EQ(m_state.CallOutgoing, test.outgoingAfter) << test.what;
         EXPECT_EQ(m_state.CallConnected, test.connectedAfter) << test.what;
         EXPECT_EQ(m_view.Title(), test.title) << test.what;
-        std::vector<TCallLog> logs;
+        std::vector<TCallList> logs;
         for (const LoggedCall& call : m_records.calls)
-            logs.push_back(call.log);
+            logs.push_back(call.list);
         EXPECT_EQ(logs, test.logs) << test.what;
     }
 }
@@ -189,8 +189,8 @@ TEST_F(MainTimerTest, ADoubleCallIsLoggedIncomingFirstEachWithItsOwnNumber)
     m_state.LastDialledNumber = "5550002";
     m_view.display = "5550001";
     Dispatch(HangUp, Ok);
-    EXPECT_EQ(m_records.calls, (std::vector<LoggedCall>{{TCallLog::Received, "5550001", 65},
-                                                        {TCallLog::Dialled, "5550002", 65}}));
+    EXPECT_EQ(m_records.calls, (std::vector<LoggedCall>{{TCallList::Incoming, "5550001", 65},
+                                                        {TCallList::Outgoing, "5550002", 65}}));
     EXPECT_FALSE(m_view.callTimer);
     EXPECT_EQ(m_state.CallSeconds, 0);
 }
@@ -231,7 +231,7 @@ TEST_F(MainTimerTest, ARingingCallLeftUnansweredForFortyTicksIsMissedOnce)
     EXPECT_EQ(m_view.Title(), "Call Missed");
     EXPECT_FALSE(m_view.looping_);
     Ticks(80);
-    EXPECT_EQ(m_records.calls, (std::vector<LoggedCall>{{TCallLog::Missed, "5551234", 9}}));
+    EXPECT_EQ(m_records.calls, (std::vector<LoggedCall>{{TCallList::Missed, "5551234", 9}}));
     EXPECT_EQ(m_view.caption, "Call");
     EXPECT_TRUE(m_view.ButtonEnabled(TCallButton::Call));
 }
@@ -378,7 +378,7 @@ TEST_F(SmsPumpTest, ABatchOfThreeGoesOneAfterEachResultAndEndsOnce)
     EXPECT_EQ(m_view.status[1], "Complete sending SMS.");
     ASSERT_EQ(m_records.smsResults.size(), 3u);
     for (const StoredSms& stored : m_records.smsResults)
-        EXPECT_EQ(stored.box, TSmsBox::Sent);
+        EXPECT_EQ(stored.box, TSmsBox::SentBox);
     EXPECT_EQ(m_records.smsResults[1].item, (TSmsItem{"5550002", "Bob", "Hi"}));
     EXPECT_TRUE(m_state.SignalPollAllowed);
 
@@ -419,7 +419,7 @@ TEST_F(SmsPumpTest, FailuresGoToTheOutboxAndTheBatchGoesOn)
     EXPECT_EQ(m_records.smsResults, (std::vector<StoredSms>{{TSmsBox::Outbox, {"5550001", "Ann", "a*b"}},
                                                             {TSmsBox::Outbox, {"5550002", "Bob", "c"}},
                                                             {TSmsBox::Outbox, {"NULL", "NULL", "d"}},
-                                                            {TSmsBox::Sent, {"5550004", "Dan", "e"}}}));
+                                                            {TSmsBox::SentBox, {"5550004", "Dan", "e"}}}));
 }
 
 TEST_F(SmsPumpTest, NothingIsSentDuringACallOrBeforeTheNetworkIsRegistered)

@@ -61,7 +61,7 @@ TEST_F(ModemEngineTest, ATimeOutClosesThePortEndsTheCallAndLetsThePortWatchStart
 {
     Start();
     TApplicationState& state = m_engine.State();
-    EXPECT_EQ(state.ModemState, msInitialised);
+    EXPECT_EQ(state.ModemState, TModemState::Initialised);
     state.Registered = true;
     state.CallOutgoing = true;
     state.ServiceRequestPending = true;
@@ -69,7 +69,7 @@ TEST_F(ModemEngineTest, ATimeOutClosesThePortEndsTheCallAndLetsThePortWatchStart
     m_view.callTimer = true;
     // The user is told of the request last, with the engine already at rest.
     bool portClosedWhenTold = false;
-    m_view.onServiceEnd = [&] { portClosedWhenTold = !m_port.Open() && state.ModemState == msNoPort; };
+    m_view.onServiceEnd = [&] { portClosedWhenTold = !m_port.Open() && state.ModemState == TModemState::NoPort; };
     ASSERT_TRUE(SendATD(m_engine.CommandQueue(), "5551234"));
     ASSERT_TRUE(m_port.AwaitWritten("AT+CDV5551234\r"));
     for (int i = 0; i < 10; ++i)
@@ -86,7 +86,7 @@ TEST_F(ModemEngineTest, ATimeOutClosesThePortEndsTheCallAndLetsThePortWatchStart
     EXPECT_TRUE(m_engine.CommandQueue().IsEmpty());
     EXPECT_TRUE(m_engine.ResponseQueue().IsEmpty());
     EXPECT_FALSE(m_view.mainTimer);
-    EXPECT_EQ(state.ModemState, msNoPort) << "the port watch opens it again";
+    EXPECT_EQ(state.ModemState, TModemState::NoPort) << "the port watch opens it again";
     EXPECT_EQ(m_view.status[0], "Modem not responding.");
     EXPECT_FALSE(state.Registered);
     EXPECT_FALSE(state.CallOutgoing);

@@ -80,7 +80,7 @@ void MessageBoxesOnXFixture::AwaitSettledScreen() const
                            Patience);
 }
 
-void MessageBoxesOnXFixture::ChooseFromMenu(TClientPoint at, TMenuItem item, TOpen way) const
+void MessageBoxesOnXFixture::ChooseFromMenu(TClientPoint at, TMenuPick item, TOpen way) const
 {
     if (way == TOpen::Mouse) {
         // The menu opens with its top left corner at the pointer.

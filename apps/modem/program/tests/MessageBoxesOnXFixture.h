@@ -37,7 +37,7 @@ constexpr int MenuSeparatorHeight = 8;
 
 // An item of a pop-up menu: how many presses of Down reach it (separators are passed over), and
 // where it lies from the menu's top left corner.
-struct TMenuItem {
+struct TMenuPick {
     int downs;
     TClientPoint at;
 };
@@ -105,7 +105,7 @@ protected:
 
     // Opens the pop-up menu of the control at `at` and chooses `item`: by a right click and a
     // click on the item, or by Shift+F10 on the focused control and the arrow keys.
-    void ChooseFromMenu(TClientPoint at, TMenuItem item, TOpen way) const;
+    void ChooseFromMenu(TClientPoint at, TMenuPick item, TOpen way) const;
     // Opens with a click on the button at `at`, or Space on it when it has the focus.
     [[nodiscard]] std::function<void(TOpen)> Press(TClientPoint at) const;
 

@@ -25,10 +25,10 @@ constexpr TClientPoint NameField{4 + 90 + 140, 48 + 26 + 12 + 10};
 constexpr TClientPoint NumberField{4 + 90 + 140, 48 + 26 + 40 + 10};
 constexpr TClientPoint PanelButton{4 + 200 + 40, 48 + 26 + 242 + 14}; // "Add" or "Edit"
 // Its menu in three columns of two.
-constexpr TMenuItem DetailsAndEdit{3, {170, MenuRow(0, 0)}};
-constexpr TMenuItem AddNewNumber{4, {170, MenuRow(1, 0)}};
-constexpr TMenuItem DeleteThisNumber{5, {320, MenuRow(0, 0)}};
-constexpr TMenuItem DeleteAllNumbers{6, {320, MenuRow(1, 0)}};
+constexpr TMenuPick DetailsAndEdit{3, {170, MenuRow(0, 0)}};
+constexpr TMenuPick AddNewNumber{4, {170, MenuRow(1, 0)}};
+constexpr TMenuPick DeleteThisNumber{5, {320, MenuRow(0, 0)}};
+constexpr TMenuPick DeleteAllNumbers{6, {320, MenuRow(1, 0)}};
 // The SMS page and its boxes.
 constexpr TClientPoint ViewBoxesButton{306 + 53, 48 + 266 + 15};
 constexpr TClientPoint InboxGrid{212, 198};
@@ -36,13 +36,13 @@ constexpr TClientPoint TemplateTab{4 + 160, 48 + 10};
 constexpr TClientPoint FirstTemplate{212, 48 + 24 + 18 + 9};
 constexpr TClientPoint TemplateText{4 + 16 + 184, 48 + 26 + 30 + 95};
 constexpr TClientPoint TemplateEditButton{4 + 120 + 42, 48 + 26 + 232 + 15};
-constexpr TMenuItem DeleteThisMessage{2, {20, MenuRow(1, 1)}};
-constexpr TMenuItem DeleteAllMessages{3, {20, MenuRow(2, 1)}};
+constexpr TMenuPick DeleteThisMessage{2, {20, MenuRow(1, 1)}};
+constexpr TMenuPick DeleteAllMessages{3, {20, MenuRow(2, 1)}};
 // The call page, its history and its services (the history's hidden "Setting" tab).
 constexpr TClientPoint CallHistoryButton{12 + 50, 48 + 256 + 16};
 constexpr TClientPoint CallHistoryGrid{212, 198};
-constexpr TMenuItem DeleteThisRecord{2, {20, MenuRow(1, 1)}};
-constexpr TMenuItem DeleteAllRecords{3, {20, MenuRow(2, 1)}};
+constexpr TMenuPick DeleteThisRecord{2, {20, MenuRow(1, 1)}};
+constexpr TMenuPick DeleteAllRecords{3, {20, MenuRow(2, 1)}};
 constexpr TClientPoint MissedTab{130, 60};
 constexpr TClientPoint SettingTab{174, 60};
 constexpr TClientPoint CallWaitingSetButton{2 + 8 + 316 + 35, 72 + 4 + 14 + 12};
@@ -93,7 +93,7 @@ protected:
     }
 
     // The detail panel of a new contact (or of the chosen one), from the grid's menu.
-    void OpenPanel(TMenuItem item)
+    void OpenPanel(TMenuPick item)
     {
         ChooseFromMenu(PhonebookGrid, item, TOpen::Mouse);
         AwaitScreenAfter([] {});
@@ -156,7 +156,7 @@ protected:
     }
 
     // A delete from a grid's menu that removes one row of `table` on each OK.
-    void ExerciseDelete(const std::string& title, const std::string& table, TClientPoint grid, TMenuItem item,
+    void ExerciseDelete(const std::string& title, const std::string& table, TClientPoint grid, TMenuPick item,
                         std::size_t rows)
     {
         FocusGrid(grid);
@@ -171,7 +171,7 @@ protected:
     // A delete of every row of `table` from a grid's menu, `rows` rows shown: OK empties the
     // table, and `refill` stores `rows` rows again and has the program show them for the next
     // opening (once the grid has taken the focus again).
-    void ExerciseDeleteAll(const std::string& title, const std::string& table, TClientPoint grid, TMenuItem item,
+    void ExerciseDeleteAll(const std::string& title, const std::string& table, TClientPoint grid, TMenuPick item,
                            std::size_t rows, const std::function<void(const std::string& when)>& refill)
     {
         FocusGrid(grid);

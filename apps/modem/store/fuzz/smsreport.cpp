@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Latin-1 text grows to at most two bytes a character in UTF-8.
     if (sms.number.size() + sms.text.size() > 2 * text.size())
         std::abort();
-    const TSmsItem item = SMSBufFormat(text);
+    const TSmsItem item = SplitSmsItem(text);
     if (item.number.size() + item.name.size() + item.text.size() > text.size())
         std::abort();
     return 0;

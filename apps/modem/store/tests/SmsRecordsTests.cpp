@@ -70,28 +70,6 @@ TEST(SMSFormatTest, ALengthInCharactersKeepsWholeCharacters)
         EXPECT_EQ(SMSFormat(SmsReport("5551234", c.length, c.text)).text, c.message) << c.what;
 }
 
-TEST(SMSBufFormatTest, SplitsAtTheFirstTwoStars)
-{
-    struct Case {
-        const char* item;
-        const char *number, *name, *text;
-    };
-    const Case cases[] = {
-        {"5551234*Bob*Hello", "5551234", "Bob", "Hello"},
-        {"5551234*Bob*2*3=6 * yes", "5551234", "Bob", "2*3=6 * yes"},
-        {"5551234**", "5551234", "", ""},
-        {"5551234*Bob", "5551234", "Bob", ""},
-        {"5551234", "5551234", "", ""},
-        {"", "", "", ""},
-    };
-    for (const Case& c : cases) {
-        const TSmsItem item = SMSBufFormat(c.item);
-        EXPECT_EQ(item.number, c.number) << c.item;
-        EXPECT_EQ(item.name, c.name) << c.item;
-        EXPECT_EQ(item.text, c.text) << c.item;
-    }
-}
-
 class SmsRecordsTest : public StoreFixture {
 protected:
     TNameLookup m_lookup{ProgramFolder()};
