@@ -173,19 +173,23 @@ TEST_F(DBGridRowDrag, OtherPressesSelectAsBefore)
     }
 }
 
-// Esc while a marked record is pressed drops the marks and disarms the drag: neither moving nor
-// the release does anything more.
-TEST_F(DBGridRowDrag, EscapeDisarmsTheDrag)
+// Esc while the mouse is held drops the marks and ends what the press began: pressed on a marked
+// record, the armed drag; pressed on an unmarked record's indicator, the marking of the records
+// passed. Neither moving nor the release does anything more.
+TEST_F(DBGridRowDrag, EscapeEndsWhatThePressBegan)
 {
     ShowDraggablePeople();
-    MarkRowsOneAndTwo();
-    Press(Row(2), true);
-    Key(VK_ESCAPE);
-    EXPECT_EQ(Marked(), Rows{});
-    MoveHeld(Row(5));
-    ReleaseWith(Row(5), ModControl);
-    EXPECT_TRUE(m_told.empty());
-    EXPECT_EQ(Marked(), Rows{}) << "the release toggled nothing";
+    for (const bool marked : {true, false}) {
+        SCOPED_TRACE(marked ? "a marked record" : "an unmarked record's indicator");
+        MarkRowsOneAndTwo();
+        Press(marked ? Row(2) : Indicator(4), true);
+        Key(VK_ESCAPE);
+        EXPECT_EQ(Marked(), Rows{});
+        MoveHeld(Row(6));
+        ReleaseWith(Row(6), ModControl);
+        EXPECT_TRUE(m_told.empty());
+        EXPECT_EQ(Marked(), Rows{}) << "neither the move nor the release marked anything";
+    }
 }
 
 // Record moving by the indicator keeps its presses on the grid that drags automatically; a press
