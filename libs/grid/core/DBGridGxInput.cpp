@@ -409,11 +409,12 @@ void TCustomDBGridGx::MouseDown(TMouseButton button, TShiftState shift, int x, i
     // A right press goes to its record as well, so that the popup menu it opens acts on that row.
     if (button == mbRight && cell.Y >= m_titleOffset && cell.X >= m_indicatorOffset && m_dataLink->Active())
         MoveCurrent(cell.X, cell.Y, true, true);
-    if (button == mbLeft && cell.Y >= m_titleOffset && cell.X >= m_indicatorOffset && !shift.Contains(ssDouble)) {
-        m_selectionInput->DataPress(before, cell, shift);
-    }
-    if (button == mbLeft && cell.Y >= m_titleOffset && !shift.Contains(ssDouble))
+    if (button == mbLeft && cell.Y >= m_titleOffset && !shift.Contains(ssDouble) &&
+        !m_selectionInput->ArmRowDrag(cell, shift, x, y)) {
+        if (cell.X >= m_indicatorOffset)
+            m_selectionInput->DataPress(before, cell, shift);
         m_selectionInput->RowPress(cell, shift);
+    }
     // A quick second click on a tick is a tick too, not a double click to ignore.
     if (button != mbLeft || cell.Y < m_titleOffset || !m_dataLink->Active())
         return;
@@ -424,6 +425,9 @@ void TCustomDBGridGx::MouseDown(TMouseButton button, TShiftState shift, int x, i
 
 void TCustomDBGridGx::MouseMove(TShiftState shift, int x, int y)
 {
+    // A drag of the marked records takes the mouse before the grid's own selecting follows it.
+    if (!Outlives([&] { m_selectionInput->BeginArmedDrag(x, y); }))
+        return;
     TCustomGridGx::MouseMove(shift, x, y);
     m_selectionInput->MouseMove(x, y);
     m_recordMoving->MouseMove(y);
@@ -490,7 +494,7 @@ void TCustomDBGridGx::MouseUp(TMouseButton button, TShiftState shift, int x, int
 {
     const TGridCoord pressed = m_pressedCheckBox;
     m_pressedCheckBox = {-1, -1};
-    m_selectionInput->MouseUp();
+    m_selectionInput->MouseUp(shift);
     const TPressedTitle title = m_pressedTitle;
     m_pressedTitle = {};
     m_tracedSizing = {};
@@ -589,7 +593,7 @@ void TCustomDBGridGx::TitleBtnClick(int dataCol, TColumnGx* column)
 // ---- Messages ---------------------------------------------------------------------------------------------------------
 
 // A multi-selecting grid that drags automatically still selects with its presses: they are
-// taken as under a manual drag mode.
+// taken as under a manual drag mode, and one on a marked record may start the drag later.
 void TCustomDBGridGx::WndProc(TMessage& message)
 {
     const bool press = message.Msg == WM_LBUTTONDOWN || message.Msg == WM_LBUTTONDBLCLK;
@@ -598,8 +602,11 @@ void TCustomDBGridGx::WndProc(TMessage& message)
         return;
     }
     SetDragMode(dmManual);
-    if (Outlives([&] { TCustomGridGx::WndProc(message); }))
+    m_selectionInput->SetPressMayDrag(true);
+    if (Outlives([&] { TCustomGridGx::WndProc(message); })) {
         SetDragMode(dmAutomatic);
+        m_selectionInput->SetPressMayDrag(false);
+    }
 }
 
 void TCustomDBGridGx::Dispatch(TMessage& message)
@@ -685,9 +692,11 @@ void TCustomDBGridGx::Dispatch(TMessage& message)
         if (m_filterRow)
             (void)m_filterRow->ForwardMessage(message);
         m_recordMoving->End(false);
+        m_selectionInput->Cancel();
         break;
     case WM_CANCELMODE:
         m_recordMoving->End(false);
+        m_selectionInput->Cancel();
         break;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:

@@ -5,6 +5,8 @@
 #include "platform/classlib/data/DBDataSet.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -117,10 +119,51 @@ void TDBGridGxSelectionInput::MouseMove(int x, int y)
         DragColumnsTo(x);
 }
 
-void TDBGridGxSelectionInput::MouseUp()
+bool TDBGridGxSelectionInput::ArmRowDrag(TGridCoord cell, TShiftState shift, int x, int y)
+{
+    m_armedDrag = {};
+    const int dataRow = cell.Y - m_grid.TitleOffset();
+    if (!m_pressMayDrag || shift.Contains(ssShift) || shift.Contains(ssCtrl) || shift.Contains(ssAlt) ||
+        !m_grid.DataLink().Active() || dataRow < 0 || dataRow >= m_grid.DataLink().RecordCount() ||
+        m_grid.DataSelection().SelectionType() != gstRecordBookmarks)
+        return false;
+    const TBookmarkStr pressed = m_grid.BookmarkOfRow(dataRow);
+    int index = 0;
+    if (!m_grid.SelectedRows().Locate(pressed, index))
+        return false;
+    m_armedDrag = {true, pressed, TPoint{x, y}};
+    return true;
+}
+
+// The system's drag distance, either way, makes the move a drag.
+void TDBGridGxSelectionInput::BeginArmedDrag(int x, int y)
+{
+    if (!m_armedDrag.Armed || (std::abs(x - m_armedDrag.Press.x) < GetSystemMetrics(SM_CXDRAG) &&
+                               std::abs(y - m_armedDrag.Press.y) < GetSystemMetrics(SM_CYDRAG)))
+        return;
+    Cancel();
+    m_grid.BeginDrag(true);
+}
+
+void TDBGridGxSelectionInput::MouseUp(TShiftState shift)
+{
+    const TArmedDrag armed = std::exchange(m_armedDrag, {});
+    Cancel();
+    if (!armed.Armed)
+        return;
+    if (shift.Contains(ssCtrl) && m_grid.Options().Contains(dgRowSelect)) {
+        int index = 0;
+        MarkRecordsBetween(armed.Pressed, armed.Pressed, !m_grid.SelectedRows().Locate(armed.Pressed, index));
+    } else if (m_grid.OptionsGx().Contains(dghClearSelection)) {
+        m_grid.DataSelection().Clear();
+    }
+}
+
+void TDBGridGxSelectionInput::Cancel()
 {
     m_rectangleDrag.Active = false;
     m_selectDrag = {};
+    m_armedDrag = {};
 }
 
 // A plain press on a data cell may become a rectangle dragged over the cells.

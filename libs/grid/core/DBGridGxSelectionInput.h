@@ -10,7 +10,8 @@ namespace grid_core::detail {
 
 // How the data grid's selection is made with the mouse and the keys: clicks and Shift or Ctrl
 // with them, drags that mark records, span a rectangle of cells or select whole columns, and
-// Shift with the arrow keys. It keeps where the marking began and what a drag has covered so far.
+// Shift with the arrow keys; on a grid that drags automatically, a press on a marked record drags
+// the marked records. It keeps where the marking began and what a drag has covered so far.
 class TDBGridGxSelectionInput {
 public:
     explicit TDBGridGxSelectionInput(TCustomDBGridGx& grid) : m_grid(grid) {}
@@ -23,8 +24,19 @@ public:
     void DataPress(TGridCoord before, TGridCoord cell, TShiftState shift);
     // A press on a record's row: its indicator, or any cell of a row-select grid.
     void RowPress(TGridCoord cell, TShiftState shift);
+    // While the grid takes a press under its automatic drag mode, a press may arm a drag.
+    void SetPressMayDrag(bool value) { m_pressMayDrag = value; }
+    // A plain left press at (x, y) on a marked record, when presses may drag: true when it armed
+    // a drag of the marked records, and then it marks nothing.
+    [[nodiscard]] bool ArmRowDrag(TGridCoord cell, TShiftState shift, int x, int y);
+    // The armed drag begins once the mouse has moved the drag threshold from the press.
+    void BeginArmedDrag(int x, int y);
     void MouseMove(int x, int y);
-    void MouseUp();
+    // An armed drag released where it was pressed: Ctrl on a row-select grid toggles the pressed
+    // record, else dghClearSelection drops the selection.
+    void MouseUp(TShiftState shift);
+    // The mouse was taken away: what the press began ends here.
+    void Cancel();
     // The drag timer brought in another record: the drag follows the cursor there.
     void FollowCursor();
 
@@ -49,6 +61,13 @@ private:
     void MarkRecordsBetween(const TBookmarkStr& from, const TBookmarkStr& to, bool mark);
 
     TCustomDBGridGx& m_grid;
+    bool m_pressMayDrag = false;
+    // A press on a marked record that moving turns into a drag of the marked records.
+    struct TArmedDrag {
+        bool Armed = false;
+        TBookmarkStr Pressed;
+        TPoint Press{};
+    } m_armedDrag;
     // Where Shift with the keys or the mouse began marking rows.
     TBookmarkStr m_rowAnchor;
     // A press on a data cell that dragging turns into a rectangle of cells.
