@@ -609,17 +609,22 @@ TRect TKvPanelDockManager::ZoneOf(const TControl& client) const
     return zone;
 }
 
-void TKvPanelDockManager::CloseClientAt(TPoint point)
+TControl* TKvPanelDockManager::CloseButtonAt(TPoint point) const
 {
     if (!m_panel.ShowDockClientCaptions())
-        return;
+        return nullptr;
     for (TControl* client : Clients()) {
         const TRect box = CloseBox(ZoneOf(*client));
-        if (client->Visible() && PtInRect(&box, point)) {
-            Close(*client);
-            return;
-        }
+        if (client->Visible() && PtInRect(&box, point))
+            return client;
     }
+    return nullptr;
+}
+
+void TKvPanelDockManager::CloseClientAt(TPoint point)
+{
+    if (TControl* client = CloseButtonAt(point))
+        Close(*client);
 }
 
 // A form is asked to close; any other client is hidden.

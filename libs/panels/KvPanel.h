@@ -169,6 +169,8 @@ public:
 
     static constexpr int GrabberSize = 14;
 
+    [[nodiscard]] TControl* CloseButtonAt(TPoint point) const override;
+
 protected:
     void AdjustDockRect(TControl* control, TRect& rect) override;
     void PaintDockFrame(TCanvas& canvas, TControl* control, const TRect& rect) override;

@@ -593,11 +593,13 @@ void TControl::WndProc(TMessage& message)
 }
 
 // A left press on a control whose DragMode is dmAutomatic starts dragging it, and is nothing else.
+// A drag to drop begins at the press; a dock drag once the mouse has moved the threshold, so that
+// a click on a dockable control (or on a dock site's caption bar) leaves it where it is.
 bool TControl::StartsAutoDrag(const TMessage& message)
 {
     if ((message.Msg != WM_LBUTTONDOWN && message.Msg != WM_LBUTTONDBLCLK) || m_dragMode != dmAutomatic)
         return false;
-    BeginDrag(true);
+    BeginDrag(m_dragKind != dkDock);
     return true;
 }
 

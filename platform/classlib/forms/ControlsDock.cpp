@@ -146,7 +146,7 @@ void PressDockGrabber(TWinControl& site, TPoint client)
 {
     if (!site.DockSite())
         return;
-    if (TDockTree* tree = site.DockManager())
+    if (TDockTree* tree = site.DockManager(); tree && !tree->CloseButtonAt(client))
         if (TControl* grabbed = tree->GrabberAt(client))
             grabbed->BeginDrag(false);
 }

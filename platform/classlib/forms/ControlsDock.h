@@ -25,6 +25,8 @@ public:
     void PaintSite(HDC dc);
     // The client whose grabber holds the client point of the site, or null.
     [[nodiscard]] TControl* GrabberAt(TPoint point) const;
+    // The client whose close button holds the client point: a press there is a click, no drag.
+    [[nodiscard]] virtual TControl* CloseButtonAt(TPoint /*point*/) const { return nullptr; }
 
 protected:
     // The client's own rectangle inside its zone: the zone less the grabber.
@@ -47,8 +49,8 @@ private:
 
 namespace classlib_forms::detail {
 
-// A left press on a grabber of a dock site starts dragging the client docked there, once the
-// mouse has moved the drag threshold.
+// A left press on a grabber of a dock site (not on its close button) starts dragging the client
+// docked there, once the mouse has moved the drag threshold.
 void PressDockGrabber(TWinControl& site, TPoint client);
 // The dock site under the screen point that takes the control: not the control itself nor one of
 // its children.
