@@ -1,12 +1,14 @@
-# modem_library(<target> [FOLDERS <subfolders>...] [DEPS <targets>...] [PRIVATE_DEPS <targets>...])
+# modem_library(<target> [FOLDERS <subfolders>...] [FOLDER_ORDER <levels>...] [DEPS <targets>...]
+#               [PRIVATE_DEPS <targets>...])
 #
 # One static library made of every .cpp file in the calling folder and in the FOLDERS below it
-# (a large library's topics). Includes are written from
+# (a large library's topics). FOLDER_ORDER is read by scripts/check-layers only: the FOLDERS from
+# the bottom up, those of one level quoted together. Includes are written from
 # the repository root ("platform/rtl/SysUtils.h"). When the folder has tests/, its *.cpp files
 # become the test program test_<target>; when it has fuzz/ and MODEM_FUZZ is on, each file there
 # becomes the libFuzzer program fuzz_<target>_<file>.
 function(modem_library target)
-  cmake_parse_arguments(ARG "" "" "FOLDERS;DEPS;PRIVATE_DEPS;TEST_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "FOLDERS;FOLDER_ORDER;DEPS;PRIVATE_DEPS;TEST_DEPS" ${ARGN})
   set(patterns ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   foreach(folder ${ARG_FOLDERS})
     list(APPEND patterns ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)

@@ -56,5 +56,58 @@ class IncludeFormsTest(unittest.TestCase):
                 self.assertEqual(self.faults_for(line), [])
 
 
+class FolderOrderTest(unittest.TestCase):
+    """A library's topic folders in an order: its headers include downwards only."""
+
+    checker = load_checker()
+    ORDERED = ('modem_library(grid_core FOLDERS base columns editing footers\n'
+               '              FOLDER_ORDER base columns "editing footers" DEPS rtl)\n')
+
+    def faults_for(self, cmake, path, include_line):
+        with tempfile.TemporaryDirectory() as folder:
+            tree = SmallTree(folder)
+            tree.write("libs/grid/core/CMakeLists.txt", cmake)
+            for header in ("base/Grids.h", "columns/Columns.h", "editing/Edit.h", "footers/Footer.h"):
+                tree.write(f"libs/grid/core/{header}", "#pragma once\n")
+            tree.write(f"libs/grid/core/{path}", f"{include_line}\n")
+            return self.checker.check(tree.root)
+
+    def test_a_header_including_upwards_or_beside_it_is_refused(self):
+        for path, line, fault in (
+                ("base/Grids.h", '#include "libs/grid/core/columns/Columns.h"', "from a higher folder"),
+                ("base/Grids.h", '#include "../columns/Columns.h"', "from a higher folder"),
+                ("columns/Columns.h", '#include "libs/grid/core/DBGridGx.h"', "from a higher folder"),
+                ("editing/Edit.h", '#include "libs/grid/core/footers/Footer.h"', "beside editing/ on its level")):
+            with self.subTest(path=path, line=line):
+                faults = self.faults_for(self.ORDERED, path, line)
+                self.assertEqual(len(faults), 1, faults)
+                self.assertIn(f"libs/grid/core/{path}:1", faults[0])
+                self.assertIn(fault, faults[0])
+
+    def test_downward_includes_and_the_whole_library_s_other_files_pass(self):
+        for path, line in (("columns/Columns.h", '#include "libs/grid/core/base/Grids.h"'),
+                           ("footers/Footer.h", '#include "libs/grid/core/columns/Columns.h"'),
+                           ("DBGridGxParts.h", '#include "libs/grid/core/footers/Footer.h"'),
+                           ("base/Grids.cpp", '#include "libs/grid/core/DBGridGx.h"'),
+                           ("tests/GridTests.cpp", '#include "libs/grid/core/DBGridGx.h"')):
+            with self.subTest(path=path, line=line):
+                self.assertEqual(self.faults_for(self.ORDERED, path, line), [])
+
+    def test_every_folder_has_exactly_one_place(self):
+        for order, expected in (
+                ('base columns editing', ["does not place footers/", "footers/Footer.h: its folder has no place"]),
+                ('base columns "editing footers" colums', ["names colums/, which is not among its FOLDERS"])):
+            with self.subTest(order=order):
+                cmake = f"modem_library(grid_core FOLDERS base columns editing footers FOLDER_ORDER {order} DEPS rtl)"
+                faults = self.faults_for(cmake, "editing/Edit.h", "#pragma once")
+                self.assertEqual(len(faults), len(expected), faults)
+                for text in expected:
+                    self.assertTrue(any(text in fault for fault in faults), faults)
+
+    def test_a_library_without_an_order_is_not_held_to_one(self):
+        cmake = "modem_library(grid_core FOLDERS base columns editing footers DEPS rtl)"
+        self.assertEqual(self.faults_for(cmake, "base/Grids.h", '#include "libs/grid/core/DBGridGx.h"'), [])
+
+
 if __name__ == "__main__":
     sys.exit(unittest.main())

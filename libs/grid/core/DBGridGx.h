@@ -1,12 +1,12 @@
 #pragma once
 
-#include "libs/grid/core/DataGridGx.h"
+#include "libs/grid/core/columns/DataGridGx.h"
 #include "libs/grid/core/columns/DBGridGxColumnDefValues.h"
 #include "libs/grid/core/filterrow/DBGridGxColumnFilter.h"
 #include "libs/grid/core/columns/DBGridGxColumnTitle.h"
 #include "libs/grid/core/columns/DBGridGxColumns.h"
 #include "libs/grid/core/DBGridGxDataLink.h"
-#include "libs/grid/core/DBGridGxEvents.h"
+#include "libs/grid/core/columns/DBGridGxEvents.h"
 #include "libs/grid/core/footers/DBGridGxFooter.h"
 #include "libs/grid/core/columns/DBGridGxIndicatorTitle.h"
 #include "libs/grid/core/DBGridGxScrollBar.h"
@@ -36,16 +36,6 @@ class TDBGridGxRecordMoving;
 class TDBGridGxSelectionInput;
 class TDBGridGxTitleTree;
 }
-
-// The bit positions are fixed: form data relies on them.
-enum TDBGridOption {
-    dgEditing, dgAlwaysShowEditor, dgTitles, dgIndicator, dgColumnResize, dgColLines, dgRowLines, dgTabs,
-    dgRowSelect, dgAlwaysShowSelection, dgConfirmDelete, dgCancelOnExit, dgMultiSelect
-};
-using TDBGridOptions = TSet<TDBGridOption>;
-[[nodiscard]] const TTypeInfo& DBGridOptionsTypeInfo();
-inline constexpr TDBGridOptions DefaultDBGridOptions{dgEditing, dgTitles,   dgIndicator,     dgColumnResize, dgColLines,
-                                                     dgRowLines, dgTabs,    dgConfirmDelete, dgCancelOnExit};
 
 enum TDBGridGxOption {
     dghFixed3D, dghFrozen3D, dghFooter3D, dghData3D, dghResizeWholeRightPart, dghHighlightFocus, dghClearSelection,

@@ -1,6 +1,6 @@
 #include "libs/grid/core/DBGridGxDataLink.h"
 
-#include "libs/grid/core/DataGridGx.h"
+#include "libs/grid/core/columns/DataGridGx.h"
 #include "libs/grid/core/columns/DBGridGxColumns.h"
 #include "libs/grid/core/base/InvalidGridOperationGx.h"
 #include "platform/classlib/data/DBDataSet.h"

@@ -2,7 +2,7 @@
 
 #include "platform/classlib/forms/Controls.h"
 #include "platform/classlib/forms/Mask.h"
-#include "libs/grid/core/painting/CellEdgesGx.h"
+#include "libs/grid/core/base/CellEdgesGx.h"
 #include "libs/grid/core/base/InvalidGridOperationGx.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "libs/grid/core/DataGridGx.h"
+#include "libs/grid/core/columns/DataGridGx.h"
 #include "platform/classlib/core/Persistent.h"
 
 #include <optional>

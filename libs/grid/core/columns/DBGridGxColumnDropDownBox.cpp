@@ -1,5 +1,6 @@
 #include "libs/grid/core/columns/DBGridGxColumnDropDownBox.h"
 
+#include "libs/grid/core/DBGridGx.h"
 #include "libs/grid/core/columns/DBGridGxColumnDropDownGrid.h"
 #include "libs/grid/core/columns/DBGridGxColumns.h"
 #include "platform/classlib/core/TypInfo.h"

@@ -1,13 +1,15 @@
 #pragma once
 
-#include "libs/grid/core/DBGridGx.h"
 #include "libs/grid/core/columns/DBGridGxColumnExtraRowHook.h"
+#include "libs/grid/core/columns/DataGridGx.h"
 #include "libs/grid/core/editing/DropDownAlignGx.h"
 #include "platform/classlib/core/Persistent.h"
 
 #include <memory>
 
+class TColumnDefValuesGx;
 class TColumnGx;
+class TCustomDBGridGx;
 class TDataLink;
 class TDataSource;
 struct TTypeInfo;

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "libs/grid/core/DataGridGx.h"
+#include "libs/grid/core/columns/DataGridGx.h"
 #include "libs/grid/core/editing/EditButtonsGx.h"
 #include "libs/grid/core/editing/MRUListGx.h"
 #include "libs/grid/core/columns/DBGridGxColumnExtraRowHook.h"
 #include "libs/grid/core/columns/DBGridGxColumnTitle.h"
-#include "libs/grid/core/DBGridGxEvents.h"
+#include "libs/grid/core/columns/DBGridGxEvents.h"
 #include "platform/classlib/core/Collections.h"
 #include "platform/classlib/core/Events.h"
 #include "platform/classlib/core/TypInfo.h"

@@ -1,6 +1,6 @@
 #include "libs/grid/core/footers/DBSumLst.h"
 
-#include "libs/grid/core/DataGridGx.h"
+#include "libs/grid/core/columns/DataGridGx.h"
 #include "libs/grid/core/DataSourceDataSetOfProperty.h"
 #include "libs/grid/core/DBGridGxRoutines.h"
 #include "platform/classlib/core/Components.h"

@@ -1,6 +1,6 @@
 #include "libs/grid/core/painting/DBGridGxStyle.h"
 
-#include "libs/grid/core/DataGridGx.h"
+#include "libs/grid/core/columns/DataGridGx.h"
 #include "platform/classlib/core/AllocateHWnd.h"
 #include "platform/classlib/core/ApplicationHandleException.h"
 #include "platform/classlib/forms/GraphicsObjects.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "libs/grid/core/DataGridGx.h"
+#include "libs/grid/core/columns/DataGridGx.h"
 #include "libs/grid/core/columns/DBGridGxColumns.h"
 #include "libs/grid/core/DBGridGxBookmarkList.h"
 #include "libs/grid/core/DBGridGxDataLink.h"

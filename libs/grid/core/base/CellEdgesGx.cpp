@@ -1,4 +1,4 @@
-#include "libs/grid/core/painting/CellEdgesGx.h"
+#include "libs/grid/core/base/CellEdgesGx.h"
 
 #include "platform/classlib/forms/ControlFaces.h"
 #include "platform/classlib/forms/GraphicsObjects.h"

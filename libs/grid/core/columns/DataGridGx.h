@@ -2,6 +2,7 @@
 
 #include "platform/classlib/core/Alignment.h"
 #include "platform/classlib/core/Colors.h"
+#include "platform/classlib/core/TypInfo.h"
 #include "platform/classlib/forms/StdCtrlsLabel.h"
 
 #include <string>
@@ -14,6 +15,17 @@ class TField;
 class TFont;
 class TDBGridGxStyle;
 class TGridDataLinkGx;
+
+// The data grid's options, which a column's drop-down grid takes too. The bit positions are fixed:
+// form data relies on them.
+enum TDBGridOption {
+    dgEditing, dgAlwaysShowEditor, dgTitles, dgIndicator, dgColumnResize, dgColLines, dgRowLines, dgTabs,
+    dgRowSelect, dgAlwaysShowSelection, dgConfirmDelete, dgCancelOnExit, dgMultiSelect
+};
+using TDBGridOptions = TSet<TDBGridOption>;
+[[nodiscard]] const TTypeInfo& DBGridOptionsTypeInfo();
+inline constexpr TDBGridOptions DefaultDBGridOptions{dgEditing, dgTitles,   dgIndicator,     dgColumnResize, dgColLines,
+                                                     dgRowLines, dgTabs,    dgConfirmDelete, dgCancelOnExit};
 
 enum TTextOrientationGx { tohHorizontal, tohVertical };
 
