@@ -45,6 +45,17 @@ void AddViewItems(TForm& form, TMenuItem* view, GalleryPage shown, const ShowGal
     }
 }
 
+GalleryPage NextGalleryPage(GalleryPage page)
+{
+    switch (page) {
+    case GalleryPage::Standard: return GalleryPage::Controls;
+    case GalleryPage::Controls: return GalleryPage::Tabs;
+    case GalleryPage::Tabs: return GalleryPage::GridTools;
+    case GalleryPage::GridTools: return GalleryPage::Standard;
+    }
+    return GalleryPage::Standard;
+}
+
 void ShowAbout(TForm& form)
 {
     const std::string name = Application->Title();
@@ -58,10 +69,14 @@ void AddGalleryMenu(TForm& form, GalleryPage shown, bool open, ShowGalleryPage s
 {
     auto* menu = new TMainMenu(&form);
     TMenuItem* file = AddItem(form, menu->Items(), "&File");
-    AddItem(form, file, "&Open...")->SetShortCut(TextToShortCut("Ctrl+O"));
+    TMenuItem* next = AddItem(form, file, "&Next page");
+    next->SetShortCut(TextToShortCut("Ctrl+N"));
+    OnClick(next, [showPage, shown] { showPage(NextGalleryPage(shown)); });
     AddItem(form, file, "&Save")->SetEnabled(false);
     AddItem(form, file, cLineCaption);
-    AddItem(form, file, "Show &grid")->SetChecked(true);
+    TMenuItem* onTop = AddItem(form, file, "Stay on &top");
+    onTop->SetAutoCheck(true);
+    OnClick(onTop, [&form, onTop] { form.SetFormStyle(onTop->Checked() ? fsStayOnTop : fsNormal); });
     AddItem(form, file, cLineCaption);
     TMenuItem* exit = AddItem(form, file, "E&xit");
     exit->SetDefault(true);

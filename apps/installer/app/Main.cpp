@@ -82,6 +82,10 @@ void TFMain::Loaded()
     TForm::Loaded();
     DrawInstallerGlyphs(*ImgLogo);
     EPath->SetText(DefaultInstallFolder());
+    m_openerWatch = new TTimer(this);
+    m_openerWatch->SetEnabled(false);
+    m_openerWatch->SetInterval(OpenerWatchInterval);
+    m_openerWatch->SetOnTimer(TNotifyEvent::FromFunction([this](TObject*) { WatchOpener(); }));
 }
 
 TFMain::~TFMain() = default;
@@ -198,7 +202,11 @@ void TFMain::OpenDriverGuide()
 {
     const std::string guide = JoinPath(m_installDir, DriverGuideFile);
     switch (m_services.launcher->OpenDocument(guide)) {
-    case TLaunchResult::Started: break;
+    case TLaunchResult::Started:
+        m_openedDocument = guide;
+        m_openerTicks = 0;
+        m_openerWatch->SetEnabled(true);
+        break;
     case TLaunchResult::NoProgram:
         (void)MessageDlg("Cannot open \"" + guide + "\": no program to open documents was found (xdg-open, "
                          "in the Debian package xdg-utils).",
@@ -210,6 +218,17 @@ void TFMain::OpenDriverGuide()
                          mtInformation, {mbOK}, 0);
         break;
     }
+}
+
+void TFMain::WatchOpener()
+{
+    const TOpenerState state = m_services.launcher->LastOpener();
+    if (state == TOpenerState::Working && ++m_openerTicks < OpenerWatchTicks)
+        return;
+    m_openerWatch->SetEnabled(false);
+    if (state == TOpenerState::Failed)
+        (void)MessageDlg("Cannot open \"" + m_openedDocument + "\": no program on this desktop opens it.", mtError,
+                         {mbOK}, 0);
 }
 
 void TFMain::SetTickEnabled(bool enabled)

@@ -86,6 +86,9 @@ private:
     void OpenDriverGuide() override;
     void SetTickEnabled(bool enabled) override;
     void SetDeadlineEnabled(bool enabled) override;
+    // Watches the opener of the guide until it is done, says so when it fails, and gives up
+    // watching after OpenerWatchTicks.
+    void WatchOpener();
 
     TInstallerServices m_services;
     std::unique_ptr<IDeviceProbe> m_systemProbe;
@@ -93,6 +96,9 @@ private:
     std::unique_ptr<IShellLauncher> m_systemLauncher;
     std::string m_installDir;
     std::unique_ptr<TDriverWatch> m_watch;
+    TTimer* m_openerWatch = nullptr;
+    int m_openerTicks = 0;
+    std::string m_openedDocument;
 };
 
 extern TFMain* FMain;
@@ -107,3 +113,9 @@ inline constexpr const char* WelcomeText =
     "Before installation please remove Norra from your PC if you have inserted.";
 inline constexpr const char* CancelQuestion = "Do you want to cancel installation without completion?";
 inline constexpr const char* BrowseCaption = "Please select a folder to install";
+
+// How often, and for how long, the window asks whether the desktop's opener could open the guide.
+// An opener fails at once when no program opens the document; one still at work after that has
+// handed it to a program.
+inline constexpr unsigned OpenerWatchInterval = 250;
+inline constexpr int OpenerWatchTicks = 40;

@@ -2,6 +2,7 @@
 
 #include "platform/winapi/kernel/Handles.h"
 #include "platform/winapi/kernel/Processes.h"
+#include "platform/winapi/kernel/Threads.h"
 
 #include <charconv>
 #include <cstdlib>
@@ -51,9 +52,34 @@ TLaunchUser LaunchUserOfThisProcess()
 
 TShellLauncher::TShellLauncher(TLaunchUser user) : m_user(user) {}
 
+TShellLauncher::~TShellLauncher()
+{
+    ForgetOpener();
+}
+
 TLaunchResult TShellLauncher::OpenDocument(const std::string& path)
 {
-    return Start({"xdg-open", path}, nullptr);
+    ForgetOpener();
+    return Start({"xdg-open", path}, nullptr, &m_opener);
+}
+
+TOpenerState TShellLauncher::LastOpener()
+{
+    if (!m_opener)
+        return TOpenerState::None;
+    DWORD exitCode = STILL_ACTIVE;
+    if (!GetExitCodeProcess(m_opener, &exitCode))
+        return TOpenerState::Failed;
+    if (exitCode == STILL_ACTIVE)
+        return TOpenerState::Working;
+    return exitCode == 0 ? TOpenerState::Done : TOpenerState::Failed;
+}
+
+void TShellLauncher::ForgetOpener()
+{
+    if (m_opener)
+        CloseHandle(m_opener);
+    m_opener = nullptr;
 }
 
 TLaunchResult TShellLauncher::StartProgram(const std::string& program, const std::string& workingFolder)
@@ -61,25 +87,29 @@ TLaunchResult TShellLauncher::StartProgram(const std::string& program, const std
     return Start({program}, workingFolder.c_str());
 }
 
-TLaunchResult TShellLauncher::Start(const std::vector<std::string>& arguments, const char* workingFolder) const
+TLaunchResult TShellLauncher::Start(const std::vector<std::string>& arguments, const char* workingFolder,
+                                    HANDLE* process) const
 {
-    PROCESS_INFORMATION process{};
+    PROCESS_INFORMATION started{};
     switch (m_user.kind) {
     case TLaunchUser::TKind::Unknown: return TLaunchResult::UserUnknown;
     case TLaunchUser::TKind::Self:
-        if (!CreateProcessArgv(arguments, workingFolder, &process))
+        if (!CreateProcessArgv(arguments, workingFolder, &started))
             return TLaunchResult::NoProgram;
         break;
     case TLaunchUser::TKind::Other: {
         const auto account = AccountOfUser(m_user.uid, KeptVariables);
         if (!account)
             return TLaunchResult::UserUnknown;
-        if (!CreateProcessAsUserArgv(*account, arguments, workingFolder, &process))
+        if (!CreateProcessAsUserArgv(*account, arguments, workingFolder, &started))
             return TLaunchResult::NoProgram;
         break;
     }
     }
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
+    CloseHandle(started.hThread);
+    if (process)
+        *process = started.hProcess;
+    else
+        CloseHandle(started.hProcess);
     return TLaunchResult::Started;
 }

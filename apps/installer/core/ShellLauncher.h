@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/winapi/kernel/WinTypes.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +19,10 @@ enum class TLaunchResult {
     NoProgram,   // the program, or the desktop's opener, could not be started
     UserUnknown, // run as root for no user that can be told: not started
 };
+
+// What became of the last document handed to the desktop's opener. The opener exits with an error
+// when no program on the desktop opens the document.
+enum class TOpenerState { None, Working, Done, Failed };
 
 // Whom the installer starts programs as.
 struct TLaunchUser {
@@ -38,6 +44,8 @@ class IShellLauncher {
 public:
     virtual ~IShellLauncher() = default;
     virtual TLaunchResult OpenDocument(const std::string& path) = 0;
+    // The opener of the last document started; None before one was.
+    [[nodiscard]] virtual TOpenerState LastOpener() = 0;
     // Starts `program` with `workingFolder` as its current folder, so that it finds the files it
     // keeps beside itself.
     virtual TLaunchResult StartProgram(const std::string& program, const std::string& workingFolder) = 0;
@@ -48,11 +56,20 @@ public:
 class TShellLauncher : public IShellLauncher {
 public:
     explicit TShellLauncher(TLaunchUser user = LaunchUserOfThisProcess());
+    ~TShellLauncher() override;
+    TShellLauncher(const TShellLauncher&) = delete;
+    TShellLauncher& operator=(const TShellLauncher&) = delete;
+
     TLaunchResult OpenDocument(const std::string& path) override;
+    [[nodiscard]] TOpenerState LastOpener() override;
     TLaunchResult StartProgram(const std::string& program, const std::string& workingFolder) override;
 
 private:
-    TLaunchResult Start(const std::vector<std::string>& arguments, const char* workingFolder) const;
+    // Starts the process; its handle goes to `process` when given, and is closed otherwise.
+    TLaunchResult Start(const std::vector<std::string>& arguments, const char* workingFolder,
+                        HANDLE* process = nullptr) const;
+    void ForgetOpener();
 
     TLaunchUser m_user;
+    HANDLE m_opener = nullptr; // the last document's opener, until it is replaced
 };

@@ -64,6 +64,7 @@ struct Effect {
     std::optional<GalleryPage> page;
     std::string boxCaption;
     std::string boxText;
+    bool onTop = false;
 };
 
 // Every item that acts, picked from the keyboard as a user would: F10 opens the File drop-down,
@@ -80,6 +81,8 @@ TEST(GalleryMenuTest, EveryItemThatActsDoesWhatItSays)
         Effect expected;
     } cases[] = {
         {"File > Exit", {{VK_F10, ""}, {'X', "x"}}, {true, {}, "", ""}},
+        {"File > Next page", {{VK_F10, ""}, {'N', "n"}}, {false, GalleryPage::Controls, "", ""}},
+        {"File > Stay on top", {{VK_F10, ""}, {'T', "t"}}, {false, {}, "", "", true}},
         {"View > Tabs", {{VK_F10, ""}, {VK_RIGHT, ""}, {'T', "t"}}, {false, GalleryPage::Tabs, "", ""}},
         {"View > Grid tools", {{VK_F10, ""}, {VK_RIGHT, ""}, {'G', "g"}}, {false, GalleryPage::GridTools, "", ""}},
         {"View > Product controls", {{VK_F10, ""}, {VK_RIGHT, ""}, {'P', "p"}}, {false, GalleryPage::Controls, "", ""}},
@@ -101,10 +104,12 @@ TEST(GalleryMenuTest, EveryItemThatActsDoesWhatItSays)
             display.InjectKeyPress(reinterpret_cast<WindowId>(form.Handle()), key, text);
         Application->ProcessMessages();
         effect.closed = !form.Visible();
+        effect.onTop = form.FormStyle() == fsStayOnTop;
         EXPECT_EQ(effect.closed, c.expected.closed) << c.item;
         EXPECT_EQ(effect.page, c.expected.page) << c.item;
         EXPECT_EQ(effect.boxCaption, c.expected.boxCaption) << c.item;
         EXPECT_EQ(effect.boxText, c.expected.boxText) << c.item;
+        EXPECT_EQ(effect.onTop, c.expected.onTop) << c.item;
     }
     SetMessageBoxHandler(nullptr);
     Application->SetTitle(title);

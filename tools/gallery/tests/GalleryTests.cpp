@@ -621,7 +621,7 @@ TEST_P(ControlsGalleryOnXTest, WearsTheSkinOnTheControlLibrary)
 
 // With --skin and --menu the gallery has a skinned menu bar whose File drop-down opens: the window
 // grows by the bar, the bar's open button is highlighted, and the drop-down shows the skin's frame, its glyph column, the
-// separator's picture and the check mark, on X as the drop-down's own override-redirect window.
+// separator's picture, on X as the drop-down's own override-redirect window.
 TEST_P(GalleryOnXTest, ShowsTheSkinnedMenuBarAndItsDropDown)
 {
     const POINT origin{gallery::WINDOW_RECT.left, gallery::WINDOW_RECT.top};
@@ -643,7 +643,7 @@ TEST_P(GalleryOnXTest, ShowsTheSkinnedMenuBarAndItsDropDown)
     ASSERT_EQ(shot.At(frameLeft.x, frameLeft.y), menuFrame) << "see " << Picture(GALLERY_SKIN_MENU_SCREENSHOT);
     EXPECT_EQ(shot.At(frameTop.x, frameTop.y), menuFrame);
     EXPECT_EQ(shot.At(glyphColumn.x, glyphColumn.y), columnGround);
-    EXPECT_EQ(shot.At(firstItem.x, firstItem.y), chosenItem) << "Open... is chosen";
+    EXPECT_EQ(shot.At(firstItem.x, firstItem.y), chosenItem) << "Next page is chosen";
     // The open File button is a flat highlight, to its very edge.
     EXPECT_EQ(shot.At(origin.x + 12, origin.y + 26), hilight) << "the open File button's edge";
     EXPECT_EQ(shot.At(origin.x + 14, origin.y + 28), hilight) << "the open File button is highlighted";
@@ -657,8 +657,8 @@ TEST_P(GalleryOnXTest, ShowsTheSkinnedMenuBarAndItsDropDown)
                        GetSystemMetrics(SM_CYFRAME) * 2 - GetSystemMetrics(SM_CYCAPTION);
     EXPECT_NE(shot.At((status.left + status.right) / 2, bottom + 1), 0x000000u) << "the bottom border is painted";
     EXPECT_EQ(shot.At(origin.x + 18, origin.y + 84), separatorShadow) << "the first separator";
-    EXPECT_TRUE(Shows(shot, RECT{origin.x + 14, origin.y + 90, origin.x + 34, origin.y + 104}, 0, checkMark))
-        << "Show grid is checked";
+    EXPECT_FALSE(Shows(shot, RECT{origin.x + 14, origin.y + 90, origin.x + 34, origin.y + 104}, 0, checkMark))
+        << "Stay on top is not checked";
 }
 
 // With --menu the File drop-down opens once the gallery shows; the keys walk to View, pick the Tabs

@@ -77,6 +77,7 @@ public:
         documents.push_back(path);
         return result;
     }
+    TOpenerState LastOpener() override { return opener; }
     TLaunchResult StartProgram(const std::string& program, const std::string& workingFolder) override
     {
         programs.push_back(program + " in " + workingFolder);
@@ -85,6 +86,7 @@ public:
     std::vector<std::string> documents;
     std::vector<std::string> programs;
     TLaunchResult result = TLaunchResult::Started;
+    TOpenerState opener = TOpenerState::None;
 };
 
 class InstallerWindowTest : public testing::Test {
@@ -137,6 +139,15 @@ protected:
     {
         MouseInput(Headless()).Click(control->Handle(), {control->Width() / 2, control->Height() / 2});
         PumpMessages();
+    }
+
+    // Moves the timers' clock on in small steps, handling what each step brings.
+    void AdvanceAndPump(unsigned milliseconds)
+    {
+        for (unsigned passed = 0; passed < milliseconds; passed += 50) {
+            m_clock.Advance(50);
+            PumpMessages();
+        }
     }
 
     HeadlessDisplay& Headless() { return dynamic_cast<HeadlessDisplay&>(Display()); }
@@ -252,10 +263,7 @@ TEST_F(InstallerWindowTest, InstallsWatchesTheDriversAndFinishesByStartingTheMan
     EXPECT_TRUE(m_form->LED->Scrolling());
     EXPECT_TRUE(m_form->BFinish->Enabled());
     EXPECT_FALSE(m_form->Timer1->Enabled());
-    for (int step = 0; step < 30; ++step) {
-        m_clock.Advance(50);
-        PumpMessages();
-    }
+    AdvanceAndPump(1500);
     SaveScreenshot("complete");
     // Finish is now the default button: Enter finishes.
     EXPECT_EQ(GetFocus(), m_form->BFinish->Handle());
@@ -264,6 +272,24 @@ TEST_F(InstallerWindowTest, InstallsWatchesTheDriversAndFinishesByStartingTheMan
 
     Click(m_form->BHelp);
     EXPECT_EQ(m_launcher.documents, std::vector<std::string>{installDir + "/Drivers/Read me.html"});
+    // The opener works on, then gives up: the window says so, once.
+    m_launcher.opener = TOpenerState::Working;
+    std::size_t questions = m_questions.size();
+    AdvanceAndPump(3 * OpenerWatchInterval);
+    EXPECT_EQ(m_questions.size(), questions);
+    m_launcher.opener = TOpenerState::Failed;
+    AdvanceAndPump(3 * OpenerWatchInterval);
+    ASSERT_EQ(m_questions.size(), questions + 1);
+    EXPECT_NE(m_questions.back().find("Cannot open \"" + installDir + "/Drivers/Read me.html\": no program"),
+              std::string::npos)
+        << m_questions.back();
+    // An opener still at work after the watch has handed the guide to a program: nothing is said.
+    m_launcher.opener = TOpenerState::Working;
+    Click(m_form->BHelp);
+    AdvanceAndPump(OpenerWatchTicks * OpenerWatchInterval);
+    m_launcher.opener = TOpenerState::Failed;
+    AdvanceAndPump(3 * OpenerWatchInterval);
+    EXPECT_EQ(m_questions.size(), questions + 1);
     m_launcher.result = TLaunchResult::NoProgram; // a desktop without a document opener
     const std::size_t questionsBeforeHelp = m_questions.size();
     Click(m_form->BHelp);
@@ -273,7 +299,7 @@ TEST_F(InstallerWindowTest, InstallsWatchesTheDriversAndFinishesByStartingTheMan
     m_launcher.result = TLaunchResult::Started;
     Click(m_form->Run);
     EXPECT_TRUE(m_form->Run->Checked());
-    const std::size_t questions = m_questions.size();
+    questions = m_questions.size();
     Click(m_form->BFinish);
     m_closed = true;
     EXPECT_EQ(m_questions.size(), questions); // no question once Finish is enabled

@@ -1,10 +1,14 @@
 #include "apps/installer/core/ShellLauncher.h"
 
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <thread>
 
 namespace {
 
@@ -47,6 +51,41 @@ TEST(ShellLauncherTest, ForAnUnknownUserNothingIsStarted)
     EXPECT_EQ(launcher.OpenDocument((dir / "guide.html").string()), TLaunchResult::UserUnknown);
     EXPECT_EQ(TShellLauncher({TKind::Self}).StartProgram((dir / "missing").string(), dir.Path().string()),
               TLaunchResult::NoProgram);
+}
+
+// The desktop's opener, as a script on the path that exits with `exitCode`.
+void WriteOpener(const std::filesystem::path& folder, int exitCode)
+{
+    const std::filesystem::path opener = folder / "xdg-open";
+    std::ofstream(opener) << "#!/bin/sh\nexit " << exitCode << "\n";
+    std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+}
+
+TOpenerState AwaitOpener(TShellLauncher& launcher)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    TOpenerState state = launcher.LastOpener();
+    while (state == TOpenerState::Working && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        state = launcher.LastOpener();
+    }
+    return state;
+}
+
+// The opener's exit tells a document opened from one that no program on the desktop opens.
+TEST(ShellLauncherTest, TheOpenersExitTellsWhetherTheDocumentOpened)
+{
+    TempDir dir;
+    ScopedEnvironment environment;
+    environment.Set("PATH", dir.Path().string() + ":/usr/bin:/bin");
+    TShellLauncher launcher({TKind::Self});
+    EXPECT_EQ(launcher.LastOpener(), TOpenerState::None);
+    const std::pair<int, TOpenerState> cases[] = {{0, TOpenerState::Done}, {3, TOpenerState::Failed}};
+    for (const auto& [exitCode, state] : cases) {
+        WriteOpener(dir.Path(), exitCode);
+        ASSERT_EQ(launcher.OpenDocument((dir / "guide.html").string()), TLaunchResult::Started);
+        EXPECT_EQ(AwaitOpener(launcher), state) << exitCode;
+    }
 }
 
 } // namespace

@@ -405,6 +405,25 @@ TEST_P(InstallerOnXTest, HelpWithoutAProgramToOpenDocuments)
     OpenAndAnswerEveryWay({{271, 254}, "alt+h", "Error", 0, 1, "Return"});
 }
 
+// A desktop whose opener finds no program for the guide: Help says so once the opener gives up.
+TEST_P(InstallerOnXTest, HelpWhenNoProgramOpensTheGuide)
+{
+    const fs::path opener = m_dir / "bin" / "xdg-open";
+    fs::create_directories(opener.parent_path());
+    std::ofstream(opener) << "#!/bin/sh\necho \"xdg-open: no method available for opening '$1'\" >&2\nexit 3\n";
+    fs::permissions(opener, fs::perms::owner_all);
+    InstallWithTheKeys({{"PATH", (m_dir / "bin").string() + ":/usr/bin:/bin"}});
+    ASSERT_TRUE(fs::exists(InstallDir() / "Modem")) << ReadWholeFile(m_dir / "stderr.txt");
+    const Screenshot before = *TakeXScreenshot(m_server->Name());
+    ASSERT_TRUE(m_keys->Key("alt+h"));
+    const ShownBox box = AwaitBox(before, " (help)", "Error");
+    ASSERT_FALSE(HasFailure());
+    Save(*TakeXScreenshot(m_server->Name()), "help-no-program-" + DesktopName(GetParam()));
+    ASSERT_TRUE(m_keys->Key("Return"));
+    AwaitBoxGone(box, " (help)");
+    EXPECT_TRUE(m_program->Running()) << ReadWholeFile(m_dir / "stderr.txt");
+}
+
 // The uninstaller, run from an installation laid out in the temporary home. Its question opens as
 // it starts, so each opening is one run of the program.
 class UninstallOnXTest : public InstallerOnXTest {
