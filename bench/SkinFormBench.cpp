@@ -4,8 +4,8 @@
 
 #include "platform/classlib/core/Streams.h"
 #include "platform/classlib/forms/Forms.h"
-#include "platform/classlib/forms/StdCtrlsButtons.h"
-#include "platform/classlib/forms/StdCtrlsEdit.h"
+#include "platform/classlib/forms/stdctrls/StdCtrlsButtons.h"
+#include "platform/classlib/forms/stdctrls/StdCtrlsEdit.h"
 #include "platform/winapi/display/headless/HeadlessDisplay.h"
 #include "platform/winapi/kernel/Clock.h"
 #include "libs/skin/SkinData.h"

@@ -1,7 +1,7 @@
 #include "libs/skin/SkinContainers.h"
 
 #include "platform/classlib/forms/Controls.h"
-#include "platform/classlib/forms/GraphicsObjects.h"
+#include "platform/classlib/forms/graphics/GraphicsObjects.h"
 #include "platform/winapi/gdi/Font.h"
 #include "platform/winapi/gdi/Gdi.h"
 #include "platform/winapi/gdi/Text.h"

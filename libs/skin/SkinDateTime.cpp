@@ -1,7 +1,7 @@
 #include "libs/skin/SkinDateTime.h"
 
 #include "platform/classlib/forms/ControlsMessages.h"
-#include "platform/classlib/forms/GraphicsCanvas.h"
+#include "platform/classlib/forms/graphics/GraphicsCanvas.h"
 #include "platform/winapi/gdi/GdiOwners.h"
 #include "libs/skin/SkinComBox.h"
 #include "libs/skin/SkinData.h"

@@ -1,6 +1,6 @@
 #include "libs/skin/SkinElementReader.h"
 
-#include "platform/classlib/forms/GraphicsPicture.h"
+#include "platform/classlib/forms/graphics/GraphicsPicture.h"
 #include "platform/classlib/core/Resources.h"
 #include "platform/classlib/core/Streams.h"
 #include "platform/rtl/FileNames.h"

@@ -1,7 +1,7 @@
 #include "libs/skin/SkinElements.h"
 
-#include "platform/classlib/forms/GraphicsCanvas.h"
-#include "platform/classlib/forms/GraphicsObjects.h"
+#include "platform/classlib/forms/graphics/GraphicsCanvas.h"
+#include "platform/classlib/forms/graphics/GraphicsObjects.h"
 #include "platform/rtl/Strings.h"
 #include "platform/winapi/gdi/Gdi.h"
 #include "platform/winapi/user/WinUser.h"

@@ -1,7 +1,7 @@
 #include "libs/skin/SkinHeader.h"
 
 #include "platform/classlib/forms/ControlsMessages.h"
-#include "platform/classlib/forms/GraphicsCanvas.h"
+#include "platform/classlib/forms/graphics/GraphicsCanvas.h"
 #include "platform/winapi/controls/Header.h"
 #include "platform/winapi/controls/ListView.h"
 #include "platform/winapi/gdi/TextUtf8.h"

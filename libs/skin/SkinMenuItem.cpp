@@ -1,8 +1,8 @@
 #include "libs/skin/SkinMenuItem.h"
 
 #include "platform/classlib/forms/Controls.h"
-#include "platform/classlib/forms/GraphicsBitmap.h"
-#include "platform/classlib/forms/GraphicsCanvas.h"
+#include "platform/classlib/forms/graphics/GraphicsBitmap.h"
+#include "platform/classlib/forms/graphics/GraphicsCanvas.h"
 #include "platform/classlib/forms/ImgList.h"
 #include "platform/winapi/gdi/DrawHelpers.h"
 #include "platform/winapi/gdi/Font.h"

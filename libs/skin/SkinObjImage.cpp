@@ -1,7 +1,7 @@
 #include "libs/skin/SkinObjImage.h"
 
 #include "platform/classlib/forms/Controls.h"
-#include "platform/classlib/forms/GraphicsCanvas.h"
+#include "platform/classlib/forms/graphics/GraphicsCanvas.h"
 #include "libs/skin/SkinCheckRadio.h"
 #include "libs/skin/SkinData.h"
 #include "libs/skin/SkinDraw.h"

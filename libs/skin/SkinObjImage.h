@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/classlib/forms/GraphicsBitmap.h"
+#include "platform/classlib/forms/graphics/GraphicsBitmap.h"
 #include "libs/skin/SkinHook.h"
 
 // The glyph strip a check item (9 cells) or a radio item (6 cells) of the control library reads

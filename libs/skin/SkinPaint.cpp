@@ -1,9 +1,9 @@
 #include "libs/skin/SkinPaint.h"
 
 #include "platform/classlib/forms/Controls.h"
-#include "platform/classlib/forms/GraphicsBitmap.h"
-#include "platform/classlib/forms/GraphicsCanvas.h"
-#include "platform/classlib/forms/GraphicsObjects.h"
+#include "platform/classlib/forms/graphics/GraphicsBitmap.h"
+#include "platform/classlib/forms/graphics/GraphicsCanvas.h"
+#include "platform/classlib/forms/graphics/GraphicsObjects.h"
 #include "platform/winapi/gdi/DrawHelpers.h"
 #include "platform/winapi/gdi/Text.h"
 #include "libs/skin/SkinDraw.h"

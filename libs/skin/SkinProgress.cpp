@@ -1,7 +1,7 @@
 #include "libs/skin/SkinProgress.h"
 
-#include "platform/classlib/forms/GraphicsBitmap.h"
-#include "platform/classlib/forms/GraphicsCanvas.h"
+#include "platform/classlib/forms/graphics/GraphicsBitmap.h"
+#include "platform/classlib/forms/graphics/GraphicsCanvas.h"
 #include "platform/rtl/SysMath.h"
 #include "platform/winapi/controls/ProgressBar.h"
 #include "platform/winapi/gdi/GdiOwners.h"

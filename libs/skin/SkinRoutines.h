@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/classlib/core/Colors.h"
-#include "platform/classlib/forms/GraphicsObjects.h"
+#include "platform/classlib/forms/graphics/GraphicsObjects.h"
 #include "platform/winapi/gdi/WinGdi.h"
 #include "platform/winapi/user/WinUser.h"
 

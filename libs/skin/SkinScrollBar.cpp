@@ -1,6 +1,6 @@
 #include "libs/skin/SkinScrollBar.h"
 
-#include "platform/classlib/forms/GraphicsCanvas.h"
+#include "platform/classlib/forms/graphics/GraphicsCanvas.h"
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/SysMath.h"
 #include "libs/skin/SkinData.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/classlib/forms/ExtCtrlsPanel.h"
-#include "platform/classlib/forms/GraphicsBitmap.h"
+#include "platform/classlib/forms/extctrls/ExtCtrlsPanel.h"
+#include "platform/classlib/forms/graphics/GraphicsBitmap.h"
 #include "platform/winapi/user/WinUser.h"
 
 class TSkinData;

@@ -3,7 +3,7 @@
 #include "platform/classlib/core/TypInfo.h"
 #include "platform/classlib/forms/Controls.h"
 #include "platform/classlib/forms/ControlsMessages.h"
-#include "platform/classlib/forms/StdCtrlsListBox.h"
+#include "platform/classlib/forms/stdctrls/StdCtrlsListBox.h"
 #include "platform/rtl/Strings.h"
 #include "libs/skin/SkinComBox.h"
 #include "libs/skin/SkinData.h"

@@ -1,6 +1,6 @@
 #include "libs/skin/SkinStandardFrame.h"
 
-#include "platform/classlib/forms/GraphicsCanvas.h"
+#include "platform/classlib/forms/graphics/GraphicsCanvas.h"
 #include "platform/winapi/gdi/DrawHelpers.h"
 #include "platform/winapi/gdi/SysColors.h"
 #include "platform/winapi/user/WinUser.h"

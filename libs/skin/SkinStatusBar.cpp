@@ -1,9 +1,9 @@
 #include "libs/skin/SkinStatusBar.h"
 
-#include "platform/classlib/forms/ComCtrlsStatusBar.h"
-#include "platform/classlib/forms/GraphicsBitmap.h"
-#include "platform/classlib/forms/GraphicsCanvas.h"
-#include "platform/classlib/forms/GraphicsObjects.h"
+#include "platform/classlib/forms/comctrls/ComCtrlsStatusBar.h"
+#include "platform/classlib/forms/graphics/GraphicsBitmap.h"
+#include "platform/classlib/forms/graphics/GraphicsCanvas.h"
+#include "platform/classlib/forms/graphics/GraphicsObjects.h"
 #include "platform/winapi/controls/StatusBar.h"
 #include "platform/winapi/gdi/Text.h"
 #include "libs/skin/SkinData.h"

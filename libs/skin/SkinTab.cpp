@@ -1,8 +1,8 @@
 #include "libs/skin/SkinTab.h"
 
-#include "platform/classlib/forms/ComCtrlsTabs.h"
-#include "platform/classlib/forms/GraphicsCanvas.h"
-#include "platform/classlib/forms/GraphicsObjects.h"
+#include "platform/classlib/forms/comctrls/ComCtrlsTabs.h"
+#include "platform/classlib/forms/graphics/GraphicsCanvas.h"
+#include "platform/classlib/forms/graphics/GraphicsObjects.h"
 #include "platform/winapi/controls/TabControl.h"
 #include "libs/skin/SkinData.h"
 #include "libs/skin/SkinDraw.h"

@@ -1,8 +1,8 @@
 #include "libs/skin/SkinTrackBar.h"
 
 #include "platform/classlib/forms/ControlsMessages.h"
-#include "platform/classlib/forms/GraphicsBitmap.h"
-#include "platform/classlib/forms/GraphicsCanvas.h"
+#include "platform/classlib/forms/graphics/GraphicsBitmap.h"
+#include "platform/classlib/forms/graphics/GraphicsCanvas.h"
 #include "platform/winapi/controls/TrackBar.h"
 #include "platform/winapi/gdi/GdiOwners.h"
 #include "libs/skin/SkinData.h"

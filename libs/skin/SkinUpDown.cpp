@@ -1,7 +1,7 @@
 #include "libs/skin/SkinUpDown.h"
 
-#include "platform/classlib/forms/GraphicsBitmap.h"
-#include "platform/classlib/forms/GraphicsCanvas.h"
+#include "platform/classlib/forms/graphics/GraphicsBitmap.h"
+#include "platform/classlib/forms/graphics/GraphicsCanvas.h"
 #include "platform/winapi/controls/UpDown.h"
 #include "platform/winapi/gdi/GdiOwners.h"
 #include "libs/skin/SkinData.h"

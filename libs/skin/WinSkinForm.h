@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/classlib/core/AllocateHWnd.h"
-#include "platform/classlib/forms/GraphicsBitmap.h"
+#include "platform/classlib/forms/graphics/GraphicsBitmap.h"
 #include "platform/winapi/gdi/GdiOwners.h"
 #include "platform/winapi/user/WinUser.h"
 #include "libs/skin/SkinControl.h"

@@ -1,5 +1,5 @@
-#include "platform/classlib/forms/GraphicsCanvas.h"
-#include "platform/classlib/forms/GraphicsObjects.h"
+#include "platform/classlib/forms/graphics/GraphicsCanvas.h"
+#include "platform/classlib/forms/graphics/GraphicsObjects.h"
 #include "platform/winapi/gdi/Gdi.h"
 #include "platform/winapi/gdi/Text.h"
 #include "libs/skin/SkinData.h"

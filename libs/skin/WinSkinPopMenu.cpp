@@ -1,6 +1,6 @@
 #include "libs/skin/WinSkinPopMenu.h"
 
-#include "platform/classlib/forms/GraphicsCanvas.h"
+#include "platform/classlib/forms/graphics/GraphicsCanvas.h"
 #include "platform/winapi/gdi/Gdi.h"
 #include "libs/skin/SkinData.h"
 #include "libs/skin/SkinDraw.h"

@@ -10,7 +10,7 @@
 #include "libs/skin/SkinStore.h"
 
 #include "platform/classlib/data/DB.h"
-#include "platform/classlib/forms/ExtCtrlsImage.h"
+#include "platform/classlib/forms/extctrls/ExtCtrlsImage.h"
 
 TFW* FW = nullptr;
 

@@ -3,7 +3,7 @@
 #include "libs/grid/core/editing/EditButtonsGx.h"
 #include "libs/grid/tools/ToolCtrlsGx.h"
 #include "platform/classlib/core/Timers.h"
-#include "platform/classlib/forms/ButtonsSpeedButton.h"
+#include "platform/classlib/forms/buttons/ButtonsSpeedButton.h"
 
 // The control that shows an editor's button (TEditButtonControlGx); the button's description
 // (TEditButtonGx) belongs to the grid core, whose columns own them.

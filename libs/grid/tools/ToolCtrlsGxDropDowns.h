@@ -3,9 +3,9 @@
 #include "libs/grid/core/editing/MRUListGx.h"
 #include "libs/grid/tools/ToolCtrlsGx.h"
 #include "platform/classlib/core/StringLists.h"
-#include "platform/classlib/forms/ComCtrlsCalendar.h"
-#include "platform/classlib/forms/StdCtrlsListBox.h"
-#include "platform/classlib/forms/StdCtrlsScrollBar.h"
+#include "platform/classlib/forms/comctrls/ComCtrlsCalendar.h"
+#include "platform/classlib/forms/stdctrls/StdCtrlsListBox.h"
+#include "platform/classlib/forms/stdctrls/StdCtrlsScrollBar.h"
 
 #include <memory>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "libs/grid/tools/ToolCtrlsGx.h"
 
-#include "platform/classlib/forms/GraphicsCanvas.h"
+#include "platform/classlib/forms/graphics/GraphicsCanvas.h"
 #include "platform/winapi/gdi/Gdi.h"
 
 #include <algorithm>

@@ -2,13 +2,13 @@
 #include "SkinnedFormFixture.h"
 
 #include "platform/classlib/core/TypInfo.h"
-#include "platform/classlib/forms/ButtonsBitBtn.h"
-#include "platform/classlib/forms/ButtonsSpeedButton.h"
-#include "platform/classlib/forms/ExtCtrlsPanel.h"
-#include "platform/classlib/forms/GraphicsCanvas.h"
+#include "platform/classlib/forms/buttons/ButtonsBitBtn.h"
+#include "platform/classlib/forms/buttons/ButtonsSpeedButton.h"
+#include "platform/classlib/forms/extctrls/ExtCtrlsPanel.h"
+#include "platform/classlib/forms/graphics/GraphicsCanvas.h"
 #include "platform/winapi/gdi/Text.h"
-#include "platform/classlib/forms/StdCtrlsButtons.h"
-#include "platform/classlib/forms/StdCtrlsEdit.h"
+#include "platform/classlib/forms/stdctrls/StdCtrlsButtons.h"
+#include "platform/classlib/forms/stdctrls/StdCtrlsEdit.h"
 #include "platform/winapi/user/Button.h"
 #include "libs/skin/SkinBitButton.h"
 #include "libs/skin/SkinButton.h"
@@ -17,8 +17,8 @@
 #include "libs/skin/SkinEdit.h"
 #include "libs/skin/SkinScrolling.h"
 #include "libs/skin/SkinContainers.h"
-#include "platform/classlib/forms/StdCtrlsScrollBar.h"
-#include "platform/classlib/forms/StdCtrlsListBox.h"
+#include "platform/classlib/forms/stdctrls/StdCtrlsScrollBar.h"
+#include "platform/classlib/forms/stdctrls/StdCtrlsListBox.h"
 
 #include <algorithm>
 #include <vector>

@@ -3,7 +3,7 @@
 #include "SkinnedFormFixture.h"
 
 #include "platform/classlib/core/Streams.h"
-#include "platform/classlib/forms/GraphicsCanvas.h"
+#include "platform/classlib/forms/graphics/GraphicsCanvas.h"
 #include "platform/winapi/gdi/Gdi.h"
 #include "libs/skin/SkinMenuItem.h"
 #include "tools/skinpack/lib/SkinFolder.h"

@@ -2,7 +2,7 @@
 
 #include "SkinTestImages.h"
 #include "platform/classlib/forms/Controls.h"
-#include "platform/classlib/forms/GraphicsCanvas.h"
+#include "platform/classlib/forms/graphics/GraphicsCanvas.h"
 #include "platform/winapi/gdi/Gdi.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "libs/skin/SkinElements.h"
 
 #include "SkinTestImages.h"
-#include "platform/classlib/forms/GraphicsObjects.h"
+#include "platform/classlib/forms/graphics/GraphicsObjects.h"
 #include "platform/classlib/core/Resources.h"
 #include "platform/winapi/user/WinUser.h"
 #include "libs/skin/QuickIni.h"

@@ -1,6 +1,6 @@
 #include "SkinnedFormFixture.h"
 
-#include "platform/classlib/forms/GraphicsObjects.h"
+#include "platform/classlib/forms/graphics/GraphicsObjects.h"
 #include "platform/classlib/forms/ImgList.h"
 #include "platform/classlib/forms/Menus.h"
 #include "platform/winapi/gdi/Gdi.h"

@@ -8,7 +8,7 @@
 #include "libs/skin/SkinReader.h"
 #include "tests/support/TempDir.h"
 
-#include "platform/classlib/forms/GraphicsCanvas.h"
+#include "platform/classlib/forms/graphics/GraphicsCanvas.h"
 #include "platform/classlib/core/Streams.h"
 
 #include <gtest/gtest.h>

@@ -9,7 +9,7 @@
 #include "platform/classlib/data/DBDataSet.h"
 #include "platform/classlib/data/DBDataSource.h"
 #include "platform/classlib/data/DatabaseSchema.h"
-#include "platform/classlib/forms/StdCtrlsEdit.h"
+#include "platform/classlib/forms/stdctrls/StdCtrlsEdit.h"
 #include "platform/rtl/Utf8.h"
 #include "platform/winapi/kernel/Clock.h"
 #include "tests/support/TempDir.h"
