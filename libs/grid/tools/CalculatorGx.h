@@ -1,6 +1,6 @@
 #pragma once
 
-#include "libs/grid/tools/ToolCtrlsGxButtons.h"
+#include "libs/grid/tools/toolctrls/ToolCtrlsGxButtons.h"
 #include "platform/classlib/forms/extctrls/ExtCtrlsPanel.h"
 #include "platform/classlib/forms/stdctrls/StdCtrlsLabel.h"
 #include "platform/rtl/Variant.h"

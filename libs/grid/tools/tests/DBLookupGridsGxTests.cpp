@@ -4,7 +4,7 @@
 #include "libs/grid/tools/DBLookupGridColumnGx.h"
 #include "libs/grid/tools/DBLookupGridsGx.h"
 #include "libs/grid/tools/ListExtraRowGx.h"
-#include "libs/grid/tools/ToolCtrlsGxDropDowns.h"
+#include "libs/grid/tools/toolctrls/ToolCtrlsGxDropDowns.h"
 #include "platform/classlib/data/ADODB.h"
 #include "platform/classlib/data/DBDataSet.h"
 #include "platform/classlib/data/DBDataSource.h"

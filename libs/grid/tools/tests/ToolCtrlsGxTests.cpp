@@ -1,6 +1,6 @@
 #include "ToolsFixture.h"
 
-#include "libs/grid/tools/ToolCtrlsGxButtons.h"
+#include "libs/grid/tools/toolctrls/ToolCtrlsGxButtons.h"
 #include "platform/classlib/forms/graphics/GraphicsBitmap.h"
 #include "platform/classlib/forms/graphics/GraphicsCanvas.h"
 #include "platform/winapi/gdi/Gdi.h"

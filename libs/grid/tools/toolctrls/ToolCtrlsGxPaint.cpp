@@ -1,4 +1,4 @@
-#include "libs/grid/tools/ToolCtrlsGx.h"
+#include "libs/grid/tools/toolctrls/ToolCtrlsGx.h"
 
 #include "libs/grid/core/painting/StylePartGx.h"
 

@@ -1,4 +1,4 @@
-#include "libs/grid/tools/ToolCtrlsGxDropDowns.h"
+#include "libs/grid/tools/toolctrls/ToolCtrlsGxDropDowns.h"
 
 #include "libs/grid/core/GridLibGx.h"
 #include "platform/winapi/controls/MonthCal.h"

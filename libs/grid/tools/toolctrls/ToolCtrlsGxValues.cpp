@@ -1,4 +1,4 @@
-#include "libs/grid/tools/ToolCtrlsGx.h"
+#include "libs/grid/tools/toolctrls/ToolCtrlsGx.h"
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/winapi/gdi/ImageLists.h"

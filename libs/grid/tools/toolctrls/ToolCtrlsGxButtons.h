@@ -1,7 +1,7 @@
 #pragma once
 
 #include "libs/grid/core/editing/EditButtonsGx.h"
-#include "libs/grid/tools/ToolCtrlsGx.h"
+#include "libs/grid/tools/toolctrls/ToolCtrlsGx.h"
 #include "platform/classlib/core/Timers.h"
 #include "platform/classlib/forms/buttons/ButtonsSpeedButton.h"
 

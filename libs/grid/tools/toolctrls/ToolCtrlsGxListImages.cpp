@@ -1,4 +1,4 @@
-#include "libs/grid/tools/ToolCtrlsGxDropDowns.h"
+#include "libs/grid/tools/toolctrls/ToolCtrlsGxDropDowns.h"
 
 #include "platform/classlib/forms/ControlFaces.h"
 #include "platform/classlib/forms/ImgList.h"

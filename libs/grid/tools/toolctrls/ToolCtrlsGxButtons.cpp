@@ -1,4 +1,4 @@
-#include "libs/grid/tools/ToolCtrlsGxButtons.h"
+#include "libs/grid/tools/toolctrls/ToolCtrlsGxButtons.h"
 
 #include "platform/classlib/forms/ControlsMessages.h"
 #include "platform/winapi/gdi/DrawHelpers.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "libs/grid/core/editing/MRUListGx.h"
-#include "libs/grid/tools/ToolCtrlsGx.h"
+#include "libs/grid/tools/toolctrls/ToolCtrlsGx.h"
 #include "platform/classlib/core/StringLists.h"
 #include "platform/classlib/forms/comctrls/ComCtrlsCalendar.h"
 #include "platform/classlib/forms/stdctrls/StdCtrlsListBox.h"
