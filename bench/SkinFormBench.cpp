@@ -8,9 +8,9 @@
 #include "platform/classlib/forms/stdctrls/StdCtrlsEdit.h"
 #include "platform/winapi/display/headless/HeadlessDisplay.h"
 #include "platform/winapi/kernel/Clock.h"
-#include "libs/skin/SkinData.h"
+#include "libs/skin/data/SkinData.h"
 #include "libs/skin/SkinManage.h"
-#include "libs/skin/WinSkinForm.h"
+#include "libs/skin/forms/WinSkinForm.h"
 
 #include <benchmark/benchmark.h>
 

@@ -9,14 +9,14 @@
 #include "platform/winapi/controls/StatusBar.h"
 #include "platform/winapi/controls/TabControl.h"
 #include "platform/winapi/user/Button.h"
-#include "libs/skin/SkinContainers.h"
-#include "libs/skin/SkinDraw.h"
+#include "libs/skin/controls/SkinContainers.h"
+#include "libs/skin/drawing/SkinDraw.h"
 #include "libs/skin/SkinManage.h"
-#include "libs/skin/SkinPaint.h"
-#include "libs/skin/SkinStatusBar.h"
-#include "libs/skin/SkinTab.h"
+#include "libs/skin/drawing/SkinPaint.h"
+#include "libs/skin/controls/SkinStatusBar.h"
+#include "libs/skin/controls/SkinTab.h"
 #include "libs/skin/SkinTypes.h"
-#include "libs/skin/SkinUpDown.h"
+#include "libs/skin/controls/SkinUpDown.h"
 
 #include <array>
 #include <functional>

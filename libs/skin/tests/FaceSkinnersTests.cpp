@@ -3,7 +3,7 @@
 #include "platform/classlib/forms/comctrls/ComCtrlsTabs.h"
 #include "platform/classlib/forms/stdctrls/StdCtrlsLabel.h"
 #include "platform/winapi/user/ScrollBarControl.h"
-#include "libs/skin/SkinFaces.h"
+#include "libs/skin/controls/SkinFaces.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "platform/classlib/forms/comctrls/ComCtrlsListView.h"
 #include "platform/winapi/controls/Header.h"
 #include "platform/winapi/controls/ListView.h"
-#include "libs/skin/SkinHeader.h"
+#include "libs/skin/controls/SkinHeader.h"
 
 namespace {
 

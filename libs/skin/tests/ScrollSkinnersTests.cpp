@@ -6,8 +6,8 @@
 #include "platform/classlib/forms/stdctrls/StdCtrlsListBox.h"
 #include "platform/classlib/forms/stdctrls/StdCtrlsScrollBar.h"
 #include "platform/winapi/controls/ListBox.h"
-#include "libs/skin/SkinScrollBar.h"
-#include "libs/skin/SkinScrolling.h"
+#include "libs/skin/controls/SkinScrollBar.h"
+#include "libs/skin/controls/SkinScrolling.h"
 
 #include <string>
 

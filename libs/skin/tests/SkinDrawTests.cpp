@@ -1,4 +1,4 @@
-#include "libs/skin/SkinDraw.h"
+#include "libs/skin/drawing/SkinDraw.h"
 
 #include "SkinTestImages.h"
 #include "platform/classlib/forms/Controls.h"

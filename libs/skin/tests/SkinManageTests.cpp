@@ -11,7 +11,7 @@
 #include "platform/winapi/gdi/Icons.h"
 #include "platform/winapi/gdi/Text.h"
 #include "platform/winapi/kernel/Threads.h"
-#include "libs/skin/SkinControlKinds.h"
+#include "libs/skin/controls/SkinControlKinds.h"
 #include "SkinTestImages.h"
 
 #include <functional>

@@ -6,8 +6,8 @@
 #include "platform/winapi/gdi/Gdi.h"
 #include "platform/winapi/gdi/Text.h"
 #include "platform/winapi/kernel/Threads.h"
-#include "libs/skin/SkinMenuItem.h"
-#include "libs/skin/WinSkinMenuBar.h"
+#include "libs/skin/forms/SkinMenuItem.h"
+#include "libs/skin/forms/WinSkinMenuBar.h"
 
 #include <functional>
 #include <string>

@@ -1,4 +1,4 @@
-#include "libs/skin/SkinPaint.h"
+#include "libs/skin/drawing/SkinPaint.h"
 #include "libs/skin/SkinProps.h"
 
 #include "SkinTestImages.h"

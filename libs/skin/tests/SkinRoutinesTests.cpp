@@ -1,4 +1,4 @@
-#include "libs/skin/SkinRoutines.h"
+#include "libs/skin/drawing/SkinRoutines.h"
 
 #include "SkinTestImages.h"
 #include "platform/classlib/forms/graphics/GraphicsCanvas.h"

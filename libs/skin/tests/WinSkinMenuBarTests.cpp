@@ -5,7 +5,7 @@
 #include "platform/classlib/forms/Menus.h"
 #include "platform/winapi/gdi/Gdi.h"
 #include "platform/winapi/kernel/Threads.h"
-#include "libs/skin/WinSkinMenuBar.h"
+#include "libs/skin/forms/WinSkinMenuBar.h"
 
 #include <algorithm>
 #include <deque>
