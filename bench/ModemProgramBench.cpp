@@ -13,7 +13,7 @@
 #include "apps/modem/app/ModemSession.h"
 #include "apps/modem/app/Welcome.h"
 
-#include "platform/classlib/forms/ExtCtrlsImage.h"
+#include "platform/classlib/forms/extctrls/ExtCtrlsImage.h"
 #include "platform/winapi/comm/Comm.h"
 #include "platform/winapi/display/headless/HeadlessDisplay.h"
 #include "platform/winapi/user/WinUser.h"

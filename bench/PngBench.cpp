@@ -7,7 +7,7 @@
 // from any folder.
 #include "libs/png/PngCodec.h"
 
-#include "platform/classlib/forms/GraphicsBitmap.h"
+#include "platform/classlib/forms/graphics/GraphicsBitmap.h"
 #include "platform/classlib/core/Streams.h"
 
 #include <benchmark/benchmark.h>

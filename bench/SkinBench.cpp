@@ -5,10 +5,10 @@
 // alone, and the whole load into element objects as the skin data component does it.
 
 #include "platform/classlib/core/Streams.h"
-#include "libs/skin/LZH.h"
-#include "libs/skin/QuickIni.h"
-#include "libs/skin/SkinElements.h"
-#include "libs/skin/SkinReader.h"
+#include "libs/skin/data/LZH.h"
+#include "libs/skin/data/QuickIni.h"
+#include "libs/skin/data/SkinElements.h"
+#include "libs/skin/data/SkinReader.h"
 #include "tools/skinpack/lib/LzhEncoder.h"
 
 #include <benchmark/benchmark.h>

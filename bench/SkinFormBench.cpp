@@ -4,13 +4,13 @@
 
 #include "platform/classlib/core/Streams.h"
 #include "platform/classlib/forms/Forms.h"
-#include "platform/classlib/forms/StdCtrlsButtons.h"
-#include "platform/classlib/forms/StdCtrlsEdit.h"
+#include "platform/classlib/forms/stdctrls/StdCtrlsButtons.h"
+#include "platform/classlib/forms/stdctrls/StdCtrlsEdit.h"
 #include "platform/winapi/display/headless/HeadlessDisplay.h"
 #include "platform/winapi/kernel/Clock.h"
-#include "libs/skin/SkinData.h"
+#include "libs/skin/data/SkinData.h"
 #include "libs/skin/SkinManage.h"
-#include "libs/skin/WinSkinForm.h"
+#include "libs/skin/forms/WinSkinForm.h"
 
 #include <benchmark/benchmark.h>
 

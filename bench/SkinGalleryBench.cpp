@@ -6,7 +6,7 @@
 #include "platform/winapi/display/headless/HeadlessDisplay.h"
 #include "platform/winapi/kernel/Clock.h"
 #include "libs/skin/SkinManage.h"
-#include "libs/skin/WinSkinForm.h"
+#include "libs/skin/forms/WinSkinForm.h"
 #include "tools/gallery/ControlsGalleryForm.h"
 #include "tools/gallery/GalleryForm.h"
 #include "tools/gallery/GallerySkin.h"

@@ -2,8 +2,8 @@
 
 #include "platform/classlib/core/FormReader.h"
 #include "platform/classlib/forms/Forms.h"
-#include "platform/classlib/forms/StdCtrlsButtons.h"
-#include "platform/classlib/forms/StdCtrlsLabel.h"
+#include "platform/classlib/forms/stdctrls/StdCtrlsButtons.h"
+#include "platform/classlib/forms/stdctrls/StdCtrlsLabel.h"
 #include "platform/winapi/gdi/Text.h"
 
 namespace {

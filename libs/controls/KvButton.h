@@ -2,7 +2,7 @@
 
 #include "libs/controls/KvCommon.h"
 #include "platform/classlib/forms/ActnList.h"
-#include "platform/classlib/forms/ButtonsBitBtn.h"
+#include "platform/classlib/forms/buttons/ButtonsBitBtn.h"
 #include "platform/classlib/forms/ImgList.h"
 
 #include <memory>

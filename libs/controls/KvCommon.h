@@ -2,7 +2,7 @@
 
 #include "libs/controls/KvGrafx.h"
 #include "platform/classlib/core/TypInfo.h"
-#include "platform/classlib/forms/StdCtrlsButtons.h"
+#include "platform/classlib/forms/stdctrls/StdCtrlsButtons.h"
 
 #include <cstdint>
 #include <string_view>

@@ -4,7 +4,7 @@
 #include "platform/classlib/forms/ControlsMessages.h"
 #include "platform/classlib/core/FormReader.h"
 #include "platform/classlib/forms/Forms.h"
-#include "platform/classlib/forms/StdCtrlsLabel.h"
+#include "platform/classlib/forms/stdctrls/StdCtrlsLabel.h"
 #include "platform/rtl/Utf8.h"
 #include "platform/winapi/controls/Edit.h"
 #include "platform/winapi/gdi/GdiOwners.h"

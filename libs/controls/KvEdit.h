@@ -2,7 +2,7 @@
 
 #include "libs/controls/KvCommon.h"
 #include "libs/controls/KvFrameController.h"
-#include "platform/classlib/forms/ButtonsBitBtnGlyph.h"
+#include "platform/classlib/forms/buttons/ButtonsBitBtnGlyph.h"
 #include "platform/classlib/forms/Mask.h"
 
 #include <memory>

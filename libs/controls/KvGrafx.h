@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/classlib/forms/Controls.h"
-#include "platform/classlib/forms/GraphicsBitmap.h"
-#include "platform/classlib/forms/GraphicsCanvas.h"
+#include "platform/classlib/forms/graphics/GraphicsBitmap.h"
+#include "platform/classlib/forms/graphics/GraphicsCanvas.h"
 
 #include <cstdint>
 

@@ -7,7 +7,7 @@
 #include "platform/classlib/core/Colors.h"
 #include "platform/classlib/core/Filer.h"
 #include "platform/classlib/forms/ControlsMessages.h"
-#include "platform/classlib/forms/StdCtrlsLabel.h"
+#include "platform/classlib/forms/stdctrls/StdCtrlsLabel.h"
 
 #include <algorithm>
 

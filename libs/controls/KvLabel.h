@@ -2,7 +2,7 @@
 
 #include "libs/controls/KvCommon.h"
 #include "libs/controls/KvFramedBorders.h"
-#include "platform/classlib/forms/StdCtrlsLabel.h"
+#include "platform/classlib/forms/stdctrls/StdCtrlsLabel.h"
 
 #include <functional>
 #include <string>

@@ -1,6 +1,6 @@
 #include "libs/controls/KvLabel.h"
 
-#include "platform/classlib/forms/GraphicsBitmap.h"
+#include "platform/classlib/forms/graphics/GraphicsBitmap.h"
 #include "platform/rtl/Utf8.h"
 #include "platform/winapi/gdi/Gdi.h"
 #include "platform/winapi/gdi/GdiOwners.h"

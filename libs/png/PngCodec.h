@@ -15,7 +15,7 @@
 #include "libs/png/PngErrors.h"
 #include "libs/png/PngImageStorage.h"
 
-#include "platform/classlib/forms/GraphicsPicture.h"
+#include "platform/classlib/forms/graphics/GraphicsPicture.h"
 #include "platform/winapi/gdi/GdiOwners.h"
 
 #include <array>

@@ -1,6 +1,6 @@
 #include "libs/png/PngCodec.h"
 
-#include "platform/classlib/forms/GraphicsBitmap.h"
+#include "platform/classlib/forms/graphics/GraphicsBitmap.h"
 #include "platform/winapi/gdi/Gdi.h"
 #include "platform/winapi/gdi/GdiOwners.h"
 #include "platform/winapi/gdi/MemoryDC.h"

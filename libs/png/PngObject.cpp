@@ -1,7 +1,7 @@
 #include "libs/png/PngCodec.h"
 #include "libs/png/PngInternal.h"
 
-#include "platform/classlib/forms/GraphicsObjects.h"
+#include "platform/classlib/forms/graphics/GraphicsObjects.h"
 #include "platform/classlib/core/Streams.h"
 #include "platform/winapi/gdi/Gdi.h"
 

@@ -1,15 +1,15 @@
 #include "libs/skin/SkinControlFaces.h"
 
 #include "platform/winapi/gdi/GdiOwners.h"
-#include "libs/skin/SkinButton.h"
-#include "libs/skin/SkinComBox.h"
-#include "libs/skin/SkinData.h"
-#include "libs/skin/SkinDraw.h"
-#include "libs/skin/SkinListRows.h"
+#include "libs/skin/controls/SkinButton.h"
+#include "libs/skin/controls/SkinComBox.h"
+#include "libs/skin/data/SkinData.h"
+#include "libs/skin/drawing/SkinDraw.h"
+#include "libs/skin/controls/SkinListRows.h"
 #include "libs/skin/SkinManage.h"
-#include "libs/skin/SkinPaint.h"
-#include "libs/skin/SkinUpDown.h"
-#include "libs/skin/WinSkinForm.h"
+#include "libs/skin/drawing/SkinPaint.h"
+#include "libs/skin/controls/SkinUpDown.h"
+#include "libs/skin/forms/WinSkinForm.h"
 
 #include <algorithm>
 

@@ -5,11 +5,11 @@
 #include "platform/winapi/kernel/Threads.h"
 #include "platform/winapi/user/ScrollBarControl.h"
 #include "libs/skin/SkinControlFaces.h"
-#include "libs/skin/SkinData.h"
-#include "libs/skin/SkinDraw.h"
+#include "libs/skin/data/SkinData.h"
+#include "libs/skin/drawing/SkinDraw.h"
 #include "libs/skin/SkinMessageBox.h"
-#include "libs/skin/WinSkinForm.h"
-#include "libs/skin/WinSkinPopMenu.h"
+#include "libs/skin/forms/WinSkinForm.h"
+#include "libs/skin/forms/WinSkinPopMenu.h"
 
 #include <algorithm>
 #include <cctype>

@@ -2,10 +2,10 @@
 
 #include "platform/winapi/gdi/DrawHelpers.h"
 #include "platform/winapi/gdi/Text.h"
-#include "libs/skin/SkinButton.h"
-#include "libs/skin/SkinData.h"
-#include "libs/skin/SkinPaint.h"
-#include "libs/skin/WinSkinForm.h"
+#include "libs/skin/controls/SkinButton.h"
+#include "libs/skin/data/SkinData.h"
+#include "libs/skin/drawing/SkinPaint.h"
+#include "libs/skin/forms/WinSkinForm.h"
 #include "libs/skin/SkinManage.h"
 
 namespace {

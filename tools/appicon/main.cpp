@@ -1,7 +1,7 @@
 // appicon: draws the default application icon, the one every window's caption shows when neither
 // the form nor the program brings its own: a small window with a blue title bar.
 
-#include "platform/classlib/forms/GraphicsIcon.h"
+#include "platform/classlib/forms/graphics/GraphicsIcon.h"
 #include "platform/winapi/gdi/GdiOwners.h"
 #include "tools/skingen/lib/ArtCanvas.h"
 

@@ -8,7 +8,7 @@
 #include "libs/controls/KvProgressBar.h"
 #include "libs/controls/KvRadChk.h"
 #include "libs/panels/KvPanel.h"
-#include "platform/classlib/forms/StdCtrlsLabel.h"
+#include "platform/classlib/forms/stdctrls/StdCtrlsLabel.h"
 #include "tools/gallery/ControlsGalleryLayout.h"
 #include "tools/gallery/GalleryColumn.h"
 

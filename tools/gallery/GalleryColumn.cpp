@@ -1,7 +1,7 @@
 #include "tools/gallery/GalleryColumn.h"
 
 #include "platform/classlib/forms/Forms.h"
-#include "platform/classlib/forms/StdCtrlsButtons.h"
+#include "platform/classlib/forms/stdctrls/StdCtrlsButtons.h"
 
 namespace gallery {
 

@@ -2,7 +2,7 @@
 
 #include "platform/classlib/core/Streams.h"
 #include "platform/classlib/forms/Forms.h"
-#include "libs/skin/SkinData.h"
+#include "libs/skin/data/SkinData.h"
 #include "libs/skin/SkinManage.h"
 
 #include <filesystem>

@@ -10,7 +10,7 @@
 #include "platform/classlib/core/Timers.h"
 #include "platform/classlib/data/ADODB.h"
 #include "platform/classlib/data/DBDataSource.h"
-#include "platform/classlib/forms/StdCtrlsLabel.h"
+#include "platform/classlib/forms/stdctrls/StdCtrlsLabel.h"
 #include "tools/gallery/GridToolsGalleryLayout.h"
 
 #include <string>

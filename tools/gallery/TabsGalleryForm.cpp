@@ -1,7 +1,7 @@
 #include "tools/gallery/TabsGalleryForm.h"
 
 #include "libs/controls/KvTabsPages.h"
-#include "platform/classlib/forms/StdCtrlsLabel.h"
+#include "platform/classlib/forms/stdctrls/StdCtrlsLabel.h"
 #include "tools/gallery/TabsGalleryLayout.h"
 
 CLASSLIB_IMPLEMENT_CLASS(TTabsGalleryForm, TForm, ComponentCreator<TTabsGalleryForm>, nullptr)

@@ -17,7 +17,7 @@
 #include "platform/winapi/user/WinUser.h"
 #include "tools/windemo/DemoLayout.h"
 #include "tools/windemo/MdiDemo.h"
-#include "libs/skin/SkinData.h"
+#include "libs/skin/data/SkinData.h"
 #include "libs/skin/SkinManage.h"
 
 #include <charconv>

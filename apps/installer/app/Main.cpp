@@ -23,7 +23,7 @@
 #include "platform/classlib/forms/FileCtrl.h"
 #include "platform/classlib/forms/ImgList.h"
 #include "platform/classlib/forms/StandardClasses.h"
-#include "platform/classlib/forms/StdCtrlsLabel.h"
+#include "platform/classlib/forms/stdctrls/StdCtrlsLabel.h"
 
 TFMain* FMain = nullptr;
 

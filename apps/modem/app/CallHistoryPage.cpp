@@ -12,9 +12,9 @@
 #include "platform/classlib/data/ADODB.h"
 #include "platform/classlib/data/DBDataSource.h"
 #include "platform/classlib/data/DBFields.h"
-#include "platform/classlib/forms/ComCtrlsRichEdit.h"
-#include "platform/classlib/forms/ExtCtrlsImage.h"
-#include "platform/classlib/forms/ExtCtrlsPanel.h"
+#include "platform/classlib/forms/comctrls/ComCtrlsRichEdit.h"
+#include "platform/classlib/forms/extctrls/ExtCtrlsImage.h"
+#include "platform/classlib/forms/extctrls/ExtCtrlsPanel.h"
 #include "platform/classlib/forms/Menus.h"
 #include "platform/winapi/user/WinUser.h"
 

@@ -10,13 +10,13 @@
 #include "apps/modem/store/CallTimerText.h"
 
 #include "platform/classlib/core/Timers.h"
-#include "platform/classlib/forms/ComCtrlsRichEdit.h"
-#include "platform/classlib/forms/ComCtrlsTrackBar.h"
-#include "platform/classlib/forms/ExtCtrlsImage.h"
-#include "platform/classlib/forms/ExtCtrlsPanel.h"
-#include "platform/classlib/forms/StdCtrlsButtons.h"
-#include "platform/classlib/forms/StdCtrlsEdit.h"
-#include "platform/classlib/forms/StdCtrlsListBox.h"
+#include "platform/classlib/forms/comctrls/ComCtrlsRichEdit.h"
+#include "platform/classlib/forms/comctrls/ComCtrlsTrackBar.h"
+#include "platform/classlib/forms/extctrls/ExtCtrlsImage.h"
+#include "platform/classlib/forms/extctrls/ExtCtrlsPanel.h"
+#include "platform/classlib/forms/stdctrls/StdCtrlsButtons.h"
+#include "platform/classlib/forms/stdctrls/StdCtrlsEdit.h"
+#include "platform/classlib/forms/stdctrls/StdCtrlsListBox.h"
 #include "platform/winapi/controls/Edit.h"
 
 #include <algorithm>

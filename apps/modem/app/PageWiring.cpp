@@ -1,6 +1,6 @@
 #include "apps/modem/app/PageWiring.h"
 
-#include "platform/classlib/forms/StdCtrlsListBox.h"
+#include "platform/classlib/forms/stdctrls/StdCtrlsListBox.h"
 
 TNotifyEvent PageHandler(std::function<void()> action)
 {

@@ -8,13 +8,13 @@
 #include "apps/modem/store/ModemDatabase.h"
 
 #include "platform/classlib/data/ADODB.h"
-#include "platform/classlib/forms/ComCtrlsTabs.h"
-#include "platform/classlib/forms/ExtCtrlsImage.h"
-#include "platform/classlib/forms/ExtCtrlsPanel.h"
+#include "platform/classlib/forms/comctrls/ComCtrlsTabs.h"
+#include "platform/classlib/forms/extctrls/ExtCtrlsImage.h"
+#include "platform/classlib/forms/extctrls/ExtCtrlsPanel.h"
 #include "platform/classlib/forms/Menus.h"
-#include "platform/classlib/forms/StdCtrlsButtons.h"
-#include "platform/classlib/forms/StdCtrlsComboBox.h"
-#include "platform/classlib/forms/StdCtrlsEdit.h"
+#include "platform/classlib/forms/stdctrls/StdCtrlsButtons.h"
+#include "platform/classlib/forms/stdctrls/StdCtrlsComboBox.h"
+#include "platform/classlib/forms/stdctrls/StdCtrlsEdit.h"
 #include "platform/winapi/user/WinUser.h"
 
 namespace {

@@ -4,10 +4,10 @@
 #include "libs/png/PngImageStorage.h"
 
 #include "platform/classlib/core/Resources.h"
-#include "platform/classlib/forms/ButtonsSpeedButton.h"
-#include "platform/classlib/forms/ExtCtrlsImage.h"
-#include "platform/classlib/forms/GraphicsBitmap.h"
-#include "platform/classlib/forms/GraphicsCanvas.h"
+#include "platform/classlib/forms/buttons/ButtonsSpeedButton.h"
+#include "platform/classlib/forms/extctrls/ExtCtrlsImage.h"
+#include "platform/classlib/forms/graphics/GraphicsBitmap.h"
+#include "platform/classlib/forms/graphics/GraphicsCanvas.h"
 
 #include <cstring>
 #include <exception>

@@ -6,11 +6,11 @@
 
 #include "libs/grid/core/DBGridGx.h"
 #include "libs/panels/KvPanelLibrary.h"
-#include "libs/skin/SkinData.h"
-#include "libs/skin/SkinStore.h"
+#include "libs/skin/data/SkinData.h"
+#include "libs/skin/data/SkinStore.h"
 
 #include "platform/classlib/data/DB.h"
-#include "platform/classlib/forms/ExtCtrlsImage.h"
+#include "platform/classlib/forms/extctrls/ExtCtrlsImage.h"
 
 TFW* FW = nullptr;
 

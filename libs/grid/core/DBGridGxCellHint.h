@@ -2,7 +2,7 @@
 
 #include "libs/grid/core/base/GridsGx.h"
 #include "platform/classlib/core/Alignment.h"
-#include "platform/classlib/forms/GraphicsObjects.h"
+#include "platform/classlib/forms/graphics/GraphicsObjects.h"
 #include "platform/classlib/forms/Hints.h"
 
 #include <string>

@@ -7,7 +7,7 @@
 #include "libs/grid/core/columns/DBGridGxIndicatorTitle.h"
 #include "platform/classlib/data/DBDataSet.h"
 #include "platform/classlib/forms/Forms.h"
-#include "platform/classlib/forms/GraphicsObjects.h"
+#include "platform/classlib/forms/graphics/GraphicsObjects.h"
 
 #include <algorithm>
 

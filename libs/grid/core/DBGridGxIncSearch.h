@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/classlib/forms/GraphicsCanvas.h"
+#include "platform/classlib/forms/graphics/GraphicsCanvas.h"
 #include "platform/winapi/kernel/WinTypes.h"
 
 #include <string>

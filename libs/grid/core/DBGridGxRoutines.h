@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/classlib/data/DB.h"
-#include "platform/classlib/forms/GraphicsObjects.h"
+#include "platform/classlib/forms/graphics/GraphicsObjects.h"
 #include "platform/winapi/user/WinUser.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "platform/classlib/core/Components.h"
 #include "platform/classlib/core/Persistent.h"
-#include "platform/classlib/forms/StdCtrlsScrollBar.h"
+#include "platform/classlib/forms/stdctrls/StdCtrlsScrollBar.h"
 
 #include <memory>
 #include <utility>

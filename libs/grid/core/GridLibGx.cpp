@@ -1,7 +1,7 @@
 #include "libs/grid/core/GridLibGx.h"
 
 #include "platform/classlib/data/DBDataSource.h"
-#include "platform/classlib/forms/GraphicsBitmap.h"
+#include "platform/classlib/forms/graphics/GraphicsBitmap.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/Utf8.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "libs/grid/tools/ToolCtrlsGxButtons.h"
-#include "platform/classlib/forms/ExtCtrlsPanel.h"
-#include "platform/classlib/forms/StdCtrlsLabel.h"
+#include "libs/grid/tools/toolctrls/ToolCtrlsGxButtons.h"
+#include "platform/classlib/forms/extctrls/ExtCtrlsPanel.h"
+#include "platform/classlib/forms/stdctrls/StdCtrlsLabel.h"
 #include "platform/rtl/Variant.h"
 
 #include <array>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "libs/grid/tools/DBCtrlsGxDataLink.h"
-#include "libs/grid/tools/ToolCtrlsGxButtons.h"
-#include "libs/grid/tools/ToolCtrlsGxDropDowns.h"
+#include "libs/grid/tools/toolctrls/ToolCtrlsGxButtons.h"
+#include "libs/grid/tools/toolctrls/ToolCtrlsGxDropDowns.h"
 #include "libs/grid/core/base/InplaceEditHolderGx.h"
 #include "platform/classlib/forms/Mask.h"
 

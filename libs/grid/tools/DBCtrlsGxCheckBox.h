@@ -3,7 +3,7 @@
 // The box shares its states (TCheckBoxStateGx) with the data grid's check-box cells.
 #include "libs/grid/core/columns/DBGridGxColumns.h"
 #include "libs/grid/tools/DBCtrlsGxDataLink.h"
-#include "libs/grid/tools/ToolCtrlsGx.h"
+#include "libs/grid/tools/toolctrls/ToolCtrlsGx.h"
 #include "platform/classlib/forms/Controls.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 // The data-aware edit hosted by a holder over one of the holder's cells.
 #include "libs/grid/tools/DBCtrlsGx.h"
 
-#include "libs/grid/tools/ToolCtrlsGx.h"
+#include "libs/grid/tools/toolctrls/ToolCtrlsGx.h"
 #include "platform/rtl/Exceptions.h"
 
 void TCustomDBEditGx::SetInplaceEditHolder(TWinControl* holder)

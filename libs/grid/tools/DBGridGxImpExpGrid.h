@@ -3,7 +3,7 @@
 #include "libs/grid/core/DBGridGx.h"
 #include "libs/grid/core/columns/DBGridGxColumns.h"
 #include "platform/classlib/data/DBDataSet.h"
-#include "platform/classlib/forms/GraphicsObjects.h"
+#include "platform/classlib/forms/graphics/GraphicsObjects.h"
 
 #include <string>
 #include <vector>

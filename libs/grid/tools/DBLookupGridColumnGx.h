@@ -1,7 +1,7 @@
 #pragma once
 
 #include "libs/grid/core/columns/DBGridGxColumns.h"
-#include "platform/classlib/forms/GraphicsObjects.h"
+#include "platform/classlib/forms/graphics/GraphicsObjects.h"
 
 #include <memory>
 #include <string>

@@ -2,8 +2,8 @@
 
 #include "libs/grid/tools/DBLookupGridColumnGx.h"
 
-#include "libs/grid/tools/ToolCtrlsGx.h"
-#include "libs/grid/tools/ToolCtrlsGxDropDowns.h"
+#include "libs/grid/tools/toolctrls/ToolCtrlsGx.h"
+#include "libs/grid/tools/toolctrls/ToolCtrlsGxDropDowns.h"
 #include "platform/classlib/data/DB.h"
 #include "platform/classlib/data/DBDataSet.h"
 #include "platform/classlib/data/DBFields.h"

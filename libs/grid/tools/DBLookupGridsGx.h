@@ -2,7 +2,7 @@
 
 #include "libs/grid/core/DBGridGx.h"
 #include "libs/grid/tools/ListExtraRowGx.h"
-#include "libs/grid/tools/ToolCtrlsGx.h"
+#include "libs/grid/tools/toolctrls/ToolCtrlsGx.h"
 #include "platform/classlib/core/Timers.h"
 #include "platform/classlib/data/DBDataSource.h"
 #include "platform/rtl/Variant.h"

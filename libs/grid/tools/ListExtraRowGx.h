@@ -3,7 +3,7 @@
 #include "libs/grid/core/columns/DBGridGxColumnExtraRowHook.h"
 #include "platform/classlib/core/Events.h"
 #include "platform/classlib/core/StringLists.h"
-#include "platform/classlib/forms/GraphicsObjects.h"
+#include "platform/classlib/forms/graphics/GraphicsObjects.h"
 #include "platform/classlib/forms/Menus.h"
 #include "platform/rtl/Variant.h"
 

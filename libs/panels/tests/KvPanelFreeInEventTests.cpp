@@ -2,7 +2,7 @@
 
 #include "libs/panels/KvPanel.h"
 #include "platform/classlib/forms/Forms.h"
-#include "platform/classlib/forms/StdCtrlsEdit.h"
+#include "platform/classlib/forms/stdctrls/StdCtrlsEdit.h"
 #include "platform/winapi/display/headless/HeadlessDisplay.h"
 #include "platform/winapi/kernel/Clock.h"
 #include "tests/support/components/FreeInEvent.h"

@@ -2,7 +2,7 @@
 
 #include "platform/classlib/core/Components.h"
 #include "platform/classlib/core/FormReader.h"
-#include "platform/classlib/forms/GraphicsBitmap.h"
+#include "platform/classlib/forms/graphics/GraphicsBitmap.h"
 #include "platform/rtl/Format.h"
 #include "platform/winapi/gdi/Gdi.h"
 

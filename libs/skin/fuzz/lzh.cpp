@@ -1,7 +1,7 @@
 // Decodes arbitrary bytes: the first two give the output size (up to 8 KiB, which reaches every
 // path), the rest is the packed stream.
 
-#include "libs/skin/LZH.h"
+#include "libs/skin/data/LZH.h"
 
 #include <algorithm>
 #include <cstddef>

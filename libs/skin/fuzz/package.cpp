@@ -1,7 +1,7 @@
 // Loads arbitrary bytes as a packed skin and reads every entry and the INI out of it.
 
-#include "libs/skin/QuickIni.h"
-#include "libs/skin/SkinReader.h"
+#include "libs/skin/data/QuickIni.h"
+#include "libs/skin/data/SkinReader.h"
 
 #include <cstddef>
 #include <cstdint>

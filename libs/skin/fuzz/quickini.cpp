@@ -1,6 +1,6 @@
 // Parses arbitrary bytes as skin INI text and looks up what a skin load reads.
 
-#include "libs/skin/QuickIni.h"
+#include "libs/skin/data/QuickIni.h"
 
 #include <cstddef>
 #include <cstdint>

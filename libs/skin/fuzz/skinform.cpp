@@ -4,13 +4,13 @@
 
 #include "platform/classlib/core/Streams.h"
 #include "platform/classlib/forms/Forms.h"
-#include "platform/classlib/forms/GraphicsBitmap.h"
-#include "platform/classlib/forms/GraphicsCanvas.h"
+#include "platform/classlib/forms/graphics/GraphicsBitmap.h"
+#include "platform/classlib/forms/graphics/GraphicsCanvas.h"
 #include "platform/winapi/display/headless/HeadlessDisplay.h"
-#include "libs/skin/SkinData.h"
+#include "libs/skin/data/SkinData.h"
 #include "libs/skin/SkinManage.h"
-#include "libs/skin/SkinMenuItem.h"
-#include "libs/skin/SkinReader.h"
+#include "libs/skin/forms/SkinMenuItem.h"
+#include "libs/skin/data/SkinReader.h"
 
 #include <cstddef>
 #include <cstdint>

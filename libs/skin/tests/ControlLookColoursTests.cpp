@@ -1,11 +1,11 @@
 #include "SkinnedFormFixture.h"
 
-#include "platform/classlib/forms/ComCtrlsCalendar.h"
-#include "platform/classlib/forms/ComCtrlsListView.h"
+#include "platform/classlib/forms/comctrls/ComCtrlsCalendar.h"
+#include "platform/classlib/forms/comctrls/ComCtrlsListView.h"
 #include "platform/winapi/controls/ListView.h"
-#include "platform/classlib/forms/ExtCtrlsPanel.h"
-#include "platform/classlib/forms/ExtCtrlsShapes.h"
-#include "platform/classlib/forms/StdCtrlsListBox.h"
+#include "platform/classlib/forms/extctrls/ExtCtrlsPanel.h"
+#include "platform/classlib/forms/extctrls/ExtCtrlsShapes.h"
+#include "platform/classlib/forms/stdctrls/StdCtrlsListBox.h"
 
 #include <algorithm>
 

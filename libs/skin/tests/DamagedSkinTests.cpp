@@ -3,9 +3,9 @@
 #include "SkinnedFormFixture.h"
 
 #include "platform/classlib/core/Streams.h"
-#include "platform/classlib/forms/GraphicsCanvas.h"
+#include "platform/classlib/forms/graphics/GraphicsCanvas.h"
 #include "platform/winapi/gdi/Gdi.h"
-#include "libs/skin/SkinMenuItem.h"
+#include "libs/skin/forms/SkinMenuItem.h"
 #include "tools/skinpack/lib/SkinFolder.h"
 
 #include <functional>

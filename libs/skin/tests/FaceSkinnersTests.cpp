@@ -1,9 +1,9 @@
 #include "SkinnedFormFixture.h"
 
-#include "platform/classlib/forms/ComCtrlsTabs.h"
-#include "platform/classlib/forms/StdCtrlsLabel.h"
+#include "platform/classlib/forms/comctrls/ComCtrlsTabs.h"
+#include "platform/classlib/forms/stdctrls/StdCtrlsLabel.h"
 #include "platform/winapi/user/ScrollBarControl.h"
-#include "libs/skin/SkinFaces.h"
+#include "libs/skin/controls/SkinFaces.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include "SkinnedFormFixture.h"
 
 #include "platform/classlib/core/TypInfo.h"
-#include "libs/skin/SkinCheckRadio.h"
-#include "libs/skin/SkinObjImage.h"
+#include "libs/skin/controls/SkinCheckRadio.h"
+#include "libs/skin/controls/SkinObjImage.h"
 
 #include <vector>
 

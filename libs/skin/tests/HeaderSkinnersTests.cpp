@@ -1,11 +1,11 @@
 #include "SkinTestImages.h"
 #include "SkinnedFormFixture.h"
 
-#include "platform/classlib/forms/ComCtrlsHeader.h"
-#include "platform/classlib/forms/ComCtrlsListView.h"
+#include "platform/classlib/forms/comctrls/ComCtrlsHeader.h"
+#include "platform/classlib/forms/comctrls/ComCtrlsListView.h"
 #include "platform/winapi/controls/Header.h"
 #include "platform/winapi/controls/ListView.h"
-#include "libs/skin/SkinHeader.h"
+#include "libs/skin/controls/SkinHeader.h"
 
 namespace {
 

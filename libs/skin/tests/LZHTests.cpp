@@ -1,4 +1,4 @@
-#include "libs/skin/LZH.h"
+#include "libs/skin/data/LZH.h"
 
 #include "tools/skinpack/lib/LzhEncoder.h"
 

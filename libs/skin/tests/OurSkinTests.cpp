@@ -1,9 +1,9 @@
 // The skin the program ships (assets/skin/modem.skn) read the way the skin data component reads
 // it: whatever the drawing code or the packer changes, the engine must still find all of it.
 #include "platform/classlib/core/Streams.h"
-#include "libs/skin/QuickIni.h"
-#include "libs/skin/SkinElements.h"
-#include "libs/skin/SkinReader.h"
+#include "libs/skin/data/QuickIni.h"
+#include "libs/skin/data/SkinElements.h"
+#include "libs/skin/data/SkinReader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "libs/skin/QuickIni.h"
+#include "libs/skin/data/QuickIni.h"
 
 #include <gtest/gtest.h>
 

@@ -2,12 +2,12 @@
 #include "SkinnedFormFixture.h"
 
 #include "platform/classlib/core/TypInfo.h"
-#include "platform/classlib/forms/ExtCtrlsPanel.h"
-#include "platform/classlib/forms/StdCtrlsListBox.h"
-#include "platform/classlib/forms/StdCtrlsScrollBar.h"
+#include "platform/classlib/forms/extctrls/ExtCtrlsPanel.h"
+#include "platform/classlib/forms/stdctrls/StdCtrlsListBox.h"
+#include "platform/classlib/forms/stdctrls/StdCtrlsScrollBar.h"
 #include "platform/winapi/controls/ListBox.h"
-#include "libs/skin/SkinScrollBar.h"
-#include "libs/skin/SkinScrolling.h"
+#include "libs/skin/controls/SkinScrollBar.h"
+#include "libs/skin/controls/SkinScrolling.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
-#include "libs/skin/SkinDraw.h"
+#include "libs/skin/drawing/SkinDraw.h"
 
 #include "SkinTestImages.h"
 #include "platform/classlib/forms/Controls.h"
-#include "platform/classlib/forms/GraphicsCanvas.h"
+#include "platform/classlib/forms/graphics/GraphicsCanvas.h"
 #include "platform/winapi/gdi/Gdi.h"
 
 #include <gtest/gtest.h>

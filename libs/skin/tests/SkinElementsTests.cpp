@@ -1,14 +1,14 @@
-#include "libs/skin/SkinElements.h"
+#include "libs/skin/data/SkinElements.h"
 
 #include "SkinTestImages.h"
-#include "platform/classlib/forms/GraphicsObjects.h"
+#include "platform/classlib/forms/graphics/GraphicsObjects.h"
 #include "platform/classlib/core/Resources.h"
 #include "platform/winapi/user/WinUser.h"
-#include "libs/skin/QuickIni.h"
-#include "libs/skin/SkinDraw.h"
-#include "libs/skin/SkinElementReader.h"
-#include "libs/skin/SkinReader.h"
-#include "libs/skin/SkinRoutines.h"
+#include "libs/skin/data/QuickIni.h"
+#include "libs/skin/drawing/SkinDraw.h"
+#include "libs/skin/data/SkinElementReader.h"
+#include "libs/skin/data/SkinReader.h"
+#include "libs/skin/drawing/SkinRoutines.h"
 #include "tools/skinpack/lib/SkinPackageWriter.h"
 
 #include <gtest/gtest.h>

@@ -3,15 +3,15 @@
 #include "platform/classlib/core/FormReader.h"
 #include "platform/classlib/core/Streams.h"
 #include "platform/classlib/forms/Dialogs.h"
-#include "platform/classlib/forms/StdCtrlsButtons.h"
-#include "platform/classlib/forms/StdCtrlsEdit.h"
+#include "platform/classlib/forms/stdctrls/StdCtrlsButtons.h"
+#include "platform/classlib/forms/stdctrls/StdCtrlsEdit.h"
 #include "platform/winapi/gdi/Font.h"
 #include "platform/winapi/gdi/Gdi.h"
 #include "platform/winapi/gdi/GdiOwners.h"
 #include "platform/winapi/gdi/Icons.h"
 #include "platform/winapi/gdi/Text.h"
 #include "platform/winapi/kernel/Threads.h"
-#include "libs/skin/SkinControlKinds.h"
+#include "libs/skin/controls/SkinControlKinds.h"
 #include "SkinTestImages.h"
 
 #include <functional>

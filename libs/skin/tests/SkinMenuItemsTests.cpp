@@ -1,13 +1,13 @@
 #include "SkinnedFormFixture.h"
 
-#include "platform/classlib/forms/GraphicsObjects.h"
+#include "platform/classlib/forms/graphics/GraphicsObjects.h"
 #include "platform/classlib/forms/ImgList.h"
 #include "platform/classlib/forms/Menus.h"
 #include "platform/winapi/gdi/Gdi.h"
 #include "platform/winapi/gdi/Text.h"
 #include "platform/winapi/kernel/Threads.h"
-#include "libs/skin/SkinMenuItem.h"
-#include "libs/skin/WinSkinMenuBar.h"
+#include "libs/skin/forms/SkinMenuItem.h"
+#include "libs/skin/forms/WinSkinMenuBar.h"
 
 #include <functional>
 #include <string>

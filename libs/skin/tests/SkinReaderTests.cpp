@@ -1,4 +1,4 @@
-#include "libs/skin/SkinReader.h"
+#include "libs/skin/data/SkinReader.h"
 
 #include "tools/skinpack/lib/SkinPackageWriter.h"
 

@@ -1,4 +1,4 @@
-#include "libs/skin/SkinStore.h"
+#include "libs/skin/data/SkinStore.h"
 
 #include "platform/classlib/core/FormReader.h"
 #include "platform/classlib/core/FormWriter.h"

@@ -1,6 +1,6 @@
 #include "SkinTestImages.h"
 
-#include "platform/classlib/forms/GraphicsCanvas.h"
+#include "platform/classlib/forms/graphics/GraphicsCanvas.h"
 #include "platform/classlib/core/Streams.h"
 
 std::unique_ptr<TBitmap> MakeBitmap(int width, int height, const TPixelSource& pixel, TPixelFormat format)

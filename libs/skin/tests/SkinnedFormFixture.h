@@ -4,9 +4,9 @@
 #include "platform/classlib/forms/Menus.h"
 #include "platform/winapi/display/headless/HeadlessDisplay.h"
 #include "platform/winapi/kernel/Clock.h"
-#include "libs/skin/SkinData.h"
+#include "libs/skin/data/SkinData.h"
 #include "libs/skin/SkinManage.h"
-#include "libs/skin/WinSkinForm.h"
+#include "libs/skin/forms/WinSkinForm.h"
 #include "tools/skinpack/lib/SkinPackageWriter.h"
 
 #include <gtest/gtest.h>

@@ -3,11 +3,11 @@
 
 #include "SkinnedFormFixture.h"
 
-#include "platform/classlib/forms/ButtonsBitBtn.h"
-#include "platform/classlib/forms/ButtonsSpeedButton.h"
-#include "platform/classlib/forms/ExtCtrlsPanel.h"
-#include "platform/classlib/forms/StdCtrlsButtons.h"
-#include "platform/classlib/forms/StdCtrlsEdit.h"
+#include "platform/classlib/forms/buttons/ButtonsBitBtn.h"
+#include "platform/classlib/forms/buttons/ButtonsSpeedButton.h"
+#include "platform/classlib/forms/extctrls/ExtCtrlsPanel.h"
+#include "platform/classlib/forms/stdctrls/StdCtrlsButtons.h"
+#include "platform/classlib/forms/stdctrls/StdCtrlsEdit.h"
 #include "tests/support/components/FreeInEvent.h"
 
 #include <gtest/gtest.h>

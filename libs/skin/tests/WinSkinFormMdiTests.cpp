@@ -1,7 +1,7 @@
 #include "SkinnedFormFixture.h"
 
-#include "libs/skin/SkinElements.h"
-#include "libs/skin/WinSkinMenuBar.h"
+#include "libs/skin/data/SkinElements.h"
+#include "libs/skin/forms/WinSkinMenuBar.h"
 
 #include <string>
 #include <vector>

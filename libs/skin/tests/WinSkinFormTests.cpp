@@ -4,7 +4,7 @@
 #include "platform/classlib/core/TypInfo.h"
 #include "platform/winapi/gdi/Gdi.h"
 #include "platform/winapi/user/ScrollBarControl.h"
-#include "libs/skin/SkinRoutines.h"
+#include "libs/skin/drawing/SkinRoutines.h"
 
 namespace {
 

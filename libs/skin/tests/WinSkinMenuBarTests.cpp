@@ -1,11 +1,11 @@
 #include "SkinnedFormFixture.h"
 
 #include "platform/classlib/forms/ControlsMessages.h"
-#include "platform/classlib/forms/GraphicsObjects.h"
+#include "platform/classlib/forms/graphics/GraphicsObjects.h"
 #include "platform/classlib/forms/Menus.h"
 #include "platform/winapi/gdi/Gdi.h"
 #include "platform/winapi/kernel/Threads.h"
-#include "libs/skin/WinSkinMenuBar.h"
+#include "libs/skin/forms/WinSkinMenuBar.h"
 
 #include <algorithm>
 #include <deque>

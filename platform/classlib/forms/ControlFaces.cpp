@@ -1,6 +1,6 @@
 #include "platform/classlib/forms/ControlFaces.h"
 
-#include "platform/classlib/forms/GraphicsObjects.h"
+#include "platform/classlib/forms/graphics/GraphicsObjects.h"
 
 #include <utility>
 

@@ -1,9 +1,9 @@
 #include "platform/classlib/forms/FileCtrl.h"
 
-#include "platform/classlib/forms/GraphicsCanvas.h"
-#include "platform/classlib/forms/StdCtrlsButtons.h"
-#include "platform/classlib/forms/StdCtrlsLabel.h"
-#include "platform/classlib/forms/StdCtrlsListBox.h"
+#include "platform/classlib/forms/graphics/GraphicsCanvas.h"
+#include "platform/classlib/forms/stdctrls/StdCtrlsButtons.h"
+#include "platform/classlib/forms/stdctrls/StdCtrlsLabel.h"
+#include "platform/classlib/forms/stdctrls/StdCtrlsListBox.h"
 #include "platform/classlib/forms/WindowProcLink.h"
 #include "platform/rtl/Strings.h"
 #include "platform/winapi/user/WinUser.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/classlib/forms/Forms.h"
-#include "platform/classlib/forms/StdCtrlsListBox.h"
+#include "platform/classlib/forms/stdctrls/StdCtrlsListBox.h"
 
 #include <string>
 #include <vector>

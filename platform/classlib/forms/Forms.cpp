@@ -2,7 +2,7 @@
 
 #include "platform/classlib/core/ApplicationHandleException.h"
 #include "platform/classlib/core/FormReader.h"
-#include "platform/classlib/forms/GraphicsIcon.h"
+#include "platform/classlib/forms/graphics/GraphicsIcon.h"
 #include "platform/classlib/forms/Menus.h"
 #include "platform/classlib/core/Resources.h"
 #include "platform/winapi/user/Button.h"

@@ -1,6 +1,6 @@
 #include "platform/classlib/forms/Forms.h"
 #include "platform/classlib/forms/ActnList.h"
-#include "platform/classlib/forms/GraphicsIcon.h"
+#include "platform/classlib/forms/graphics/GraphicsIcon.h"
 #include "platform/classlib/forms/Hints.h"
 #include "platform/classlib/forms/StandardClasses.h"
 #include "platform/classlib/core/Resources.h"

@@ -1,7 +1,7 @@
 #include "platform/classlib/forms/ImgList.h"
 
 #include "platform/classlib/core/Filer.h"
-#include "platform/classlib/forms/GraphicsBitmap.h"
+#include "platform/classlib/forms/graphics/GraphicsBitmap.h"
 #include "platform/classlib/core/Streams.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/winapi/gdi/Gdi.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/classlib/core/Components.h"
-#include "platform/classlib/forms/GraphicsCanvas.h"
+#include "platform/classlib/forms/graphics/GraphicsCanvas.h"
 #include "platform/winapi/gdi/ImageLists.h"
 
 #include <vector>

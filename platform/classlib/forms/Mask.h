@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/classlib/forms/MaskText.h"
-#include "platform/classlib/forms/StdCtrlsEdit.h"
+#include "platform/classlib/forms/stdctrls/StdCtrlsEdit.h"
 #include "platform/rtl/Exceptions.h"
 
 // The class library's masked edit: with an EditMask the window shows EditText (literals in place,

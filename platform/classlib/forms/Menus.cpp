@@ -1,7 +1,7 @@
 #include "platform/classlib/forms/Menus.h"
 
 #include "platform/classlib/forms/Forms.h"
-#include "platform/classlib/forms/GraphicsBitmap.h"
+#include "platform/classlib/forms/graphics/GraphicsBitmap.h"
 #include "platform/classlib/forms/ImgList.h"
 #include "platform/rtl/Strings.h"
 #include "platform/winapi/gdi/DrawHelpers.h"

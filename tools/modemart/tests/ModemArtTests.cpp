@@ -8,7 +8,7 @@
 #include "tests/support/TempDir.h"
 
 #include "platform/classlib/core/Streams.h"
-#include "platform/classlib/forms/GraphicsIcon.h"
+#include "platform/classlib/forms/graphics/GraphicsIcon.h"
 
 #include <gtest/gtest.h>
 

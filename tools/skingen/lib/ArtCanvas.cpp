@@ -1,6 +1,6 @@
 #include "tools/skingen/lib/ArtCanvas.h"
 
-#include "platform/classlib/forms/GraphicsCanvas.h"
+#include "platform/classlib/forms/graphics/GraphicsCanvas.h"
 
 #include <algorithm>
 #include <cmath>

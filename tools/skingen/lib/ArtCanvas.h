@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/classlib/core/Colors.h"
-#include "platform/classlib/forms/GraphicsBitmap.h"
+#include "platform/classlib/forms/graphics/GraphicsBitmap.h"
 
 #include <functional>
 #include <initializer_list>

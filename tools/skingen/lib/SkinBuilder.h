@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/classlib/forms/GraphicsBitmap.h"
+#include "platform/classlib/forms/graphics/GraphicsBitmap.h"
 
 #include <filesystem>
 #include <memory>

@@ -4,11 +4,11 @@
 #include "tools/skingen/lib/ArtCanvas.h"
 #include "tools/skingen/lib/SkinArt.h"
 
-#include "libs/skin/QuickIni.h"
-#include "libs/skin/SkinReader.h"
+#include "libs/skin/data/QuickIni.h"
+#include "libs/skin/data/SkinReader.h"
 #include "tests/support/TempDir.h"
 
-#include "platform/classlib/forms/GraphicsCanvas.h"
+#include "platform/classlib/forms/graphics/GraphicsCanvas.h"
 #include "platform/classlib/core/Streams.h"
 
 #include <gtest/gtest.h>

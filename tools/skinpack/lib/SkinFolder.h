@@ -1,6 +1,6 @@
 #pragma once
 
-#include "libs/skin/SkinReader.h"
+#include "libs/skin/data/SkinReader.h"
 #include "tools/skinpack/lib/SkinPackageWriter.h"
 
 #include <filesystem>

@@ -1,6 +1,6 @@
 #include "tools/skinpack/lib/SkinPackageWriter.h"
 
-#include "libs/skin/SkinReader.h"
+#include "libs/skin/data/SkinReader.h"
 #include "tools/skinpack/lib/LzhEncoder.h"
 
 #include <limits>

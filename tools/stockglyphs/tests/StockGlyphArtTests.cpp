@@ -4,7 +4,7 @@
 #include "tools/stockglyphs/lib/StockGlyphArt.h"
 
 #include "platform/classlib/core/Streams.h"
-#include "platform/classlib/forms/GraphicsCanvas.h"
+#include "platform/classlib/forms/graphics/GraphicsCanvas.h"
 
 #include <gtest/gtest.h>
 

@@ -8,8 +8,8 @@
 #include "tests/support/Xvfb.h"
 #include "tests/support/XScreenshot.h"
 #include "tools/windemo/DemoLayout.h"
-#include "libs/skin/SkinData.h"
-#include "libs/skin/SkinElements.h"
+#include "libs/skin/data/SkinData.h"
+#include "libs/skin/data/SkinElements.h"
 #include "libs/skin/SkinManage.h"
 #include "platform/winapi/display/headless/HeadlessDisplay.h"
 

@@ -12,10 +12,10 @@
 #include "libs/panels/KvPanel.h"
 
 #include "platform/classlib/core/Timers.h"
-#include "platform/classlib/forms/ButtonsBitBtn.h"
-#include "platform/classlib/forms/ButtonsSpeedButton.h"
-#include "platform/classlib/forms/ComCtrlsTabs.h"
-#include "platform/classlib/forms/ExtCtrlsPanel.h"
+#include "platform/classlib/forms/buttons/ButtonsBitBtn.h"
+#include "platform/classlib/forms/buttons/ButtonsSpeedButton.h"
+#include "platform/classlib/forms/comctrls/ComCtrlsTabs.h"
+#include "platform/classlib/forms/extctrls/ExtCtrlsPanel.h"
 #include "platform/winapi/kernel/Clock.h"
 #include "platform/winapi/user/MessageBox.h"
 

@@ -7,8 +7,8 @@
 #include "libs/dialup/RASDail.h"
 
 #include "platform/classlib/core/Timers.h"
-#include "platform/classlib/forms/StdCtrlsButtons.h"
-#include "platform/classlib/forms/StdCtrlsEdit.h"
+#include "platform/classlib/forms/stdctrls/StdCtrlsButtons.h"
+#include "platform/classlib/forms/stdctrls/StdCtrlsEdit.h"
 #include "platform/winapi/kernel/Clock.h"
 #include "platform/winapi/ras/SilenceWatch.h"
 

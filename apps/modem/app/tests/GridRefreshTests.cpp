@@ -6,11 +6,11 @@
 #include "platform/classlib/core/Timers.h"
 #include "platform/classlib/data/ADODB.h"
 #include "platform/classlib/data/DBFields.h"
-#include "platform/classlib/forms/ButtonsSpeedButton.h"
+#include "platform/classlib/forms/buttons/ButtonsSpeedButton.h"
 #include "platform/classlib/forms/Menus.h"
-#include "platform/classlib/forms/StdCtrlsButtons.h"
-#include "platform/classlib/forms/StdCtrlsComboBox.h"
-#include "platform/classlib/forms/StdCtrlsEdit.h"
+#include "platform/classlib/forms/stdctrls/StdCtrlsButtons.h"
+#include "platform/classlib/forms/stdctrls/StdCtrlsComboBox.h"
+#include "platform/classlib/forms/stdctrls/StdCtrlsEdit.h"
 #include "platform/winapi/user/MessageBox.h"
 
 #include <string>

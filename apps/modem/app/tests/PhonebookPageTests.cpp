@@ -5,11 +5,11 @@
 #include "tests/support/manager/Contacts.h"
 
 #include "platform/classlib/data/ADODB.h"
-#include "platform/classlib/forms/ButtonsSpeedButton.h"
-#include "platform/classlib/forms/ExtCtrlsPanel.h"
+#include "platform/classlib/forms/buttons/ButtonsSpeedButton.h"
+#include "platform/classlib/forms/extctrls/ExtCtrlsPanel.h"
 #include "platform/classlib/forms/Menus.h"
-#include "platform/classlib/forms/StdCtrlsButtons.h"
-#include "platform/classlib/forms/StdCtrlsEdit.h"
+#include "platform/classlib/forms/stdctrls/StdCtrlsButtons.h"
+#include "platform/classlib/forms/stdctrls/StdCtrlsEdit.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "apps/modem/app/Pictures.h"
 
-#include "platform/classlib/forms/ExtCtrlsImage.h"
+#include "platform/classlib/forms/extctrls/ExtCtrlsImage.h"
 #include "platform/classlib/forms/Forms.h"
 #include "platform/winapi/display/headless/HeadlessDisplay.h"
 #include "tests/support/windows/HeadlessWindows.h"

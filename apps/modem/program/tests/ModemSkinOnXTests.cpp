@@ -6,7 +6,7 @@
 #include "ManagerOnXFixture.h"
 #include "ModemProgramFixture.h"
 
-#include "libs/skin/SkinStore.h"
+#include "libs/skin/data/SkinStore.h"
 
 
 #include <gtest/gtest.h>

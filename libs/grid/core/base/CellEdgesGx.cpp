@@ -1,7 +1,7 @@
 #include "libs/grid/core/base/CellEdgesGx.h"
 
 #include "platform/classlib/forms/ControlFaces.h"
-#include "platform/classlib/forms/GraphicsObjects.h"
+#include "platform/classlib/forms/graphics/GraphicsObjects.h"
 #include "platform/winapi/gdi/GdiOwners.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "libs/grid/core/DBGridGx.h"
 #include "platform/classlib/core/TypInfo.h"
-#include "platform/classlib/forms/StdCtrlsLabel.h"
+#include "platform/classlib/forms/stdctrls/StdCtrlsLabel.h"
 
 namespace {
 

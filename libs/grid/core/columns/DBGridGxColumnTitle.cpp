@@ -4,7 +4,7 @@
 #include "libs/grid/core/DBGridGxDataLink.h"
 #include "libs/grid/core/painting/DBGridGxTextDrawing.h"
 #include "platform/classlib/data/DBFields.h"
-#include "platform/classlib/forms/StdCtrlsLabel.h"
+#include "platform/classlib/forms/stdctrls/StdCtrlsLabel.h"
 
 #include <algorithm>
 #include <string>

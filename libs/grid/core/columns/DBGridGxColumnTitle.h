@@ -2,7 +2,7 @@
 
 #include "libs/grid/core/columns/DataGridGx.h"
 #include "platform/classlib/core/Persistent.h"
-#include "platform/classlib/forms/GraphicsObjects.h"
+#include "platform/classlib/forms/graphics/GraphicsObjects.h"
 
 #include <memory>
 #include <string>

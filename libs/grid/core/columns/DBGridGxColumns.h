@@ -9,7 +9,7 @@
 #include "platform/classlib/core/Collections.h"
 #include "platform/classlib/core/Events.h"
 #include "platform/classlib/core/TypInfo.h"
-#include "platform/classlib/forms/GraphicsObjects.h"
+#include "platform/classlib/forms/graphics/GraphicsObjects.h"
 #include "platform/rtl/Variant.h"
 
 #include <memory>

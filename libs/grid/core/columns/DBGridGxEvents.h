@@ -2,7 +2,7 @@
 
 #include "libs/grid/core/base/GridsGx.h"
 #include "platform/classlib/core/Events.h"
-#include "platform/classlib/forms/GraphicsObjects.h"
+#include "platform/classlib/forms/graphics/GraphicsObjects.h"
 
 class TColumnGx;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/classlib/forms/GraphicsObjects.h"
+#include "platform/classlib/forms/graphics/GraphicsObjects.h"
 
 #include <memory>
 #include <vector>

@@ -3,7 +3,7 @@
 #include "platform/classlib/core/Alignment.h"
 #include "platform/classlib/core/Colors.h"
 #include "platform/classlib/core/TypInfo.h"
-#include "platform/classlib/forms/StdCtrlsLabel.h"
+#include "platform/classlib/forms/stdctrls/StdCtrlsLabel.h"
 
 #include <string>
 #include <vector>

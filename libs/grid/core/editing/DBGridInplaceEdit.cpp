@@ -8,7 +8,7 @@
 #include "platform/classlib/data/DBFields.h"
 #include "platform/classlib/forms/Clipbrd.h"
 #include "platform/classlib/forms/ControlsMessages.h"
-#include "platform/classlib/forms/GraphicsObjects.h"
+#include "platform/classlib/forms/graphics/GraphicsObjects.h"
 #include "platform/classlib/forms/ImgList.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/DateTime.h"

@@ -5,7 +5,7 @@
 #include "libs/grid/core/editing/EditButtonsGx.h"
 #include "libs/grid/core/base/GridsGx.h"
 #include "platform/classlib/core/Alignment.h"
-#include "platform/classlib/forms/StdCtrlsListBox.h"
+#include "platform/classlib/forms/stdctrls/StdCtrlsListBox.h"
 
 #include <memory>
 #include <string>

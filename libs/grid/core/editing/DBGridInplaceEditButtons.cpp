@@ -2,8 +2,8 @@
 
 #include "libs/grid/core/DBGridGx.h"
 #include "libs/grid/core/editing/EditButtonLookGx.h"
-#include "platform/classlib/forms/GraphicsBitmap.h"
-#include "platform/classlib/forms/GraphicsCanvas.h"
+#include "platform/classlib/forms/graphics/GraphicsBitmap.h"
+#include "platform/classlib/forms/graphics/GraphicsCanvas.h"
 #include "platform/winapi/gdi/DrawHelpers.h"
 #include "platform/winapi/user/WinUser.h"
 

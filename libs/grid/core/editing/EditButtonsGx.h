@@ -2,7 +2,7 @@
 
 #include "platform/classlib/core/Collections.h"
 #include "platform/classlib/forms/ActnList.h"
-#include "platform/classlib/forms/GraphicsBitmap.h"
+#include "platform/classlib/forms/graphics/GraphicsBitmap.h"
 #include "platform/classlib/forms/Menus.h"
 
 #include <memory>

@@ -10,7 +10,7 @@
 #include "libs/grid/core/painting/StylePartGx.h"
 #include "libs/grid/core/editing/EditButtonLookGx.h"
 #include "platform/classlib/data/DBFields.h"
-#include "platform/classlib/forms/GraphicsObjects.h"
+#include "platform/classlib/forms/graphics/GraphicsObjects.h"
 #include "platform/winapi/controls/Edit.h"
 #include "platform/winapi/gdi/DrawHelpers.h"
 #include "platform/winapi/theme/UxTheme.h"

@@ -4,7 +4,7 @@
 #include "platform/classlib/core/TypInfo.h"
 #include "platform/classlib/data/DBFields.h"
 #include "platform/classlib/data/DBDataSet.h"
-#include "platform/classlib/forms/GraphicsObjects.h"
+#include "platform/classlib/forms/graphics/GraphicsObjects.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/Currency.h"
 #include "platform/rtl/LocaleSettings.h"

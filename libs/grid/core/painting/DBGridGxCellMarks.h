@@ -1,7 +1,7 @@
 #pragma once
 
 #include "libs/grid/core/columns/DBGridGxColumns.h"
-#include "platform/classlib/forms/GraphicsCanvas.h"
+#include "platform/classlib/forms/graphics/GraphicsCanvas.h"
 
 namespace grid_core::detail {
 

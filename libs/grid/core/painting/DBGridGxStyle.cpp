@@ -3,7 +3,7 @@
 #include "libs/grid/core/columns/DataGridGx.h"
 #include "platform/classlib/core/AllocateHWnd.h"
 #include "platform/classlib/core/ApplicationHandleException.h"
-#include "platform/classlib/forms/GraphicsObjects.h"
+#include "platform/classlib/forms/graphics/GraphicsObjects.h"
 #include "platform/winapi/gdi/Gdi.h"
 
 #include <algorithm>

@@ -2,8 +2,8 @@
 
 #include "libs/grid/core/DBGridGxRoutines.h"
 #include "libs/grid/core/GridLibGx.h"
-#include "platform/classlib/forms/GraphicsBitmap.h"
-#include "platform/classlib/forms/GraphicsCanvas.h"
+#include "platform/classlib/forms/graphics/GraphicsBitmap.h"
+#include "platform/classlib/forms/graphics/GraphicsCanvas.h"
 #include "platform/classlib/forms/ImgList.h"
 #include "platform/rtl/Utf8.h"
 #include "platform/winapi/gdi/Font.h"

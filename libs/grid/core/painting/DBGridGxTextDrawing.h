@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/classlib/core/Alignment.h"
-#include "platform/classlib/forms/GraphicsObjects.h"
-#include "platform/classlib/forms/StdCtrlsLabel.h"
+#include "platform/classlib/forms/graphics/GraphicsObjects.h"
+#include "platform/classlib/forms/stdctrls/StdCtrlsLabel.h"
 #include "platform/winapi/gdi/GdiOwners.h"
 
 #include <string>

@@ -2,9 +2,9 @@
 #include "libs/grid/core/painting/DBGridGxStyle.h"
 #include "libs/grid/core/tests/DBGridFixture.h"
 #include "platform/classlib/core/StringLists.h"
-#include "platform/classlib/forms/GraphicsBitmap.h"
+#include "platform/classlib/forms/graphics/GraphicsBitmap.h"
 #include "platform/classlib/forms/ImgList.h"
-#include "platform/classlib/forms/StdCtrlsEdit.h"
+#include "platform/classlib/forms/stdctrls/StdCtrlsEdit.h"
 #include "tests/support/windows/HeadlessWindows.h"
 
 #include <gtest/gtest.h>

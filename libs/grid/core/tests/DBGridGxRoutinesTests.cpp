@@ -3,8 +3,8 @@
 #include "libs/grid/core/tests/TestDataGrid.h"
 #include "platform/classlib/data/DBDataSet.h"
 #include "platform/classlib/forms/Forms.h"
-#include "platform/classlib/forms/GraphicsBitmap.h"
-#include "platform/classlib/forms/GraphicsCanvas.h"
+#include "platform/classlib/forms/graphics/GraphicsBitmap.h"
+#include "platform/classlib/forms/graphics/GraphicsCanvas.h"
 #include "platform/winapi/gdi/Text.h"
 #include "tests/support/controls/ControlTestHost.h"
 

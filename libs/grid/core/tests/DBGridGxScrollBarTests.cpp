@@ -1,5 +1,5 @@
 #include "libs/grid/core/tests/DBGridFixture.h"
-#include "platform/classlib/forms/StdCtrlsScrollBar.h"
+#include "platform/classlib/forms/stdctrls/StdCtrlsScrollBar.h"
 #include "platform/rtl/Exceptions.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include "platform/classlib/data/DBFields.h"
 #include "platform/classlib/forms/Dialogs.h"
 #include "platform/classlib/forms/ImgList.h"
-#include "platform/classlib/forms/GraphicsBitmap.h"
+#include "platform/classlib/forms/graphics/GraphicsBitmap.h"
 #include "platform/classlib/forms/ControlsMessages.h"
 #include "platform/classlib/forms/Hints.h"
 #include "platform/winapi/kernel/Clock.h"

@@ -6,9 +6,9 @@
 #include "platform/classlib/data/DBDataSet.h"
 #include "platform/classlib/data/DBFields.h"
 #include "platform/classlib/forms/Clipbrd.h"
-#include "platform/classlib/forms/GraphicsBitmap.h"
+#include "platform/classlib/forms/graphics/GraphicsBitmap.h"
 #include "platform/classlib/forms/ImgList.h"
-#include "platform/classlib/forms/StdCtrlsEdit.h"
+#include "platform/classlib/forms/stdctrls/StdCtrlsEdit.h"
 #include "platform/winapi/controls/Edit.h"
 #include "tests/support/windows/HeadlessWindows.h"
 

@@ -7,7 +7,7 @@
 #include "platform/classlib/core/Components.h"
 #include "platform/classlib/data/ADODB.h"
 #include "platform/classlib/data/DBDataSource.h"
-#include "platform/classlib/forms/GraphicsObjects.h"
+#include "platform/classlib/forms/graphics/GraphicsObjects.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -3,9 +3,9 @@
 #include "libs/grid/tools/DBCtrlsGxCheckBox.h"
 #include "libs/grid/tools/DBCtrlsGxComboBox.h"
 #include "platform/classlib/data/DBDataSet.h"
-#include "platform/classlib/forms/GraphicsBitmap.h"
+#include "platform/classlib/forms/graphics/GraphicsBitmap.h"
 #include "platform/classlib/forms/ImgList.h"
-#include "platform/classlib/forms/StdCtrlsEdit.h"
+#include "platform/classlib/forms/stdctrls/StdCtrlsEdit.h"
 #include "platform/winapi/controls/Edit.h"
 #include "platform/winapi/user/Button.h"
 

@@ -2,9 +2,9 @@
 
 #include "libs/grid/tools/DBCtrlsGx.h"
 #include "platform/classlib/data/DBDataSet.h"
-#include "platform/classlib/forms/GraphicsBitmap.h"
+#include "platform/classlib/forms/graphics/GraphicsBitmap.h"
 #include "platform/classlib/forms/ImgList.h"
-#include "platform/classlib/forms/StdCtrlsEdit.h"
+#include "platform/classlib/forms/stdctrls/StdCtrlsEdit.h"
 #include "platform/winapi/controls/Edit.h"
 
 #include <string>

@@ -3,7 +3,7 @@
 
 #include "libs/grid/core/DBGridGx.h"
 #include "libs/grid/tools/DBCtrlsGx.h"
-#include "platform/classlib/forms/ExtCtrlsPanel.h"
+#include "platform/classlib/forms/extctrls/ExtCtrlsPanel.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/winapi/kernel/Clock.h"
 

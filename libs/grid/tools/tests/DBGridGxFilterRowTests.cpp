@@ -10,8 +10,8 @@
 #include "platform/classlib/data/ADODB.h"
 #include "platform/classlib/data/DBDataSource.h"
 #include "platform/classlib/data/DBFields.h"
-#include "platform/classlib/forms/GraphicsObjects.h"
-#include "platform/classlib/forms/StdCtrlsButtons.h"
+#include "platform/classlib/forms/graphics/GraphicsObjects.h"
+#include "platform/classlib/forms/stdctrls/StdCtrlsButtons.h"
 #include "platform/winapi/controls/Edit.h"
 #include "tests/support/TempDir.h"
 

@@ -5,7 +5,7 @@
 #include "libs/grid/core/DBGridGxFindDialogHook.h"
 #include "libs/grid/tools/DBCtrlsGxCheckBox.h"
 #include "libs/grid/tools/DBGridGxLocateText.h"
-#include "platform/classlib/forms/StdCtrlsButtons.h"
+#include "platform/classlib/forms/stdctrls/StdCtrlsButtons.h"
 #include "libs/grid/tools/DBCtrlsGxComboBox.h"
 #include "tests/support/windows/HeadlessWindows.h"
 

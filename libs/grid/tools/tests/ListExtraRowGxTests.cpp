@@ -1,6 +1,6 @@
 #include "libs/grid/tools/ListExtraRowGx.h"
 
-#include "platform/classlib/forms/ExtCtrlsPanel.h"
+#include "platform/classlib/forms/extctrls/ExtCtrlsPanel.h"
 
 #include <gtest/gtest.h>
 

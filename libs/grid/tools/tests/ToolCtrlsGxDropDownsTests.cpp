@@ -1,6 +1,6 @@
 #include "ToolsFixture.h"
 
-#include "libs/grid/tools/ToolCtrlsGxDropDowns.h"
+#include "libs/grid/tools/toolctrls/ToolCtrlsGxDropDowns.h"
 #include "platform/winapi/controls/MonthCal.h"
 #include "platform/winapi/kernel/Clock.h"
 #include "tests/support/windows/HeadlessWindows.h"

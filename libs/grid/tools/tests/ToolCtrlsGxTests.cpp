@@ -1,8 +1,8 @@
 #include "ToolsFixture.h"
 
-#include "libs/grid/tools/ToolCtrlsGxButtons.h"
-#include "platform/classlib/forms/GraphicsBitmap.h"
-#include "platform/classlib/forms/GraphicsCanvas.h"
+#include "libs/grid/tools/toolctrls/ToolCtrlsGxButtons.h"
+#include "platform/classlib/forms/graphics/GraphicsBitmap.h"
+#include "platform/classlib/forms/graphics/GraphicsCanvas.h"
 #include "platform/winapi/gdi/Gdi.h"
 #include "platform/winapi/gdi/GdiOwners.h"
 #include "platform/winapi/gdi/MemoryDC.h"

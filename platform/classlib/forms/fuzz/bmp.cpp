@@ -5,7 +5,7 @@
 // well-formed header, so that the fuzzer spends its time inside the run-length expander and the
 // bit-field unpacker instead of on headers: its first byte picks the form, the next two the
 // width and height (1 to 64), and the rest is the data.
-#include "platform/classlib/forms/GraphicsBitmap.h"
+#include "platform/classlib/forms/graphics/GraphicsBitmap.h"
 #include "platform/classlib/core/Streams.h"
 
 #include <cstddef>

@@ -2,8 +2,8 @@
 
 #include "platform/classlib/core/AllocateHWnd.h"
 #include "platform/classlib/forms/Clipbrd.h"
-#include "platform/classlib/forms/GraphicsBitmap.h"
-#include "platform/classlib/forms/GraphicsPicture.h"
+#include "platform/classlib/forms/graphics/GraphicsBitmap.h"
+#include "platform/classlib/forms/graphics/GraphicsPicture.h"
 
 #include <cstring>
 

@@ -1,5 +1,5 @@
 #include "ControlsTestClasses.h"
-#include "platform/classlib/forms/ComCtrlsCalendar.h"
+#include "platform/classlib/forms/comctrls/ComCtrlsCalendar.h"
 #include "platform/classlib/core/FormReader.h"
 #include "platform/winapi/controls/DateTimePick.h"
 

@@ -1,5 +1,5 @@
 #include "ControlsTestClasses.h"
-#include "platform/classlib/forms/ComCtrlsHeader.h"
+#include "platform/classlib/forms/comctrls/ComCtrlsHeader.h"
 #include "platform/winapi/controls/Header.h"
 
 #include <vector>

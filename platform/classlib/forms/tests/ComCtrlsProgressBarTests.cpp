@@ -1,5 +1,5 @@
 #include "ControlsTestClasses.h"
-#include "platform/classlib/forms/ComCtrlsProgressBar.h"
+#include "platform/classlib/forms/comctrls/ComCtrlsProgressBar.h"
 #include "platform/winapi/controls/ProgressBar.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "ControlsTestClasses.h"
 
-#include "platform/classlib/forms/ComCtrlsRichEdit.h"
+#include "platform/classlib/forms/comctrls/ComCtrlsRichEdit.h"
 #include "platform/winapi/controls/RichEdit.h"
 
 #include <memory>

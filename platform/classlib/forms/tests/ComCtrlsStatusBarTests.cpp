@@ -1,5 +1,5 @@
 #include "ControlsTestClasses.h"
-#include "platform/classlib/forms/ComCtrlsStatusBar.h"
+#include "platform/classlib/forms/comctrls/ComCtrlsStatusBar.h"
 #include "platform/winapi/controls/StatusBar.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #include "ControlsTestClasses.h"
-#include "platform/classlib/forms/ComCtrlsTabs.h"
-#include "platform/classlib/forms/GraphicsBitmap.h"
+#include "platform/classlib/forms/comctrls/ComCtrlsTabs.h"
+#include "platform/classlib/forms/graphics/GraphicsBitmap.h"
 #include "platform/classlib/forms/ImgList.h"
 #include "platform/winapi/controls/TabControl.h"
 

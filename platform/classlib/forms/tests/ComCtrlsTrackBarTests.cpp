@@ -1,8 +1,8 @@
 #include "ControlsTestClasses.h"
-#include "platform/classlib/forms/ComCtrlsCalendar.h"
-#include "platform/classlib/forms/ComCtrlsProgressBar.h"
-#include "platform/classlib/forms/ComCtrlsTrackBar.h"
-#include "platform/classlib/forms/ComCtrlsUpDown.h"
+#include "platform/classlib/forms/comctrls/ComCtrlsCalendar.h"
+#include "platform/classlib/forms/comctrls/ComCtrlsProgressBar.h"
+#include "platform/classlib/forms/comctrls/ComCtrlsTrackBar.h"
+#include "platform/classlib/forms/comctrls/ComCtrlsUpDown.h"
 #include "platform/classlib/core/FormReader.h"
 #include "platform/winapi/controls/TrackBar.h"
 

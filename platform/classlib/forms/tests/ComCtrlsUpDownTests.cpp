@@ -1,5 +1,5 @@
 #include "ControlsTestClasses.h"
-#include "platform/classlib/forms/ComCtrlsUpDown.h"
+#include "platform/classlib/forms/comctrls/ComCtrlsUpDown.h"
 
 #include <memory>
 

@@ -1,8 +1,8 @@
 #include "ControlsTestClasses.h"
 
-#include "platform/classlib/forms/ExtCtrlsImage.h"
-#include "platform/classlib/forms/GraphicsBitmap.h"
-#include "platform/classlib/forms/GraphicsIcon.h"
+#include "platform/classlib/forms/extctrls/ExtCtrlsImage.h"
+#include "platform/classlib/forms/graphics/GraphicsBitmap.h"
+#include "platform/classlib/forms/graphics/GraphicsIcon.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/winapi/gdi/Gdi.h"
 

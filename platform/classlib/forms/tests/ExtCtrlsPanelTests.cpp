@@ -1,6 +1,6 @@
 #include "ControlsTestClasses.h"
 
-#include "platform/classlib/forms/ExtCtrlsPanel.h"
+#include "platform/classlib/forms/extctrls/ExtCtrlsPanel.h"
 #include "platform/classlib/core/FormReader.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #include "ControlsTestClasses.h"
 
-#include "platform/classlib/forms/ExtCtrlsShapes.h"
+#include "platform/classlib/forms/extctrls/ExtCtrlsShapes.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "ControlsTestClasses.h"
 
-#include "platform/classlib/forms/ExtCtrlsSplitter.h"
+#include "platform/classlib/forms/extctrls/ExtCtrlsSplitter.h"
 #include "platform/classlib/core/FormReader.h"
 
 #include <memory>

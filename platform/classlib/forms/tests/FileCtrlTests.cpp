@@ -1,5 +1,5 @@
 #include "platform/classlib/forms/FileCtrl.h"
-#include "platform/classlib/forms/StdCtrlsButtons.h"
+#include "platform/classlib/forms/stdctrls/StdCtrlsButtons.h"
 
 #include "platform/classlib/forms/tests/ControlsTestClasses.h"
 #include "platform/winapi/kernel/Clock.h"

@@ -1,10 +1,10 @@
 #include "ControlsTestClasses.h"
 #include "tests/support/windows/ActivationLimit.h"
 
-#include "platform/classlib/forms/GraphicsBitmap.h"
-#include "platform/classlib/forms/GraphicsIcon.h"
+#include "platform/classlib/forms/graphics/GraphicsBitmap.h"
+#include "platform/classlib/forms/graphics/GraphicsIcon.h"
 #include "platform/classlib/forms/Menus.h"
-#include "platform/classlib/forms/StdCtrlsButtons.h"
+#include "platform/classlib/forms/stdctrls/StdCtrlsButtons.h"
 #include "platform/classlib/core/Thread.h"
 #include "platform/winapi/gdi/Gdi.h"
 

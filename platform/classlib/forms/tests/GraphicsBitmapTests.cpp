@@ -1,4 +1,4 @@
-#include "platform/classlib/forms/GraphicsBitmap.h"
+#include "platform/classlib/forms/graphics/GraphicsBitmap.h"
 #include "platform/classlib/core/Streams.h"
 #include "platform/winapi/gdi/Gdi.h"
 #include "tests/support/RowNames.h"

@@ -1,8 +1,8 @@
-#include "platform/classlib/forms/ExtCtrlsImage.h"
+#include "platform/classlib/forms/extctrls/ExtCtrlsImage.h"
 #include "platform/classlib/core/FormReader.h"
 #include "platform/classlib/core/FormWriter.h"
-#include "platform/classlib/forms/GraphicsBitmap.h"
-#include "platform/classlib/forms/GraphicsIcon.h"
+#include "platform/classlib/forms/graphics/GraphicsBitmap.h"
+#include "platform/classlib/forms/graphics/GraphicsIcon.h"
 #include "platform/classlib/core/Streams.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "ControlsTestClasses.h"
-#include "platform/classlib/forms/ButtonsBitBtn.h"
-#include "platform/classlib/forms/ButtonsSpeedButton.h"
-#include "platform/classlib/forms/StdCtrlsButtons.h"
-#include "platform/classlib/forms/StdCtrlsScrollBar.h"
+#include "platform/classlib/forms/buttons/ButtonsBitBtn.h"
+#include "platform/classlib/forms/buttons/ButtonsSpeedButton.h"
+#include "platform/classlib/forms/stdctrls/StdCtrlsButtons.h"
+#include "platform/classlib/forms/stdctrls/StdCtrlsScrollBar.h"
 
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
 #include "ControlsTestClasses.h"
 
 #include "platform/classlib/core/FormReader.h"
-#include "platform/classlib/forms/StdCtrlsComboBox.h"
+#include "platform/classlib/forms/stdctrls/StdCtrlsComboBox.h"
 #include "platform/winapi/controls/ComboBox.h"
 #include "platform/winapi/controls/ListBox.h"
 

@@ -1,7 +1,7 @@
 #include "ControlsTestClasses.h"
 
 #include "platform/classlib/core/FormReader.h"
-#include "platform/classlib/forms/StdCtrlsEdit.h"
+#include "platform/classlib/forms/stdctrls/StdCtrlsEdit.h"
 #include "platform/winapi/controls/Edit.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 #include "ControlsTestClasses.h"
 
 #include "platform/classlib/core/FormReader.h"
-#include "platform/classlib/forms/StdCtrlsLabel.h"
+#include "platform/classlib/forms/stdctrls/StdCtrlsLabel.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #include "ControlsTestClasses.h"
 
 #include "platform/classlib/core/FormReader.h"
-#include "platform/classlib/forms/StdCtrlsListBox.h"
+#include "platform/classlib/forms/stdctrls/StdCtrlsListBox.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/winapi/kernel/Clock.h"
 #include "platform/winapi/controls/ListBox.h"
