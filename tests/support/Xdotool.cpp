@@ -152,13 +152,34 @@ bool Xdotool::ClickMessageBoxButton(const Place& box, int index, int count, int 
     return Click(x, y);
 }
 
+bool Xdotool::ClickHolding(int screenX, int screenY, const std::string& keyName) const
+{
+    return Run({"mousemove", std::to_string(screenX), std::to_string(screenY), "keydown", keyName, "click", "1",
+                "keyup", keyName});
+}
+
+bool Xdotool::MoveTo(int screenX, int screenY) const
+{
+    return Run({"mousemove", std::to_string(screenX), std::to_string(screenY)});
+}
+
 bool Xdotool::Drag(int fromX, int fromY, int toX, int toY) const
+{
+    return Hold(fromX, fromY, toX, toY) && Release();
+}
+
+bool Xdotool::Hold(int fromX, int fromY, int toX, int toY) const
 {
     const auto at = [](int value) { return std::to_string(value); };
     // At a hand's pace: each step is its own burst of events for the program.
     return Run({"mousemove", at(fromX), at(fromY), "sleep", "0.2", "mousedown", "1", "sleep", "0.2", "mousemove",
                 at((fromX + toX) / 2), at((fromY + toY) / 2), "sleep", "0.2", "mousemove", at(toX), at(toY), "sleep",
-                "0.2", "mouseup", "1"});
+                "0.2"});
+}
+
+bool Xdotool::Release() const
+{
+    return Run({"mouseup", "1"});
 }
 
 bool Xdotool::WindowShown(const std::string& name) const

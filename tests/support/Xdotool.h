@@ -39,9 +39,17 @@ public:
     // pixels, 6 apart, centred, 12 pixels above the bottom of the client area.
     [[nodiscard]] bool ClickMessageBoxButton(const Place& box, int index, int count, int bottomFrame) const;
 
+    // A left click with a key held (a name such as "ctrl").
+    [[nodiscard]] bool ClickHolding(int screenX, int screenY, const std::string& keyName) const;
+    // The pointer goes to a point, no button pressed.
+    [[nodiscard]] bool MoveTo(int screenX, int screenY) const;
+
     // Presses the left button at one point, moves with it held (through the middle), releases at
     // the other.
     [[nodiscard]] bool Drag(int fromX, int fromY, int toX, int toY) const;
+    // Drag without the release: the button stays down at the other point until Release.
+    [[nodiscard]] bool Hold(int fromX, int fromY, int toX, int toY) const;
+    [[nodiscard]] bool Release() const;
     // Whether a window of the screen has exactly this name.
     [[nodiscard]] bool WindowShown(const std::string& name) const;
 

@@ -1,6 +1,7 @@
 #include "tools/griddemo/GridDemoForm.h"
 
 #include "libs/grid/core/DBGridGx.h"
+#include "libs/grid/core/columns/DBGridGxColumnDefValues.h"
 #include "libs/grid/core/columns/DBGridGxColumnTitle.h"
 #include "platform/classlib/core/StringLists.h"
 #include "platform/classlib/data/ADODB.h"
@@ -52,7 +53,17 @@ TGridDemoForm::TGridDemoForm(TComponent* owner) : TForm(owner)
     m_grid->SetAnchors({akLeft, akTop, akRight, akBottom});
     m_grid->SetOptions({dgTitles, dgIndicator, dgColumnResize, dgColLines, dgRowLines, dgTabs, dgRowSelect,
                         dgAlwaysShowSelection, dgConfirmDelete, dgCancelOnExit, dgMultiSelect});
-    m_grid->SetOptionsGx(m_grid->OptionsGx() + TDBGridGxOptions{dghAutoSortMarking, dghDialogFind, dghRecordMoving});
+    // Titles sort by several columns with Ctrl, which also takes a column's order off again; a
+    // double click on a title's edge fits the column to its texts.
+    m_grid->SetOptionsGx(m_grid->OptionsGx() + TDBGridGxOptions{dghAutoSortMarking, dghMultiSortMarking,
+                                                                dghDblClickOptimizeColWidth, dghDialogFind,
+                                                                dghRecordMoving});
+    // A text cut off by its cell ends in "..." and shows whole in a tip under the mouse.
+    m_grid->SetShowHint(true);
+    m_grid->ColumnDefValues()->SetFlag(cdfEndEllipsis, true);
+    m_grid->ColumnDefValues()->SetFlag(cdfToolTips, true);
+    m_grid->ColumnDefValues()->Title()->SetEndEllipsis(true);
+    m_grid->ColumnDefValues()->Title()->SetToolTips(true);
     m_grid->SetOnSortMarkingChanged(TNotifyEvent(this, &TGridDemoForm::SortMarkingChanged));
     m_grid->SetOnMoveRecords(TMoveRecordsEventGx(this, &TGridDemoForm::MoveRecords));
     m_grid->VertScrollBar()->SetVisibleMode(sbAlwaysShowGx);

@@ -1,6 +1,7 @@
-// griddemo: a data grid over a sample call list, with titles that sort and size, a filter row,
-// record marks, a tick column, footers and the find dialog, for a developer to look at how it
-// draws and answers. The display is chosen as every program of ours
+// griddemo: a data grid over a sample call list, with titles that sort (Ctrl: by several
+// columns, and back off) and size (a double click on an edge fits the column), a filter row,
+// record marks and moves, tips for cut-off texts, a tick column, footers and the find dialog,
+// for a developer to look at how it draws and answers. The display is chosen as every program of ours
 // chooses it: MODEM_DISPLAY=headless keeps the screen in memory, otherwise X11 (DISPLAY).
 //
 //   --database FILE    the SQLite file the sample goes to (default: griddemo.db in the temp folder)

@@ -371,11 +371,15 @@ void TCustomDBGridGx::MouseDown(TMouseButton button, TShiftState shift, int x, i
     if (button == mbLeft && cell.Y >= 0 && cell.Y < TitleRowCount() && cell.X >= m_indicatorOffset) {
         // The base grid sizes a column from its title's edge or starts moving it; a press in the
         // select zone selects the column instead, and any other press is a title click when
-        // released over the same title. The second press of a double click on an edge has sized
-        // the column to its best width already.
+        // released over the same title. The second press of a double click on an edge drags no
+        // edge and is no title click either, also when the column it fits to its best width
+        // leaves the point over the next title.
         TakeMouseFocus();
-        if (shift.Contains(ssDouble) && DividerColumnAt(x, y) >= 0)
+        if (shift.Contains(ssDouble) && SizingSpotAt(x, y).State == gsColSizingGx) {
+            if (TColumnGx* column = ColumnAtGridCol(DividerColumnAt(x, y)))
+                OptimizeColumnsWidth(*column);
             return;
+        }
         TCustomGridGx::MouseDown(button, shift, x, y);
         if (GridState() == gsColSizingGx && m_optionsGx.Contains(dghTraceColSizing))
             StartTracedSizing(x, y);
@@ -518,17 +522,15 @@ void TCustomDBGridGx::MouseUp(TMouseButton button, TShiftState shift, int x, int
         StepCellValue(*column, shift.Contains(ssShift));
 }
 
-// A double click on a title's edge, with dghDblClickOptimizeColWidth, sizes the column to its
-// best width and is no double click for the program.
+// A double click on a title's edge, with dghDblClickOptimizeColWidth, is no double click for the
+// program: the press that follows sizes the column to its best width.
 void TCustomDBGridGx::DblClick()
 {
     POINT screen{};
     if (GetCursorPos(&screen)) {
         const POINT point = ScreenToClient(screen);
-        if (TColumnGx* column = ColumnAtGridCol(DividerColumnAt(point.x, point.y))) {
-            OptimizeColumnsWidth(*column);
+        if (DividerColumnAt(point.x, point.y) >= 0)
             return;
-        }
     }
     TCustomGridGx::DblClick();
 }

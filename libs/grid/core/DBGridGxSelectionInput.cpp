@@ -51,7 +51,8 @@ bool TDBGridGxSelectionInput::TitlePress(TColumnGx* column, TShiftState shift, T
 
 // After a click has moved to `cell` from `before`: Ctrl marks or unmarks the record with
 // dgMultiSelect; Shift spans a rectangle from the cell before (not on row-select grids); a plain
-// click drops the selection with dghClearSelection.
+// click drops the selection with dghClearSelection and, where clicks mark rows, marks its record
+// (without dghClearSelection it toggles it).
 void TDBGridGxSelectionInput::MarkByDataClick(TGridCoord before, TGridCoord cell, TShiftState shift)
 {
     if (!m_grid.DataLink().Active() || m_grid.DataLink().DataSet()->IsEmpty())
@@ -80,6 +81,20 @@ void TDBGridGxSelectionInput::MarkByDataClick(TGridCoord before, TGridCoord cell
     m_rowAnchor = m_grid.DataLink().DataSet()->Bookmark();
     if (m_grid.OptionsGx().Contains(dghClearSelection) && m_grid.DataSelection().SelectionType() != gstNon)
         m_grid.DataSelection().Clear();
+    if (ClicksMarkRows()) {
+        m_grid.SelectRecordBookmarks();
+        m_grid.SelectedRows().MarkCurrent(!m_grid.SelectedRows().IsCurrentSelected());
+    }
+}
+
+// A multi-select grid marks records by clicks on its rows when it selects whole rows, or when it
+// spans no rectangles of cells.
+bool TDBGridGxSelectionInput::ClicksMarkRows() const
+{
+    const TDBGridOptions options = m_grid.Options();
+    const TDBGridGxAllowedSelections allowed = m_grid.AllowedSelections();
+    return options.Contains(dgMultiSelect) && allowed.Contains(gstRecordBookmarks) &&
+           (options.Contains(dgRowSelect) || !allowed.Contains(gstRectangle));
 }
 
 // Shift-click: the records from the anchor to the current one are marked.

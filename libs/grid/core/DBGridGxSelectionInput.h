@@ -53,6 +53,7 @@ public:
 
 private:
     void MarkByDataClick(TGridCoord before, TGridCoord cell, TShiftState shift);
+    [[nodiscard]] bool ClicksMarkRows() const;
     void MarkRowsFromAnchor();
     void StartRectangleDrag(TGridCoord cell, TShiftState shift);
     void DragRectangleTo(int x, int y);

@@ -137,6 +137,15 @@ protected:
             m_dir / "stderr.txt");
     }
 
+    // The demo in the classic look, on show with its filter row under the titles.
+    void StartShown(Screenshot& shot)
+    {
+        StartDemo();
+        shot = WaitFor([this](const Screenshot& taken) { return Shown(taken); });
+        ASSERT_TRUE(Shown(shot)) << ReadWholeFile(m_dir / "stderr.txt");
+        ASSERT_GT(FilterRowTop(shot), Grid().top);
+    }
+
     // The newest picture once `done` holds of it, or the last one taken when the deadline passes.
     template <class Done>
     [[nodiscard]] Screenshot WaitFor(Done done) const
@@ -226,12 +235,10 @@ TEST_P(GridDemoOnXTest, FilterRowTakesAChosenNameAndTypedMinutes)
     const auto xdotool = Xdotool::Find(m_server->Name(), m_dir / "xdotool.txt");
     if (!xdotool)
         GTEST_SKIP() << "xdotool is not installed (Debian package xdotool): the filter row is not driven";
-    StartDemo();
-    Screenshot shot = WaitFor([this](const Screenshot& taken) { return Shown(taken); });
-    ASSERT_TRUE(Shown(shot)) << ReadWholeFile(m_dir / "stderr.txt");
+    Screenshot shot;
+    ASSERT_NO_FATAL_FAILURE(StartShown(shot));
     const RECT grid = Grid();
     const int filterTop = FilterRowTop(shot);
-    ASSERT_GT(filterTop, grid.top);
     const auto keys = [&](std::initializer_list<const char*> names) {
         for (const char* name : names)
             ASSERT_TRUE(xdotool->Key(name)) << ReadWholeFile(m_dir / "xdotool.txt");
@@ -307,6 +314,14 @@ std::vector<bool> NameInk(const Screenshot& shot, int nameLeft, int filterTop, i
     return InkPattern(shot, nameLeft + 2, filterTop + pitch * (row + 1) + 2, 90, pitch - 4);
 }
 
+// Rows 1 to 4 show one name: five calls of each name stand together once sorted by name (rows of
+// one colour are compared, the letters' edges blending into it).
+bool OneName(const Screenshot& shot, int nameLeft, int filterTop)
+{
+    return NameInk(shot, nameLeft, filterTop, 1) == NameInk(shot, nameLeft, filterTop, 3) &&
+           NameInk(shot, nameLeft, filterTop, 2) == NameInk(shot, nameLeft, filterTop, 4);
+}
+
 // A user sorts the calls by clicking the name's title (up, down, up again), widens the name
 // column by its title's edge, drags the number's title past the cost, and finds a name with Ctrl+F.
 TEST_P(GridDemoOnXTest, TitlesSortSizeAndMoveAndCtrlFFinds)
@@ -314,23 +329,17 @@ TEST_P(GridDemoOnXTest, TitlesSortSizeAndMoveAndCtrlFFinds)
     const auto xdotool = Xdotool::Find(m_server->Name(), m_dir / "xdotool.txt");
     if (!xdotool)
         GTEST_SKIP() << "xdotool is not installed (Debian package xdotool): the titles are not driven";
-    StartDemo();
-    Screenshot shot = WaitFor([this](const Screenshot& taken) { return Shown(taken); });
-    ASSERT_TRUE(Shown(shot)) << ReadWholeFile(m_dir / "stderr.txt");
+    Screenshot shot;
+    ASSERT_NO_FATAL_FAILURE(StartShown(shot));
     const RECT grid = Grid();
     const int filterTop = FilterRowTop(shot);
-    ASSERT_GT(filterTop, grid.top);
     // The filter row is as high as a record's row; the records follow it.
     const int pitch = griddemo::ROW_HEIGHT + 1;
     const int titleY = (grid.top + filterTop) / 2;
     const int nameLeft = grid.left + GetSystemMetrics(SM_CXEDGE) + griddemo::NAME_LEFT;
     // The name of the record on row `row` (the first is the current record, in other colours).
     const auto name = [&](const Screenshot& taken, int row) { return NameInk(taken, nameLeft, filterTop, row); };
-    // Rows 1 to 4 show one name: five calls of each name stand together once sorted by name (rows
-    // of one colour are compared, the letters' edges blending into it).
-    const auto oneName = [&](const Screenshot& taken) {
-        return name(taken, 1) == name(taken, 3) && name(taken, 2) == name(taken, 4);
-    };
+    const auto oneName = [&](const Screenshot& taken) { return OneName(taken, nameLeft, filterTop); };
     const auto step = [&](const auto& done) {
         shot = WaitFor(done);
         ASSERT_TRUE(done(shot)) << ReadWholeFile(m_dir / "stderr.txt");
@@ -380,6 +389,145 @@ TEST_P(GridDemoOnXTest, TitlesSortSizeAndMoveAndCtrlFFinds)
     Keep(shot, GRIDDEMO_FIND_SCREENSHOT);
 }
 
+// A double click on the number title's edge fits the column to its numbers and sorts nothing; the
+// names sorted by their title come back to the calls' own order with two Ctrl-clicks (up, then off).
+TEST_P(GridDemoOnXTest, TitleEdgesFitTheirColumnsAndCtrlClicksTakeTheSortOff)
+{
+    const auto xdotool = Xdotool::Find(m_server->Name(), m_dir / "xdotool.txt");
+    if (!xdotool)
+        GTEST_SKIP() << "xdotool is not installed (Debian package xdotool): the titles are not driven";
+    Screenshot shot;
+    ASSERT_NO_FATAL_FAILURE(StartShown(shot));
+    const RECT grid = Grid();
+    const int filterTop = FilterRowTop(shot);
+    const int pitch = griddemo::ROW_HEIGHT + 1;
+    const int titleY = (grid.top + filterTop) / 2;
+    const int nameLeft = grid.left + GetSystemMetrics(SM_CXEDGE) + griddemo::NAME_LEFT;
+    const auto name = [&](const Screenshot& taken, int row) { return NameInk(taken, nameLeft, filterTop, row); };
+    const auto oneName = [&](const Screenshot& taken) { return OneName(taken, nameLeft, filterTop); };
+    const auto step = [&](const auto& done) {
+        shot = WaitFor(done);
+        ASSERT_TRUE(done(shot)) << ReadWholeFile(m_dir / "stderr.txt");
+    };
+    const std::vector<bool> unsorted = name(shot, 1);
+    const std::vector<bool> third = name(shot, 2);
+    ASSERT_FALSE(oneName(shot));
+
+    // The line after the number column leaves the title's edge for the numbers' width.
+    const int edge = nameLeft + griddemo::NAME_WIDTH + 1 + griddemo::NUMBER_WIDTH;
+    const int lineY = filterTop + pitch * 3 + pitch / 2;
+    const std::uint32_t line = shot.At(edge, lineY);
+    ASSERT_NE(shot.At(edge - 40, lineY), line);
+    ASSERT_TRUE(xdotool->DoubleClick(edge, titleY));
+    step([&](const Screenshot& taken) { return taken.At(edge, lineY) != line; });
+    Keep(shot, GRIDDEMO_FITTED_SCREENSHOT);
+    // A key comes after the double click: once the current record has moved down a row, the
+    // double click has done all it does, and the rows below are in the order they were.
+    const RECT secondRow{nameLeft + 2, filterTop + 2 * pitch + 2, nameLeft + 100, filterTop + 3 * pitch - 2};
+    ASSERT_TRUE(xdotool->Key("Down"));
+    step([&](const Screenshot& taken) { return CountIn(taken, secondRow, Rgb(GetSysColor(COLOR_HIGHLIGHT))) > 100; });
+    EXPECT_EQ(name(shot, 2), third) << "the double click sorted nothing";
+
+    ASSERT_TRUE(xdotool->Click(nameLeft + 60, titleY));
+    step(oneName);
+    const std::vector<bool> sorted = name(shot, 1);
+    ASSERT_TRUE(xdotool->ClickHolding(nameLeft + 60, titleY, "ctrl"));
+    step([&](const Screenshot& taken) { return oneName(taken) && name(taken, 1) != sorted; });
+    ASSERT_TRUE(xdotool->ClickHolding(nameLeft + 60, titleY, "ctrl"));
+    step([&](const Screenshot& taken) { return !oneName(taken) && name(taken, 1) == unsorted; });
+    Keep(shot, GRIDDEMO_UNSORTED_SCREENSHOT);
+}
+
+// A plain click marks its call and Ctrl-clicks add two more: all three leave the row colours. The
+// marked calls dragged by an indicator show a line where they will land.
+TEST_P(GridDemoOnXTest, ClicksMarkCallsAndTheirDragShowsWhereTheyLand)
+{
+    const auto xdotool = Xdotool::Find(m_server->Name(), m_dir / "xdotool.txt");
+    if (!xdotool)
+        GTEST_SKIP() << "xdotool is not installed (Debian package xdotool): the calls are not marked";
+    Screenshot shot;
+    ASSERT_NO_FATAL_FAILURE(StartShown(shot));
+    const RECT grid = Grid();
+    const int filterTop = FilterRowTop(shot);
+    const int pitch = griddemo::ROW_HEIGHT + 1;
+    const int edge = grid.left + GetSystemMetrics(SM_CXEDGE);
+    const int nameX = edge + griddemo::NAME_LEFT + 60;
+    const auto rowY = [&](int row) { return filterTop + pitch * (row + 1) + pitch / 2; };
+    const auto nameCell = [&](int row) {
+        return RECT{edge + griddemo::NAME_LEFT + 2, rowY(row) - 6, edge + griddemo::NAME_LEFT + 100, rowY(row) + 6};
+    };
+    // The name cell of row `row` in either row colour.
+    const auto rowColoured = [&](const Screenshot& taken, int row) {
+        return CountIn(taken, nameCell(row), Rgb(GetSysColor(COLOR_WINDOW))) +
+               CountIn(taken, nameCell(row), Rgb(griddemo::ODD_ROW_COLOR));
+    };
+    ASSERT_GT(rowColoured(shot, 2), 500);
+    ASSERT_GT(rowColoured(shot, 4), 500);
+
+    ASSERT_TRUE(xdotool->Click(nameX, rowY(2)));
+    ASSERT_TRUE(xdotool->ClickHolding(nameX, rowY(4), "ctrl"));
+    ASSERT_TRUE(xdotool->ClickHolding(nameX, rowY(6), "ctrl"));
+    // The last one clicked is the current call, in the highlight.
+    const auto marked = [&](const Screenshot& taken) {
+        return rowColoured(taken, 2) < 100 && rowColoured(taken, 4) < 100 &&
+               CountIn(taken, nameCell(6), Rgb(GetSysColor(COLOR_HIGHLIGHT))) > 500;
+    };
+    shot = WaitFor(marked);
+    Keep(shot, GRIDDEMO_MARKED_SCREENSHOT);
+    ASSERT_TRUE(marked(shot)) << ReadWholeFile(m_dir / "stderr.txt");
+
+    // Held over row 8, below it: the line between rows 8 and 9 changes along the rows.
+    const Screenshot before = shot;
+    const int lineY = filterTop + pitch * 10 - 1;
+    const auto changedAlong = [&](const Screenshot& taken) {
+        int most = 0;
+        for (int y = lineY - 1; y <= lineY + 1; ++y) {
+            int changed = 0;
+            for (int x = grid.left + 20; x < grid.right - 30; ++x)
+                changed += taken.At(x, y) != before.At(x, y) ? 1 : 0;
+            most = std::max(most, changed);
+        }
+        return most;
+    };
+    ASSERT_TRUE(xdotool->Hold(edge + 5, rowY(4), edge + 5, rowY(8)));
+    shot = WaitFor([&](const Screenshot& taken) { return changedAlong(taken) > 200; });
+    Keep(shot, GRIDDEMO_DRAGGING_SCREENSHOT);
+    EXPECT_GT(changedAlong(shot), 200) << ReadWholeFile(m_dir / "stderr.txt");
+    ASSERT_TRUE(xdotool->Release());
+}
+
+// The name column narrowed by its title's edge cuts the names off with "..."; the mouse resting on
+// one shows the whole name in a tip.
+TEST_P(GridDemoOnXTest, ACutOffNameShowsWholeInATip)
+{
+    const auto xdotool = Xdotool::Find(m_server->Name(), m_dir / "xdotool.txt");
+    if (!xdotool)
+        GTEST_SKIP() << "xdotool is not installed (Debian package xdotool): the mouse does not rest on a cell";
+    Screenshot shot;
+    ASSERT_NO_FATAL_FAILURE(StartShown(shot));
+    const RECT grid = Grid();
+    const int filterTop = FilterRowTop(shot);
+    const int pitch = griddemo::ROW_HEIGHT + 1;
+    const int titleY = (grid.top + filterTop) / 2;
+    const int nameLeft = grid.left + GetSystemMetrics(SM_CXEDGE) + griddemo::NAME_LEFT;
+    const int edge = nameLeft + griddemo::NAME_WIDTH;
+    const int narrow = nameLeft + 40;
+    const int rowY = filterTop + pitch * 4 + pitch / 2;
+    ASSERT_TRUE(xdotool->Drag(edge, titleY, narrow, titleY));
+    const std::uint32_t line = shot.At(edge, rowY);
+    shot = WaitFor([&](const Screenshot& taken) { return taken.At(narrow, rowY) == line; });
+    ASSERT_EQ(shot.At(narrow, rowY), line) << ReadWholeFile(m_dir / "stderr.txt");
+
+    const std::uint32_t tip = Rgb(GetSysColor(COLOR_INFOBK));
+    const RECT around{nameLeft - 10, rowY - 2 * pitch, nameLeft + 200, rowY + 2 * pitch};
+    ASSERT_EQ(CountIn(shot, around, tip), 0);
+    ASSERT_TRUE(xdotool->MoveTo(nameLeft + 20, rowY - 2));
+    ASSERT_TRUE(xdotool->MoveTo(nameLeft + 20, rowY));
+    shot = WaitFor([&](const Screenshot& taken) { return CountIn(taken, around, tip) > 300; });
+    Keep(shot, GRIDDEMO_TIP_SCREENSHOT);
+    EXPECT_GT(CountIn(shot, around, tip), 300) << ReadWholeFile(m_dir / "stderr.txt");
+}
+
 // Two calls marked by dragging over their indicators, then dragged by one of them four rows down,
 // take their place after the call they were dropped on; the calls between move up by two (rows
 // of one colour are compared, the letters' edges blending into it).
@@ -388,12 +536,10 @@ TEST_P(GridDemoOnXTest, MarkedCallsDraggedByTheirIndicatorMove)
     const auto xdotool = Xdotool::Find(m_server->Name(), m_dir / "xdotool.txt");
     if (!xdotool)
         GTEST_SKIP() << "xdotool is not installed (Debian package xdotool): the calls are not dragged";
-    StartDemo();
-    Screenshot shot = WaitFor([this](const Screenshot& taken) { return Shown(taken); });
-    ASSERT_TRUE(Shown(shot)) << ReadWholeFile(m_dir / "stderr.txt");
+    Screenshot shot;
+    ASSERT_NO_FATAL_FAILURE(StartShown(shot));
     const RECT grid = Grid();
     const int filterTop = FilterRowTop(shot);
-    ASSERT_GT(filterTop, grid.top);
     const int pitch = griddemo::ROW_HEIGHT + 1;
     const int edge = grid.left + GetSystemMetrics(SM_CXEDGE);
     const int indicatorX = edge + 5;

@@ -80,12 +80,13 @@ void TCustomDBGridGx::Paint()
 }
 
 // With dghAutoSortMarking a click on a title button moves its marker on: none, down, up, down...;
-// with dghMultiSortMarking and Ctrl held the other markers stay and the marker goes back to none.
+// with Ctrl held the marker goes back to none after up, and with dghMultiSortMarking the other
+// markers stay.
 void TCustomDBGridGx::MarkSortOnTitleClick(TColumnGx& column, TShiftState shift, bool button)
 {
     if (!m_optionsGx.Contains(dghAutoSortMarking) || !button)
         return;
-    column.Title()->ToggleSortMarker(shift.Contains(ssCtrl) && m_optionsGx.Contains(dghMultiSortMarking));
+    column.Title()->ToggleSortMarker(shift.Contains(ssCtrl));
     if (m_titleOffset > 0)
         InvalidateGridRect({0, 0, ColCount() - 1, m_titleOffset - 1});
     SortMarkingChanged();

@@ -357,6 +357,43 @@ TEST_F(DBGridInput, DoubleClickOnATitlesEdgeSizesTheColumnToItsText)
     EXPECT_EQ(name->Width(), m_db->Canvas()->TextWidth(footer) + 5);
 }
 
+// A double click on the edge of a title that sorts when clicked is no click on a title: with
+// dghDblClickOptimizeColWidth it fits the column to its texts, which leaves the point over the
+// next title, without it it leaves the width, and neither way does a sort marker move or
+// OnTitleClick fire.
+TEST_F(DBGridInput, DoubleClickOnASortingTitlesEdgeIsNoTitleClick)
+{
+    ShowEditablePeople(12);
+    m_db->SetOptionsGx(m_db->OptionsGx() + TDBGridGxOptions{dghAutoSortMarking});
+    TColumnGx* name = m_db->Columns().ColumnAt(0);
+    TColumnGx* sel = m_db->Columns().ColumnAt(1);
+    name->Title()->SetTitleButton(true);
+    sel->Title()->SetTitleButton(true);
+    sel->SetWidth(200);
+    int titleClicks = 0;
+    m_db->SetOnTitleClick(TColumnEventGx::FromFunction([&](TColumnGx*) { ++titleClicks; }));
+    m_db->Canvas()->Font()->Assign(name->Font());
+    const int fitted = m_db->Canvas()->TextWidth("Name 12") + 4;
+    const struct {
+        bool Fits;
+        int Width;
+    } cases[] = {{true, fitted}, {false, 150}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Fits ? "fitting" : "not fitting");
+        m_db->SetOptionsGx(c.Fits ? m_db->OptionsGx() + TDBGridGxOptions{dghDblClickOptimizeColWidth}
+                                  : m_db->OptionsGx() - TDBGridGxOptions{dghDblClickOptimizeColWidth});
+        name->SetWidth(150);
+        Pump();
+        DoubleClickTitleEdge(1);
+        EXPECT_EQ(name->Width(), c.Width);
+        EXPECT_EQ(name->Title()->SortMarker(), smNoneGx);
+        EXPECT_EQ(sel->Title()->SortMarker(), smNoneGx);
+        EXPECT_EQ(titleClicks, 0);
+    }
+    Click(CellCentre(1, 0));
+    EXPECT_EQ(name->Title()->SortMarker(), smDownGx) << "a click inside the title still sorts";
+}
+
 // The best width also makes room for what is drawn beside or instead of the text: a title's
 // image, the buttons shown in every row, a cell's image.
 TEST_F(DBGridInput, BestWidthMeasuresTitleImagesButtonsAndImageCells)

@@ -58,7 +58,7 @@ protected:
 
 using Indexes = std::vector<int>;
 
-TEST_F(DBGridSelection, ControlClicksMarkRecordsAndAPlainClickDropsThem)
+TEST_F(DBGridSelection, ControlClicksMarkRecordsAndAPlainClickMarksItsRecordAlone)
 {
     ShowWide(ManagerOptions + TDBGridOptions{dgMultiSelect});
     ClickWith(DataCell(0, 1), ModControl);
@@ -76,8 +76,38 @@ TEST_F(DBGridSelection, ControlClicksMarkRecordsAndAPlainClickDropsThem)
     ClickWith(DataCell(0, 1), ModControl);
     EXPECT_EQ(m_db->SelectedRows().BookmarkCount(), 1);
     Click(DataCell(0, 5));
-    EXPECT_EQ(m_db->DataSelection().SelectionType(), gstNon);
-    EXPECT_EQ(m_db->SelectedRows().BookmarkCount(), 0);
+    EXPECT_EQ(m_db->DataSelection().SelectionType(), gstRecordBookmarks);
+    ASSERT_EQ(m_db->SelectedRows().BookmarkCount(), 1);
+    EXPECT_EQ(m_db->SelectedRows().Bookmark(0), m_db->BookmarkOfRow(5));
+}
+
+// A plain click marks its record where clicks mark rows (row-select grids, and grids that span
+// no rectangles), so that Ctrl-clicks add to it; where a click may start a rectangle, or the grid
+// marks nothing, it marks nothing.
+TEST_F(DBGridSelection, APlainClickMarksItsRecordWhereClicksMarkRows)
+{
+    const struct {
+        const char* Grid;
+        TDBGridOptions Options;
+        TDBGridGxAllowedSelections Allowed;
+        int Marked;
+    } cases[] = {
+        {"row select", ManagerOptions + TDBGridOptions{dgMultiSelect}, {gstRecordBookmarks, gstRectangle, gstAll}, 3},
+        {"no rectangles", DefaultDBGridOptions + TDBGridOptions{dgMultiSelect}, {gstRecordBookmarks, gstAll}, 3},
+        {"rectangles", DefaultDBGridOptions + TDBGridOptions{dgMultiSelect}, {gstRecordBookmarks, gstRectangle}, 2},
+        {"single select", ManagerOptions, {gstRecordBookmarks, gstRectangle, gstAll}, 0},
+    };
+    ShowWide(ManagerOptions);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Grid);
+        m_db->SetOptions(c.Options);
+        m_db->SetAllowedSelections(c.Allowed);
+        m_db->DataSelection().Clear();
+        Click(DataCell(0, 2));
+        ClickWith(DataCell(0, 4), ModControl);
+        ClickWith(DataCell(0, 6), ModControl);
+        EXPECT_EQ(m_db->SelectedRows().BookmarkCount(), c.Marked);
+    }
 }
 
 // Paging and jumping to either end leave the marked records behind, unless Shift extends them.

@@ -615,6 +615,36 @@ TEST_F(DBGridFixture, TitleClicksMarkSortOrderAndTitlesShowImages)
 
 namespace {
 
+// Ctrl held on a title click takes the marker from up back to none, whether or not the grid sorts
+// by several columns, and the program hears of it to take the order off.
+TEST_F(DBGridFixture, CtrlClicksOnATitleTakeItsSortMarkerOff)
+{
+    ShowPeople(5);
+    TColumnGx* name = m_db->Columns().ColumnAt(0);
+    name->Title()->SetTitleButton(true);
+    int changes = 0;
+    m_db->SetOnSortMarkingChanged(TNotifyEvent::FromFunction([&](TObject*) { ++changes; }));
+    for (const bool multi : {false, true}) {
+        SCOPED_TRACE(multi ? "several columns" : "one column");
+        m_db->SetOptionsGx(multi ? m_db->OptionsGx() + TDBGridGxOptions{dghAutoSortMarking, dghMultiSortMarking}
+                                 : m_db->OptionsGx() + TDBGridGxOptions{dghAutoSortMarking} -
+                                       TDBGridGxOptions{dghMultiSortMarking});
+        changes = 0;
+        Click(CellCentre(1, 0));
+        EXPECT_EQ(name->Title()->SortMarker(), smDownGx);
+        ClickWith(CellCentre(1, 0), ModControl);
+        EXPECT_EQ(name->Title()->SortMarker(), smUpGx);
+        ClickWith(CellCentre(1, 0), ModControl);
+        EXPECT_EQ(name->Title()->SortMarker(), smNoneGx);
+        EXPECT_TRUE(m_db->SortMarkedColumns().empty());
+        EXPECT_EQ(changes, 3);
+    }
+}
+
+} // namespace
+
+namespace {
+
 TEST_F(DBGridFixture, ColumnDefaultValuesReachUnassignedColumnsAndCopyAsTheyShould)
 {
     ShowPeople(3);
