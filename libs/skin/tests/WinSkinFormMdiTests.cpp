@@ -288,6 +288,8 @@ TEST_F(WinSkinFormMdiTest, AMinimisedDocumentKeepsTheSkinnedCaption)
         const std::uint32_t shown = *pixel & 0xFFFFFFu;
         EXPECT_TRUE(shown == 0x4770A7u || shown == 0xA0ADBFu) << std::hex << shown << ": not the skin's caption";
     }
+    EXPECT_TRUE(m_display->SaveWindowPng(reinterpret_cast<WindowId>(m_frame),
+                                         std::filesystem::path(MODEM_TEST_PICTURES) / "skinned-mdi-minimised.png"));
 }
 
 // A title is cut only where it would run into the caption's buttons: a narrow document shows the
