@@ -73,9 +73,8 @@ void MdiClient::RestoreMaximised()
 }
 
 // The bottom window of the z-order takes the first place, so that the active one ends on top of
-// the pile, furthest in; the z-order stays. More windows than a stack holds go into
-// further stacks side by side, each in its own column of the client, so that no window covers the
-// caption of another.
+// the pile, furthest in; the z-order stays. More windows than a stack holds go into further stacks
+// side by side, each in its own column of the client, so that no window covers another's caption.
 LRESULT MdiClient::Cascade(WPARAM how)
 {
     RestoreMaximised();

@@ -58,6 +58,12 @@ struct SelectWindowRequest {
     {
         return RECT{MARGIN, MARGIN, MARGIN + LIST_WIDTH, MARGIN + Rows() * rowHeight + 2 * EDGE};
     }
+    [[nodiscard]] RECT InsideEdge() const
+    {
+        RECT inside = ListRect();
+        (void)InflateRect(&inside, -EDGE, -EDGE);
+        return inside;
+    }
     [[nodiscard]] SIZE ClientSize() const
     {
         return SIZE{LIST_WIDTH + 2 * MARGIN, ListRect().bottom + MARGIN + BUTTON_HEIGHT + MARGIN};
@@ -114,8 +120,7 @@ void SelectWindowDialog::CreateScrollBar()
     if (!m_request.Overflows())
         return;
     RegisterScrollBarClass();
-    RECT list = m_request.ListRect();
-    (void)InflateRect(&list, -EDGE, -EDGE);
+    const RECT list = m_request.InsideEdge();
     const int width = GetSystemMetrics(SM_CXVSCROLL);
     m_scrollBar = CreateWindowExA(0, WC_SCROLLBARA, "", WS_CHILD | WS_VISIBLE | SBS_VERT, list.right - width, list.top,
                                   width, list.bottom - list.top, Window(), nullptr, nullptr, nullptr);
@@ -126,8 +131,7 @@ void SelectWindowDialog::CreateScrollBar()
 
 RECT SelectWindowDialog::RowsRect() const
 {
-    RECT rows = m_request.ListRect();
-    (void)InflateRect(&rows, -EDGE, -EDGE);
+    RECT rows = m_request.InsideEdge();
     if (m_scrollBar)
         rows.right -= GetSystemMetrics(SM_CXVSCROLL);
     return rows;
