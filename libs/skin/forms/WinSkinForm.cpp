@@ -354,11 +354,12 @@ LRESULT TWinSkinForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 }
 
 // Minimised where no window manager keeps its icon, the window is the window system's small
-// caption bar: its frame, its painting and its clicks are the window system's, not the skin's.
+// caption bar: its frame, its painting and its clicks are the window system's, not the skin's. A
+// minimised document stays the skin's: its caption bar is drawn and clicked through the skin.
 bool TWinSkinForm::ShownAsMinimisedBar(UINT msg) const
 {
     const bool nonClient = (msg >= WM_NCCALCSIZE && msg <= WM_NCACTIVATE) || (msg >= WM_NCMOUSEMOVE && msg <= WM_NCMBUTTONDBLCLK);
-    return nonClient && IsIconic(m_window);
+    return nonClient && m_mdiKind != mkChild && IsIconic(m_window);
 }
 
 bool TWinSkinForm::TopLevelMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result)

@@ -314,8 +314,9 @@ void TWinSkinForm::DrawCaptionText(HDC dc, const RECT& caption)
         offset -= 16;
     const int top = caption.top + (m_top - textHeight) / 2 + title.TopHeight / 2;
     RECT rect{caption.left + offset, top, caption.left + offset + textWidth, top + textHeight};
-    const int clip = (m_style & WS_POPUP) && m_rightButtonsLeft > 5 ? m_rightButtonsLeft - 5
-                                                                     : caption.right - title.RightWidth;
+    // The title runs up to the buttons at the right and is cut only where it would reach them; the
+    // skin's right clip counts only for a caption without such buttons.
+    const int clip = m_rightButtonsLeft > 5 ? m_rightButtonsLeft - 5 : caption.right - title.RightWidth;
     rect.right = std::min<LONG>(rect.right, clip);
     m_textRect = rect;
     if (!title.Image.Empty()) {

@@ -3,6 +3,7 @@
 #include "libs/skin/data/SkinElements.h"
 #include "libs/skin/forms/WinSkinMenuBar.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -265,6 +266,55 @@ TEST_F(WinSkinFormMdiTest, MenuUpdatesPauseWhileDocumentsAreOpen)
     (void)SendMessageA(g_client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(one), 0);
     EXPECT_TRUE(m_data->MenuUpdate());
     EXPECT_EQ(FrameSkinner()->MenuBar()->Buttons().size(), 2u);
+}
+
+// A minimised document lies in its client as a caption bar of the skin, not of the window system.
+TEST_F(WinSkinFormMdiTest, AMinimisedDocumentKeepsTheSkinnedCaption)
+{
+    ShowFrame();
+    const HWND one = Open("One");
+    (void)Open("Two");
+    for (const HWND document : {one, Active()}) {
+        (void)SendMessageA(document, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+        Pump();
+        ASSERT_TRUE(IsIconic(document));
+        RECT frame{};
+        RECT bar{};
+        (void)GetWindowRect(m_frame, &frame);
+        (void)GetWindowRect(document, &bar);
+        const auto pixel = m_display->WindowPixel(reinterpret_cast<WindowId>(m_frame),
+                                                  bar.left - frame.left + (bar.right - bar.left) / 2, bar.top - frame.top + 12);
+        ASSERT_TRUE(pixel);
+        const std::uint32_t shown = *pixel & 0xFFFFFFu;
+        EXPECT_TRUE(shown == 0x4770A7u || shown == 0xA0ADBFu) << std::hex << shown << ": not the skin's caption";
+    }
+    EXPECT_TRUE(m_display->SaveWindowPng(reinterpret_cast<WindowId>(m_frame),
+                                         std::filesystem::path(MODEM_TEST_PICTURES) / "skinned-mdi-minimised.png"));
+}
+
+// A title is cut only where it would run into the caption's buttons: a narrow document shows the
+// whole of a short title, as a wide one does.
+TEST_F(WinSkinFormMdiTest, ADocumentsTitleIsCutOnlyWhereItWouldReachTheButtons)
+{
+    ShowFrame();
+    const HWND wide = Open("Document 3");
+    const HWND narrow = Open("Document 3");
+    ASSERT_TRUE(MoveWindow(wide, 0, 0, 500, 200, TRUE));
+    ASSERT_TRUE(MoveWindow(narrow, 0, 210, 210, 150, TRUE));
+    Pump();
+    const auto textOf = [](HWND document) { return SkinManager()->FindFormSkinner(document)->CaptionTextRect(); };
+    const RECT whole = textOf(wide);
+    const RECT shown = textOf(narrow);
+    EXPECT_EQ(shown.right - shown.left, whole.right - whole.left) << "the title fits beside the buttons";
+
+    (void)SetWindowTextA(narrow, "A title far too long to fit in the caption");
+    Pump();
+    int buttons = 210;
+    for (const auto& button : SkinManager()->FindFormSkinner(narrow)->Buttons())
+        if (button->Visible && button->Rect.right > 210 / 2)
+            buttons = std::min(buttons, static_cast<int>(button->Rect.left));
+    EXPECT_LE(textOf(narrow).right, buttons) << "cut before the buttons";
+    EXPECT_GE(textOf(narrow).right, shown.right);
 }
 
 // Documents opened one after another before any of them has started its skin (as a program opens

@@ -1,5 +1,6 @@
 #include "platform/winapi/user/MdiClient.h"
 
+#include <algorithm>
 #include <cmath>
 
 // Where the documents of an MDI client go: new ones and cascaded ones step down and right by a
@@ -21,19 +22,37 @@ void Place(HWND child, int x, int y, int width, int height)
     (void)SetWindowPos(child, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// The steps of a cascade in a client: a caption's height down and right each, as many as leave a
+// third of the client's height below the last window's top; a stack holds one window more than
+// its steps.
+struct CascadeSteps {
+    explicit CascadeSteps(const RECT& area)
+        : spacing(GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYFRAME) - 1),
+          steps(std::max(1, static_cast<int>(area.bottom - area.top) / (3 * spacing)))
+    {
+    }
+
+    [[nodiscard]] std::size_t PerStack() const { return static_cast<std::size_t>(steps) + 1; }
+    [[nodiscard]] int Offset(std::size_t index) const { return spacing * static_cast<int>(index % PerStack()); }
+    // Each window of a stack in a column `width` wide.
+    [[nodiscard]] SIZE WindowSize(int width, int height) const
+    {
+        return SIZE{std::max(1, width - 1 - spacing * steps), std::max(1, height - 1 - spacing * steps)};
+    }
+
+    int spacing;
+    int steps;
+};
+
 } // namespace
 
-// The index-th place of the cascade: it starts again at the top-left corner once a window would
-// leave less than a third of the client's height below it.
+// The index-th place of the cascade: it starts again at the top-left corner once the stack is full.
 POINT MdiClient::DefaultPosition(std::size_t index, SIZE* size) const
 {
     const RECT area = ClientArea(Window());
-    const int spacing = GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYFRAME) - 1;
-    const int steps = std::max(1, static_cast<int>(area.bottom - area.top) / (3 * spacing));
-    const int offset = spacing * (static_cast<int>(index) % (steps + 1));
-    *size = SIZE{std::max(1, static_cast<int>(area.right - area.left) - 1 - spacing * steps),
-                 std::max(1, static_cast<int>(area.bottom - area.top) - 1 - spacing * steps)};
-    return POINT{offset, offset};
+    const CascadeSteps cascade(area);
+    *size = cascade.WindowSize(area.right - area.left, area.bottom - area.top);
+    return POINT{cascade.Offset(index), cascade.Offset(index)};
 }
 
 std::vector<HWND> MdiClient::Arrangeable(bool minimised, bool skipDisabled) const
@@ -54,16 +73,21 @@ void MdiClient::RestoreMaximised()
 }
 
 // The bottom window of the z-order takes the first place, so that the active one ends on top of
-// the pile, furthest in; the z-order stays.
+// the pile, furthest in; the z-order stays. More windows than a stack holds go into further stacks
+// side by side, each in its own column of the client, so that no window covers another's caption.
 LRESULT MdiClient::Cascade(WPARAM how)
 {
     RestoreMaximised();
-    const std::vector<HWND> children = Arrangeable(false, (how & MDITILE_SKIPDISABLED) != 0);
-    std::size_t index = 0;
-    for (auto child = children.rbegin(); child != children.rend(); ++child, ++index) {
-        SIZE size{};
-        const POINT place = DefaultPosition(index, &size);
-        Place(*child, place.x, place.y, size.cx, size.cy);
+    std::vector<HWND> children = Arrangeable(false, (how & MDITILE_SKIPDISABLED) != 0);
+    std::reverse(children.begin(), children.end());
+    const RECT area = ClientArea(Window());
+    const CascadeSteps cascade(area);
+    const std::size_t stacks = std::max<std::size_t>(1, (children.size() + cascade.PerStack() - 1) / cascade.PerStack());
+    const int column = (area.right - area.left) / static_cast<int>(stacks);
+    const SIZE size = cascade.WindowSize(column, area.bottom - area.top);
+    for (std::size_t index = 0; index < children.size(); ++index) {
+        const int left = column * static_cast<int>(index / cascade.PerStack());
+        Place(children[index], left + cascade.Offset(index), cascade.Offset(index), size.cx, size.cy);
     }
     if (!Arrangeable(true, false).empty())
         ArrangeIcons();

@@ -46,9 +46,16 @@ HWND MdiClient::Maximised() const
 
 HWND MdiClient::ChildOfCommand(UINT id) const
 {
-    if (id < m_firstChildId || id - m_firstChildId >= std::min(m_children.size(), LISTED_CHILDREN))
+    return id < m_firstChildId ? nullptr : ListedChild(id - m_firstChildId);
+}
+
+HWND MdiClient::ListedChild(std::size_t slot) const
+{
+    if (slot >= std::min(m_children.size(), LISTED_CHILDREN))
         return nullptr;
-    return m_children[id - m_firstChildId];
+    const auto active = std::find(m_children.begin(), m_children.end(), m_active);
+    const bool activeBeyond = active != m_children.end() && active - m_children.begin() >= static_cast<std::ptrdiff_t>(LISTED_CHILDREN);
+    return slot == LISTED_CHILDREN - 1 && activeBeyond ? m_active : m_children[slot];
 }
 
 bool MdiClient::IsMoreWindowsCommand(UINT id) const

@@ -30,6 +30,9 @@ public:
     [[nodiscard]] HWND Maximised() const;
     // The child a window-menu command names, or null.
     [[nodiscard]] HWND ChildOfCommand(UINT id) const;
+    // The child the window menu lists in `slot` (0 to 8), or null: the first nine, except that an
+    // active child beyond them takes the last slot, so that the check mark is always seen.
+    [[nodiscard]] HWND ListedChild(std::size_t slot) const;
     [[nodiscard]] bool IsMoreWindowsCommand(UINT id) const;
 
     // What DefMDIChildProcA tells the client about a child.

@@ -5,9 +5,10 @@
 #include <utility>
 
 // What an MDI client keeps up to date in its frame: the window menu, which lists the first nine
-// documents after a separator (the active one checked, each named "&n title" with its id as
-// command, then "&More Windows..." when there are more), and, while a document is maximised, the
-// frame's menu, which carries its system menu and caption buttons, and the frame's caption.
+// documents after a separator (an active one beyond them in the ninth place; the active one
+// checked, each named "&n title" with its place's id as command, then "&More Windows..." when
+// there are more), and, while a document is maximised, the frame's menu, which carries its system
+// menu and caption buttons, and the frame's caption.
 
 namespace winapi_user::detail {
 
@@ -60,10 +61,10 @@ void MdiClient::ListChildren()
     if (!IsMenu(m_windowMenu) || m_children.empty() || m_closing)
         return;
     (void)AppendMenuA(m_windowMenu, MF_SEPARATOR, 0, nullptr);
-    for (std::size_t i = 0; i < m_children.size() && i < LISTED_CHILDREN; ++i) {
-        const std::string text = "&" + std::to_string(i + 1) + " " + WindowText(m_children[i]);
-        (void)AppendMenuA(m_windowMenu, MF_STRING | (m_children[i] == m_active ? MF_CHECKED : MF_UNCHECKED),
-                          m_firstChildId + i, text.c_str());
+    for (std::size_t slot = 0; const HWND child = ListedChild(slot); ++slot) {
+        const std::string text = "&" + std::to_string(slot + 1) + " " + WindowText(child);
+        (void)AppendMenuA(m_windowMenu, MF_STRING | (child == m_active ? MF_CHECKED : MF_UNCHECKED),
+                          m_firstChildId + slot, text.c_str());
     }
     if (m_children.size() > LISTED_CHILDREN)
         (void)AppendMenuA(m_windowMenu, MF_STRING, m_firstChildId + LISTED_CHILDREN, "&More Windows...");

@@ -5,6 +5,7 @@
 #include "platform/winapi/user/DisabledWindows.h"
 #include "platform/winapi/user/MdiClient.h"
 #include "platform/winapi/user/ModalWindow.h"
+#include "platform/winapi/user/ScrollBarControl.h"
 
 #include <algorithm>
 #include <optional>
@@ -14,7 +15,8 @@
 // "Select Window", the window menu's "More Windows..." dialog: every document by its title in a
 // list, the active one selected, OK and Cancel. A double click, Enter or OK activates the selected
 // document; Escape, Cancel or the close button leave things as they are. The list is drawn by the
-// dialog itself, so the window layer needs no list box class for it.
+// dialog itself, so the window layer needs no list box class for it; a scroll bar control at its
+// right edge scrolls it when the titles outnumber its rows.
 
 namespace winapi_user::detail {
 
@@ -51,9 +53,16 @@ struct SelectWindowRequest {
     std::optional<std::optional<std::size_t>> answer;
 
     [[nodiscard]] int Rows() const { return std::min(VISIBLE_ROWS, static_cast<int>(titles.size())); }
+    [[nodiscard]] bool Overflows() const { return titles.size() > static_cast<std::size_t>(VISIBLE_ROWS); }
     [[nodiscard]] RECT ListRect() const
     {
         return RECT{MARGIN, MARGIN, MARGIN + LIST_WIDTH, MARGIN + Rows() * rowHeight + 2 * EDGE};
+    }
+    [[nodiscard]] RECT InsideEdge() const
+    {
+        RECT inside = ListRect();
+        (void)InflateRect(&inside, -EDGE, -EDGE);
+        return inside;
     }
     [[nodiscard]] SIZE ClientSize() const
     {
@@ -73,15 +82,21 @@ public:
 
 private:
     void CreateButtons() const;
+    void CreateScrollBar();
+    // The list inside its edge, less the scroll bar.
+    [[nodiscard]] RECT RowsRect() const;
     void Erase(HDC dc) const;
     void Paint() const;
     void Select(std::size_t index);
+    void ScrollTo(std::size_t top);
+    void Scroll(WORD code, WORD position);
     void Key(WPARAM key);
     [[nodiscard]] std::optional<std::size_t> RowAt(POINT point) const;
     void Answer(bool ok) { m_request.answer = ok ? std::optional<std::size_t>(m_request.selected) : std::nullopt; }
 
     SelectWindowRequest& m_request;
     std::size_t m_top = 0;
+    HWND m_scrollBar = nullptr;
 };
 
 void SelectWindowDialog::CreateButtons() const
@@ -100,6 +115,28 @@ void SelectWindowDialog::CreateButtons() const
     }
 }
 
+void SelectWindowDialog::CreateScrollBar()
+{
+    if (!m_request.Overflows())
+        return;
+    RegisterScrollBarClass();
+    const RECT list = m_request.InsideEdge();
+    const int width = GetSystemMetrics(SM_CXVSCROLL);
+    m_scrollBar = CreateWindowExA(0, WC_SCROLLBARA, "", WS_CHILD | WS_VISIBLE | SBS_VERT, list.right - width, list.top,
+                                  width, list.bottom - list.top, Window(), nullptr, nullptr, nullptr);
+    const SCROLLINFO info{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE, 0, static_cast<int>(m_request.titles.size()) - 1,
+                          static_cast<UINT>(m_request.Rows()), 0, 0};
+    (void)SetScrollInfo(m_scrollBar, SB_CTL, &info, FALSE);
+}
+
+RECT SelectWindowDialog::RowsRect() const
+{
+    RECT rows = m_request.InsideEdge();
+    if (m_scrollBar)
+        rows.right -= GetSystemMetrics(SM_CXVSCROLL);
+    return rows;
+}
+
 void SelectWindowDialog::Erase(HDC dc) const
 {
     RECT client{};
@@ -111,8 +148,9 @@ void SelectWindowDialog::Paint() const
 {
     PAINTSTRUCT ps{};
     const HDC dc = BeginPaint(Window(), &ps);
-    RECT list = m_request.ListRect();
-    (void)DrawEdge(dc, &list, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
+    RECT edge = m_request.ListRect();
+    (void)DrawEdge(dc, &edge, EDGE_SUNKEN, BF_RECT);
+    const RECT list = RowsRect();
     (void)FillRect(dc, &list, GetSysColorBrush(COLOR_WINDOW));
     const SelectionGuard font(dc, DialogFont());
     (void)SetBkMode(dc, TRANSPARENT);
@@ -139,11 +177,53 @@ void SelectWindowDialog::Select(std::size_t index)
     m_request.selected = std::min(index, m_request.titles.size() - 1);
     const auto rows = static_cast<std::size_t>(m_request.Rows());
     if (m_request.selected < m_top)
-        m_top = m_request.selected;
+        ScrollTo(m_request.selected);
     else if (m_request.selected >= m_top + rows)
-        m_top = m_request.selected + 1 - rows;
-    const RECT list = m_request.ListRect();
+        ScrollTo(m_request.selected + 1 - rows);
+    const RECT list = RowsRect();
     (void)InvalidateRect(Window(), &list, FALSE);
+}
+
+// The list shows the rows from `top`, as far as the last one fills the bottom row; the selection
+// stays where it is.
+void SelectWindowDialog::ScrollTo(std::size_t top)
+{
+    m_top = std::min(top, m_request.titles.size() - static_cast<std::size_t>(m_request.Rows()));
+    if (m_scrollBar)
+        (void)SetScrollPos(m_scrollBar, SB_CTL, static_cast<int>(m_top), TRUE);
+    const RECT list = RowsRect();
+    (void)InvalidateRect(Window(), &list, FALSE);
+}
+
+void SelectWindowDialog::Scroll(WORD code, WORD position)
+{
+    const auto page = static_cast<std::size_t>(m_request.Rows());
+    switch (code) {
+    case SB_LINEUP:
+        ScrollTo(m_top > 0 ? m_top - 1 : 0);
+        break;
+    case SB_LINEDOWN:
+        ScrollTo(m_top + 1);
+        break;
+    case SB_PAGEUP:
+        ScrollTo(m_top > page ? m_top - page : 0);
+        break;
+    case SB_PAGEDOWN:
+        ScrollTo(m_top + page);
+        break;
+    case SB_TOP:
+        ScrollTo(0);
+        break;
+    case SB_BOTTOM:
+        ScrollTo(m_request.titles.size());
+        break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION:
+        ScrollTo(position);
+        break;
+    default:
+        break;
+    }
 }
 
 void SelectWindowDialog::Key(WPARAM key)
@@ -182,10 +262,10 @@ void SelectWindowDialog::Key(WPARAM key)
 
 std::optional<std::size_t> SelectWindowDialog::RowAt(POINT point) const
 {
-    const RECT list = m_request.ListRect();
-    if (!PtInRect(&list, point) || point.y < list.top + EDGE)
+    const RECT list = RowsRect();
+    if (!PtInRect(&list, point))
         return std::nullopt;
-    const std::size_t index = m_top + static_cast<std::size_t>((point.y - list.top - EDGE) / m_request.rowHeight);
+    const std::size_t index = m_top + static_cast<std::size_t>((point.y - list.top) / m_request.rowHeight);
     return index < m_request.titles.size() ? std::optional<std::size_t>(index) : std::nullopt;
 }
 
@@ -194,6 +274,7 @@ LRESULT SelectWindowDialog::Handle(UINT message, WPARAM wParam, LPARAM lParam)
     switch (message) {
     case WM_CREATE:
         CreateButtons();
+        CreateScrollBar();
         Select(m_request.selected);
         return 0;
     case WM_ERASEBKGND:
@@ -206,6 +287,9 @@ LRESULT SelectWindowDialog::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         return DLGC_WANTALLKEYS;
     case WM_KEYDOWN:
         Key(wParam);
+        return 0;
+    case WM_VSCROLL:
+        Scroll(LOWORD(wParam), HIWORD(wParam));
         return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:

@@ -124,14 +124,15 @@ void DrawButton(HDC dc, const RECT& where, UINT kind)
     (void)DrawFrameControl(dc, &rect, DFC_CAPTION, kind);
 }
 
-// The title's colour index. A minimised bar stands small and alone on the screen: its inactive
-// title is dark on the inactive caption's grey, where the light grey of a window's inactive title
-// would hardly read.
+// The title's colour index. A minimised top-level bar stands small and alone on the screen: its
+// inactive title is dark on the inactive caption's grey, where the light grey of a window's
+// inactive title would hardly read. A minimised document lies among its client's other documents
+// and keeps their inactive title.
 int TitleColour(const detail::Window& window, bool active)
 {
     if (active)
         return COLOR_CAPTIONTEXT;
-    return (window.style & WS_MINIMIZE) ? COLOR_BTNTEXT : COLOR_INACTIVECAPTIONTEXT;
+    return (window.style & WS_MINIMIZE) && !(window.style & WS_CHILD) ? COLOR_BTNTEXT : COLOR_INACTIVECAPTIONTEXT;
 }
 
 void DrawCaption(HDC dc, const detail::Window& window, const detail::NonClientLayout& layout, bool active)

@@ -509,8 +509,9 @@ TEST_P(WinDemoMdiOnXTest, DocumentsAreMaximisedRestoredTiledCascadedCycledAndClo
     EXPECT_TRUE(closed(last));
     Save(last, "closed");
 
-    // Past nine documents the Window menu ends in "More Windows...", which lists them all.
-    for (int i = 0; i < 8; ++i) {
+    // Past nine documents the Window menu ends in "More Windows...", which lists them all, with a
+    // scroll bar once they outnumber its rows.
+    for (int i = 0; i < 9; ++i) {
         Press("alt+f");
         Press("n");
     }
@@ -527,7 +528,23 @@ TEST_P(WinDemoMdiOnXTest, DocumentsAreMaximisedRestoredTiledCascadedCycledAndClo
     Save(list, "more-windows");
     Press("Escape");
     const auto gone = [&](const Screenshot&) { return !m_xdotool->WindowShown("Select Window"); };
-    EXPECT_TRUE(gone(Await(gone)));
+    const Screenshot many = Await(gone);
+    EXPECT_TRUE(gone(many));
+
+    // Eleven documents cascaded: the stacks stand side by side, the active one on top at the right.
+    // The top of the client's middle is the gap between the two stacks, no longer a caption.
+    Press("alt+w");
+    Press("c");
+    const auto gapAt = [&](const Screenshot& s) { return ColourAt(s, m_look.Width() / 2 - 2, 2); };
+    const auto recascaded = [&](const Screenshot& s) { return gapAt(s) != gapAt(many); };
+    const Screenshot stacks = Await(recascaded);
+    EXPECT_TRUE(recascaded(stacks));
+    Save(stacks, "cascaded-many");
+    // The window menu names the active eleventh document in its ninth place, checked.
+    Press("alt+w");
+    const auto menuAgain = [&](const Screenshot& s) { return s.pixels != stacks.pixels; };
+    Save(Await(menuAgain), "window-menu-many");
+    Press("Escape");
     EXPECT_TRUE(m_demo->Running()) << ReadWholeFile(m_dir / "stderr.txt");
 }
 

@@ -1,4 +1,5 @@
 #include "platform/winapi/display/headless/HeadlessDisplay.h"
+#include "platform/winapi/kernel/Threads.h"
 #include "platform/winapi/user/Button.h"
 #include "platform/winapi/user/MessageNames.h"
 #include "platform/winapi/user/WinUser.h"
@@ -6,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,6 +44,13 @@ RECT WindowRectIn(HWND window, HWND parent)
     (void)GetWindowRect(window, &rect);
     (void)MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&rect), 2);
     return rect;
+}
+
+std::string WindowTextOf(HWND window)
+{
+    char text[128] = {};
+    (void)GetWindowTextA(window, text, sizeof(text));
+    return text;
 }
 
 RECT ClientOf(HWND window)
@@ -358,9 +368,19 @@ TEST_F(Mdi, MoreThanNineDocumentsAreReachedThroughTheSelectWindowDialog)
     for (int i = 0; i < 10; ++i)
         documents.push_back(Open(("Doc" + std::to_string(i)).c_str()));
     ASSERT_EQ(GetMenuItemCount(m_windowMenu), 12);
-    EXPECT_EQ(ItemText(m_windowMenu, 10), "&9 Doc8");
     EXPECT_EQ(ItemText(m_windowMenu, 11), "&More Windows...");
     EXPECT_EQ(GetMenuItemID(m_windowMenu, 11), FIRST_CHILD + 9);
+    // The active tenth document takes the ninth place, checked, and its command is that place's.
+    EXPECT_EQ(ItemText(m_windowMenu, 10), "&9 Doc9");
+    EXPECT_EQ(GetMenuState(m_windowMenu, 10, MF_BYPOSITION) & MF_CHECKED, static_cast<UINT>(MF_CHECKED));
+    (void)SendMessageA(g_client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(documents[8]), 0);
+    EXPECT_EQ(ItemText(m_windowMenu, 10), "&9 Doc8") << "the ninth place is the ninth document's again";
+    (void)SendMessageA(m_frame, WM_COMMAND, FIRST_CHILD + 8, 0);
+    EXPECT_EQ(Active(), documents[8]);
+    (void)SendMessageA(g_client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(documents[9]), 0);
+    (void)SendMessageA(g_client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(documents[1]), 0);
+    (void)SendMessageA(m_frame, WM_COMMAND, FIRST_CHILD + 8, 0);
+    EXPECT_EQ(Active(), documents[8]) << "the ninth place names what it shows";
 
     // The dialog starts on the active document; the keys typed before it opens reach it.
     (void)SendMessageA(g_client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(documents[0]), 0);
@@ -381,6 +401,78 @@ TEST_F(Mdi, MoreThanNineDocumentsAreReachedThroughTheSelectWindowDialog)
     (void)SendMessageA(g_client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(documents[3]), 0);
     EXPECT_EQ(GetMenuItemCount(m_windowMenu), 11) << "nine are listed without the dialog";
     EXPECT_EQ(ItemText(m_windowMenu, 10), "&9 Doc9");
+}
+
+std::function<void(HWND dialog)> g_inDialog; // run once, at the first message the dialog's loop reads
+
+LRESULT DialogFilter(int code, WPARAM wParam, LPARAM lParam)
+{
+    if (code == MSGF_DIALOGBOX && g_inDialog) {
+        const auto action = std::move(g_inDialog);
+        g_inDialog = nullptr;
+        action(FindWindowA(nullptr, "Select Window"));
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+HWND ScrollBarOf(HWND dialog)
+{
+    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        char name[32] = {};
+        (void)GetClassNameA(child, name, sizeof(name));
+        if (std::string(name) == "ScrollBar" && IsWindowVisible(child))
+            return child;
+    }
+    return nullptr;
+}
+
+// Ten titles fill the list; the eleventh brings a scroll bar, which follows the selection and
+// scrolls the list without moving it.
+TEST_F(Mdi, TheSelectWindowListScrollsWhenItsTitlesOutnumberItsRows)
+{
+    const HHOOK hook = SetWindowsHookExA(WH_MSGFILTER, DialogFilter, nullptr, GetCurrentThreadId());
+    std::vector<HWND> documents;
+    for (int i = 0; i < 10; ++i)
+        documents.push_back(Open(("Doc" + std::to_string(i)).c_str()));
+    const auto choose = [&](const std::function<void(HWND dialog)>& look) {
+        g_inDialog = look;
+        m_display->InjectKeyPress(TopLevelId(m_frame), VK_SHIFT); // a message for the dialog's loop to read
+        (void)SendMessageA(m_frame, WM_COMMAND, FIRST_CHILD + 9, 0);
+        EXPECT_EQ(g_inDialog, nullptr) << "the dialog never ran";
+    };
+    choose([](HWND dialog) {
+        EXPECT_EQ(ScrollBarOf(dialog), nullptr) << "ten titles fit";
+        (void)PostMessageA(dialog, WM_CLOSE, 0, 0);
+    });
+
+    documents.push_back(Open("Doc10"));
+    choose([&](HWND dialog) {
+        (void)PostMessageA(dialog, WM_COMMAND, IDOK, 0); // read once the looks below are done
+        const HWND bar = ScrollBarOf(dialog);
+        ASSERT_NE(bar, nullptr);
+        SCROLLINFO info{sizeof(SCROLLINFO), SIF_ALL, 0, 0, 0, 0, 0};
+        ASSERT_TRUE(GetScrollInfo(bar, SB_CTL, &info));
+        EXPECT_EQ(info.nMax - info.nMin + 1, 11);
+        EXPECT_EQ(info.nPage, 10u);
+        EXPECT_EQ(info.nPos, 1) << "scrolled down to the active, last document";
+        RECT list{};
+        (void)GetWindowRect(bar, &list);
+        RECT box{};
+        (void)GetClientRect(dialog, &box);
+        (void)MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&list), 2);
+        EXPECT_LT(list.right, box.right) << "inside the dialog, at the list's edge";
+
+        (void)SendMessageA(dialog, WM_VSCROLL, SB_TOP, reinterpret_cast<LPARAM>(bar));
+        EXPECT_EQ(GetScrollPos(bar, SB_CTL), 0);
+        (void)SendMessageA(dialog, WM_VSCROLL, SB_PAGEDOWN, reinterpret_cast<LPARAM>(bar));
+        EXPECT_EQ(GetScrollPos(bar, SB_CTL), 1) << "no further than the last row";
+        (void)SendMessageA(dialog, WM_VSCROLL, SB_LINEUP, reinterpret_cast<LPARAM>(bar));
+        EXPECT_EQ(GetScrollPos(bar, SB_CTL), 0);
+        (void)SendMessageA(dialog, WM_KEYDOWN, VK_DOWN, 0);
+        EXPECT_EQ(GetScrollPos(bar, SB_CTL), 1) << "the list follows the selection back into view";
+    });
+    EXPECT_EQ(Active(), documents[10]) << "scrolling left the selection where it was";
+    (void)UnhookWindowsHookEx(hook);
 }
 
 TEST_F(Mdi, TheCloseButtonOnTheMenuBarClosesTheMaximisedDocumentAndTheNextOneStaysMaximised)
@@ -467,6 +559,60 @@ TEST_F(Mdi, CascadeStepsTheDocumentsDownFromTheBottomOneAndKeepsTheActiveOneOnTo
     EXPECT_EQ(second.right - second.left, first.right - first.left) << "all of one size";
     EXPECT_EQ(ZOrder().front(), three);
     EXPECT_EQ(Active(), three);
+}
+
+// However many documents there are, the cascade keeps the active one on top, furthest in, and
+// every caption in sight: a stack too many for the client's height goes on in a column of its own.
+class MdiCascadeCount : public Mdi, public ::testing::WithParamInterface<int> {};
+
+TEST_P(MdiCascadeCount, EveryCaptionStaysInSight)
+{
+    std::vector<HWND> documents;
+    for (int i = 0; i < GetParam(); ++i)
+        documents.push_back(Open(("Doc" + std::to_string(i)).c_str()));
+    const HWND active = documents.front();
+    (void)SendMessageA(g_client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(active), 0);
+    ASSERT_EQ(SendMessageA(g_client, WM_MDICASCADE, 0, 0), GetParam());
+
+    const RECT area = ClientOf(g_client);
+    const int frame = GetSystemMetrics(SM_CYFRAME), caption = GetSystemMetrics(SM_CYCAPTION);
+    int furthest = 0;
+    for (const HWND document : documents) {
+        const RECT place = WindowRectIn(document, g_client);
+        EXPECT_GE(place.left, 0);
+        EXPECT_LE(place.right, area.right) << "inside the client";
+        const POINT title{place.left + frame + 24, place.top + frame + caption / 2};
+        EXPECT_EQ(ChildWindowFromPoint(g_client, title), document) << "the caption of " << WindowTextOf(document);
+        furthest = std::max(furthest, static_cast<int>(place.left));
+    }
+    EXPECT_EQ(ZOrder().front(), active);
+    EXPECT_EQ(WindowRectIn(active, g_client).left, furthest) << "furthest in";
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, MdiCascadeCount, ::testing::Values(1, 3, 10, 16));
+
+TEST_F(Mdi, AMinimisedInactiveDocumentsTitleTakesTheInactiveCaptionText)
+{
+    const HWND one = Open("One");
+    (void)Open("Two");
+    (void)ShowWindow(one, SW_SHOWMINNOACTIVE);
+    PumpMessages();
+    ASSERT_TRUE(IsIconic(one));
+    ASSERT_NE(Active(), one);
+    RECT bar{};
+    RECT frame{};
+    (void)GetWindowRect(one, &bar);
+    (void)GetWindowRect(m_frame, &frame);
+    int inactiveText = 0, buttonText = 0;
+    for (int y = bar.top + 4; y < bar.bottom - 4; ++y)
+        for (int x = bar.left + 20; x < bar.left + 60; ++x) {
+            const auto pixel = m_display->WindowPixel(TopLevelId(m_frame), x - frame.left, y - frame.top);
+            ASSERT_TRUE(pixel);
+            inactiveText += (*pixel & 0xFFFFFFu) == RgbOf(GetSysColor(COLOR_INACTIVECAPTIONTEXT));
+            buttonText += (*pixel & 0xFFFFFFu) == RgbOf(GetSysColor(COLOR_BTNTEXT));
+        }
+    EXPECT_GT(inactiveText, 10);
+    EXPECT_EQ(buttonText, 0);
 }
 
 TEST_F(Mdi, DestroyingTheActiveDocumentActivatesTheNextAndRenumbersTheOthers)
