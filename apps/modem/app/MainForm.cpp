@@ -524,6 +524,11 @@ void TMainForm::SetStatusText(int panel, const std::string& text)
     StatusBar->Panels()->Items(panel & 1)->SetText(text);
 }
 
+std::string TMainForm::RestingNetworkText() const
+{
+    return ISMS->Visible() ? std::string(NewMessageText) : m_standingNote;
+}
+
 void TMainForm::SetMainTimerEnabled(bool enabled) { TMain->SetEnabled(enabled); }
 
 void TMainForm::SetCallTimerEnabled(bool enabled) { TCall->SetEnabled(enabled); }
@@ -583,7 +588,7 @@ void TMainForm::ShowUnreadMark(bool unread)
     ShowSignalPicture(*ISMS, unread ? NewMessagePicture : 0);
     ISMS->SetVisible(unread);
     if (!unread && StatusText(1) == NewMessageText)
-        SetStatusText(1, "");
+        SetStatusText(1, RestingNetworkText());
 }
 
 void TMainForm::PlayTone(TTone tone, bool looping)
@@ -650,8 +655,10 @@ void TMainForm::ShowNetworkStatus(const std::string& text) { SetStatusText(1, te
 void TMainForm::WarnIfRoot(uid_t effectiveUser)
 {
     // In the network panel, empty until the modem has registered: the port's is too narrow.
-    if (effectiveUser == 0)
-        SetStatusText(1, "Modem is running as root; run it as your own user.");
+    if (effectiveUser != 0)
+        return;
+    m_standingNote = "Modem is running as root; run it as your own user.";
+    SetStatusText(1, m_standingNote);
 }
 
 void TMainForm::ShowStatusNotice(const std::string& text)

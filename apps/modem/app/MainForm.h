@@ -196,6 +196,7 @@ class TMainForm : public TForm,
     // TModemView
     [[nodiscard]] std::string StatusText(int panel) const override;
     void SetStatusText(int panel, const std::string& text) override;
+    [[nodiscard]] std::string RestingNetworkText() const override;
     void SetMainTimerEnabled(bool enabled) override;
     void SetCallTimerEnabled(bool enabled) override;
     [[nodiscard]] std::string CallCaption() const override;
@@ -261,6 +262,8 @@ private:
     void LoadPictures();
 
     TSettings m_settings;
+    // The root warning, which panel 1 shows whenever it has nothing else to say.
+    std::string m_standingNote;
     std::unique_ptr<TIniFile> m_settingsFile;
     std::unique_ptr<TRASConnection> m_dialer;
     std::unique_ptr<TComm> m_comm;

@@ -116,7 +116,7 @@ void TMainTimer::SignalQuality(const std::string& response)
             RouteNewMessages();
         }
         if (m_view.StatusText(1) == RegisteringText)
-            m_view.SetStatusText(1, "");
+            m_view.SetStatusText(1, m_view.RestingNetworkText());
     }
     const int image = SignalImage(value);
     if (image < 0)
@@ -132,7 +132,8 @@ void TMainTimer::RouteNewMessages()
         return;
     }
     SendNewMessageRouting(m_link.CommandQueue);
-    m_view.SetStatusText(1, "");
+    // A message that came in while the modem started is still news.
+    m_view.SetStatusText(1, m_view.RestingNetworkText());
 }
 
 void TMainTimer::DialResult(const std::string& response)

@@ -30,6 +30,9 @@ public:
     // The status bar: panel 0 the port and the modem, panel 1 the network and SMS.
     [[nodiscard]] virtual std::string StatusText(int /*panel*/) const { return {}; }
     virtual void SetStatusText(int /*panel*/, const std::string& /*text*/) {}
+    // What panel 1 shows when the network has nothing to say, in place of clearing it: the news of
+    // a message still unread, or a note that stands for the whole run.
+    [[nodiscard]] virtual std::string RestingNetworkText() const { return {}; }
 
     // The main timer (250 ms) and the call timer (1 s).
     virtual void SetMainTimerEnabled(bool /*enabled*/) {}

@@ -320,6 +320,7 @@ std::optional<std::size_t> RunSelectWindow(HWND owner, std::vector<std::string> 
     SelectWindowRequest request;
     request.titles = std::move(titles);
     request.selected = selected;
+    RestoreMinimisedOwner(owner);
     const SIZE client = request.ClientSize();
     RECT frame{0, 0, client.cx, client.cy};
     (void)AdjustWindowRectEx(&frame, SELECT_STYLE, FALSE, WS_EX_DLGMODALFRAME);

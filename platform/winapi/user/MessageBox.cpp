@@ -334,6 +334,7 @@ int ShowBox(HWND hWnd, const std::string& caption, UINT uType, Box& state)
         return 0;
     (void)MessageBeep(uType & MB_ICONMASK);
     const HWND owner = hWnd ? GetAncestor(hWnd, GA_ROOT) : nullptr;
+    detail::RestoreMinimisedOwner(owner);
     const SIZE client = state.Layout(caption);
     const DWORD exStyle = WS_EX_DLGMODALFRAME | ((uType & (MB_TOPMOST | MB_SYSTEMMODAL)) ? WS_EX_TOPMOST : 0);
     RECT frame{0, 0, client.cx, client.cy};

@@ -1,4 +1,5 @@
 #include "platform/winapi/gdi/Font.h"
+#include "platform/winapi/user/DisplayLink.h"
 #include "platform/winapi/user/ModalWindow.h"
 
 #include <algorithm>
@@ -23,6 +24,12 @@ HFONT DialogFont()
         return CreateFontIndirectA(&metrics.lfMessageFont);
     }();
     return font;
+}
+
+void RestoreMinimisedOwner(HWND owner)
+{
+    if (owner && IsWindowVisible(owner) && IsIconic(owner) && !Display().HasWindowManager())
+        (void)ShowWindow(owner, SW_RESTORE);
 }
 
 POINT CentredPlace(HWND owner, SIZE size)

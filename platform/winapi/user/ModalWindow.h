@@ -11,6 +11,11 @@ namespace winapi_user::detail {
 // The font of their texts: the system's message font.
 [[nodiscard]] HFONT DialogFont();
 
+// On a screen without a window manager a minimised window is only its strip, which the modal
+// window would disable: the owner is restored first, so that the modal window appears over it
+// rather than over an empty desktop with the strip out of reach until it goes.
+void RestoreMinimisedOwner(HWND owner);
+
 // Centred on the owner, or on the screen when it has none that shows; kept on the screen.
 [[nodiscard]] POINT CentredPlace(HWND owner, SIZE size);
 

@@ -184,6 +184,23 @@ TEST_F(MainFormTest, ADamagedDatabaseIsMovedAsideWithABoxThatSaysWhereAndANewOne
     EXPECT_EQ(m_form->StatusText(1), "");
 }
 
+// Panel 1 at rest: the news of an unread message first, then the root warning, which outlives
+// the registering text and the news that covered it.
+TEST_F(MainFormTest, ThePanelAtRestTellsOfUnreadMessagesThenOfRunningAsRoot)
+{
+    const std::string rootNote = "Modem is running as root; run it as your own user.";
+    StartForm();
+    EXPECT_EQ(m_form->RestingNetworkText(), "");
+    m_form->WarnIfRoot(0);
+    EXPECT_EQ(m_form->StatusText(1), rootNote);
+
+    m_form->ShowNewMessage();
+    m_form->SetStatusText(1, std::string(NewMessageText));
+    EXPECT_EQ(m_form->RestingNetworkText(), NewMessageText);
+    m_form->ShowUnreadMark(false);
+    EXPECT_EQ(m_form->StatusText(1), rootNote) << "the message was read";
+}
+
 TEST_F(MainFormTest, ADatabaseThatCannotBeOpenedLeavesAWorkingWindowThatSaysSo)
 {
     // Installed where the user cannot write, without a database, and no folder of the user's own.

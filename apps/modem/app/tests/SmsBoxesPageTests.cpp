@@ -93,6 +93,32 @@ TEST_F(SmsBoxesPageTest, ReadingTheLastUnreadMessageClearsItsNewsFromTheStatusLi
     EXPECT_EQ(m_form->StatusText(1), "");
 }
 
+// The boxes select one row at a time: Ctrl+click marks nothing, it only makes the clicked row
+// current, and Ctrl+Delete then deletes that one message after the grid's own question.
+TEST_F(SmsBoxesPageTest, CtrlClickMarksNoMessageAndCtrlDeleteDeletesTheCurrentOne)
+{
+    for (const char* name : {"Mary", "John", "Anna"})
+        ReceiveMessage(name);
+    TDBGridGx& inbox = *m_form->DBGIB;
+    const WindowId window = TopLevelId(m_form->Handle());
+    for (const int row : {1, 3}) {
+        const POINT at = InForm(inbox, {100, inbox.CellRect(2, row).top + 4});
+        Screen().InjectMouseButton(window, at, MouseButton::Left, true, ModControl);
+        Screen().InjectMouseButton(window, at, MouseButton::Left, false, ModControl | ModLeftButton);
+        Application->ProcessMessages();
+    }
+    EXPECT_EQ(inbox.SelectedRows().BookmarkCount(), 0);
+    ASSERT_EQ(inbox.Row(), 3);
+    const std::string current = m_form->QIB->FieldByName("NAME")->AsString();
+
+    Screen().InjectKeyChord(window, VK_DELETE, ModControl);
+    Application->ProcessMessages();
+    EXPECT_EQ(m_asked, std::vector<std::string>{"Delete record?"});
+    ASSERT_EQ(m_form->QIB->RecordCount(), 2);
+    for (m_form->QIB->First(); !m_form->QIB->Eof(); m_form->QIB->Next())
+        EXPECT_NE(m_form->QIB->FieldByName("NAME")->AsString(), current);
+}
+
 // "Delete This Message" deletes the message the right button was pressed on, not the one that was
 // current before.
 TEST_F(SmsBoxesPageTest, TheMessageRightClickedIsTheOneDeleted)

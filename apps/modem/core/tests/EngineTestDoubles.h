@@ -20,6 +20,7 @@ class RecordingView : public TModemView {
 public:
     [[nodiscard]] std::string StatusText(int panel) const override { return status[panel & 1]; }
     void SetStatusText(int panel, const std::string& text) override { status[panel & 1] = text; }
+    [[nodiscard]] std::string RestingNetworkText() const override { return resting; }
     void SetMainTimerEnabled(bool enabled) override { mainTimer = enabled; }
     void SetCallTimerEnabled(bool enabled) override { callTimer = enabled; }
     [[nodiscard]] std::string CallCaption() const override { return caption; }
@@ -57,6 +58,7 @@ public:
     [[nodiscard]] std::string Title() const { return titles.empty() ? std::string() : titles.back(); }
 
     std::string status[2];
+    std::string resting;
     bool mainTimer = true;
     bool callTimer = false;
     std::string caption = "Call";

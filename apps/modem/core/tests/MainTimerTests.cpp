@@ -104,6 +104,23 @@ TEST_F(MainTimerTest, TheFirstUsableSignalRoutesNewMessagesOnce)
     EXPECT_EQ(queued, (std::vector<std::string>{"AT$QCNMI=1,2,0\r\n"}));
 }
 
+// A message that arrives while the modem starts is told, then the registering text takes the
+// panel: once the network is there, and again after a lost signal returns, the panel goes back
+// to the news rather than to nothing.
+TEST_F(MainTimerTest, TheRegisteringTextGivesWayToWhatThePanelShowsAtRest)
+{
+    m_view.resting = std::string(NewMessageText);
+    Ticks(1);
+    ASSERT_EQ(m_view.status[1], RegisteringText);
+    Dispatch(Csq, Signal("21,"));
+    EXPECT_EQ(m_view.status[1], NewMessageText) << "registered";
+
+    Dispatch(Csq, Signal("99,"));
+    ASSERT_EQ(m_view.status[1], RegisteringText);
+    Dispatch(Csq, Signal("21,"));
+    EXPECT_EQ(m_view.status[1], NewMessageText) << "the signal is back";
+}
+
 TEST_F(MainTimerTest, NewMessagesStayOnTheModemWhileTheDatabaseCannotKeepThem)
 {
     m_records.canStore = false;

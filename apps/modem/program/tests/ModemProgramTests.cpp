@@ -8,6 +8,7 @@
 #include "apps/modem/app/MainForm.h"
 #include "apps/modem/app/ModemSession.h"
 #include "apps/modem/app/Welcome.h"
+#include "apps/modem/core/MainTimer.h"
 #include "apps/modem/core/SmsRecipients.h"
 #include "apps/modem/store/DataFolder.h"
 #include "apps/modem/store/ModemDatabase.h"
@@ -353,9 +354,26 @@ TEST_F(ModemProgramTest, StartedAsRootItSaysSoOnceAndBringsTheModemUpAllTheSame)
     m_form->WarnIfRoot(0);
     EXPECT_EQ(NetworkStatus(), RootNote);
     SaveScreenshot("window-root");
+    EXPECT_TRUE(PumpUntil([&] { return NetworkStatus() == RegisteringText; })) << "the network's state takes the panel";
     ASSERT_TRUE(PumpUntil([&] { return PortStatus() == Ready && m_form->ISignal->Tag() == 4; }))
         << PortStatus() << "\n" << m_errors << Transcript();
-    EXPECT_NE(NetworkStatus(), RootNote) << "the network's state takes the panel";
+    EXPECT_EQ(NetworkStatus(), RootNote) << "and gives it back once the network is there";
+    EXPECT_TRUE(m_errors.empty()) << m_errors;
+}
+
+// A message the modem hands over while it still looks for the network is stored and marked at
+// once; once the network is there, the status bar tells of it again.
+TEST_F(ModemProgramTest, AMessageThatCameBeforeTheNetworkIsToldOnceTheNetworkIsThere)
+{
+    PlugModem(99);
+    StartProgram();
+    ASSERT_TRUE(PumpUntil([&] { return PortStatus() == Ready; })) << PortStatus() << "\n" << m_errors << Transcript();
+    m_modem->DeliverSms("5551234", "Early bird");
+    ASSERT_TRUE(PumpUntil([&] { return m_form->ISMS->Visible(); })) << Transcript();
+    m_modem->SetSignal(26);
+    ASSERT_TRUE(PumpUntil([&] { return m_form->ISignal->Tag() == 4; })) << Transcript();
+    EXPECT_EQ(NetworkStatus(), NewMessageText);
+    SaveScreenshot("window-early-message");
     EXPECT_TRUE(m_errors.empty()) << m_errors;
 }
 

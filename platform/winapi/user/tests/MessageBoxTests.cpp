@@ -135,6 +135,31 @@ TEST_F(MessageBoxTest, TheOwnerIsDisabledWhileTheBoxIsUpAndActiveAfterwards)
     EXPECT_EQ(GetActiveWindow(), m_owner);
 }
 
+// Without a window manager a minimised owner is only its strip: the box brings it back first and
+// stands over it, rather than over an empty desktop with the strip disabled under it.
+TEST_F(MessageBoxTest, AMinimisedOwnerIsRestoredUnderTheBox)
+{
+    (void)ShowWindow(m_owner, SW_MINIMIZE);
+    Pump();
+    ASSERT_TRUE(IsIconic(m_owner));
+    bool ownerIconic = true;
+    RECT owner{};
+    RECT box{};
+    EXPECT_EQ(Show(MB_OK, {{VK_RETURN, ""}},
+                   [&](HWND shown) {
+                       ownerIconic = IsIconic(m_owner) != FALSE;
+                       (void)GetWindowRect(m_owner, &owner);
+                       (void)GetWindowRect(shown, &box);
+                   }),
+              IDOK);
+    EXPECT_FALSE(ownerIconic);
+    EXPECT_EQ(owner.right - owner.left, 500) << "at its size from before";
+    EXPECT_GT(box.left, owner.left);
+    EXPECT_LT(box.right, owner.right);
+    EXPECT_GT(box.top, owner.top);
+    EXPECT_LT(box.bottom, owner.bottom);
+}
+
 // The owner's caption buttons, in window coordinates: close, then maximise beside it.
 struct CaptionButtons {
     POINT close;
