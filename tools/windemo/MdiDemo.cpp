@@ -1,6 +1,7 @@
 #include "tools/windemo/MdiDemo.h"
 
 #include "platform/winapi/gdi/Gdi.h"
+#include "tools/windemo/DemoIcon.h"
 #include "tools/windemo/DemoLayout.h"
 
 #include <string>
@@ -38,11 +39,13 @@ HWND MdiDemo::Create()
     RegisterMDIClientClass();
     WNDCLASSA frameClass{};
     frameClass.lpfnWndProc = FrameProc;
+    frameClass.hIcon = DemoIcon();
     frameClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     frameClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_APPWORKSPACE + 1));
     frameClass.lpszClassName = "WindowDemoMdiFrame";
     WNDCLASSA documentClass{};
     documentClass.lpfnWndProc = DocumentProc;
+    documentClass.hIcon = DemoIcon();
     documentClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     documentClass.lpszClassName = "WindowDemoDocument";
     if (!RegisterClassA(&frameClass) || !RegisterClassA(&documentClass))
@@ -125,6 +128,7 @@ LRESULT MdiDemo::FrameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
         return DefWindowProcA(hwnd, message, wParam, lParam);
     switch (message) {
     case WM_CREATE:
+        GiveDemoIcon(hwnd);
         demo->CreateClient(hwnd);
         return demo->m_client ? 0 : -1;
     case WM_COMMAND:
@@ -149,6 +153,7 @@ LRESULT MdiDemo::DocumentProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
         const auto* mdi = static_cast<const MDICREATESTRUCTA*>(create->lpCreateParams);
         (void)SetWindowLongPtrA(hwnd, GWLP_USERDATA, mdi ? mdi->lParam : 0);
+        GiveDemoIcon(hwnd);
         break;
     }
     case WM_PAINT: {

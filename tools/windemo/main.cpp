@@ -15,6 +15,7 @@
 #include "platform/winapi/gdi/Gdi.h"
 #include "platform/winapi/gdi/GdiOwners.h"
 #include "platform/winapi/user/WinUser.h"
+#include "tools/windemo/DemoIcon.h"
 #include "tools/windemo/DemoLayout.h"
 #include "tools/windemo/MdiDemo.h"
 #include "libs/skin/data/SkinData.h"
@@ -144,6 +145,7 @@ bool Demo::CreatePlainWindow()
 {
     WNDCLASSA mainClass{};
     mainClass.lpfnWndProc = MainProc;
+    mainClass.hIcon = windemo::DemoIcon();
     mainClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     mainClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
     mainClass.lpszClassName = "WindowDemo";
@@ -203,6 +205,9 @@ LRESULT Demo::MainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     Demo& demo = *s_instance;
     switch (message) {
+    case WM_CREATE:
+        windemo::GiveDemoIcon(hwnd);
+        return 0;
     case WM_APP_POPUPS:
         demo.ShowPopups();
         return 0;

@@ -13,6 +13,8 @@
 #include "platform/classlib/forms/stdctrls/StdCtrlsLabel.h"
 #include "platform/rtl/Strings.h"
 
+#include <algorithm>
+
 CLASSLIB_IMPLEMENT_CLASS(TDBGridGxFindDlg, TForm, ComponentCreator<TDBGridGxFindDlg>, nullptr)
 
 namespace {
@@ -60,7 +62,8 @@ TDBGridGxFindDlg::TDBGridGxFindDlg(TComponent* owner) : TForm(owner)
 {
     SetCaption("Find text");
     SetBorderStyle(bsDialog);
-    SetPosition(poScreenCenter);
+    // Placed at each showing, over the form of the grid it searches.
+    SetPosition(poDesigned);
     SetKeyPreview(true);
     BuildControls();
     SetClientWidth(ClientWidthPx);
@@ -116,6 +119,7 @@ void TDBGridGxFindDlg::ShowFor(TCustomDBGridGx& grid, const std::string& text, b
     m_firstTry = true;
     if (Visible())
         Close();
+    PlaceOver(grid);
     SetActiveControl(cbText);
     // With no column of the grid's current title in the list, the search covers every column.
     if (cbFindIn->ItemIndex() < 0)
@@ -128,6 +132,19 @@ void TDBGridGxFindDlg::ShowFor(TCustomDBGridGx& grid, const std::string& text, b
     SetFormStyle(fsStayOnTop);
     Show();
     SetFocus();
+}
+
+// Centred over the grid's form, where the user is looking, yet kept whole on the work area.
+void TDBGridGxFindDlg::PlaceOver(const TCustomDBGridGx& grid)
+{
+    const TRect work = Screen->WorkAreaRect();
+    const TCustomForm* form = GetParentForm(&grid);
+    const TRect over = form ? form->BoundsRect() : work;
+    const auto centred = [](int from, int to, int size, int low, int high) {
+        return std::max(low, std::min(from + (to - from - size) / 2, high - size));
+    };
+    SetBounds(centred(over.left, over.right, Width(), work.left, work.right),
+              centred(over.top, over.bottom, Height(), work.top, work.bottom), Width(), Height());
 }
 
 void TDBGridGxFindDlg::BindGrid(TCustomDBGridGx* grid)
@@ -235,6 +252,9 @@ void TDBGridGxFindDlg::bFindClick(TObject*)
                        match >= ltmAnyPartGx && match <= ltmFromBeginningGx ? static_cast<TLocateTextMatchTypeGx>(match)
                                                                            : ltmAnyPartGx))
         m_firstTry = false;
+    else
+        // Nothing found: the text stays chosen, to be typed over at once.
+        cbText->SelectAll();
 }
 
 void TDBGridGxFindDlg::bCancelClick(TObject*) { Close(); }

@@ -304,7 +304,7 @@ void TSkinComBox::PaintSkin(HDC dc, const RECT& rect)
 }
 
 // A simple combo has no button: its edit's edge takes the skin's border, as its list does, and
-// the room below the edit, while the list is hidden, the skin's face.
+// the room below the edit (down to the list, or all of it while the list is hidden) the skin's face.
 void TSkinComBox::PaintSimpleEdge(HDC dc, const RECT& rect)
 {
     FollowInnerWindows();
@@ -313,8 +313,11 @@ void TSkinComBox::PaintSimpleEdge(HDC dc, const RECT& rect)
         return;
     const auto& colours = m_data->Elements().Colours();
     FrameSkinBorder(dc, info.rcItem, colours.ButtonShadow, colours.ButtonFace);
-    if (!IsWindowVisible(info.hwndList))
-        FillRectColor(dc, RECT{rect.left, info.rcItem.bottom, rect.right, rect.bottom}, colours.ButtonFace);
+    RECT list{};
+    const bool listShown = IsWindowVisible(info.hwndList) && GetWindowRect(info.hwndList, &list);
+    (void)MapWindowPoints(nullptr, m_handle, reinterpret_cast<POINT*>(&list), 2);
+    FillRectColor(dc, RECT{rect.left, info.rcItem.bottom, rect.right, listShown ? list.top : rect.bottom},
+                  colours.ButtonFace);
 }
 
 void TSkinComBox::PaintClassic(HDC dc, const RECT& rect, int frame)

@@ -507,15 +507,23 @@ TEST_F(ComboSkinnerTest, ASimpleComboFramesItsEditAndItsListInTheSkinsColours)
     info.cbSize = sizeof info;
     ASSERT_TRUE(GetComboBoxInfo(simple->Handle(), &info));
     const TSkinColours& colours = m_data->Elements().Colours();
+    RECT listRect{};
+    ASSERT_TRUE(GetWindowRect(info.hwndList, &listRect));
+    (void)MapWindowPoints(nullptr, simple->Handle(), reinterpret_cast<POINT*>(&listRect), 2);
+    ASSERT_GT(listRect.top, info.rcItem.bottom) << "the list stands clear of the edit";
     const auto list = [&](POINT point) {
-        return At(*simple, {point.x, info.rcItem.bottom + point.y});
+        return At(*simple, {point.x, listRect.top + point.y});
     };
     const auto expectFrames = [&](const char* when) {
         for (const POINT shadow : {At(*simple, {0, 0}), At(*simple, {149, info.rcItem.bottom - 1}), list({0, 0}),
-                                   list({149, simple->Height() - info.rcItem.bottom - 1})})
+                                   list({149, simple->Height() - listRect.top - 1})})
             EXPECT_EQ(Shown(shadow), SwapRB(ColorToRGB(colours.ButtonShadow) & 0xFFFFFF))
                 << when << " " << shadow.x << "," << shadow.y;
-        for (const POINT face : {At(*simple, {1, 1}), list({1, 1})})
+        std::vector<POINT> faces{At(*simple, {1, 1}), list({1, 1})};
+        // Between the edit's frame and the list's, the skin's face.
+        for (int y = info.rcItem.bottom; y < listRect.top; ++y)
+            faces.push_back(At(*simple, {60, y}));
+        for (const POINT face : faces)
             EXPECT_EQ(Shown(face), SwapRB(ColorToRGB(colours.ButtonFace) & 0xFFFFFF))
                 << when << " " << face.x << "," << face.y;
     };

@@ -375,8 +375,9 @@ void ComboBoxWindow::Layout()
     if (Kind() == CBS_SIMPLE && m_list) {
         RECT client{};
         (void)GetClientRect(Window(), &client);
-        const int height = std::max<LONG>(0, client.bottom - item.bottom);
-        (void)MoveWindow(m_list, 0, item.bottom, client.right, height, TRUE);
+        const int top = item.bottom + SimpleGap;
+        const int height = std::max<LONG>(0, client.bottom - top);
+        (void)MoveWindow(m_list, 0, top, client.right, height, TRUE);
         // A list with no room for anything inside its edge would show only a strip of edge.
         (void)ShowWindow(m_list, height > 2 * SimpleEdge ? SW_SHOWNA : SW_HIDE);
     }

@@ -31,6 +31,9 @@ private:
     [[nodiscard]] int FrameHeight() const { return m_fieldHeight + 6; }
     // The sunken edge round a simple combo's edit.
     static constexpr int SimpleEdge = 2;
+    // A simple combo's list stands this far below its edit's edge, on the combo's face, so that the
+    // two edges read as two boxes rather than one double line.
+    static constexpr int SimpleGap = 3;
     [[nodiscard]] RECT ItemRect() const;
     [[nodiscard]] RECT ButtonRect() const;
     [[nodiscard]] RECT DropRect() const;

@@ -1070,6 +1070,27 @@ HCURSOR SetCursor(HCURSOR hCursor);
 int ShowCursor(BOOL bShow);
 BOOL SetCursorPos(int X, int Y);
 
+// ---- Icons --------------------------------------------------------------------------------
+
+inline const wchar_t* MAKEINTRESOURCEW(WORD id) { return reinterpret_cast<const wchar_t*>(static_cast<ULONG_PTR>(id)); }
+inline LPCSTR IDI_APPLICATION = MAKEINTRESOURCEA(32512);
+inline LPCSTR IDI_HAND = MAKEINTRESOURCEA(32513);
+inline LPCSTR IDI_QUESTION = MAKEINTRESOURCEA(32514);
+inline LPCSTR IDI_EXCLAMATION = MAKEINTRESOURCEA(32515);
+inline LPCSTR IDI_ASTERISK = MAKEINTRESOURCEA(32516);
+inline LPCSTR IDI_WINLOGO = MAKEINTRESOURCEA(32517);
+inline LPCSTR IDI_ERROR = IDI_HAND;
+inline LPCSTR IDI_WARNING = IDI_EXCLAMATION;
+inline LPCSTR IDI_INFORMATION = IDI_ASTERISK;
+
+// The stock icons (hInstance null, an IDI_* id; a wide caller passes MAKEINTRESOURCEW of the same
+// number) at the system icon size, shared and never destroyed: the application's small window and
+// the message boxes' pictures. The program's own icon resources come through the class library's
+// resource layer: a name, or an instance, fails with ERROR_RESOURCE_NAME_NOT_FOUND.
+[[nodiscard]] HICON LoadIconA(HINSTANCE hInstance, LPCSTR lpIconName);
+[[nodiscard]] HICON LoadIconW(HINSTANCE hInstance, const wchar_t* lpIconName);
+inline HICON LoadIcon(HINSTANCE hInstance, LPCSTR lpIconName) { return LoadIconA(hInstance, lpIconName); }
+
 // ---- System parameters and monitors -------------------------------------------------------
 
 constexpr UINT SPI_GETNONCLIENTMETRICS = 0x0029;

@@ -12,6 +12,10 @@
 #include "libs/skin/data/SkinElements.h"
 #include "libs/skin/SkinManage.h"
 #include "platform/winapi/display/headless/HeadlessDisplay.h"
+#include "platform/winapi/gdi/GdiOwners.h"
+#include "platform/winapi/gdi/Icons.h"
+#include "platform/winapi/gdi/MemoryDC.h"
+#include "tools/windemo/DemoIcon.h"
 
 #include <gtest/gtest.h>
 
@@ -341,6 +345,32 @@ MdiLook SkinnedLook(TSkinData& skin)
 
 std::uint32_t DocumentColor(int index) { return Rgb(windemo::DOCUMENT_COLORS[index]); }
 
+// The colour of the demo's icon's outline (its left edge), drawn at the size captions show it.
+std::uint32_t IconOutline()
+{
+    const int size = GetSystemMetrics(SM_CXSMICON);
+    const GdiObject bitmap(CreateBitmap(size, size, 1, 32, nullptr));
+    {
+        const MemoryDC dc(nullptr, bitmap.Get());
+        (void)DrawIconEx(dc.Handle(), 0, 0, windemo::DemoIcon(), size, size, 0, nullptr, DI_NORMAL);
+    }
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(size * size));
+    (void)GetBitmapBits(bitmap.Get(), static_cast<LONG>(pixels.size() * sizeof(std::uint32_t)), pixels.data());
+    return pixels[static_cast<std::size_t>(size / 2 * size + 1)] & 0xFFFFFFu;
+}
+
+// How many pixels of `area` (screen coordinates) have the icon's outline colour: a 16-pixel icon
+// has some forty.
+int IconInk(const Screenshot& shot, const RECT& area)
+{
+    const std::uint32_t outline = IconOutline();
+    int ink = 0;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x)
+            ink += shot.At(x, y) == outline;
+    return ink;
+}
+
 struct MdiRow {
     Desktop desktop;
     bool skinned;
@@ -479,6 +509,13 @@ TEST_P(WinDemoMdiOnXTest, DocumentsAreMaximisedRestoredTiledCascadedCycledAndClo
     const Screenshot cascade = Await(cascaded);
     ASSERT_TRUE(cascaded(cascade));
     Save(cascade, "cascaded");
+    // The frame's caption and each of the three documents' captions show the demo's icon.
+    const RECT& frame = windemo::MDI_WINDOW_RECT;
+    const RECT frameCaption{frame.left, frame.top, frame.left + 48, m_look.client.top - GetSystemMetrics(SM_CYMENU)};
+    const auto iconsShown = [&](const Screenshot& s) {
+        return cascaded(s) && IconInk(s, frameCaption) >= 30 && IconInk(s, m_look.client) >= 3 * 30;
+    };
+    EXPECT_TRUE(iconsShown(Await(iconsShown)));
 
     // Window > Next: the second document comes up over the third.
     Press("alt+w");
@@ -518,7 +555,6 @@ TEST_P(WinDemoMdiOnXTest, DocumentsAreMaximisedRestoredTiledCascadedCycledAndClo
     Press("alt+w");
     Press("m");
     // The dialog is centred on the frame, its list (white) under its middle.
-    const RECT& frame = windemo::MDI_WINDOW_RECT;
     const auto listed = [&](const Screenshot& s) {
         return s.At((frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2) == 0xFFFFFFu &&
                m_xdotool->WindowShown("Select Window");

@@ -163,9 +163,12 @@ TEST_P(FindDialogSearch, EnterFindsNext)
     Key(dialog.Handle(), VK_RETURN, c.Control ? unsigned{ModControl} : 0u);
     EXPECT_EQ(RecNo(), c.Record);
     EXPECT_EQ(CurrentField(), c.Field);
-    // A miss says nothing: no box comes up, the dialog stays.
+    // A miss says nothing: no box comes up, the dialog stays, its text chosen to be typed over.
     EXPECT_TRUE(dialog.Visible());
     EXPECT_EQ(dialog.ActiveControl(), dialog.cbText);
+    if (c.Record == c.StartRecord && std::string(c.Field) == c.StartField) {
+        EXPECT_EQ(dialog.cbText->SelText(), c.Text);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FindDialogSearch, ::testing::ValuesIn(FindCases),
@@ -182,10 +185,44 @@ TEST_F(FindDialogTest, AllGoesOnDownwardsAfterAHitAndStartsOverWhenTheTextChange
     EXPECT_EQ(RecNo(), 3);
     Key(dialog.Handle(), VK_RETURN);
     EXPECT_EQ(RecNo(), 3);
-    Type(dialog.Handle(), "a");
+    // The miss left the text chosen: typing replaces it.
+    Type(dialog.Handle(), "anna");
     Key(dialog.Handle(), VK_RETURN);
     EXPECT_EQ(RecNo(), 1);
     EXPECT_EQ(dialog.cbText->Items()->Text(), "ann\r\nanna\r\n");
+}
+
+// Each showing puts the dialog over the middle of the searched grid's form; one that would stick
+// out of the work area there is pushed back onto it.
+TEST_F(FindDialogTest, OpensCentredOverTheGridsFormAndWholeOnTheScreen)
+{
+    const TRect work = Screen->WorkAreaRect();
+    const auto centre = [](const TRect& r) { return TPoint{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; };
+    const struct {
+        const char* where;
+        TRect form;
+        bool centred;
+    } rows[] = {
+        {"near the top left", TRect{60, 40, 460, 340}, true},
+        {"in the middle", TRect{work.right / 2 - 150, work.bottom / 2 - 100, work.right / 2 + 150, work.bottom / 2 + 100}, true},
+        {"small, in the bottom right corner", TRect{work.right - 200, work.bottom - 60, work.right, work.bottom}, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.where);
+        m_form->SetBounds(row.form.left, row.form.top, row.form.right - row.form.left, row.form.bottom - row.form.top);
+        TDBGridGxFindDlg& dialog = ShowDialog();
+        const TRect shown = dialog.BoundsRect();
+        if (row.centred) {
+            EXPECT_NEAR(centre(shown).x, centre(row.form).x, 1);
+            EXPECT_NEAR(centre(shown).y, centre(row.form).y, 1);
+        } else {
+            EXPECT_EQ(shown.right, work.right);
+            EXPECT_EQ(shown.bottom, work.bottom);
+        }
+        EXPECT_GE(shown.left, work.left);
+        EXPECT_GE(shown.top, work.top);
+        dialog.Close();
+    }
 }
 
 TEST_F(FindDialogTest, FindButtonSearchesAndEscapeClosesTheNonModalDialog)

@@ -417,7 +417,7 @@ TEST_F(EditComboTest, ASimpleComboShowsItsListBelowTheEdit)
     EXPECT_EQ(combo.bottom, 140) << "a simple combo keeps the height it was given";
     (void)GetWindowRect(info.hwndList, &list);
     (void)MapWindowPoints(nullptr, simple, reinterpret_cast<POINT*>(&list), 2);
-    EXPECT_EQ(list.top, info.rcItem.bottom);
+    EXPECT_GE(list.top, info.rcItem.bottom + 2) << "the list stands clear of the edit's edge";
     EXPECT_EQ(list.bottom, combo.bottom);
     // The edit and the list sit in sunken edges, as in the classic look, not in black borders.
     Pump();
@@ -427,6 +427,10 @@ TEST_F(EditComboTest, ASimpleComboShowsItsListBelowTheEdit)
     for (const POINT& corner : {POINT{0, 0}, POINT{0, list.top}})
         EXPECT_EQ(ShownPixel(*m_display, simple, corner), RgbOf(GetSysColor(COLOR_BTNSHADOW))) << corner.y;
     EXPECT_EQ(ShownPixel(*m_display, simple, POINT{1, 1}), RgbOf(GetSysColor(COLOR_3DDKSHADOW)));
+    // Between the two edges the combo's face shows, all the way across.
+    for (int y = info.rcItem.bottom; y < list.top; ++y)
+        for (const int x : {0, 60, static_cast<int>(combo.right) - 1})
+            EXPECT_EQ(ShownPixel(*m_display, simple, POINT{x, y}), RgbOf(GetSysColor(COLOR_BTNFACE))) << x << "," << y;
     // The combo painting itself again leaves the list's edge alone.
     (void)InvalidateRect(simple, nullptr, TRUE);
     Pump();
