@@ -13,8 +13,6 @@
 #include "platform/classlib/forms/stdctrls/StdCtrlsLabel.h"
 #include "platform/rtl/Strings.h"
 
-#include <algorithm>
-
 CLASSLIB_IMPLEMENT_CLASS(TDBGridGxFindDlg, TForm, ComponentCreator<TDBGridGxFindDlg>, nullptr)
 
 namespace {
@@ -62,8 +60,7 @@ TDBGridGxFindDlg::TDBGridGxFindDlg(TComponent* owner) : TForm(owner)
 {
     SetCaption("Find text");
     SetBorderStyle(bsDialog);
-    // Placed at each showing, over the form of the grid it searches.
-    SetPosition(poDesigned);
+    SetPosition(poScreenCenter);
     SetKeyPreview(true);
     BuildControls();
     SetClientWidth(ClientWidthPx);
@@ -119,7 +116,6 @@ void TDBGridGxFindDlg::ShowFor(TCustomDBGridGx& grid, const std::string& text, b
     m_firstTry = true;
     if (Visible())
         Close();
-    PlaceOver(grid);
     SetActiveControl(cbText);
     // With no column of the grid's current title in the list, the search covers every column.
     if (cbFindIn->ItemIndex() < 0)
@@ -132,19 +128,6 @@ void TDBGridGxFindDlg::ShowFor(TCustomDBGridGx& grid, const std::string& text, b
     SetFormStyle(fsStayOnTop);
     Show();
     SetFocus();
-}
-
-// Centred over the grid's form, where the user is looking, yet kept whole on the work area.
-void TDBGridGxFindDlg::PlaceOver(const TCustomDBGridGx& grid)
-{
-    const TRect work = Screen->WorkAreaRect();
-    const TCustomForm* form = GetParentForm(&grid);
-    const TRect over = form ? form->BoundsRect() : work;
-    const auto centred = [](int from, int to, int size, int low, int high) {
-        return std::max(low, std::min(from + (to - from - size) / 2, high - size));
-    };
-    SetBounds(centred(over.left, over.right, Width(), work.left, work.right),
-              centred(over.top, over.bottom, Height(), work.top, work.bottom), Width(), Height());
 }
 
 void TDBGridGxFindDlg::BindGrid(TCustomDBGridGx* grid)

@@ -51,7 +51,6 @@ protected:
 
 private:
     void BuildControls();
-    void PlaceOver(const TCustomDBGridGx& grid);
     void BindGrid(TCustomDBGridGx* grid);
     void FillColumns();
     // The item of cbFindIn a search starts on, for the grid's current column; -1 for none.

@@ -192,39 +192,6 @@ TEST_F(FindDialogTest, AllGoesOnDownwardsAfterAHitAndStartsOverWhenTheTextChange
     EXPECT_EQ(dialog.cbText->Items()->Text(), "ann\r\nanna\r\n");
 }
 
-// Each showing puts the dialog over the middle of the searched grid's form; one that would stick
-// out of the work area there is pushed back onto it.
-TEST_F(FindDialogTest, OpensCentredOverTheGridsFormAndWholeOnTheScreen)
-{
-    const TRect work = Screen->WorkAreaRect();
-    const auto centre = [](const TRect& r) { return TPoint{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; };
-    const struct {
-        const char* where;
-        TRect form;
-        bool centred;
-    } rows[] = {
-        {"near the top left", TRect{60, 40, 460, 340}, true},
-        {"in the middle", TRect{work.right / 2 - 150, work.bottom / 2 - 100, work.right / 2 + 150, work.bottom / 2 + 100}, true},
-        {"small, in the bottom right corner", TRect{work.right - 200, work.bottom - 60, work.right, work.bottom}, false},
-    };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.where);
-        m_form->SetBounds(row.form.left, row.form.top, row.form.right - row.form.left, row.form.bottom - row.form.top);
-        TDBGridGxFindDlg& dialog = ShowDialog();
-        const TRect shown = dialog.BoundsRect();
-        if (row.centred) {
-            EXPECT_NEAR(centre(shown).x, centre(row.form).x, 1);
-            EXPECT_NEAR(centre(shown).y, centre(row.form).y, 1);
-        } else {
-            EXPECT_EQ(shown.right, work.right);
-            EXPECT_EQ(shown.bottom, work.bottom);
-        }
-        EXPECT_GE(shown.left, work.left);
-        EXPECT_GE(shown.top, work.top);
-        dialog.Close();
-    }
-}
-
 TEST_F(FindDialogTest, FindButtonSearchesAndEscapeClosesTheNonModalDialog)
 {
     GoTo(1, "CITY");
