@@ -2,16 +2,12 @@
 
 #include "platform/classlib/forms/ControlsMessages.h"
 #include "platform/winapi/controls/ComboBox.h"
-#include "platform/winapi/controls/Edit.h"
 #include "platform/winapi/gdi/GdiOwners.h"
-#include "platform/winapi/gdi/Text.h"
 #include "libs/skin/SkinData.h"
 #include "libs/skin/SkinDraw.h"
 #include "libs/skin/SkinPaint.h"
 #include "libs/skin/SkinRoutines.h"
 #include "libs/skin/WinSkinForm.h"
-
-#include <string>
 
 namespace {
 
@@ -29,49 +25,6 @@ bool ReadComboInfo(HWND combo, COMBOBOXINFO& info)
 
 // The low two style bits name the kind of combo.
 constexpr LONG ComboStyleMask = 3;
-
-// The edit writes each piece of its line one pixel into the piece's band.
-constexpr int EditGlyphInset = 1;
-
-void PaintSelectionBand(HWND edit, HDC dc, const TSkinColours& colours, DWORD start, DWORD end)
-{
-    const LRESULT from = SendMessageA(edit, EM_POSFROMCHAR, start, 0);
-    const LRESULT to = SendMessageA(edit, EM_POSFROMCHAR, end, 0);
-    if (from == -1 || to == -1)
-        return;
-    RECT format{};
-    (void)SendMessageA(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
-    (void)IntersectClipRect(dc, format.left, format.top, format.right, format.bottom);
-    const auto font = reinterpret_cast<HFONT>(SendMessageA(edit, WM_GETFONT, 0, 0));
-    const SelectionGuard selected(dc, font ? font : GetStockObject(SYSTEM_FONT));
-    TEXTMETRICA metrics{};
-    (void)GetTextMetricsA(dc, &metrics);
-    const int left = GET_X_LPARAM(from);
-    const int top = GET_Y_LPARAM(from);
-    const RECT band{left, top, GET_X_LPARAM(to), top + metrics.tmHeight};
-    const GdiObject<HBRUSH> brush(CreateSolidBrush(ColorToRGB(colours.Hilight)));
-    (void)FillRect(dc, &band, brush.Get());
-    const std::string piece = WindowText(edit).substr(start, end - start);
-    (void)SetTextColor(dc, ColorToRGB(colours.HilightText));
-    (void)SetBkMode(dc, TRANSPARENT);
-    (void)TextOutA(dc, left + EditGlyphInset, top, piece.data(), static_cast<int>(piece.size()));
-}
-
-// The selection of a drop-down combo's edit in the skin's highlight, as its list shows the chosen
-// row: painted over the band the edit has just drawn in the system's.
-void PaintEditSelection(HWND edit, const TSkinColours& colours)
-{
-    DWORD start = 0;
-    DWORD end = 0;
-    (void)SendMessageA(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-    const bool shown = GetFocus() == edit || (GetWindowLongA(edit, GWL_STYLE) & ES_NOHIDESEL) != 0;
-    if (start >= end || !shown)
-        return;
-    if (const HDC dc = GetDC(edit)) {
-        PaintSelectionBand(edit, dc, colours, start, end);
-        (void)ReleaseDC(edit, dc);
-    }
-}
 
 } // namespace
 
@@ -244,7 +197,8 @@ void TSkinComBox::EditMessage(UINT msg)
 {
     if (msg == WM_PAINT) {
         DrawWindow(nullptr);
-        PaintEditSelection(m_editWindow, m_data->Elements().Colours());
+        const TSkinColours& colours = m_data->Elements().Colours();
+        PaintEditSelection(m_editWindow, colours.Hilight, colours.HilightText);
     } else
         FollowPress(msg);
 }

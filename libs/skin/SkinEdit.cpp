@@ -8,6 +8,7 @@
 #include "libs/skin/SkinComBox.h"
 #include "libs/skin/SkinData.h"
 #include "libs/skin/SkinDraw.h"
+#include "libs/skin/SkinPaint.h"
 #include "libs/skin/SkinProps.h"
 #include "libs/skin/SkinUpDown.h"
 #include "libs/skin/WinSkinForm.h"
@@ -105,6 +106,12 @@ void TSkinEdit::AfterMessage(TMessage& message)
         }
         message.Result = SkinQueryKey;
         break;
+    case WM_PAINT: {
+        TSkinHook::AfterMessage(message);
+        const TSkinColours& colours = m_data->Elements().Colours();
+        PaintEditSelection(m_handle, colours.Hilight, colours.HilightText);
+        break;
+    }
     default:
         TSkinHook::AfterMessage(message);
         break;

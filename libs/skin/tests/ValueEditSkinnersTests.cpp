@@ -820,28 +820,33 @@ TEST_F(ComboSkinnerTest, ADroppedListMarksTheChosenItemAsTheSkinsMenusDo)
     }
 }
 
-// The chosen text in a drop-down combo's edit wears the skin's highlight, as the list's chosen
-// row does, not the system's.
-TEST_F(ComboSkinnerTest, TheEditsChosenTextWearsTheSkinsHighlightAsTheListDoes)
+// The chosen text in a drop-down combo's edit, and in a skinned edit (the grid tools' combo is
+// one), wears the skin's highlight, as the list's chosen row does, not the system's.
+TEST_F(ComboSkinnerTest, ChosenEditTextWearsTheSkinsHighlightAsTheListDoes)
 {
     auto* combo = AddCombo(csDropDown);
     combo->SetItemIndex(2);
+    auto* edit = Add<TEdit>(20, 60, 150, 22);
+    edit->SetText("Item 2");
     ShowWithFocusAside();
     const std::uint32_t skinned = OnScreen(m_data->Elements().Colours().Hilight);
     const std::uint32_t system = OnScreen(clHighlight);
     ASSERT_NE(skinned, system);
-    combo->SetFocus(); // the edit's whole text is chosen
-    Pump();
-    int inSkin = 0;
-    int inSystem = 0;
-    for (int y = 3; y < combo->Height() - 3; ++y)
-        for (int x = 3; x < combo->Width() - 24; ++x) {
-            const std::uint32_t shown = Shown(At(*combo, {x, y}));
-            inSkin += shown == skinned ? 1 : 0;
-            inSystem += shown == system ? 1 : 0;
-        }
-    EXPECT_GT(inSkin, 50);
-    EXPECT_EQ(inSystem, 0);
+    for (TWinControl* control : std::initializer_list<TWinControl*>{combo, edit}) {
+        SCOPED_TRACE(control->ClassName());
+        control->SetFocus(); // the whole text is chosen
+        Pump();
+        int inSkin = 0;
+        int inSystem = 0;
+        for (int y = 3; y < control->Height() - 3; ++y)
+            for (int x = 3; x < control->Width() - 24; ++x) {
+                const std::uint32_t shown = Shown(At(*control, {x, y}));
+                inSkin += shown == skinned ? 1 : 0;
+                inSystem += shown == system ? 1 : 0;
+            }
+        EXPECT_GT(inSkin, 50);
+        EXPECT_EQ(inSystem, 0);
+    }
 }
 
 TEST_F(ComboSkinnerTest, ADroppedListShowsTheSkinsScrollBarAndItsThumbDrags)
