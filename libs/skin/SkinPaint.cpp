@@ -83,7 +83,8 @@ void PaintSelectionBand(HWND edit, HDC dc, DWORD start, DWORD end, TColor back, 
 {
     const LRESULT from = SendMessageA(edit, EM_POSFROMCHAR, start, 0);
     const LRESULT to = SendMessageA(edit, EM_POSFROMCHAR, end, 0);
-    if (from == -1 || to == -1)
+    // A selection over several lines is left in the system's colours.
+    if (from == -1 || to == -1 || GET_Y_LPARAM(from) != GET_Y_LPARAM(to))
         return;
     RECT format{};
     (void)SendMessageA(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
@@ -110,7 +111,7 @@ void PaintEditSelection(HWND edit, TColor back, TColor text)
     DWORD end = 0;
     (void)SendMessageA(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
     const bool shown = GetFocus() == edit || (style & ES_NOHIDESEL) != 0;
-    if (!edit || start >= end || !shown || (style & ES_MULTILINE) != 0)
+    if (!edit || start >= end || !shown)
         return;
     if (const HDC dc = GetDC(edit)) {
         PaintSelectionBand(edit, dc, start, end, back, text);
