@@ -161,7 +161,8 @@ void TKvButton::PaintHotTrackDisabled(TCanvas& canvas, TRect& rect)
 void TKvButton::PaintClassic(TCanvas& canvas, TRect& rect)
 {
     const bool grouped = m_groupIndex != 0;
-    if (!grouped && (((m_active || Focused()) && !PressedDisplay()) || m_clicking))
+    // A disabled button is nobody's default: Enter cannot press it, so it wears no ring.
+    if (!grouped && Enabled() && (((m_active || Focused()) && !PressedDisplay()) || m_clicking))
         DrawBoxOutline(canvas, rect, clWindowFrame);
     if (Color() == clBtnFace) {
         if (grouped)

@@ -739,6 +739,11 @@ void TKvCustomTabControl::Dispatch(TMessage& message)
             break;
         HoverTick();
         return;
+    case CM_MOUSELEAVE:
+        // The pointer left for a window of another program: no move or cursor position of ours
+        // tells the hover timer so.
+        EndHotState(false);
+        break;
     case CM_DIALOGCHAR:
         if (SelectByMnemonic(static_cast<WORD>(message.WParam))) {
             message.Result = 1;

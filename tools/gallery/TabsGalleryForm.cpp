@@ -42,7 +42,6 @@ void AddPageControl(TForm& form, const RECT& where, TKvTabStyle style, TKvTabOri
     // Captions run along the side strips, as slanted tabs there need.
     if (side == toLeft || side == toRight)
         pages->SetTextOrientation(orVertical);
-    pages->SetTabStop(false);
     pages->SetParent(&form);
     for (const char* caption : {"One", "Two", "Three"}) {
         auto* sheet = new TKvTabSheet(&form);

@@ -148,6 +148,10 @@ TEST_F(KvButtonsTest, ClassicLooksOfEachState)
     EXPECT_EQ(Shown(ok, POINT{1, 1}), Rgb(clBtnHighlight));
     EXPECT_EQ(Shown(cancel, POINT{0, 0}), Rgb(clBtnHighlight));
     EXPECT_EQ(Shown(cancel, POINT{cancel.Width() - 1, 10}), Rgb(cl3DDkShadow));
+    ok.SetEnabled(false);
+    Pump();
+    EXPECT_EQ(Shown(ok, POINT{0, 0}), Rgb(clBtnHighlight)) << "a disabled default button wears no ring";
+    ok.SetEnabled(true);
 
     // A focused button takes the ring and shows the dotted focus border 4 pixels in.
     cancel.SetFocus();

@@ -277,6 +277,27 @@ TEST_F(TabControlTest, TheHotTabShowsItsBarOrItsCaptionInTheHotColour)
     EXPECT_EQ(asked.back(), tsUnselected);
 }
 
+// The pointer leaving for another program's window moves no cursor of ours: the hover timer still
+// finds it over the tab, so the leave itself cools the tab.
+TEST_F(TabControlTest, TheHotTabCoolsWhenThePointerLeavesTheWindow)
+{
+    m_tabs->SetHotTrackColor(clRed);
+    const TRect hot = m_tabs->TabRect(1);
+    const POINT over{(hot.left + hot.right) / 2, (hot.top + hot.bottom) / 2};
+    const int cool = CountIn(hot, clRed);
+    MoveMouse(*m_tabs, over);
+    ASSERT_EQ(m_tabs->HotTab(), 1);
+    ASSERT_GT(CountIn(hot, clRed), cool);
+    DisplayEvent left;
+    left.kind = DisplayEvent::Kind::MouseLeave;
+    left.window = FormId();
+    m_display->InjectEvent(left);
+    Pump();
+    Advance(60);
+    EXPECT_EQ(m_tabs->HotTab(), -1);
+    EXPECT_EQ(CountIn(hot, clRed), cool) << "no hot bar left on the chosen tab";
+}
+
 // Tabs of the default colours take a look's: its face, its shadow for the frame and its selection
 // for the chosen tab's bar, where the system's grey faces and highlight bar stood.
 TEST_F(TabControlTest, DefaultColoursAreALooksWhereOneIsWorn)

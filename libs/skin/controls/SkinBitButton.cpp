@@ -178,7 +178,7 @@ void TSkinBitButton::PaintGlyphAndCaption(TCanvas& canvas, const RECT& rect, TBu
     (void)SetTextColor(dc, ColorToRGB(canvas.Font()->Color()));
     (void)DrawTextA(dc, text.c_str(), -1, &place.text, BiDiTextFlags(place.textFlags));
     (void)SetBkMode(dc, OPAQUE);
-    DrawFocus(dc, place.text);
+    DrawFocus(dc, request.client);
 }
 
 TGraphic* TSkinBitButton::NamedGlyph() const

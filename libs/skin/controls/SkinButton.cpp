@@ -256,7 +256,7 @@ void TSkinMenuButton::PaintSkin(HDC dc, const RECT& rect)
     (void)DrawTextA(buffer, text.c_str(), -1, &place, DT_WORDBREAK);
     (void)SetBkMode(buffer, OPAQUE);
     if (!text.empty())
-        DrawFocus(buffer, place);
+        DrawFocus(buffer, SIZE{width, height});
     CopyBuffer(dc, rect);
 }
 
@@ -281,13 +281,14 @@ void TSkinButton::DrawCaption(TCanvas& canvas, const RECT& rect, UINT align, con
     (void)DrawTextA(dc, lines.c_str(), -1, &place, BiDiTextFlags(align | flags));
     (void)SetBkMode(dc, OPAQUE);
     if (!text.empty())
-        DrawFocus(dc, place);
+        DrawFocus(dc, SIZE{rect.right - rect.left, rect.bottom - rect.top});
 }
 
-void TSkinButton::DrawFocus(HDC dc, RECT textRect) const
+void TSkinButton::DrawFocus(HDC dc, SIZE size) const
 {
     if (!m_focused || m_data->Options().Contains(xoNoFocusRect))
         return;
-    InflateRect(&textRect, 2, 2);
-    (void)DrawFocusRect(dc, &textRect);
+    constexpr int inset = 4;
+    const RECT focus{inset, inset, size.cx - inset, size.cy - inset};
+    (void)DrawFocusRect(dc, &focus);
 }

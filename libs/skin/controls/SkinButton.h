@@ -27,8 +27,9 @@ protected:
 
     // The caption centred in `rect` ("||" is a line break), with the focus rectangle when focused.
     void DrawCaption(TCanvas& canvas, const RECT& rect, UINT align, const std::string& text) const;
-    // The focus rectangle around a caption's text rectangle, unless the skin turns it off.
-    void DrawFocus(HDC dc, RECT textRect) const;
+    // The focus rectangle inside the edge of a button `size` large, where the plain buttons draw
+    // it, unless the skin turns it off.
+    void DrawFocus(HDC dc, SIZE size) const;
     [[nodiscard]] TColor CaptionColour(TButtonFrame frame) const;
     [[nodiscard]] bool HasPicture() const;
     // The buffer sized to `rect` with the button's background and, when `withFrame`, the Buttons

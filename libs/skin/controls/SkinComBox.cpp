@@ -195,9 +195,11 @@ void TSkinComBox::HookEditWindow()
 
 void TSkinComBox::EditMessage(UINT msg)
 {
-    if (msg == WM_PAINT)
+    if (msg == WM_PAINT) {
         DrawWindow(nullptr);
-    else
+        const TSkinColours& colours = m_data->Elements().Colours();
+        PaintEditSelection(m_editWindow, colours.Hilight, colours.HilightText);
+    } else
         FollowPress(msg);
 }
 

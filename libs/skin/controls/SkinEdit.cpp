@@ -8,6 +8,7 @@
 #include "libs/skin/controls/SkinComBox.h"
 #include "libs/skin/data/SkinData.h"
 #include "libs/skin/drawing/SkinDraw.h"
+#include "libs/skin/drawing/SkinPaint.h"
 #include "libs/skin/SkinProps.h"
 #include "libs/skin/controls/SkinUpDown.h"
 #include "libs/skin/forms/WinSkinForm.h"
@@ -105,6 +106,12 @@ void TSkinEdit::AfterMessage(TMessage& message)
         }
         message.Result = SkinQueryKey;
         break;
+    case WM_PAINT: {
+        TSkinHook::AfterMessage(message);
+        const TSkinColours& colours = m_data->Elements().Colours();
+        PaintEditSelection(m_handle, colours.Hilight, colours.HilightText);
+        break;
+    }
     default:
         TSkinHook::AfterMessage(message);
         break;

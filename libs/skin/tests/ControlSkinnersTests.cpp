@@ -333,6 +333,27 @@ TEST_F(ControlSkinnersTest, AButtonShowsNormalHotPressedFocusedAndDisabledFrames
     EXPECT_EQ(ShownButtonEdge(), SwapRB(ButtonEdge(bfDisabled)));
 }
 
+// The dotted focus rectangle runs 4 pixels inside the button's edge, as on a plain button, not
+// hugging the caption.
+TEST_F(ControlSkinnersTest, TheFocusRectangleRunsInsideTheButtonsEdge)
+{
+    ShowWithFocusAside();
+    m_button->SetFocus();
+    Pump();
+    // How often neighbours differ along a line of the button: a dotted line alternates.
+    const auto changes = [&](POINT from, POINT step, int count) {
+        int found = 0;
+        for (int i = 0; i < count; ++i) {
+            const POINT here{from.x + i * step.x, from.y + i * step.y};
+            found += Shown(At(*m_button, here)) != Shown(At(*m_button, {here.x + step.x, here.y + step.y})) ? 1 : 0;
+        }
+        return found;
+    };
+    EXPECT_GE(changes({10, 4}, {1, 0}, 80), 60) << "along the top";
+    EXPECT_GE(changes({4, 7}, {0, 1}, 16), 12) << "down the left";
+    EXPECT_GE(changes({10, 25}, {1, 0}, 80), 60) << "along the bottom";
+}
+
 TEST_F(ControlSkinnersTest, APressReleasedAfterLeavingDoesNotClick)
 {
     ShowWithFocusAside();

@@ -16,6 +16,7 @@
 #include "platform/classlib/forms/stdctrls/StdCtrlsListBox.h"
 #include "platform/winapi/controls/ComboBox.h"
 #include "platform/winapi/controls/DateTimePick.h"
+#include "platform/winapi/controls/Edit.h"
 #include "platform/winapi/controls/ListBox.h"
 #include "platform/winapi/controls/TrackBar.h"
 #include "platform/winapi/controls/UpDown.h"
@@ -825,6 +826,51 @@ TEST_F(ComboSkinnerTest, ADroppedListMarksTheChosenItemAsTheSkinsMenusDo)
             << "style " << style;
         combo->SetDroppedDown(false);
         Pump();
+    }
+}
+
+// An edit of one line in a multi-line window, as the grid tools' edits make theirs.
+class TOneLineInAMultiLineWindow : public TEdit {
+public:
+    using TEdit::TEdit;
+
+protected:
+    void CreateParams(TCreateParams& params) override
+    {
+        TEdit::CreateParams(params);
+        params.Style |= ES_MULTILINE;
+    }
+};
+
+// The chosen text in a drop-down combo's edit, and in a skinned edit (the grid tools' combo is
+// one), wears the skin's highlight, as the list's chosen row does, not the system's.
+TEST_F(ComboSkinnerTest, ChosenEditTextWearsTheSkinsHighlightAsTheListDoes)
+{
+    auto* combo = AddCombo(csDropDown);
+    combo->SetItemIndex(2);
+    auto* edit = Add<TEdit>(20, 60, 150, 22);
+    edit->SetText("Item 2");
+    auto* oneLine = Add<TOneLineInAMultiLineWindow>(20, 100, 150, 22);
+    oneLine->SetText("Item 2");
+    ShowWithFocusAside();
+    const std::uint32_t skinned = OnScreen(m_data->Elements().Colours().Hilight);
+    const std::uint32_t system = OnScreen(clHighlight);
+    ASSERT_NE(skinned, system);
+    for (TWinControl* control : std::initializer_list<TWinControl*>{combo, edit, oneLine}) {
+        SCOPED_TRACE(control->ClassName());
+        control->SetFocus();
+        (void)SendMessageA(control->Handle(), EM_SETSEL, 0, -1);
+        Pump();
+        int inSkin = 0;
+        int inSystem = 0;
+        for (int y = 3; y < control->Height() - 3; ++y)
+            for (int x = 3; x < control->Width() - 24; ++x) {
+                const std::uint32_t shown = Shown(At(*control, {x, y}));
+                inSkin += shown == skinned ? 1 : 0;
+                inSystem += shown == system ? 1 : 0;
+            }
+        EXPECT_GT(inSkin, 50);
+        EXPECT_EQ(inSystem, 0);
     }
 }
 

@@ -35,7 +35,8 @@ inline constexpr COLORREF FaceBottom = RGB(214, 208, 197);
 inline constexpr COLORREF PressedTop = RGB(209, 204, 193);
 inline constexpr COLORREF PressedBottom = RGB(240, 240, 234);
 inline constexpr COLORREF DisabledFace = RGB(245, 244, 234);
-inline constexpr COLORREF DisabledBorder = RGB(201, 199, 186);
+// Dark enough to stand out on the classic button face that dialogs still wear around the parts.
+inline constexpr COLORREF DisabledBorder = RGB(172, 168, 153);
 inline constexpr COLORREF DisabledText = RGB(161, 161, 146);
 inline constexpr COLORREF HotLight = RGB(255, 240, 207);
 inline constexpr COLORREF HotDark = RGB(229, 151, 0);

@@ -156,7 +156,7 @@ void KeyMenu(HWND hwnd, LPARAM key)
         return;
     const int item = key == 0 ? 0 : detail::MenuBarMnemonic(hwnd, static_cast<char>(key));
     if (item >= 0)
-        detail::TrackMenuBar(hwnd, item);
+        detail::TrackMenuBar(hwnd, item, true);
 }
 
 LRESULT SystemCommand(HWND hwnd, WPARAM command, LPARAM lParam)

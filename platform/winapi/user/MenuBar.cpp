@@ -120,8 +120,8 @@ void PostCommand(HWND hwnd, UINT command)
 }
 
 // Opens one bar item: a drop-down runs, a plain item posts its command. The bar item to open
-// next, or -1 when tracking ends.
-int OpenBarItem(HWND hwnd, int index)
+// next, or -1 when tracking ends; `byKeyboard` says how this one opens and then how the next does.
+int OpenBarItem(HWND hwnd, int index, bool& byKeyboard)
 {
     const auto window = FindOwnWindow(hwnd);
     if (!window)
@@ -143,25 +143,27 @@ int OpenBarItem(HWND hwnd, int index)
                      [hwnd, menu](POINT at) {
                          const int item = MenuBarItemAt(hwnd, at);
                          return item >= 0 && HasDropDown(menu, item) ? item : -1;
-                     }};
+                     },
+                     byKeyboard};
     const RECT& item = items[static_cast<std::size_t>(index)];
     const auto chosen = RunMenuLoop(dropDown, TPM_LEFTBUTTON, POINT{item.left, item.bottom}, hwnd, false, &link);
     if (chosen && *chosen) {
         PostCommand(hwnd, *chosen);
         return -1;
     }
+    byKeyboard = link.byKeyboard;
     return link.next;
 }
 
 } // namespace
 
-void TrackMenuBar(HWND hwnd, int index)
+void TrackMenuBar(HWND hwnd, int index, bool byKeyboard)
 {
     if (t_barHot.window)
         return; // already tracking a bar
     (void)SendMessageA(hwnd, WM_INITMENU, reinterpret_cast<WPARAM>(GetMenu(hwnd)), 0);
     for (int next = index; next >= 0 && IsWindow(hwnd);)
-        next = OpenBarItem(hwnd, next);
+        next = OpenBarItem(hwnd, next, byKeyboard);
     if (IsWindow(hwnd))
         ShowBarHot(hwnd, -1);
     else

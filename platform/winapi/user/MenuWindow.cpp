@@ -57,7 +57,7 @@ private:
     [[nodiscard]] bool OwnsCapture() const;
     [[nodiscard]] const MenuItem* HotItem(std::size_t depth) const;
     void Finish();
-    void LeaveForBarItem(int index);
+    void LeaveForBarItem(int index, bool byKeyboard);
 
     HWND m_owner;
     UINT m_flags;
@@ -444,14 +444,14 @@ void MenuLoop::Key(UINT message, WPARAM key)
         if (item && item->subMenu && !item->IsGrayed())
             OpenHotSubmenu(true);
         else if (m_bar)
-            LeaveForBarItem(m_bar->right);
+            LeaveForBarItem(m_bar->right, true);
         break;
     }
     case VK_LEFT:
         if (m_levels.size() > 1)
             CloseAbove(m_levels.size() - 1);
         else if (m_bar)
-            LeaveForBarItem(m_bar->left);
+            LeaveForBarItem(m_bar->left, true);
         break;
     case VK_ESCAPE:
         if (m_levels.size() > 1)
@@ -474,11 +474,12 @@ void MenuLoop::Key(UINT message, WPARAM key)
     }
 }
 
-void MenuLoop::LeaveForBarItem(int index)
+void MenuLoop::LeaveForBarItem(int index, bool byKeyboard)
 {
     if (index == m_bar->current)
         return;
     m_bar->next = index;
+    m_bar->byKeyboard = byKeyboard;
     Cancel();
 }
 
@@ -511,7 +512,7 @@ void MenuLoop::Mouse(const MSG& msg)
     if (!depth && m_bar && m_bar->itemAt) {
         const int barItem = m_bar->itemAt(screen);
         if (barItem >= 0 && barItem != m_bar->current && (msg.message == WM_MOUSEMOVE || buttonDown)) {
-            LeaveForBarItem(barItem);
+            LeaveForBarItem(barItem, false);
             return;
         }
     }
@@ -560,8 +561,11 @@ UINT MenuLoop::Run(HMENU menu, POINT at)
     (void)SendMessageA(m_owner, WM_ENTERMENULOOP, m_systemMenu ? FALSE : TRUE, 0);
     (void)SendMessageA(m_owner, WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
     Open(menu, at, nullptr);
-    if (!m_levels.empty())
+    if (!m_levels.empty()) {
+        if (m_bar && m_bar->byKeyboard)
+            MoveHot(1);
         (void)SetCapture(m_levels.front().window);
+    }
     MSG msg{};
     while (!m_done && IsWindow(m_owner) && OwnsCapture()) {
         const BOOL got = GetMessageA(&msg, nullptr, 0, 0);

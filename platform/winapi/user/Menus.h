@@ -62,11 +62,13 @@ void PaintMenuFrame(HDC dc, const RECT& windowRect);
 void PaintMenuBar(HDC dc, HMENU hmenu, const RECT& bar, int hot);
 
 // A drop-down opened from the menu bar: Left and Right beyond the drop-down, and the mouse on
-// another bar item with a drop-down, end the loop and name the bar item to open next.
+// another bar item with a drop-down, end the loop and name the bar item to open next. A drop-down
+// the keyboard opens starts with its first item selected, as in Win32.
 struct MenuBarLink {
     int current = 0;                  // the bar item whose drop-down runs
     int left = 0, right = 0;          // the neighbours with drop-downs, wrapping round the bar
     std::function<int(POINT)> itemAt; // the bar item with a drop-down under a screen point, or -1
+    bool byKeyboard = false;          // how this drop-down opened; set by the loop for the next
     int next = -1;                    // set by the loop
 };
 
@@ -84,7 +86,7 @@ struct MenuBarLink {
 void TrackSystemMenu(HWND hwnd);
 // For WM_NCLBUTTONDOWN on HTMENU and SC_KEYMENU: opens bar item `index` and follows the user along
 // the bar until a command is chosen (posted as WM_COMMAND) or the menu is left.
-void TrackMenuBar(HWND hwnd, int index);
+void TrackMenuBar(HWND hwnd, int index, bool byKeyboard);
 // The bar item under a screen point, or -1; the item whose mnemonic is `letter`, or -1.
 [[nodiscard]] int MenuBarItemAt(HWND hwnd, POINT screen);
 [[nodiscard]] int MenuBarMnemonic(HWND hwnd, char letter);

@@ -226,7 +226,7 @@ LRESULT NonClientButtonDown(HWND hwnd, WPARAM hit, LPARAM lParam)
         return SendMessageA(hwnd, WM_SYSCOMMAND, SC_MOUSEMENU + HTSYSMENU, lParam);
     case HTMENU:
         if (const int item = detail::MenuBarItemAt(hwnd, pt); item >= 0)
-            detail::TrackMenuBar(hwnd, item);
+            detail::TrackMenuBar(hwnd, item, false);
         return 0;
     default:
         return 0;

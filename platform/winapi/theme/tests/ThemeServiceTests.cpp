@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -154,6 +155,27 @@ TEST_F(ThemeServiceTest, ARadioButtonIsARoundGlyphWithADotWhenChecked)
     }
     EXPECT_EQ(button.Color(BP_RADIOBUTTON, RBS_CHECKEDDISABLED, TMT_TEXTCOLOR),
               button.Color(BP_PUSHBUTTON, PBS_DISABLED, TMT_TEXTCOLOR));
+}
+
+// Disabled glyphs stand on the dialog's face: their border must show on it in every scheme.
+TEST_F(ThemeServiceTest, DisabledGlyphsKeepABorderThatShowsOnTheButtonFace)
+{
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    const auto lightness = [](COLORREF c) { return (GetRValue(c) * 30 + GetGValue(c) * 59 + GetBValue(c) * 11) / 100; };
+    const RECT rect{0, 0, 13, 13};
+    for (const char* scheme : {"NORMALCOLOR", "HOMESTEAD", "METALLIC"}) {
+        SetVisualStyleSetting({.active = true, .colorName = scheme});
+        const Theme button(L"BUTTON");
+        for (const auto& [part, state] : {std::pair{BP_CHECKBOX, CBS_UNCHECKEDDISABLED}, std::pair{BP_CHECKBOX, CBS_CHECKEDDISABLED},
+                                         std::pair{BP_RADIOBUTTON, RBS_UNCHECKEDDISABLED}}) {
+            SCOPED_TRACE(std::string(scheme) + " part " + std::to_string(part) + " state " + std::to_string(state));
+            Surface surface(13, 13);
+            const GdiObject<HBRUSH> faceBrush(CreateSolidBrush(face));
+            (void)FillRect(surface.Dc(), &rect, faceBrush.Get());
+            ASSERT_EQ(DrawThemeBackground(button.Get(), surface.Dc(), part, state, &rect, nullptr), S_OK);
+            EXPECT_GE(lightness(face) - lightness(surface.At(0, 6)), 32) << "the left border on the face";
+        }
+    }
 }
 
 // A group box is only its rounded frame: what lies inside stays.

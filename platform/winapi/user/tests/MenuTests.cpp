@@ -840,6 +840,9 @@ TEST_F(MenuBarTest, KeyboardEntersTheBarAndArrowsWalkAlongIt)
          {{VK_F10, 0}, {VK_RIGHT, 0}, {VK_RIGHT, 0}, {VK_ESCAPE, 0}}, {m_menu, m_edit, m_menu}, {}},
         {"Left wraps to the last", {{VK_F10, 0}, {VK_LEFT, 0}, {VK_ESCAPE, 0}}, {m_menu, m_edit}, {}},
         {"Alt and a mnemonic open that item", {{'E', ModAlt}, {VK_DOWN, 0}, {VK_RETURN, 0}}, {m_edit}, {CUT}},
+        {"A drop-down the keyboard opens starts on its first item", {{VK_F10, 0}, {VK_RETURN, 0}}, {m_menu}, {OPEN}},
+        {"So does one a mnemonic opens", {{'E', ModAlt}, {VK_RETURN, 0}}, {m_edit}, {CUT}},
+        {"And the next one Right opens", {{VK_F10, 0}, {VK_RIGHT, 0}, {VK_RETURN, 0}}, {m_menu, m_edit}, {CUT}},
         {"Right on an item with a submenu opens the submenu",
          {{VK_F10, 0}, {VK_UP, 0}, {VK_RIGHT, 0}, {VK_RETURN, 0}}, {m_menu, m_sub}, {DEEP}},
     };
