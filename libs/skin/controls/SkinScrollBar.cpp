@@ -3,6 +3,7 @@
 #include "platform/classlib/forms/graphics/GraphicsCanvas.h"
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/SysMath.h"
+#include "platform/winapi/user/ScrollBarControl.h"
 #include "libs/skin/data/SkinData.h"
 #include "libs/skin/drawing/SkinPaint.h"
 #include "libs/skin/SkinProps.h"
@@ -174,6 +175,8 @@ void TWScrollbar::AttachWindow(HWND target, TKind kind)
     m_kind = kind;
     if (kind != ScrollControl)
         m_vertical = kind == WindowVertical;
+    else if (!m_control)
+        m_vertical = (GetWindowLongA(target, GWL_STYLE) & SBS_VERT) != 0;
     SetParentWindow(GetParent(target));
     Place();
 }

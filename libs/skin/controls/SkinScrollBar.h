@@ -58,7 +58,8 @@ public:
     // Over a control's bar; a scroll bar control (kind ScrollControl) is horizontal when its Kind
     // is sbHorizontal. The panel takes the face colour.
     void AttachControl(TWinControl& control, TKind kind);
-    // Over a bare window's bar (window kinds only).
+    // Over a bare window's bar (window kinds), or over a bare scroll bar window (kind
+    // ScrollControl), which is vertical when its style has SBS_VERT.
     void AttachWindow(HWND target, TKind kind);
     // Lays the panel over the bar, or hides it when the bar is not shown or the skin has no bar
     // picture; nothing changes when the bar cannot be read. The panel follows its target to a new parent.

@@ -253,6 +253,15 @@ void TSkinScControl::ControlAttached()
         m_bar->HideBar();
 }
 
+void TSkinScControl::AttachWindow(TWinSkinForm& form, HWND window)
+{
+    TSkinHook::AttachWindow(form, window);
+    if (State() != Attached || m_bar)
+        return;
+    m_bar = std::make_unique<TWScrollbar>(*m_data);
+    m_bar->AttachWindow(window, TWScrollbar::ScrollControl);
+}
+
 void TSkinScControl::Detach()
 {
     TSkinHook::Detach();

@@ -55,10 +55,13 @@ protected:
     void AfterMessage(TMessage& message) override;
 };
 
-// The skinner of a scroll bar control: one panel stretched over the whole control.
+// The skinner of a scroll bar control, or of a bare scroll bar window: one panel stretched over
+// the whole control.
 class TSkinScControl : public TSkinHook {
 public:
     ~TSkinScControl() override;
+    // A bare scroll bar window (one the window layer made itself) gets its panel here.
+    void AttachWindow(TWinSkinForm& form, HWND window) override;
     void Detach() override;
     [[nodiscard]] TWScrollbar* Bar() const { return m_bar.get(); }
 

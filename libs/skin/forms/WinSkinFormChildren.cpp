@@ -2,6 +2,7 @@
 #include "platform/classlib/forms/Controls.h"
 #include "platform/classlib/forms/Forms.h"
 #include "platform/winapi/controls/TabControl.h"
+#include "platform/winapi/user/ScrollBarControl.h"
 #include "libs/skin/data/SkinData.h"
 #include "libs/skin/drawing/SkinDraw.h"
 #include "libs/skin/SkinProps.h"
@@ -413,8 +414,12 @@ std::string ForeignKind(const std::string& cls, LONG style, const TSkinControlTy
     }
     if (cls == "combobox" && gates.Contains(xcCombo))
         return (style & 3) == 1 ? "" : "TSkinComBox";
-    if (cls == "scrollbar" && !(style & 0x10000))
-        return "TSkinSizer";
+    if (cls == "scrollbar" && !(style & 0x10000)) {
+        // A size box is only a face; a bar with arrows and a thumb is drawn from the skin.
+        if (style & (SBS_SIZEBOX | SBS_SIZEGRIP))
+            return "TSkinSizer";
+        return gates.Contains(xcScrollbar) ? "TSkinScControl" : "";
+    }
     if (cls == "#32770" && !(style & 0x10000)) {
         children = true;
         return "TSkinBoxH";

@@ -6,6 +6,7 @@
 #include "platform/classlib/forms/stdctrls/StdCtrlsListBox.h"
 #include "platform/classlib/forms/stdctrls/StdCtrlsScrollBar.h"
 #include "platform/winapi/controls/ListBox.h"
+#include "platform/winapi/user/ScrollBarControl.h"
 #include "libs/skin/controls/SkinScrollBar.h"
 #include "libs/skin/controls/SkinScrolling.h"
 
@@ -416,6 +417,54 @@ TEST_F(ScrollSkinnersTest, AScrollBarControlIsCoveredAndScrollsThroughItsPanel)
     const int width = track.Image.Width() / 4;
     EXPECT_EQ(Shown(InWindow(POINT{control.left + width / 2, control.top + 24})),
               SwapRB(Colour(track.Image, 2 * width + width / 2, track.Image.Height() / 2)));
+}
+
+// A scroll bar window the window layer makes by itself (a dialog's list bar) is skinned as a bar,
+// not filled with the face as a size box is; its orientation comes from its style.
+TEST_F(ScrollSkinnersTest, ABareScrollBarWindowShowsTheSkinsArrowsAndThumb)
+{
+    RegisterScrollBarClass();
+    ShowSkinned();
+    const int width = GetSystemMetrics(SM_CXVSCROLL);
+    const HWND vertical = CreateWindowExA(0, WC_SCROLLBARA, "", WS_CHILD | WS_VISIBLE | SBS_VERT, 300, 20, width, 200,
+                                          Window(), nullptr, nullptr, nullptr);
+    const HWND horizontal = CreateWindowExA(0, WC_SCROLLBARA, "", WS_CHILD | WS_VISIBLE | SBS_HORZ, 20, 250, 200,
+                                            width, Window(), nullptr, nullptr, nullptr);
+    ASSERT_NE(vertical, nullptr);
+    ASSERT_NE(horizontal, nullptr);
+    const SCROLLINFO range{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE, 0, 29, 10, 0, 0};
+    (void)SetScrollInfo(vertical, SB_CTL, &range, FALSE);
+    Skinner()->SkinForeignWindow(vertical);
+    Skinner()->SkinForeignWindow(horizontal);
+    auto* skinner = dynamic_cast<TSkinScControl*>(Skinner()->FindSkinner(vertical));
+    ASSERT_NE(skinner, nullptr);
+    ASSERT_NE(skinner->Bar(), nullptr);
+    ASSERT_TRUE(skinner->Bar()->Shown());
+    EXPECT_TRUE(skinner->Bar()->Vertical());
+    auto* across = dynamic_cast<TSkinScControl*>(Skinner()->FindSkinner(horizontal));
+    ASSERT_NE(across, nullptr);
+    ASSERT_NE(across->Bar(), nullptr);
+    EXPECT_FALSE(across->Bar()->Vertical());
+
+    (void)SetScrollPos(vertical, SB_CTL, 20, TRUE);
+    Pump();
+    RECT control{};
+    (void)GetWindowRect(vertical, &control);
+    TBitmap& arrows = Element("Scrollbar").Image;
+    const int size = arrows.Height();
+    ASSERT_EQ(size, width);
+    ExpectShown(POINT{control.left, control.top}, arrows, size, UpArrow, size, 0, size);
+    ExpectShown(POINT{control.left, control.bottom - size}, arrows, size, DownArrow, size, 0, size);
+    SCROLLINFO now{sizeof(SCROLLINFO), SIF_ALL, 0, 0, 0, 0, 0};
+    ASSERT_TRUE(GetScrollInfo(vertical, SB_CTL, &now));
+    const SCROLLBARINFO bar = ScrollControlBarInfo(control, now, true, width);
+    TDataSkinObject& thumb = Element("VertScrollThumb");
+    const int thumbWidth = thumb.Image.Width() / thumb.Frame;
+    ExpectShown(POINT{control.left, control.top + bar.xyThumbTop}, thumb.Image, thumbWidth, 1, thumb.TopHeight,
+                thumb.LeftWidth, thumbWidth - thumb.RightWidth);
+    (void)DestroyWindow(vertical);
+    (void)DestroyWindow(horizontal);
+    Skinner()->SkinChildren();
 }
 
 TEST_F(ScrollSkinnersTest, ManySkinnedListsComeAndGoWithoutLeavingPanelsBehind)
