@@ -21,12 +21,14 @@ constexpr int Height = 374;
 
 const std::vector<std::string>& UiStrings()
 {
+    // clang-format off
     static const std::vector<std::string> strings = {
         "Connected", "Signal strength: 4", "Phone book", "New message", "Received 12.5 KB",
         "Sent 3.2 KB", "Duration 00:12:45", "Dial", "Hang up", "Settings...", "&OK", "Cancel",
         "Call log", "Missed calls (2)", "USB MODEM", "Speed 153.6 kbps", "Name", "Number",
         "Group", "Delete selected entries?", "Installing driver", "Please wait", "Finish",
         "Browse..."};
+    // clang-format on
     return strings;
 }
 

@@ -18,11 +18,13 @@ class TReader;
 
 // The index of a setting; it is also the bit of that setting in a control's
 // FrameControllerNotifications. fcpAll means every setting at once and is no bit.
+// clang-format off
 enum TKvFrameControllerProperty {
     fcpColor, fcpFocusColor, fcpDisabledColor, fcpReadOnlyColor, fcpReadOnlyColorOnFocus, fcpParentColor,
     fcpFlatButtonColor, fcpFlatButtons, fcpFrameColor, fcpFrameHotColor, fcpFrameHotTrack, fcpFrameHotStyle,
     fcpFrameSides, fcpFrameStyle, fcpFrameVisible, fcpFramingPreference, fcpAll
 };
+// clang-format on
 // The sixteen settings a control can accept (fcpColor to fcpFramingPreference).
 using TKvFrameControllerPropertyConnection = TKvFrameControllerProperty;
 using TKvFrameControllerNotifications = TSet<TKvFrameControllerPropertyConnection>;

@@ -32,6 +32,7 @@ constexpr std::string_view Diaeresis = ".#.#.";
 constexpr std::string_view Ring = "..#..";
 constexpr std::string_view None;
 
+// clang-format off
 constexpr RowGlyph DrawnGlyphs[] = {
     {' ', "..... ..... ..... ..... ..... ..... ....."}, {'!', "..#.. ..#.. ..#.. ..#.. ..#.. ..... ..#.."},
     {'"', ".#.#. .#.#. ..... ..... ..... ..... ....."}, {'#', ".#.#. .#.#. ##### .#.#. ##### .#.#. .#.#."},
@@ -90,6 +91,7 @@ constexpr RowGlyph DrawnGlyphs[] = {
     // The dotless i, the base of the accented small i.
     {0, "..... ..... .##.. ..#.. ..#.. ..#.. .###."},
 };
+// clang-format on
 
 // Codes 128, 133, 134, 145, 146 and 153 (and the code page's unused positions) stay blank.
 constexpr DerivedGlyph DerivedGlyphs[] = {
@@ -162,10 +164,12 @@ constexpr Font MakeFont()
 constexpr Font TheFont = MakeFont();
 
 // The code page's characters from 128 to 159 that are not Latin-1's, by code.
+// clang-format off
 constexpr char32_t UpperControlRange[32] = {
     0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
     0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+// clang-format on
 
 [[nodiscard]] char CodeOf(char32_t character)
 {

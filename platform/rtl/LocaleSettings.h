@@ -28,9 +28,11 @@ inline std::string TimePMString = "PM";
 inline int TwoDigitYearCenturyWindow = 50;
 inline std::array<std::string, 12> ShortMonthNames = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+// clang-format off
 inline std::array<std::string, 12> LongMonthNames = {"January", "February", "March",     "April",
                                                      "May",     "June",     "July",      "August",
                                                      "September", "October", "November", "December"};
+// clang-format on
 // Indexed from Sunday, as DayOfWeek counts.
 inline std::array<std::string, 7> ShortDayNames = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 inline std::array<std::string, 7> LongDayNames = {"Sunday",   "Monday", "Tuesday", "Wednesday",

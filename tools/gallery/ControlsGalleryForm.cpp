@@ -34,6 +34,7 @@ void AddHeading(TColumnBuilder& b, int top, const char* text)
 void AddEdits(TColumnBuilder& b)
 {
     AddHeading(b, EDITS_HEADING, "Edits in their frame styles");
+    // clang-format off
     const struct {
         TFrameStyle style;
         const char* name;
@@ -41,6 +42,7 @@ void AddEdits(TColumnBuilder& b)
                   {fsBump, "Bump"},       {fsLowered, "Lowered"},   {fsButtonDown, "Button down"},
                   {fsRaised, "Raised"},   {fsButtonUp, "Button up"}, {fsStatus, "Status"},
                   {fsPopup, "Popup"},     {fsFlatBold, "Flat bold"}};
+    // clang-format on
     for (int i = 0; i < static_cast<int>(std::size(styles)); ++i)
         b.Add<TKvEdit>(EditCell(i), [&style = styles[i]](TKvEdit& c) {
             c.SetFramingPreference(fpCustomFraming);

@@ -43,10 +43,12 @@ struct TKey {
     const char* button;
     char character;
 };
+// clang-format off
 constexpr std::array<TKey, 12> Keys = {{
     {"BD1", '1'}, {"BD2", '2'}, {"BD3", '3'}, {"BD4", '4'}, {"BD5", '5'}, {"BD6", '6'},
     {"BD7", '7'}, {"BD8", '8'}, {"BD9", '9'}, {"BD10", '0'}, {"BD11", '*'}, {"BD12", '#'},
 }};
+// clang-format on
 
 } // namespace
 

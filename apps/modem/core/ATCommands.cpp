@@ -36,10 +36,12 @@ struct TFeatureCodeText {
 
 TFeatureCodeText FeatureCodeText(TFeatureCode code)
 {
+    // clang-format off
     static constexpr std::array<TFeatureCodeText, 11> Texts = {{
         {"*74", false}, {"*740", false}, {"*72", true}, {"*90", true}, {"*92", true}, {"*68", true},
         {"*720", false}, {"*900", false}, {"*920", false}, {"*680", false}, {"*730", false},
     }};
+    // clang-format on
     return Texts.at(static_cast<std::size_t>(code));
 }
 

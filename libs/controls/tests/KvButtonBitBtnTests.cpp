@@ -53,6 +53,7 @@ TEST_F(KvBitBtnTest, StockKindsSetCaptionRoleModalResultAndASharedGlyph)
         bool isCancel;
         TModalResult result;
     };
+    // clang-format off
     const Case cases[] = {
         {bkOK, "OK", true, false, mrOk},         {bkCancel, "Cancel", false, true, mrCancel},
         {bkHelp, "&Help", false, false, mrNone}, {bkYes, "&Yes", true, false, mrYes},
@@ -60,6 +61,7 @@ TEST_F(KvBitBtnTest, StockKindsSetCaptionRoleModalResultAndASharedGlyph)
         {bkAbort, "Abort", false, false, mrAbort}, {bkRetry, "&Retry", false, false, mrRetry},
         {bkIgnore, "&Ignore", false, false, mrIgnore}, {bkAll, "&All", false, false, mrAll},
     };
+    // clang-format on
     TKvBitBtn& button = *m_buttons->Bit;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.caption);

@@ -224,8 +224,10 @@ TEST_F(KvButtonsTest, CaptionTextStylesDrawTheirCopies)
         bool shadow;
         bool highlight;
     };
+    // clang-format off
     const Case cases[] = {{tsNormal, false, false, false}, {tsRaised, false, true, true}, {tsRaised, true, false, true},
                           {tsRecessed, false, true, true}, {tsShadow, false, true, false}};
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.style));
         button.SetTextStyle(c.style);

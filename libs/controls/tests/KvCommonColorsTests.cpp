@@ -27,6 +27,7 @@ void PrintTo(const Hsl& v, std::ostream* os) { *os << "(" << v.h << ", " << v.s 
 // and rounded half to even.
 TEST(ColourArithmetic, SplitGivesHueSaturationAndLuminanceOnThe240Scale)
 {
+    // clang-format off
     const struct {
         TColor color;
         Hsl expected;
@@ -35,6 +36,7 @@ TEST(ColourArithmetic, SplitGivesHueSaturationAndLuminanceOnThe240Scale)
         {clBlue, {160, 240, 120}},      {clLime, {80, 240, 120}},       {Rgb(192, 192, 192), {0, 0, 181}},
         {Rgb(128, 64, 32), {13, 144, 75}}, {Rgb(10, 200, 150), {109, 217, 99}}, {Rgb(255, 0, 8), {239, 240, 120}},
     };
+    // clang-format on
     for (const auto& c : cases)
         EXPECT_EQ(Split(c.color), c.expected) << std::hex << c.color;
     EXPECT_EQ(HueOf(clBlue), 160);
@@ -48,6 +50,7 @@ TEST(ColourArithmetic, SplitResolvesSystemColours)
 // The hue is read against 239, so joining is not the exact reverse of splitting.
 TEST(ColourArithmetic, JoinReadsTheHueAgainst239)
 {
+    // clang-format off
     const struct {
         Hsl hsl;
         TColor expected;
@@ -57,6 +60,7 @@ TEST(ColourArithmetic, JoinReadsTheHueAgainst239)
         {{240, 240, 120}, Rgb(255, 6, 0)},   {{120, 240, 120}, Rgb(0, 252, 255)}, {{0, 240, 60}, Rgb(128, 0, 0)},
         {{40, 120, 200}, Rgb(234, 234, 191)}, {{20, 240, 255}, clWhite},
     };
+    // clang-format on
     for (const auto& c : cases) {
         const auto [h, s, l] = c.hsl;
         EXPECT_EQ(JoinHueSatLum(static_cast<std::uint8_t>(h), static_cast<std::uint8_t>(s), static_cast<std::uint8_t>(l)),

@@ -85,11 +85,13 @@ protected:
 
 TEST_F(FrameTest, EveryFrameStyleReturnsTheRectangleInsideIt)
 {
+    // clang-format off
     const struct {
         TFrameStyleEx style;
         int width;
     } styles[] = {{fsNone, 0},   {fsFlat, 1},       {fsGroove, 2}, {fsBump, 2},   {fsLowered, 2},  {fsButtonDown, 2},
                   {fsRaised, 2}, {fsButtonUp, 2},   {fsStatus, 1}, {fsPopup, 1},  {fsFlatBold, 2}, {fsFlatRounded, 2}};
+    // clang-format on
     const TSides sideSets[] = {AllSides, {sdLeft, sdTop}, {sdRight, sdBottom}, {sdTop}, {}};
     for (const auto& s : styles) {
         for (const TSides sides : sideSets) {
@@ -246,6 +248,7 @@ TEST_F(FrameTest, FramedBordersStackOuterFrameBorderAndInnerFrame)
         change(b);
         return b;
     };
+    // clang-format off
     const struct {
         const char* name;
         TFramedBorders borders;
@@ -268,6 +271,7 @@ TEST_F(FrameTest, FramedBordersStackOuterFrameBorderAndInnerFrame)
         {"rounded inner, transparent",
          with([](TFramedBorders& b) { b.BorderInner = fsFlatRounded; b.Transparent = true; }), Rect(1, 1, 29, 19)},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Prepare(30, 20);

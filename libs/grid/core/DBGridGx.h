@@ -37,11 +37,13 @@ class TDBGridGxSelectionInput;
 class TDBGridGxTitleTree;
 }
 
+// clang-format off
 enum TDBGridGxOption {
     dghFixed3D, dghFrozen3D, dghFooter3D, dghData3D, dghResizeWholeRightPart, dghHighlightFocus, dghClearSelection,
     dghFitRowHeightToText, dghAutoSortMarking, dghMultiSortMarking, dghEnterAsTab, dghTraceColSizing, dghIncSearch,
     dghPreferIncSearch, dghRowHighlight, dghDblClickOptimizeColWidth, dghDialogFind, dghRecordMoving
 };
+// clang-format on
 using TDBGridGxOptions = TSet<TDBGridGxOption>;
 inline constexpr TDBGridGxOptions DefaultDBGridGxOptions{dghFixed3D, dghHighlightFocus, dghClearSelection,
                                                          dghDialogFind};

@@ -36,6 +36,7 @@ struct KeyLayout {
     TColor FontColor;
 };
 
+// clang-format off
 constexpr std::array<KeyLayout, 23> Layout{{
     {"7", 1, 6, 29, 27, 22, clBlue},     {"8", 2, 35, 29, 27, 22, clBlue},    {"9", 3, 64, 29, 27, 22, clBlue},
     {"4", 7, 6, 53, 27, 22, clBlue},     {"5", 8, 35, 53, 27, 22, clBlue},    {"6", 9, 64, 53, 27, 22, clBlue},
@@ -46,6 +47,7 @@ constexpr std::array<KeyLayout, 23> Layout{{
     {"1/x", 17, 122, 77, 27, 22, clBlue}, {"Ok", 23, 122, 101, 56, 22, clRed}, {"C", 6, 151, 29, 27, 46, clRed},
     {"<-", 18, 151, 77, 27, 22, clRed},   {"", 0, 0, 0, 0, 0, clRed},
 }};
+// clang-format on
 
 constexpr int CalculatorClientWidth = 184;
 constexpr int CalculatorClientHeight = 127;

@@ -35,8 +35,10 @@ TColor ColorOf(const TPixel& p)
     return static_cast<TColor>(RGB(p.r, p.g, p.b));
 }
 
+// clang-format off
 const std::vector<TPixel> Pixels = {{10, 20, 30, 255},  {200, 100, 50, 0}, {0, 255, 0, 128},
                                     {255, 255, 255, 255}, {1, 2, 3, 255},   {90, 80, 70, 0}};
+// clang-format on
 
 class PngClipboardTest : public ::testing::Test {
 protected:

@@ -15,6 +15,7 @@ TEST_F(CommPropertiesTest, PublishedSettingsStartAtTheirDefaults)
         const char* name;
         const char* value; // enumerations and Booleans by identifier
     };
+    // clang-format off
     const Setting identifiers[] = {
         {"ParityCheck", "False"},     {"Outx_CtsFlow", "False"},     {"Outx_DsrFlow", "False"},
         {"DtrControl", "DtrEnable"},  {"DsrSensitivity", "False"},   {"TxContinueOnXoff", "True"},
@@ -22,6 +23,7 @@ TEST_F(CommPropertiesTest, PublishedSettingsStartAtTheirDefaults)
         {"IgnoreNullChar", "False"},  {"RtsControl", "RtsEnable"},   {"ByteSize", "_8"},
         {"Parity", "None"},           {"StopBits", "_1"},
     };
+    // clang-format on
     for (const auto& setting : identifiers)
         EXPECT_EQ(GetEnumProp(*m_comm, setting.name), setting.value) << setting.name;
 
@@ -29,11 +31,13 @@ TEST_F(CommPropertiesTest, PublishedSettingsStartAtTheirDefaults)
         const char* name;
         std::int64_t value;
     };
+    // clang-format off
     const Number numbers[] = {
         {"BaudRate", 9600}, {"XonLimit", 500}, {"XoffLimit", 500}, {"XonChar", 17}, {"XoffChar", 19},
         {"ReplacedChar", 0}, {"ReadIntervalTimeout", 100}, {"ReadTotalTimeoutMultiplier", 0},
         {"ReadTotalTimeoutConstant", 0}, {"WriteTotalTimeoutMultiplier", 0}, {"WriteTotalTimeoutConstant", 0},
     };
+    // clang-format on
     for (const auto& number : numbers)
         EXPECT_EQ(GetOrdProp(*m_comm, number.name), number.value) << number.name;
     EXPECT_EQ(GetStrProp(*m_comm, "CommName"), "COM2");

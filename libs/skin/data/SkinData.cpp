@@ -91,6 +91,7 @@ CLASSLIB_IMPLEMENT_CLASS(TSkinData, TComponent, ComponentCreator<TSkinData>, Des
 
 const std::vector<std::string>& DefaultSkin3rd()
 {
+    // clang-format off
     static const std::vector<std::string> lines = {
     "TCategoryButtons=scrollbar", "TPngBitBtn=pngbitbtn", "TVirtualStringTree=scrollbar",
     "TVirtualDrawTree=scrollbar", "TTBXDockablePanel=Panel", "TAdvPanelGroup=scrollbar",
@@ -129,6 +130,7 @@ const std::vector<std::string>& DefaultSkin3rd()
     "trmtoolbarborder=panel", "trmtoolbaralign=panel", "trmtoolbarstandard=panel",
     "trmtoolbaraddintools=panel",
     };
+    // clang-format on
     return lines;
 }
 

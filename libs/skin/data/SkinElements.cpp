@@ -44,18 +44,21 @@ void ResetElement(TDataSkinObject& element)
     element.NormalColour = element.MouseOverColour = element.PressedColour = -1;
 }
 
+// clang-format off
 const char* const PlainElements[] = {
     "ExtraImages",         "Headerbar",           "MenuItem",           "MenuBackground",
     "Scrollbar",           "HorzScroll",          "VertScroll",         "HorzScrollThumb",
     "VertScrollThumb",     "Trackbar.ThumbHorz",  "Trackbar.ThumbVert", "Trackbar.ThumbLeft",
     "Trackbar.ThumbRight", "Trackbar.ThumbUp",    "Trackbar.ThumbDown",
 };
+// clang-format on
 
 struct TFixedFrame {
     const char* name;
     int frame;
 };
 
+// clang-format off
 const TFixedFrame FixedFrames[] = {
     {"MenuBar", 2},       {"GroupBoxEdge", 2},       {"Toolbar", 1},           {"ToolBars", 5},
     {"Tabs", 5},          {"Tab.Pane", 1},           {"StatusBarEdges", 3},    {"GroupBox", 1},
@@ -64,6 +67,7 @@ const TFixedFrame FixedFrames[] = {
     {"UpDown.Vert", 8},   {"UpDown.Horz", 8},        {"Trackbar.ThumbHorz", 5}, {"Trackbar.ThumbVert", 5},
     {"Trackbar.ThumbLeft", 5}, {"Trackbar.ThumbRight", 5}, {"Trackbar.ThumbUp", 5}, {"Trackbar.ThumbDown", 5},
 };
+// clang-format on
 
 bool IsSysButtonSection(const std::string& section)
 {

@@ -280,6 +280,7 @@ TEST(CheckFrameIndexTest, EveryLayoutMapsMarksAndDisabledInsideItsFrames)
         bool radio;
         int expected;
     };
+    // clang-format off
     const Row rows[] = {
         {cmUnchecked, false, 4, false, 1},     {cmChecked, false, 4, false, 2},
         {cmUnchecked, true, 4, false, 3},      {cmChecked, true, 4, false, 4},
@@ -292,6 +293,7 @@ TEST(CheckFrameIndexTest, EveryLayoutMapsMarksAndDisabledInsideItsFrames)
         {cmChecked, true, 2, false, 2},        {cmChecked, true, 0, false, 1},
         {cmChecked, true, -3, true, 1},
     };
+    // clang-format on
     for (const Row& row : rows)
         EXPECT_EQ(CheckFrameIndex(row.mark, row.disabled, row.frames, row.radio), row.expected)
             << row.mark << " disabled " << row.disabled << " of " << row.frames;

@@ -15,6 +15,7 @@ const std::string PackedSkin = std::string(MODEM_SOURCE_DIR) + "/assets/skin/mod
 
 // Every element the engine keeps by name: those our skin names a picture for, and the ones the
 // engine composes from them (the combo arrow, the toolbar).
+// clang-format off
 const char* const ElementNames[] = {
     "Progress",           "Progress.Chunk",      "MenuBar",            "GroupBoxEdge",
     "GroupBox",           "Tabs",                "StatusBarEdges",     "Tab.Pane",
@@ -25,6 +26,7 @@ const char* const ElementNames[] = {
     "Trackbar.ThumbUp",   "Trackbar.ThumbDown",  "UpDown.Horz",        "UpDown.Vert",
     "Track",              "TRACKVERT",           "ComboxArrow",        "Toolbar",
 };
+// clang-format on
 
 // System colours are negative: a colour the skin did not set keeps one of them.
 bool IsSkinColour(TColor colour)
@@ -67,10 +69,12 @@ TEST(OurSkin, LoadsIntoElementsWithEveryElementPresentAndEveryColourSet)
         EXPECT_EQ(button->Image.Empty(), button->Action == 3) << button->Name;
 
     const TSkinColours& c = skin.Colours();
+    // clang-format off
     const TColor colours[] = {c.WindowText,    c.ButtonFace,    c.Scrollbar,    c.HilightText,
                               c.Hilight,       c.Menubar,       c.Menu,         c.MenuText,
                               c.ButtonText,    c.ButtonHilight, c.Buttonlight,  c.ButtonShadow,
                               c.ButtonDkShadow, c.MenuBarText,  c.TitleTextActive, c.TitleTextNoActive};
+    // clang-format on
     for (std::size_t i = 0; i < std::size(colours); ++i)
         EXPECT_TRUE(IsSkinColour(colours[i])) << "colour " << i << " is " << colours[i];
     EXPECT_NE(skin.Title().ActiveTextColour, TitleColourNotSet);

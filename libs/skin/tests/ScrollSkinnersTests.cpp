@@ -77,10 +77,12 @@ TEST(ScrollControlBarInfoTest, ThumbFollowsPositionAndKeepsItsMinimum)
 TEST(ScrollPartAtTest, ZonesMeetAtTheirBoundaries)
 {
     // 100 pixels, arrows of 16, thumb from 40 to 60.
+    // clang-format off
     const std::pair<int, int> cases[] = {{0, SB_LINEUP},      {15, SB_LINEUP},     {16, SB_PAGEUP},
                                          {39, SB_PAGEUP},     {40, SB_THUMBTRACK}, {59, SB_THUMBTRACK},
                                          {60, SB_PAGEDOWN},   {83, SB_PAGEDOWN},   {84, SB_LINEDOWN},
                                          {99, SB_LINEDOWN}};
+    // clang-format on
     for (const auto& [along, part] : cases)
         EXPECT_EQ(ScrollPartAt(along, 100, 16, 40, 60), part) << along;
 }

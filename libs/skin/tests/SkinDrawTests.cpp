@@ -53,9 +53,11 @@ TEST_F(SkinDrawTest, NinePartBitmapKeepsCornersAndStretchesEdgesAndCentre)
         struct Probe {
             int x, y, column, row;
         };
+        // clang-format off
         const Probe probes[] = {{0, 0, 0, 0},  {1, 1, 0, 0},  {19, 0, 2, 0},  {0, 9, 0, 2},  {19, 9, 2, 2},
                                 {10, 0, 1, 0}, {10, 9, 1, 2}, {0, 5, 0, 1},   {19, 5, 2, 1}, {10, 5, 1, 1},
                                 {2, 2, 1, 1},  {17, 7, 1, 1}, {18, 2, 2, 1}};
+        // clang-format on
         for (const Probe& p : probes)
             EXPECT_EQ(PixelAt(*image, p.x, p.y), Part(f, p.column, p.row)) << frame << " " << p.x << "," << p.y;
     }
@@ -293,9 +295,11 @@ TEST_F(PaintControlBackgroundTest, DrawsTheParentBehindTheControlAndNothingBeyon
         int x, y;
         TColor colour;
     };
+    // clang-format off
     const Probe probes[] = {{0, 0, ColourA},      {29, 4, ColourA},      {0, 5, ColourB},      {29, 14, ColourB},
                             {15, 15, ColourA},    {29, 19, ColourA},     {30, 0, Background},  {30, 10, Background},
                             {0, 20, Background},  {39, 29, Background}};
+    // clang-format on
     for (const Probe& p : probes)
         EXPECT_EQ(PixelAt(*m_target, p.x, p.y), p.colour) << p.x << "," << p.y;
 }

@@ -29,12 +29,14 @@ constexpr TColor TopColour = 0xC85028; // red 40, green 80, blue 200
 constexpr TColor ComboColour = 0x960000;
 const std::vector<TColor> SunkColours = {0x111111, 0x222222, 0x333333, 0x444444};
 
+// clang-format off
 const char* const PlainSections[] = {
     "Progress.Chunk",     "GroupBoxEdge",        "StatusBarEdges",     "ToolBars",           "Headerbar",
     "MenuItem",           "MenuBackground",      "Scrollbar",          "HorzScroll",         "VertScroll",
     "HorzScrollThumb",    "VertScrollThumb",     "Trackbar.ThumbHorz", "Trackbar.ThumbVert", "Trackbar.ThumbLeft",
     "Trackbar.ThumbRight", "Trackbar.ThumbUp",   "Trackbar.ThumbDown", "Track",
 };
+// clang-format on
 
 // Keys of every section this skin names, on top of "Image=plain.bmp" for the plain ones.
 const std::map<std::string, std::string> ExtraKeys = {
@@ -81,9 +83,11 @@ const std::map<std::string, std::string> ExtraKeys = {
 std::vector<std::uint8_t> Rle8Bmp()
 {
     const std::uint8_t rle[] = {3, 1, 0, 0, 3, 0, 0, 1};
+    // clang-format off
     std::vector<std::uint8_t> b = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 14 + 40 + 8, 0, 0, 0, 40, 0, 0, 0, 3, 0, 0, 0,
                                    2, 0, 0, 0, 1, 0, 8, 0, BI_RLE8, 0, 0, 0, sizeof rle, 0, 0, 0, 0, 0, 0, 0,
                                    0, 0, 0, 0, 2, 0, 0, 0}; // two colours
+    // clang-format on
     b.resize(14 + 40, 0);
     for (const TColor colour : {PlainColour, TopColour})
         b.insert(b.end(), {std::uint8_t(colour >> 16), std::uint8_t(colour >> 8), std::uint8_t(colour), 0});
@@ -186,6 +190,7 @@ TEST_F(SkinElementsTest, EveryColourIsTakenFromTheSkin)
 {
     Load(FullIni(), FullBitmaps());
     const TSkinColours& c = m_skin.Colours();
+    // clang-format off
     const TColor read[] = {c.WindowText,   c.ButtonFace,    c.Scrollbar,   c.HilightText,    c.Hilight,   c.Menubar,
                            c.Menu,         c.MenuText,      c.ButtonText,  c.ButtonHilight,  c.Buttonlight,
                            c.ButtonShadow, c.ButtonDkShadow, c.MenuBarText, c.TitleTextActive, c.TitleTextNoActive};
@@ -193,6 +198,7 @@ TEST_F(SkinElementsTest, EveryColourIsTakenFromTheSkin)
                                Rgb(6, 0, 0),  Rgb(7, 0, 0),       Rgb(8, 0, 0),  Rgb(9, 0, 0),  Rgb(10, 0, 0),
                                Rgb(11, 0, 0), Rgb(12, 0, 0),      Rgb(13, 0, 0), Rgb(14, 0, 0), Rgb(15, 0, 0),
                                Rgb(16, 0, 0)};
+    // clang-format on
     for (std::size_t i = 0; i < std::size(read); ++i)
         EXPECT_EQ(read[i], expected[i]) << i;
 }
@@ -269,6 +275,7 @@ TEST_F(SkinElementsTest, ElementReadersCapTileAndFixFrameCounts)
     EXPECT_TRUE(m_skin.BorderElement("Tabs")->Glyph.Empty());
     EXPECT_EQ(m_skin.BorderElement("UpDown.Horz")->Glyph.Width(), 8);
 
+    // clang-format off
     const std::map<std::string, int> frames = {
         {"Progress", 2},        {"Progress.Chunk", 3},   {"MenuBar", 2},         {"GroupBoxEdge", 2},
         {"ToolBars", 5},        {"Tabs", 5},             {"Tab.Pane", 1},        {"StatusBarEdges", 3},
@@ -278,6 +285,7 @@ TEST_F(SkinElementsTest, ElementReadersCapTileAndFixFrameCounts)
         {"Trackbar.ThumbUp", 5}, {"HorzScrollThumb", 7}, {"VertScrollThumb", 3}, {"Toolbar", 1},
         {"TRACKVERT", 1},       {"Track", 1},
     };
+    // clang-format on
     for (const auto& [name, frame] : frames)
         EXPECT_EQ(Element(name).Frame, frame) << name;
 }

@@ -256,12 +256,14 @@ TEST_F(SkinMenuItemsTest, TheSystemMenuIsTheSkinsOwnAndFollowsTheWindowsState)
         int show;
         std::vector<std::pair<UINT, bool>> enabled;
     };
+    // clang-format off
     const Case cases[] = {
         {"normal", SW_SHOWNORMAL,
          {{SC_RESTORE, false}, {SC_MOVE, true}, {SC_SIZE, true}, {SC_MINIMIZE, true}, {SC_MAXIMIZE, true}, {SC_CLOSE, true}}},
         {"maximized", SW_SHOWMAXIMIZED,
          {{SC_RESTORE, true}, {SC_MOVE, false}, {SC_SIZE, false}, {SC_MINIMIZE, true}, {SC_MAXIMIZE, false}, {SC_CLOSE, true}}},
     };
+    // clang-format on
     const std::pair<UINT, int> glyphs[] = {{SC_RESTORE, 0}, {SC_MAXIMIZE, 1}, {SC_MINIMIZE, 2}, {SC_CLOSE, 3}, {SC_MOVE, -1}};
     for (const Case& c : cases) {
         (void)ShowWindow(Window(), c.show);

@@ -67,11 +67,13 @@ TEST(SkinPropsTest, PropertiesByNameAnswerNeutrallyForMissingOrOtherKinds)
         const char* enumeration;
         const char* text;
     };
+    // clang-format off
     const Row rows[] = {
         {button, "Tag", 17, "", ""},           {button, "Enabled", -1, "True", ""},
         {button, "Caption", -1, "", "Send"},   {button, "NoSuchThing", -1, "", ""},
         {nullptr, "Tag", -1, "", ""},          {button, "Font", -1, "", ""},
     };
+    // clang-format on
     for (const Row& row : rows) {
         EXPECT_EQ(GetOrdPropByName(row.object, row.name), row.ord) << row.name;
         EXPECT_EQ(GetEnumPropByName(row.object, row.name), row.enumeration) << row.name;

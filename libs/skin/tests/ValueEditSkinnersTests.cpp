@@ -92,12 +92,14 @@ TEST(ValueSkinnerStateTest, ComboFramesPressedThenFocusOrHoverThenDisabled)
         bool flat;
         int expected;
     };
+    // clang-format off
     const Row rows[] = {
         {true, false, 0, false, 1},           {true, true, 0, false, 4},
         {true, false, H::MouseHot, false, 4}, {true, true, H::MousePressed, false, 2},
         {false, true, H::MousePressed, false, 3}, {false, false, 0, true, 3},
         {false, true, 0, true, 4},            {false, false, H::MousePressed, true, 2},
     };
+    // clang-format on
     for (const Row& row : rows)
         EXPECT_EQ(ComboFrameIndex(row.enabled, row.focused, row.mouse, row.flat), row.expected)
             << row.enabled << row.focused << row.mouse << row.flat;
@@ -108,11 +110,13 @@ TEST(ValueSkinnerStateTest, ProgressFillsByThePlaceWithinTheWholeRange)
     struct Row {
         int length, position, low, high, expected;
     };
+    // clang-format off
     const Row rows[] = {
         {200, 0, 0, 100, 0},    {200, 50, 0, 100, 100}, {200, 100, 0, 100, 200}, {200, 75, 50, 100, 100},
         {200, 50, 50, 100, 0},  {200, 5, 0, 0, 0},      {200, 150, 0, 100, 200}, {200, 5, 10, 0, 0},
         {0, 50, 0, 100, 0},
     };
+    // clang-format on
     for (const Row& row : rows)
         EXPECT_EQ(ProgressFillLength(row.length, row.position, row.low, row.high), row.expected)
             << row.position << " in " << row.low << ".." << row.high;
@@ -770,11 +774,13 @@ TEST(ComboListThumbTest, PositionsStayWithinTheListsRange)
     struct Row {
         int offset, track, thumb, min, max, page, expected;
     };
+    // clang-format off
     const Row rows[] = {
         {-20, 100, 20, 0, 39, 10, 0},  {0, 100, 20, 0, 39, 10, 0},    {40, 100, 20, 0, 39, 10, 15},
         {80, 100, 20, 0, 39, 10, 30},  {500, 100, 20, 0, 39, 10, 30}, {500, 100, 20, 0, 39, 0, 39},
         {50, 100, 0, 0, 40, 0, 20},    {50, 20, 20, 0, 39, 10, 0},    {50, 0, 0, 0, 39, 0, 0},
     };
+    // clang-format on
     for (const Row& row : rows) {
         SCROLLINFO info{};
         info.nMin = row.min;
@@ -935,10 +941,12 @@ TEST_F(ComboSkinnerTest, CreatingRecreatingAndFreeingManySkinnedControlsLeavesNo
     ShowWithFocusAside();
     const std::size_t settled = Skinner()->Skinners().size();
     for (int round = 0; round < 170; ++round) {
+        // clang-format off
         std::vector<TWinControl*> controls{
             Add<TTrackBar>(150, 10, 100, 30), Add<TUpDown>(150, 50, 20, 40),   Add<TProgressBar>(150, 100, 100, 20),
             Add<TEdit>(150, 130, 100, 22),    AddCombo(csDropDownList),       Add<TDateTimePicker>(150, 160, 120, 24),
         };
+        // clang-format on
         Skinner()->SkinChildren();
         for (TWinControl* control : controls)
             ASSERT_NE(Skinner()->FindSkinner(control->Handle()), nullptr) << control->ClassName();

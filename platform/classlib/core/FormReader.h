@@ -17,11 +17,13 @@ class TObject;
 class TPersistent;
 struct TPropInfo;
 
+// clang-format off
 enum TValueType {
     vaNull, vaList, vaInt8, vaInt16, vaInt32, vaExtended, vaString, vaIdent, vaFalse, vaTrue, vaBinary,
     vaSet, vaLString, vaNil, vaCollection, vaSingle, vaCurrency, vaDate, vaWString, vaInt64, vaUTF8String,
     vaDouble
 };
+// clang-format on
 
 // Sees each property before the reader handles it: the object it belongs to (after walking a
 // dotted path as far as published objects go), the rest of the path, and the reader positioned at

@@ -181,11 +181,13 @@ const TTypeInfo& ImeModeTypeInfo()
 
 namespace {
 
+// clang-format off
 constexpr TIdentMapEntry CursorNames[] = {
     {crDefault, "crDefault"},     {crArrow, "crArrow"},     {crSizeNESW, "crSizeNESW"}, {crSizeNWSE, "crSizeNWSE"},
     {crHourGlass, "crHourGlass"}, {crDrag, "crDrag"},       {crNoDrop, "crNoDrop"},     {crHSplit, "crHSplit"},
     {crVSplit, "crVSplit"},
 };
+// clang-format on
 
 bool IdentToCursor(std::string_view ident, std::int64_t& cursor) { return IdentToInt(ident, cursor, CursorNames); }
 

@@ -9,6 +9,7 @@
 
 namespace {
 
+// clang-format off
 constexpr std::array<std::pair<std::uint32_t, unsigned>, 30> g_codes = {{
     {50, B50},         {75, B75},           {110, B110},         {134, B134},         {150, B150},
     {200, B200},       {300, B300},         {600, B600},         {1200, B1200},       {1800, B1800},
@@ -17,6 +18,7 @@ constexpr std::array<std::pair<std::uint32_t, unsigned>, 30> g_codes = {{
     {576000, B576000}, {921600, B921600},   {1000000, B1000000}, {1152000, B1152000}, {1500000, B1500000},
     {2000000, B2000000}, {2500000, B2500000}, {3000000, B3000000}, {3500000, B3500000}, {4000000, B4000000},
 }};
+// clang-format on
 
 unsigned CodeFor(std::uint32_t baud)
 {

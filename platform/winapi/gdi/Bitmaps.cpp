@@ -46,10 +46,12 @@ std::vector<RGBQUAD> DefaultColorTable(int bitsPixel)
         add(0, 0, 0);
         add(255, 255, 255);
     } else if (bitsPixel == 4) {
+        // clang-format off
         static const int vga[16][3] = {{0, 0, 0},     {128, 0, 0},   {0, 128, 0},   {128, 128, 0},
                                        {0, 0, 128},   {128, 0, 128}, {0, 128, 128}, {128, 128, 128},
                                        {192, 192, 192}, {255, 0, 0}, {0, 255, 0},   {255, 255, 0},
                                        {0, 0, 255},   {255, 0, 255}, {0, 255, 255}, {255, 255, 255}};
+        // clang-format on
         for (const auto& c : vga)
             add(c[0], c[1], c[2]);
     } else if (bitsPixel == 8) {

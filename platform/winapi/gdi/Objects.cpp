@@ -45,11 +45,13 @@ std::shared_ptr<GdiHandleObject> MakeStock(int index)
     case NULL_PEN: return std::make_shared<PenObject>(PS_NULL, 0, 0, false);
     case DEFAULT_PALETTE: {
         std::vector<PALETTEENTRY> entries;
+        // clang-format off
         static const BYTE system[20][3] = {
             {0, 0, 0},       {128, 0, 0},     {0, 128, 0},     {128, 128, 0},   {0, 0, 128},
             {128, 0, 128},   {0, 128, 128},   {192, 192, 192}, {192, 220, 192}, {166, 202, 240},
             {255, 251, 240}, {160, 160, 164}, {128, 128, 128}, {255, 0, 0},     {0, 255, 0},
             {255, 255, 0},   {0, 0, 255},     {255, 0, 255},   {0, 255, 255},   {255, 255, 255}};
+        // clang-format on
         for (const auto& c : system)
             entries.push_back({c[0], c[1], c[2], 0});
         return std::make_shared<PaletteObject>(std::move(entries));

@@ -5,6 +5,7 @@
 namespace winapi_mci::detail {
 
 // The FluidSynth functions a sequencer calls.
+// clang-format off
 #define MODEM_FLUIDSYNTH_FUNCTIONS(X)                                                                \
     X(new_fluid_settings) X(delete_fluid_settings) X(fluid_settings_setstr) X(fluid_set_log_function) \
     X(new_fluid_synth) X(delete_fluid_synth) X(fluid_synth_sfload) X(fluid_synth_write_float)          \
@@ -12,6 +13,7 @@ namespace winapi_mci::detail {
     X(new_fluid_file_renderer) X(delete_fluid_file_renderer) X(fluid_file_renderer_process_block)      \
     X(new_fluid_player) X(delete_fluid_player) X(fluid_player_add) X(fluid_player_play)                \
     X(fluid_player_seek) X(fluid_player_stop) X(fluid_player_get_status) X(fluid_player_get_current_tick)
+// clang-format on
 
 // FluidSynth, loaded the first time a device opens. Linked, it and the sixty libraries it needs
 // would be loaded at the start of every program that links the media control interface, most of

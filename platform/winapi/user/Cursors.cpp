@@ -19,12 +19,14 @@ namespace detail = winapi_user::detail;
 
 namespace {
 
+// clang-format off
 constexpr std::array STANDARD_CURSORS{
     StandardCursor::Arrow,    StandardCursor::IBeam,  StandardCursor::Wait,   StandardCursor::Cross,
     StandardCursor::UpArrow,  StandardCursor::SizeNWSE, StandardCursor::SizeNESW, StandardCursor::SizeWE,
     StandardCursor::SizeNS,   StandardCursor::SizeAll, StandardCursor::No,    StandardCursor::Hand,
     StandardCursor::AppStarting, StandardCursor::Help,
 };
+// clang-format on
 
 // Addresses in this array are the standard cursors' handles: never a GDI handle.
 std::array<char, STANDARD_CURSORS.size()> g_standardTokens{};

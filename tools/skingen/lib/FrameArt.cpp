@@ -275,6 +275,7 @@ void DrawCaptionButtons(TSkinBuilder& skin)
 
 void WriteColours(TSkinBuilder& skin)
 {
+    // clang-format off
     const std::pair<const char*, TColor> colours[] = {
         {"WindowText", SkinPalette::Text},        {"ButtonFace", SkinPalette::Face},
         {"Scrollbar", SkinPalette::Track},        {"HilightText", SkinPalette::SelectionText},
@@ -285,6 +286,7 @@ void WriteColours(TSkinBuilder& skin)
         {"ButtonDkShadow", SkinPalette::DarkShadow}, {"MenuBarText", SkinPalette::Text},
         {"TitleTextActive", SkinPalette::TitleText}, {"TitleTextNoActive", SkinPalette::TitleTextInactive},
     };
+    // clang-format on
     for (const auto& [key, colour] : colours)
         skin.Set("Colours", key, RgbText(colour));
 }

@@ -213,11 +213,13 @@ void DrawTrackBar(TSkinBuilder& skin)
         const char* file;
         int width, height, point;
     };
+    // clang-format off
     constexpr TThumb thumbs[] = {
         {"Trackbar.ThumbHorz", "TrackThumbHorz.bmp", 11, 20, 0},   {"Trackbar.ThumbVert", "TrackThumbVert.bmp", 20, 11, 0},
         {"Trackbar.ThumbLeft", "TrackThumbLeft.bmp", 20, 11, 1},   {"Trackbar.ThumbRight", "TrackThumbRight.bmp", 20, 11, 2},
         {"Trackbar.ThumbUp", "TrackThumbUp.bmp", 11, 20, 3},       {"Trackbar.ThumbDown", "TrackThumbDown.bmp", 11, 20, 4},
     };
+    // clang-format on
     for (const TThumb& thumb : thumbs)
         SetElement(skin, thumb.section, {.image = skin.AddImage(thumb.file, TrackThumb(thumb.width, thumb.height, thumb.point)),
                                          .frames = 5, .trans = 1});

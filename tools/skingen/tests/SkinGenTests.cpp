@@ -168,6 +168,7 @@ struct TLayout {
 };
 
 // How the engine cuts each image into frames.
+// clang-format off
 const TLayout Layouts[] = {
     {"Personality", "Left", 2, false},   {"Personality", "Right", 2, false},     {"Personality", "Top", 2, true},
     {"Personality", "Bottom", 2, true},  {"Personality", "menuBar", 2, true},    {"Buttons", "Bitmap", 5, false},
@@ -184,6 +185,7 @@ const TLayout Layouts[] = {
     {"UpDown.Vert", "Image", 8, false},  {"UpDown.Vert", "GlyphImage", 8, false}, {"Track", "Image", 1, false},
     {"TRACKVERT", "Image", 1, false},    {"MDICONTROLS", "Image", 12, false},
 };
+// clang-format on
 
 TEST_F(GeneratedSkin, EveryImageIsA24BitStripOfWholeFramesThatHoldsItsMargins)
 {

@@ -35,6 +35,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr unsigned char Small[] = "payload";
+// clang-format off
 constexpr TResourceEntry Entries[] = {
     {"WAVE", "INCALL", Small, sizeof Small},      {"WAVE", "SMS", Small, sizeof Small},
     {"RT_RCDATA", "MYEXE", Small, sizeof Small},  {"RT_RCDATA", "MYUNIN", Small, sizeof Small},
@@ -42,6 +43,7 @@ constexpr TResourceEntry Entries[] = {
     {"RT_RCDATA", "MYDOC", Small, sizeof Small},  {"RT_RCDATA", "DRIVER", Small, sizeof Small},
     {"RT_RCDATA", "CONFIG", Small, 0},            {"RT_RCDATA", "README", Small, sizeof Small},
 };
+// clang-format on
 [[maybe_unused]] const bool Registered = (RegisterResources(Entries), true);
 
 class FakeDevices : public IDeviceProbe {

@@ -99,6 +99,7 @@ TEST(OSVersionCodeTest, EveryRowOfTheTable)
         OSVERSIONINFOA version;
         int code;
     };
+    // clang-format off
     const Case cases[] = {
         {Version(0, 3, 11), 1},       {Version(1, 4, 0, "  B "), 7}, {Version(1, 4, 0, "C"), 8},
         {Version(1, 4, 10, "A"), 9},  {Version(1, 4, 10), 10},       {Version(1, 4, 90), 11},
@@ -106,6 +107,7 @@ TEST(OSVersionCodeTest, EveryRowOfTheTable)
         {Version(2, 5, 1), 4},        {Version(2, 5, 2), 5},         {Version(2, 6, 1), 6},
         {Version(2, 10, 0), 0},       {Version(3, 6, 0), 0},
     };
+    // clang-format on
     for (const Case& c : cases)
         EXPECT_EQ(OSVersionCode(c.version), c.code)
             << c.version.dwPlatformId << " " << c.version.dwMajorVersion << "." << c.version.dwMinorVersion;

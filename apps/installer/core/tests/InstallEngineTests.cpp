@@ -37,6 +37,7 @@ constexpr unsigned char Driver[] = {0x7f, 'E', 'L', 'F', 2};
 constexpr unsigned char Config[] = "[AutoInstall]\nAutomatic_Install=N\n";
 constexpr unsigned char Readme[] = "<html>guide</html>";
 
+// clang-format off
 constexpr TResourceEntry Entries[] = {
     {"WAVE", "INCALL", Incall, sizeof Incall},          {"WAVE", "SMS", Sms, sizeof Sms},
     {"RT_RCDATA", "MYEXE", Exe, sizeof Exe},            {"RT_RCDATA", "MYUNIN", Unin, sizeof Unin},
@@ -44,6 +45,7 @@ constexpr TResourceEntry Entries[] = {
     {"RT_RCDATA", "MYDOC", Doc, sizeof Doc},            {"RT_RCDATA", "DRIVER", Driver, sizeof Driver},
     {"RT_RCDATA", "CONFIG", Config, sizeof Config - 1}, {"RT_RCDATA", "README", Readme, sizeof Readme},
 };
+// clang-format on
 [[maybe_unused]] const bool Registered = (RegisterResources(Entries), true);
 
 std::string Bytes(const TResourceEntry& entry)
@@ -105,11 +107,13 @@ protected:
 
 // The manager's settings hold the dial-up password, the database the user's phonebook and
 // messages: only their owner reads them.
+// clang-format off
 const std::map<std::string_view, unsigned> ExpectedModes{
     {"incall.mid", 0644u},          {"sms.mid", 0644u},          {"Modem", 0755u},
     {"Uninstall", 0755u},           {"Modem.ini", 0600u},        {"USB MODEM.mdb", 0600u},
     {"User Manual.html", 0644u},    {"Drivers/Driver", 0755u},   {"Drivers/driverforge.ini", 0644u},
     {"Drivers/Read me.html", 0644u}};
+// clang-format on
 
 TEST_F(InstallEngineTest, WritesEveryPayloadFileByteForByteWithItsMode)
 {

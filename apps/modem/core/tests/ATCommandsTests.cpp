@@ -42,6 +42,7 @@ struct Golden {
 TEST_F(ATCommandsTest, EverySenderQueuesItsExactText)
 {
     using C = TModemCommand;
+    // clang-format off
     const std::vector<Golden> table = {
         {"SendATE0", [](TBuffer& q) { SendATE0(q); }, "ATE0\r\n", true, C::EchoOff},
         {"SendCSQ", [](TBuffer& q) { SendCSQ(q); }, "AT+CSQ\r\n", true, C::SignalQuality},
@@ -75,6 +76,7 @@ TEST_F(ATCommandsTest, EverySenderQueuesItsExactText)
         {"cancel all", [](TBuffer& q) { (void)SendFeatureCode(q, TFeatureCode::CancelAllForwarding); }, "AT+CDV*730\r", true, C::Dial},
         {"SendMin", [](TBuffer& q) { (void)SendMin(q, "1234567890"); }, "AT+WMIN=1234567890\r\n", false, C::Min},
     };
+    // clang-format on
     for (const Golden& golden : table) {
         golden.send(m_queue);
         const std::vector<TCommand> queued = Drain();

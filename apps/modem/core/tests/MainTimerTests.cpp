@@ -134,8 +134,10 @@ TEST_F(MainTimerTest, NewMessagesStayOnTheModemWhileTheDatabaseCannotKeepThem)
 
 TEST_F(MainTimerTest, ShortAndGarbledTextsMatchNothing)
 {
+    // clang-format off
     const std::vector<std::string> texts = {"", "\r", "\r\n", "\r\nO", "\r\nK", "\r\n7", "\r\n2x99",
                                             "\r\n$", "\r\n$QCM", "\r\n> ", "xxxxxxxE", std::string(3, '\0')};
+    // clang-format on
     const std::vector<TCommand> commands = {Unsolicited, Csq, Dial, HangUp, Answer, CallerId, SmsSend, EchoOff};
     m_state.SmsQueue = {"1*a*b"};
     m_state.SmsSending = true;
@@ -162,6 +164,7 @@ struct CallCase {
 TEST_F(MainTimerTest, CallStatesMoveAsTheModemAnswers)
 {
     using L = TCallList;
+    // clang-format off
     const std::vector<CallCase> table = {
         {"ringing, answered", true, false, false, Answer, Ok, true, false, true, "Time: 00:00:00", {}},
         {"ringing, answered by the modem", true, false, false, Unsolicited, Ok, true, false, true, "Time: 00:00:00", {}},
@@ -180,6 +183,7 @@ TEST_F(MainTimerTest, CallStatesMoveAsTheModemAnswers)
         {"no call, no carrier", false, false, false, Unsolicited, NoCarrier, false, false, false, "", {}},
         {"no call, OK", false, false, false, Unsolicited, Ok, false, false, false, "", {}},
     };
+    // clang-format on
     for (const CallCase& test : table) {
         m_state = TApplicationState();
         m_view.titles.clear();

@@ -54,11 +54,13 @@ struct TBoxStep {
 // Every way of opening with every way of answering. The keyboard opens a box with Space on the
 // button that has the focus, which a click on it or the box's answer has left there; after OK
 // the page may need setting up again, so a mouse opening follows each.
+// clang-format off
 constexpr TBoxStep QuestionSteps[] = {
     {TOpen::Mouse, TAnswer::MouseCancel},  {TOpen::Keyboard, TAnswer::KeyCancel}, {TOpen::Keyboard, TAnswer::MouseCancel},
     {TOpen::Mouse, TAnswer::KeyCancel},    {TOpen::Keyboard, TAnswer::MouseOk},   {TOpen::Mouse, TAnswer::KeyOk},
     {TOpen::Mouse, TAnswer::MouseOk},      {TOpen::Mouse, TAnswer::MouseCancel},  {TOpen::Keyboard, TAnswer::KeyOk},
 };
+// clang-format on
 constexpr TBoxStep WarningSteps[] = {
     {TOpen::Mouse, TAnswer::MouseOk},
     {TOpen::Keyboard, TAnswer::KeyOk},

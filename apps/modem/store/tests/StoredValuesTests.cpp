@@ -17,6 +17,7 @@ using Rows = std::vector<std::string>;
 const Rows NumberLikeTexts = {"0042", "1e3", "12.50", "12345678901234567890", "-0", "+7", " 8 ", "1.0"};
 
 // What every column of the manager's tables reads as, as the pages expect it.
+// clang-format off
 const std::map<std::string, std::map<std::string, TFieldType>> ColumnTypes = {
     {"PB",
      {{"NAME", ftWideString}, {"NUM", ftWideString}, {"GROUP", ftSmallint}, {"ADDR", ftWideString},
@@ -29,6 +30,7 @@ const std::map<std::string, std::map<std::string, TFieldType>> ColumnTypes = {
     {"CO", {{"NAME", ftWideString}, {"NUM", ftWideString}, {"DT", ftDateTime}, {"DUR", ftWideString}}},
     {"CM", {{"NAME", ftWideString}, {"NUM", ftWideString}, {"DT", ftDateTime}}},
 };
+// clang-format on
 
 // "NAME|NUM|TEXT" of a message the read panel shows.
 std::string Shown(const std::optional<TStoredMessage>& message)

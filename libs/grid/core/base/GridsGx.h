@@ -37,11 +37,13 @@ using TPointArray = std::vector<POINT>;
 using TDWORDArray = std::vector<DWORD>;
 
 // The bit positions are fixed: form data and the data grid's option mapping rely on them.
+// clang-format off
 enum TGridOptionGx {
     goFixedVertLines, goFixedHorzLines, goVertLines, goHorzLines, goRangeSelect, goDrawFocusSelected,
     goRowSizing, goColSizing, goRowMoving, goColMoving, goEditing, goTabs, goRowSelect, goAlwaysShowEditor,
     goThumbTracking
 };
+// clang-format on
 using TGridOptionsGx = TSet<TGridOptionGx>;
 inline constexpr TGridOptionsGx DefaultGridOptionsGx{goFixedVertLines, goFixedHorzLines, goVertLines, goHorzLines,
                                                      goRangeSelect};

@@ -32,6 +32,7 @@ class TStrings;
 
 // The column properties whose assignment a column remembers; an unassigned one reads its default
 // from the field, the grid or the grid's column defaults. The numbers are the stored bits.
+// clang-format off
 enum TColumnValueGx {
     cvColor, cvWidth, cvFont, cvAlignment, cvReadOnly,
     cvTitleColor, cvTitleCaption, cvTitleAlignment, cvTitleFont, cvTitleButton, cvTitleEndEllipsis,
@@ -40,6 +41,7 @@ enum TColumnValueGx {
     cvEndEllipsis, cvAutoDropDown, cvDblClickNextVal, cvToolTips, cvDropDownSizing, cvDropDownShowTitles,
     cvLayout, cvHighlightRequired, cvBiDiMode,
 };
+// clang-format on
 using TColumnValuesGx = TSet<TColumnValueGx>;
 
 enum TColumnButtonStyleGx { cbsAuto, cbsEllipsis, cbsNone, cbsUpDown, cbsDropDown };

@@ -18,10 +18,12 @@ class TGridDataLinkGx;
 
 // The data grid's options, which a column's drop-down grid takes too. The bit positions are fixed:
 // form data relies on them.
+// clang-format off
 enum TDBGridOption {
     dgEditing, dgAlwaysShowEditor, dgTitles, dgIndicator, dgColumnResize, dgColLines, dgRowLines, dgTabs,
     dgRowSelect, dgAlwaysShowSelection, dgConfirmDelete, dgCancelOnExit, dgMultiSelect
 };
+// clang-format on
 using TDBGridOptions = TSet<TDBGridOption>;
 [[nodiscard]] const TTypeInfo& DBGridOptionsTypeInfo();
 inline constexpr TDBGridOptions DefaultDBGridOptions{dgEditing, dgTitles,   dgIndicator,     dgColumnResize, dgColLines,

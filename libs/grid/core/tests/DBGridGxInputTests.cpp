@@ -249,6 +249,7 @@ TEST_F(DBGridInput, ClipboardKeysRunTheEditActionsTheGridTakes)
     EXPECT_TRUE(ClipboardActions.empty()) << "without EditActions the keys do nothing";
 
     m_db->SetEditActions({geaCopyGx, geaCutGx, geaPasteGx});
+    // clang-format off
     struct Chord {
         unsigned Key;
         unsigned Modifiers;
@@ -256,6 +257,7 @@ TEST_F(DBGridInput, ClipboardKeysRunTheEditActionsTheGridTakes)
     } const chords[] = {{'C', ModControl, gcaCopyGx},         {VK_INSERT, ModControl, gcaCopyGx},
                         {'X', ModControl, gcaCutGx},          {VK_DELETE, ModShift, gcaCutGx},
                         {'V', ModControl, gcaPasteGx},        {VK_INSERT, ModShift, gcaPasteGx}};
+    // clang-format on
     Clipboard()->SetAsText("x");
     for (const Chord& chord : chords) {
         ClipboardActions.clear();

@@ -83,11 +83,13 @@ TEST(TitleWords, RunsOfDelimitersSeparateAndLeadingOnesAreSkipped)
         const char* word;
         int start;
     };
+    // clang-format off
     const Case cases[] = {
         {"A|B|C", 1, "A", 1},   {"A|B|C", 3, "C", 5},     {"A|B|C", 4, "", 0},   {"A||B", 2, "B", 4},
         {"||A|", 1, "A", 3},    {"||A|", 2, "", 0},       {"", 1, "", 0},        {"Address|City", 2, "City", 9},
         {"Größe|Maß", 2, "Maß", 9}, {"|", 1, "", 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         EXPECT_EQ(NthWordStart(c.n, c.text), c.start) << c.text << " word " << c.n;
         EXPECT_EQ(NthWord(c.n, c.text), c.word) << c.text << " word " << c.n;

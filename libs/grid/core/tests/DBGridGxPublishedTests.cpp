@@ -176,6 +176,7 @@ end
 )";
 
 // The grid's own published names, each of which the text above sets.
+// clang-format off
 const char* const PublishedNames[] = {
     "AllowedOperations", "AllowedSelections", "AutoFitColWidths", "BorderStyle", "ColumnDefValues.Footer.ToolTips",
     "ColumnDefValues.Title.TitleButton", "ColumnDefValues.ToolTips", "ContraColCount", "DataSource",
@@ -193,6 +194,7 @@ const char* const PublishedNames[] = {
     "OnMouseWheelUp", "OnMoveRecords", "OnSelectionChanged", "OnSortMarkingChanged", "OnSumListAfterRecalcAll",
     "OnSumListRecalcAll", "OnTitleBtnClick", "OnTitleClick", "SumList.OnAfterRecalcAll", "SumList.OnRecalcAll",
     "SumList.SumListChanged"};
+// clang-format on
 
 class GridFormData : public ::testing::Test {
 protected:

@@ -117,9 +117,11 @@ TEST_F(DBGridSelection, PagingAndJumpingWithoutShiftDropTheMarkedRecords)
         WORD Key;
         unsigned Modifiers;
     };
+    // clang-format off
     const Case cases[] = {{VK_NEXT, 0},           {VK_PRIOR, 0},           {VK_HOME, 0},
                           {VK_END, 0},            {VK_NEXT, ModControl},   {VK_PRIOR, ModControl},
                           {VK_HOME, ModControl},  {VK_END, ModControl},    {VK_DOWN, ModControl}};
+    // clang-format on
     ShowWide(ManagerOptions + TDBGridOptions{dgMultiSelect});
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "key " << c.Key << " modifiers " << c.Modifiers);

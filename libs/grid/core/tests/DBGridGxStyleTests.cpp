@@ -58,6 +58,7 @@ TEST_F(GridStyle, HighlightColoursOfDataCells)
     };
     const TColor window = clWhite;
     const TColor keep = clBlack;
+    // clang-format off
     const Case cases[] = {
         {"unfocused current row", -1, true, {true, true, true, false, false}, clBtnShadow, clHighlightText},
         {"unfocused current, always show", -1, true, {true, true, false, true, false}, clBtnShadow, clHighlightText},
@@ -70,6 +71,7 @@ TEST_F(GridStyle, HighlightColoursOfDataCells)
         {"focused other, no lightening", -1, false, {true, false, false, false, true}, clHighlight, clHighlightText},
         {"focused other, 256 colours", 256, true, {true, false, false, false, true}, clHighlight, clHighlightText},
     };
+    // clang-format on
     for (const Case& c : cases) {
         TTestStyle style(c.colorCount);
         style.SetLightenSelection(c.lighten);

@@ -162,11 +162,13 @@ TEST_F(DBGridFixture, KeysMoveTheRecord)
         unsigned Modifiers;
         int RecNo;
     };
+    // clang-format off
     const Step steps[] = {
         {VK_DOWN, 0, 2},           {VK_UP, 0, 1},          {VK_UP, 0, 1},
         {VK_NEXT, 0, 1 + page},    {VK_PRIOR, 0, 1},       {VK_END, ModControl, 100},
         {VK_DOWN, 0, 100},         {VK_HOME, ModControl, 1}, {VK_END, 0, 100},
     };
+    // clang-format on
     for (const Step& step : steps) {
         Key(step.Key, step.Modifiers);
         EXPECT_EQ(RecNo(), step.RecNo) << "key " << step.Key;

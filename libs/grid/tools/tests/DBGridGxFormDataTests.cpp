@@ -100,10 +100,12 @@ TEST_F(GridFormData, TheSpecialRowsValueReadsAndWritesEveryKind)
         int Type;
         const char* AsString;
     };
+    // clang-format off
     const Case cases[] = {{"0", varInteger, "0"},           {"-7", varInteger, "-7"},
                           {"5000000000", varInt64, "5000000000"}, {"'none'", varString, "none"},
                           {"True", varBoolean, "True"},     {"1.5", varDouble, "1.5"},
                           {"nil", varEmpty, ""}};
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Text);
         const auto read = GridWithSpecRowValue(std::string("      DropDownBox.SpecRow.Value = ") + c.Text + "\n");

@@ -249,6 +249,7 @@ TEST_F(ThemedButtonFaces, DropDownSpinAndCheckBoxFacesAreTheStylesPartsInTheButt
     const RECT upper{0, 0, 17, 10};
     const RECT lower{0, 10, 17, 20};
     const RECT box{0, 0, 13, 13};
+    // clang-format off
     const std::vector<Case> cases{
         {"drop-down", ebfDropDown, ppNone, {false, false, true}, cfsUnchecked, L"COMBOBOX", CP_DROPDOWNBUTTON, CBXS_NORMAL, whole},
         {"active drop-down", ebfDropDown, ppNone, {false, true, true}, cfsUnchecked, L"COMBOBOX", CP_DROPDOWNBUTTON, CBXS_HOT, whole},
@@ -264,6 +265,7 @@ TEST_F(ThemedButtonFaces, DropDownSpinAndCheckBoxFacesAreTheStylesPartsInTheButt
         {"greyed disabled box", ebfCheckBox, ppNone, {false, false, false}, cfsGrayed, L"BUTTON", BP_CHECKBOX,
          CBS_MIXEDDISABLED, box},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const RECT face = c.kind == ebfCheckBox ? box : whole;

@@ -143,8 +143,10 @@ TEST(ColorsTest, NamesAndNumbers)
         TColor color;
         const char* text;
     };
+    // clang-format off
     const Case cases[] = {{clBtnFace, "clBtnFace"}, {clRed, "clRed"}, {clNone, "clNone"},
                           {clMenuBar, "clMenuBar"}, {0x123456, "$00123456"}};
+    // clang-format on
     for (const Case& c : cases) {
         EXPECT_EQ(ColorToString(c.color), c.text);
         EXPECT_EQ(StringToColor(c.text), c.color);

@@ -45,11 +45,13 @@ void ExpectSame(const TRecordValues& record, const std::vector<Variant>& values)
 // copies and resizes.
 void ExpectChangesKeepTheOthers(TRecordValues& record, std::vector<Variant> values)
 {
+    // clang-format off
     const std::pair<std::size_t, Variant> changes[] = {
         {2, Variant(99)},         {4, Variant("now text")},         {11, Variant(3.25)},
         {12, Variant("shorter")}, {10, Variant(std::string(40, 'x'))}, {14, Variant::MakeNull()},
         {0, VarArrayOf({Variant(5), Variant("two")})}, {6, Variant(false)}, {3, Variant(-1.5)},
         {5, Variant(static_cast<long long>(7))}};
+    // clang-format on
     for (const auto& [index, value] : changes) {
         record.Set(index, value);
         values[index] = value;

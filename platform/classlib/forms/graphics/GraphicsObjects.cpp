@@ -20,6 +20,7 @@ COLORREF ColorToRGB(TColor color)
 
 namespace {
 
+// clang-format off
 constexpr TIdentMapEntry CharsetNames[] = {
     {0, "ANSI_CHARSET"},         {1, "DEFAULT_CHARSET"},    {2, "SYMBOL_CHARSET"},   {77, "MAC_CHARSET"},
     {128, "SHIFTJIS_CHARSET"},   {129, "HANGEUL_CHARSET"},  {130, "JOHAB_CHARSET"},  {134, "GB2312_CHARSET"},
@@ -27,6 +28,7 @@ constexpr TIdentMapEntry CharsetNames[] = {
     {177, "HEBREW_CHARSET"},     {178, "ARABIC_CHARSET"},   {186, "BALTIC_CHARSET"}, {204, "RUSSIAN_CHARSET"},
     {222, "THAI_CHARSET"},       {238, "EASTEUROPE_CHARSET"}, {255, "OEM_CHARSET"},
 };
+// clang-format on
 
 bool IdentToCharset(std::string_view ident, std::int64_t& value) { return IdentToInt(ident, value, CharsetNames); }
 

@@ -27,10 +27,12 @@ enum TFontPitch { fpDefault, fpVariable, fpFixed };
 using TFontCharset = std::uint8_t;
 enum TPenStyle { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame };
 // In the order of the R2_ codes (pmBlack is R2_BLACK).
+// clang-format off
 enum TPenMode {
     pmBlack, pmNotMerge, pmMaskNotPen, pmNotCopy, pmMaskPenNot, pmNot, pmXor, pmNotMask, pmMask, pmNotXor, pmNop,
     pmMergeNotPen, pmCopy, pmMergePenNot, pmMerge, pmWhite
 };
+// clang-format on
 enum TBrushStyle { bsSolid, bsClear, bsHorizontal, bsVertical, bsFDiagonal, bsBDiagonal, bsCross, bsDiagCross };
 
 [[nodiscard]] const TTypeInfo& FontStylesTypeInfo();

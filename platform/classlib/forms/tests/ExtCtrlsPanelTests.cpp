@@ -77,6 +77,7 @@ TEST_F(PanelTest, BevelsAndBorderFrameTheAreaTheChildrenAlignIn)
 
     m_inner->SetVisible(false);
     ASSERT_TRUE(PumpUntil([&] { return Shown(*m_panel1, POINT{50, 20}) == Rgb(clYellow); }));
+    // clang-format off
     const struct {
         POINT at;
         TColor color;
@@ -86,6 +87,7 @@ TEST_F(PanelTest, BevelsAndBorderFrameTheAreaTheChildrenAlignIn)
         {{3, 95}, clBtnShadow},    {{3, 96}, clBtnHighlight}, {{196, 3}, clBtnHighlight},  {{196, 96}, clBtnHighlight},
         {{4, 4}, clYellow},
     };
+    // clang-format on
     for (const auto& pixel : pixels)
         EXPECT_EQ(Shown(*m_panel1, pixel.at), Rgb(pixel.color)) << pixel.at.x << "," << pixel.at.y;
 

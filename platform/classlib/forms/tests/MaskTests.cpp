@@ -37,11 +37,13 @@ TEST(MaskTextTest, FirstInvalidFindsTheFirstPositionThatBreaksTheMask)
         const char* editText;
         std::size_t invalid; // 99: valid
     };
+    // clang-format off
     const Case cases[] = {
         {"000;0;_", "12_", 2}, {"099;0;_", "1__", 99}, {"LLL;0;_", "ab1", 2}, {">LLL", "ABC", 99},
         {"#9;0;_", "-5", 99},  {"AA", "a_", 1},         {"aa", "__", 99},      {"(000)", "(1 3)", 2},
         {"CC;0;*", "**", 0},   {"cc;0;*", "**", 99},
     };
+    // clang-format on
     for (const Case& c : cases) {
         const TEditMask mask(c.mask);
         const std::size_t invalid = mask.FirstInvalid(c.editText);

@@ -38,6 +38,7 @@ TEST_F(SerialPortTest, TheControlBlockReachesTheLineAndReadsBack)
     };
     const DWORD rtsHandshake = RTS_CONTROL_HANDSHAKE << DCB_RTS_CONTROL_SHIFT;
     const DWORD dtrEnable = DTR_CONTROL_ENABLE << DCB_DTR_CONTROL_SHIFT;
+    // clang-format off
     const Case cases[] = {
         {"manager 115200 8N1 hardware flow", Block(115200, 8, NOPARITY, ONESTOPBIT, DCB_OUTX_CTS_FLOW | dtrEnable | rtsHandshake),
          B115200, CS8 | CRTSCTS, PARENB | CSTOPB, 0, IXON | IXOFF},
@@ -47,6 +48,7 @@ TEST_F(SerialPortTest, TheControlBlockReachesTheLineAndReadsBack)
          IXON | IXOFF},
         {"2400 5S1.5", Block(2400, 5, SPACEPARITY, ONE5STOPBITS, 0), B2400, CS5 | PARENB | CMSPAR | CSTOPB, PARODD, 0, 0},
     };
+    // clang-format on
     OpenWithQuietInterval();
     for (const auto& c : cases) {
         termios mapped{};

@@ -10,23 +10,27 @@ namespace {
 
 TEST(ComNames, TtyNamesMapToStableComNumbers)
 {
+    // clang-format off
     const std::pair<const char*, std::optional<std::string>> cases[] = {
         {"ttyUSB0", "COM3"},     {"ttyUSB46", "COM49"}, {"ttyUSB47", std::nullopt},
         {"ttyACM0", "COM50"},    {"ttyACM49", "COM99"}, {"ttyACM50", std::nullopt},
         {"ttyUSB01", std::nullopt}, {"ttyUSB", std::nullopt}, {"ttyS0", std::nullopt},
         {"ttyUSB99999999999999999999", std::nullopt}, {"", std::nullopt},
     };
+    // clang-format on
     for (const auto& [tty, com] : cases)
         EXPECT_EQ(ComNameForTty(tty), com) << tty;
 }
 
 TEST(ComNames, NamesNormaliseOrAreRejected)
 {
+    // clang-format off
     const std::pair<const char*, std::optional<std::string>> cases[] = {
         {"COM5", "COM5"},         {"com12", "COM12"},      {"\\\\.\\COM7", "COM7"}, {"COM255", "COM255"},
         {"COM256", std::nullopt}, {"COM0", std::nullopt},  {"COM05", std::nullopt}, {"COM", std::nullopt},
         {"COMX", std::nullopt},   {"LPT1", std::nullopt},  {"COM1 ", std::nullopt},
     };
+    // clang-format on
     for (const auto& [name, canonical] : cases)
         EXPECT_EQ(NormalizeComName(name), canonical) << name;
 }

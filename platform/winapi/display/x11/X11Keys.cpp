@@ -7,6 +7,7 @@ namespace {
 
 const std::map<KeySym, unsigned>& KeysymTable()
 {
+    // clang-format off
     static const std::map<KeySym, unsigned> table = {
         {XK_BackSpace, VK_BACK}, {XK_Tab, VK_TAB}, {XK_ISO_Left_Tab, VK_TAB},
         {XK_Clear, VK_CLEAR}, {XK_Return, VK_RETURN}, {XK_Pause, VK_PAUSE},
@@ -38,6 +39,7 @@ const std::map<KeySym, unsigned>& KeysymTable()
         {XK_bracketleft, VK_OEM_4}, {XK_backslash, VK_OEM_5}, {XK_bracketright, VK_OEM_6},
         {XK_apostrophe, VK_OEM_7}, {XK_dead_acute, VK_OEM_7}, {XK_less, VK_OEM_102},
     };
+    // clang-format on
     return table;
 }
 

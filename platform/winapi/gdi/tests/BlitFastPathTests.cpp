@@ -92,8 +92,10 @@ std::vector<std::uint32_t> PlainBlit(const Geometry& g, HDC src, DWORD rop)
 
 void ExpectFastAndPlainAgree(HDC src)
 {
+    // clang-format off
     const DWORD rops[] = {SRCCOPY,  SRCINVERT,   SRCAND,    SRCPAINT,  NOTSRCCOPY, SRCERASE, NOTSRCERASE,
                           MERGEPAINT, MERGECOPY, PATCOPY,   PATINVERT, DSTINVERT,  WHITENESS, 0x00B8074A};
+    // clang-format on
     HBRUSH solid = CreateSolidBrush(RGB(0x33, 0x66, 0x99));
     for (const Geometry& g : Geometries)
         for (DWORD rop : rops)

@@ -228,6 +228,7 @@ TEST_F(FontTest, GetObjectReturnsTheLogicalFontAndStaleHandlesFail)
 
 TEST_F(FontTest, StockFonts)
 {
+    // clang-format off
     struct Case {
         int index;
         const char* face;
@@ -236,6 +237,7 @@ TEST_F(FontTest, StockFonts)
         {DEFAULT_GUI_FONT, "MS Shell Dlg", -11}, {ANSI_VAR_FONT, "MS Sans Serif", -11},
         {SYSTEM_FONT, "System", 16},             {ANSI_FIXED_FONT, "Courier New", -13},
     };
+    // clang-format on
     for (const Case& c : cases) {
         HGDIOBJ stock = GetStockObject(c.index);
         ASSERT_NE(stock, nullptr) << c.face;

@@ -322,9 +322,11 @@ TEST_F(MenuLoopTest, KeyboardChoiceSkipsSeparatorsAndGrayedItemsAndIsPostedAsCom
     EXPECT_EQ(Track(TPM_LEFTALIGN | TPM_TOPALIGN), TRUE);
     Pump();
 
+    // clang-format off
     const std::vector<UINT> expected{WM_ENTERMENULOOP, WM_INITMENU,        WM_INITMENUPOPUP, WM_MENUSELECT,
                                      WM_MENUSELECT,    WM_MENUSELECT,      WM_UNINITMENUPOPUP, WM_EXITMENULOOP,
                                      WM_COMMAND};
+    // clang-format on
     EXPECT_EQ(Messages(), expected);
     EXPECT_EQ(Selected(), (std::vector<WORD>{OPEN, SAVE, 0}));
     EXPECT_EQ(g_notes[2].wParam, reinterpret_cast<WPARAM>(m_menu));
