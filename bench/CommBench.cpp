@@ -5,9 +5,9 @@
 // The round trip is dominated by the read-interval time-out: a reply is handed over only after
 // the line has been quiet that long. It is measured with the manager's 100 ms and with 5 ms.
 
-#include "platform/winapi/display/headless/HeadlessDisplay.h"
-#include "platform/winapi/comm/Comm.h"
 #include "libs/serial/Pelcomm.h"
+#include "platform/winapi/comm/Comm.h"
+#include "platform/winapi/display/headless/HeadlessDisplay.h"
 #include "tests/support/PseudoTerminal.h"
 #include "tests/support/devices/FakeDevices.h"
 #include "tools/fakemodem/lib/FakeModem.h"

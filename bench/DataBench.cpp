@@ -1,8 +1,8 @@
+#include "apps/modem/ModemSchema.h"
+#include "platform/classlib/core/StringLists.h"
 #include "platform/classlib/data/ADODB.h"
 #include "platform/classlib/data/DBDataSource.h"
-#include "apps/modem/ModemSchema.h"
 #include "platform/classlib/data/SqliteDatabase.h"
-#include "platform/classlib/core/StringLists.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -15,10 +15,7 @@
 
 namespace {
 
-std::filesystem::path BenchFile(const char* name)
-{
-    return std::filesystem::temp_directory_path() / name;
-}
+std::filesystem::path BenchFile(const char* name) { return std::filesystem::temp_directory_path() / name; }
 
 // A phonebook of `rows` contacts, made once per file.
 std::string Phonebook(int rows)
@@ -177,4 +174,4 @@ void InsertPostsSqlite(benchmark::State& state)
 }
 BENCHMARK(InsertPostsSqlite)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-}  // namespace
+} // namespace

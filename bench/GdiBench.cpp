@@ -29,10 +29,7 @@ struct Target {
     }
 };
 
-std::int64_t SurfaceBytes(const benchmark::State& state)
-{
-    return std::int64_t(state.range(0)) * state.range(1) * 4;
-}
+std::int64_t SurfaceBytes(const benchmark::State& state) { return std::int64_t(state.range(0)) * state.range(1) * 4; }
 
 void Memcpy(benchmark::State& state)
 {
@@ -118,10 +115,12 @@ HRGN RegionFromRuns(const std::vector<RECT>& runs)
     for (std::size_t first = 0; first < runs.size(); first += BatchSize) {
         const std::size_t count = std::min(BatchSize, runs.size() - first);
         data.resize(sizeof(RGNDATAHEADER) + count * sizeof(RECT));
-        const RGNDATAHEADER header{sizeof(RGNDATAHEADER), RDH_RECTANGLES, DWORD(count), DWORD(count * sizeof(RECT)), {}};
+        const RGNDATAHEADER header{
+            sizeof(RGNDATAHEADER), RDH_RECTANGLES, DWORD(count), DWORD(count * sizeof(RECT)), {}};
         std::memcpy(data.data(), &header, sizeof header);
         std::memcpy(data.data() + sizeof header, runs.data() + first, count * sizeof(RECT));
-        const GdiObject part(ExtCreateRegion(nullptr, DWORD(data.size()), reinterpret_cast<const RGNDATA*>(data.data())));
+        const GdiObject part(
+            ExtCreateRegion(nullptr, DWORD(data.size()), reinterpret_cast<const RGNDATA*>(data.data())));
         CombineRgn(result, result, part.Get(), RGN_OR);
     }
     return result;
@@ -136,10 +135,7 @@ void WindowRegion(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * std::int64_t(runs.size()));
 }
 
-void Sizes(benchmark::internal::Benchmark* b)
-{
-    b->Args({424, 374})->Args({1920, 1080});
-}
+void Sizes(benchmark::internal::Benchmark* b) { b->Args({424, 374})->Args({1920, 1080}); }
 
 } // namespace
 

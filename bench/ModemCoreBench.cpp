@@ -51,8 +51,10 @@ public:
         m_comm->SetReadIntervalTimeout(readInterval);
         m_port = std::make_unique<TCommModemPort>(*m_comm);
         m_engine = std::make_unique<TModemEngine>(*m_port, m_view, m_records);
-        m_comm->SetOnReceiveData(TReceiveDataEvent::FromFunction(
-            [this](TObject* sender, const void* buffer, WORD length) { m_engine->ComReceiveData(sender, buffer, length); }));
+        m_comm->SetOnReceiveData(
+            TReceiveDataEvent::FromFunction([this](TObject* sender, const void* buffer, WORD length) {
+                m_engine->ComReceiveData(sender, buffer, length);
+            }));
         const DWORD gui = GetCurrentThreadId();
         m_engine->ResponseQueue().SetOnChange([this, gui] {
             m_engine->Link().WakeWorker();

@@ -13,11 +13,11 @@
 #include "apps/modem/app/ModemSession.h"
 #include "apps/modem/app/Welcome.h"
 
+#include "libs/skin/SkinManage.h"
 #include "platform/classlib/forms/extctrls/ExtCtrlsImage.h"
 #include "platform/winapi/comm/Comm.h"
 #include "platform/winapi/display/headless/HeadlessDisplay.h"
 #include "platform/winapi/user/WinUser.h"
-#include "libs/skin/SkinManage.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/devices/FakeDevices.h"
 #include "tools/fakemodem/lib/FakeModem.h"

@@ -7,8 +7,8 @@
 // from any folder.
 #include "libs/png/PngCodec.h"
 
-#include "platform/classlib/forms/graphics/GraphicsBitmap.h"
 #include "platform/classlib/core/Streams.h"
+#include "platform/classlib/forms/graphics/GraphicsBitmap.h"
 
 #include <benchmark/benchmark.h>
 #include <png.h>

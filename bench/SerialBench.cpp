@@ -22,10 +22,7 @@ namespace {
 class FarEnd {
 public:
     FarEnd(const PseudoTerminal& pty, std::string reply)
-        : m_pty(pty)
-        , m_reply(std::move(reply))
-        , m_stop(eventfd(0, EFD_CLOEXEC))
-        , m_thread([this] { Run(); })
+        : m_pty(pty), m_reply(std::move(reply)), m_stop(eventfd(0, EFD_CLOEXEC)), m_thread([this] { Run(); })
     {
     }
     ~FarEnd()
@@ -93,8 +90,8 @@ public:
         std::size_t total = 0;
         while (total < count) {
             DWORD got = 0;
-            if (!ReadFile(m_handle, buffer.data() + total, static_cast<DWORD>(count - total), &got, &m_read)
-                && !GetOverlappedResult(m_handle, &m_read, &got, TRUE))
+            if (!ReadFile(m_handle, buffer.data() + total, static_cast<DWORD>(count - total), &got, &m_read) &&
+                !GetOverlappedResult(m_handle, &m_read, &got, TRUE))
                 throw std::runtime_error("read failed");
             total += got;
         }
@@ -104,8 +101,8 @@ public:
     std::size_t ReadBlock(std::string& buffer)
     {
         DWORD got = 0;
-        if (!ReadFile(m_handle, buffer.data(), static_cast<DWORD>(buffer.size()), &got, &m_read)
-            && !GetOverlappedResult(m_handle, &m_read, &got, TRUE))
+        if (!ReadFile(m_handle, buffer.data(), static_cast<DWORD>(buffer.size()), &got, &m_read) &&
+            !GetOverlappedResult(m_handle, &m_read, &got, TRUE))
             throw std::runtime_error("read failed");
         return got;
     }

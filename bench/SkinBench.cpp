@@ -4,11 +4,11 @@
 // Also the load of the skin the program ships (assets/skin/modem.skn): unpacking the package
 // alone, and the whole load into element objects as the skin data component does it.
 
-#include "platform/classlib/core/Streams.h"
 #include "libs/skin/data/LZH.h"
 #include "libs/skin/data/QuickIni.h"
 #include "libs/skin/data/SkinElements.h"
 #include "libs/skin/data/SkinReader.h"
+#include "platform/classlib/core/Streams.h"
 #include "tools/skinpack/lib/LzhEncoder.h"
 
 #include <benchmark/benchmark.h>
@@ -135,7 +135,8 @@ void DecodeLzh(benchmark::State& state, const Sample& sample)
         state.SkipWithError("the decoded bytes differ from the original");
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * sample.original.size()));
     state.counters["zlib_ratio"] = seconds / static_cast<double>(state.iterations()) / SecondsToInflate(sample);
-    state.counters["packed_percent"] = 100.0 * static_cast<double>(sample.lzh.size()) / static_cast<double>(sample.original.size());
+    state.counters["packed_percent"] =
+        100.0 * static_cast<double>(sample.lzh.size()) / static_cast<double>(sample.original.size());
 }
 
 void InflateZlib(benchmark::State& state, const Sample& sample)

@@ -2,15 +2,15 @@
 // first skinned paint (the skin read from its package included), and one full repaint, each
 // beside the same form unskinned, on the headless screen.
 
+#include "libs/skin/SkinManage.h"
+#include "libs/skin/data/SkinData.h"
+#include "libs/skin/forms/WinSkinForm.h"
 #include "platform/classlib/core/Streams.h"
 #include "platform/classlib/forms/Forms.h"
 #include "platform/classlib/forms/stdctrls/StdCtrlsButtons.h"
 #include "platform/classlib/forms/stdctrls/StdCtrlsEdit.h"
 #include "platform/winapi/display/headless/HeadlessDisplay.h"
 #include "platform/winapi/kernel/Clock.h"
-#include "libs/skin/data/SkinData.h"
-#include "libs/skin/SkinManage.h"
-#include "libs/skin/forms/WinSkinForm.h"
 
 #include <benchmark/benchmark.h>
 

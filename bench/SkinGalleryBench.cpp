@@ -2,11 +2,11 @@
 // library's page, each beside itself unskinned, on the headless screen. The goal is a skinned
 // repaint within twice the unskinned one.
 
+#include "libs/skin/SkinManage.h"
+#include "libs/skin/forms/WinSkinForm.h"
 #include "platform/classlib/forms/Forms.h"
 #include "platform/winapi/display/headless/HeadlessDisplay.h"
 #include "platform/winapi/kernel/Clock.h"
-#include "libs/skin/SkinManage.h"
-#include "libs/skin/forms/WinSkinForm.h"
 #include "tools/gallery/ControlsGalleryForm.h"
 #include "tools/gallery/GalleryForm.h"
 #include "tools/gallery/GallerySkin.h"
@@ -64,8 +64,6 @@ void RepaintGallery(benchmark::State& state)
     form.reset();
     Application->ProcessMessages();
 }
-BENCHMARK(RepaintGallery)
-    ->ArgsProduct({{Standard, Library}, {Unskinned, Skinned}})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(RepaintGallery)->ArgsProduct({{Standard, Library}, {Unskinned, Skinned}})->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -56,8 +56,7 @@ double MemcpySeconds()
 class TextSurface {
 public:
     TextSurface(const char* face, int height, int escapement = 0)
-        : m_surface(std::make_shared<Surface>(Width, Height)),
-          m_dc(CreateSurfaceDC(m_surface, POINT{0, 0}, nullptr))
+        : m_surface(std::make_shared<Surface>(Width, Height)), m_dc(CreateSurfaceDC(m_surface, POINT{0, 0}, nullptr))
     {
         m_surface->Fill(0xFFD4D0C8);
         m_font = CreateFontA(height, 0, escapement, escapement, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, face);

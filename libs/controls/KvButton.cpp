@@ -42,8 +42,7 @@ void DescribeKvCustomButton(TClassBuilder& c)
 void DescribeKvButton(TClassBuilder& c)
 {
     c.Object("Action", &TKvCustomButton::Action, &TKvCustomButton::SetAction);
-    c.Enum("Alignment", ControlAlignmentTypeInfo(), &TKvButton::Alignment, &TKvButton::SetAlignment)
-        .Default(taCenter);
+    c.Enum("Alignment", ControlAlignmentTypeInfo(), &TKvButton::Alignment, &TKvButton::SetAlignment).Default(taCenter);
     c.Boolean("AllowAllUp", &TKvButton::AllowAllUp, &TKvButton::SetAllowAllUp).Default(false);
     c.Boolean("Cancel", &TKvButton::Cancel, &TKvButton::SetCancel).Default(false);
     c.Boolean("Default", &TKvButton::Default, &TKvButton::SetDefault).Default(false);
@@ -199,7 +198,9 @@ void TKvCustomButton::DrawCaption(TCanvas& canvas, TRect rect, UINT flags)
         canvas.Font()->SetColor(colour);
         (void)DrawTextA(canvas.Handle(), text.c_str(), -1, &box, flags);
     };
-    const auto moved = [&](int dx, int dy) { return Rect(rect.left + dx, rect.top + dy, rect.right + dx, rect.bottom + dy); };
+    const auto moved = [&](int dx, int dy) {
+        return Rect(rect.left + dx, rect.top + dy, rect.right + dx, rect.bottom + dy);
+    };
     if (Enabled()) {
         switch (m_textStyle) {
         case tsRaised:
@@ -450,7 +451,8 @@ void TKvButton::DefineProperties(TFiler& filer)
 {
     TKvCustomButton::DefineProperties(filer);
     // Older form data called HotTrack "FrameFlat".
-    filer.DefineProperty("FrameFlat", [this](TReader& reader) { SetHotTrack(reader.ReadBoolean()); }, nullptr, false);
+    filer.DefineProperty(
+        "FrameFlat", [this](TReader& reader) { SetHotTrack(reader.ReadBoolean()); }, nullptr, false);
 }
 
 void TKvButton::KeyDown(WORD& key, TShiftState shift)
@@ -556,7 +558,4 @@ void TKvButton::GroupMessage(const TMessage& message)
     m_allowAllUp = sender->AllowAllUp();
 }
 
-void RegisterKvButtonClasses()
-{
-    RegisterClasses({TKvButton::StaticClass(), TKvBitBtn::StaticClass()});
-}
+void RegisterKvButtonClasses() { RegisterClasses({TKvButton::StaticClass(), TKvBitBtn::StaticClass()}); }

@@ -2,8 +2,8 @@
 
 #include "libs/controls/KvCommon.h"
 #include "platform/classlib/forms/ActnList.h"
-#include "platform/classlib/forms/buttons/ButtonsBitBtn.h"
 #include "platform/classlib/forms/ImgList.h"
+#include "platform/classlib/forms/buttons/ButtonsBitBtn.h"
 
 #include <memory>
 #include <string>

@@ -274,19 +274,34 @@ void TKvBitBtn::GetGlyphRect(TRect& rect)
     const SIZE glyph = GetGlyphSize();
     if (m_margin >= 0) {
         switch (m_layout) {
-        case blGlyphLeft: rect.left += m_margin; break;
-        case blGlyphRight: rect.left = rect.right - m_margin - glyph.cx; break;
-        case blGlyphTop: rect.top += m_margin; break;
-        case blGlyphBottom: rect.top = rect.bottom - m_margin - glyph.cy; break;
+        case blGlyphLeft:
+            rect.left += m_margin;
+            break;
+        case blGlyphRight:
+            rect.left = rect.right - m_margin - glyph.cx;
+            break;
+        case blGlyphTop:
+            rect.top += m_margin;
+            break;
+        case blGlyphBottom:
+            rect.top = rect.bottom - m_margin - glyph.cy;
+            break;
         }
     } else if (m_layout != blGlyphLeft) {
         const int text = m_layout == blGlyphRight ? 0 : CenteredCaptionHeight();
         const int freeSpace = (Height() - text - glyph.cy - m_spacing) / 2;
         switch (m_layout) {
-        case blGlyphRight: rect.left = rect.right - glyph.cx; break;
-        case blGlyphTop: rect.top = freeSpace; break;
-        case blGlyphBottom: rect.top += text + freeSpace; break;
-        case blGlyphLeft: break;
+        case blGlyphRight:
+            rect.left = rect.right - glyph.cx;
+            break;
+        case blGlyphTop:
+            rect.top = freeSpace;
+            break;
+        case blGlyphBottom:
+            rect.top += text + freeSpace;
+            break;
+        case blGlyphLeft:
+            break;
         }
     }
     if (m_layout == blGlyphTop || m_layout == blGlyphBottom)

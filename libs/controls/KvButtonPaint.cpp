@@ -129,8 +129,8 @@ void TKvButton::PaintHotTrackFace(TCanvas& canvas, TRect& rect)
     if (MouseOver()) {
         PaintHighlightRing(canvas, rect, HotDarkColor(), HotLightColor());
     } else if (ShowsActiveHighlight()) {
-        const TColor highlight =
-            ColoursAlike(HighlightColor(), clBtnFace) ? DarkenLuminance(HighlightColor(), 30) : HighlightColor();
+        const TColor highlight = ColoursAlike(HighlightColor(), clBtnFace) ? DarkenLuminance(HighlightColor(), 30)
+                                                                           : HighlightColor();
         const TColor light = LightenLuminance(Color(), 30);
         PaintHighlightRing(canvas, rect, MixColors(highlight, light, 160), MixColors(highlight, light, 60));
     }
@@ -210,9 +210,15 @@ void TKvButton::PaintCaption()
 {
     UINT flags = DT_EXPANDTABS | DT_WORDBREAK;
     switch (m_alignment) {
-    case taLeftJustify: flags |= DT_LEFT; break;
-    case taRightJustify: flags |= DT_RIGHT; break;
-    case taCenter: flags |= DT_CENTER; break;
+    case taLeftJustify:
+        flags |= DT_LEFT;
+        break;
+    case taRightJustify:
+        flags |= DT_RIGHT;
+        break;
+    case taCenter:
+        flags |= DT_CENTER;
+        break;
     }
     TRect rect{};
     GetCaptionRect(rect);

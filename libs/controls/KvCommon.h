@@ -98,7 +98,17 @@ using TSides = TSet<TSide>;
 inline constexpr TSides AllSides{sdLeft, sdTop, sdRight, sdBottom};
 
 enum TFrameStyleEx {
-    fsNone, fsFlat, fsGroove, fsBump, fsLowered, fsButtonDown, fsRaised, fsButtonUp, fsStatus, fsPopup, fsFlatBold,
+    fsNone,
+    fsFlat,
+    fsGroove,
+    fsBump,
+    fsLowered,
+    fsButtonDown,
+    fsRaised,
+    fsButtonUp,
+    fsStatus,
+    fsPopup,
+    fsFlatBold,
     fsFlatRounded
 };
 

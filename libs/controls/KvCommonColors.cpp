@@ -90,12 +90,33 @@ TColor JoinHueSatLum(std::uint8_t hue, std::uint8_t saturation, std::uint8_t lum
     const double falling = m2 - v;
     double r = m2, g = rising, b = m1; // sector 0, and 6 for the hues 239 and 240
     switch (sector) {
-    case 1: r = falling; g = m2; b = m1; break;
-    case 2: r = m1; g = m2; b = rising; break;
-    case 3: r = m1; g = falling; b = m2; break;
-    case 4: r = rising; g = m1; b = m2; break;
-    case 5: r = m2; g = m1; b = falling; break;
-    default: break;
+    case 1:
+        r = falling;
+        g = m2;
+        b = m1;
+        break;
+    case 2:
+        r = m1;
+        g = m2;
+        b = rising;
+        break;
+    case 3:
+        r = m1;
+        g = falling;
+        b = m2;
+        break;
+    case 4:
+        r = rising;
+        g = m1;
+        b = m2;
+        break;
+    case 5:
+        r = m2;
+        g = m1;
+        b = falling;
+        break;
+    default:
+        break;
     }
     return ToColor(RGB(ChannelByte(r), ChannelByte(g), ChannelByte(b)));
 }
@@ -123,7 +144,8 @@ TColor MixColors(TColor color1, TColor color2, std::uint8_t weight)
     auto mix = [w](BYTE c1, BYTE c2) {
         return static_cast<BYTE>(std::nearbyint(static_cast<float>(c1) * w + (1.0f - w) * static_cast<float>(c2)));
     };
-    return ToColor(RGB(mix(GetRValue(a), GetRValue(b)), mix(GetGValue(a), GetGValue(b)), mix(GetBValue(a), GetBValue(b))));
+    return ToColor(
+        RGB(mix(GetRValue(a), GetRValue(b)), mix(GetGValue(a), GetGValue(b)), mix(GetBValue(a), GetBValue(b))));
 }
 
 bool ColoursAlike(TColor color1, TColor color2)

@@ -27,18 +27,25 @@ constexpr EdgePair ButtonDownEdge{{clBtnText, clBtnText}, {clBtnShadow, clBtnSha
 [[nodiscard]] EdgeColours FrameStyleColours(TFrameStyleEx style)
 {
     switch (style) {
-    case fsNone: return {clWindow, clWindow};
-    case fsFlat: return {cl3DDkShadow, cl3DDkShadow};
+    case fsNone:
+        return {clWindow, clWindow};
+    case fsFlat:
+        return {cl3DDkShadow, cl3DDkShadow};
     case fsGroove:
     case fsLowered:
-    case fsStatus: return {clBtnShadow, clBtnHighlight};
-    case fsRaised: return {cl3DDkShadow, clBtnFace};
+    case fsStatus:
+        return {clBtnShadow, clBtnHighlight};
+    case fsRaised:
+        return {cl3DDkShadow, clBtnFace};
     case fsButtonDown:
-    case fsButtonUp: return {clNone, clNone};
-    case fsFlatBold: return {clBtnShadow, clBtnShadow};
+    case fsButtonUp:
+        return {clNone, clNone};
+    case fsFlatBold:
+        return {clBtnShadow, clBtnShadow};
     case fsBump:
     case fsPopup:
-    case fsFlatRounded: break;
+    case fsFlatRounded:
+        break;
     }
     return {clBtnHighlight, clBtnShadow};
 }
@@ -124,8 +131,12 @@ void DrawOuterBorder(TCanvas& canvas, TRect& rect, const TFramedBorders& f, TCol
 {
     const TSides sides = f.BorderSides;
     switch (f.BorderOuter) {
-    case fsFlat: Ring(canvas, rect, flat, 1, sides); return;
-    case fsFlatBold: Ring(canvas, rect, flat, 2, sides); return;
+    case fsFlat:
+        Ring(canvas, rect, flat, 1, sides);
+        return;
+    case fsFlatBold:
+        Ring(canvas, rect, flat, 2, sides);
+        return;
     case fsFlatRounded: {
         TRect outline = rect;
         const bool bordered = f.BorderWidth > 0 || f.BorderInner != fsNone;
@@ -143,9 +154,15 @@ void DrawOuterBorder(TCanvas& canvas, TRect& rect, const TFramedBorders& f, TCol
         DrawRoundedOutline(canvas, outline, flat, sides);
         return;
     }
-    case fsPopup: DrawEdgeRings(canvas, rect, f.BorderHighlight, f.BorderShadow, f.BevelWidth, sides); return;
-    case fsStatus: DrawEdgeRings(canvas, rect, f.BorderShadow, f.BorderHighlight, f.BevelWidth, sides); return;
-    default: DrawFrameStyleSides(canvas, rect, f.BorderOuter, sides, f.Look); return;
+    case fsPopup:
+        DrawEdgeRings(canvas, rect, f.BorderHighlight, f.BorderShadow, f.BevelWidth, sides);
+        return;
+    case fsStatus:
+        DrawEdgeRings(canvas, rect, f.BorderShadow, f.BorderHighlight, f.BevelWidth, sides);
+        return;
+    default:
+        DrawFrameStyleSides(canvas, rect, f.BorderOuter, sides, f.Look);
+        return;
     }
 }
 
@@ -159,7 +176,9 @@ void DrawInnerBorder(TCanvas& canvas, TRect& rect, const TFramedBorders& f, TCol
         else
             Ring(canvas, rect, flat, 1, sides);
         return;
-    case fsFlatBold: Ring(canvas, rect, flat, 2, sides); return;
+    case fsFlatBold:
+        Ring(canvas, rect, flat, 2, sides);
+        return;
     case fsFlatRounded: {
         TRect outline = rect;
         Ring(canvas, rect, f.BorderColor, 1, sides);
@@ -168,9 +187,15 @@ void DrawInnerBorder(TCanvas& canvas, TRect& rect, const TFramedBorders& f, TCol
         DrawRoundedOutline(canvas, outline, flat, sides);
         return;
     }
-    case fsStatus: DrawEdgeRings(canvas, rect, f.BorderShadow, f.BorderHighlight, f.BevelWidth, sides); return;
-    case fsPopup: DrawEdgeRings(canvas, rect, f.BorderHighlight, f.BorderShadow, f.BevelWidth, sides); return;
-    default: DrawFrameStyleSides(canvas, rect, f.BorderInner, sides, f.Look); return;
+    case fsStatus:
+        DrawEdgeRings(canvas, rect, f.BorderShadow, f.BorderHighlight, f.BevelWidth, sides);
+        return;
+    case fsPopup:
+        DrawEdgeRings(canvas, rect, f.BorderHighlight, f.BorderShadow, f.BevelWidth, sides);
+        return;
+    default:
+        DrawFrameStyleSides(canvas, rect, f.BorderInner, sides, f.Look);
+        return;
     }
 }
 
@@ -224,8 +249,9 @@ void DrawTintedButtonEdgeSides(TCanvas& canvas, TRect& rect, TColor color, bool 
 {
     const TColor dark100 = DarkenLuminance(color, 100);
     const TColor dark50 = DarkenLuminance(color, 50);
-    const EdgePair pair = down ? EdgePair{{dark100, dark100}, {dark50, dark50}}
-                               : EdgePair{{LightenLuminance(color, 100), dark100}, {LightenLuminance(color, 40), dark50}};
+    const EdgePair pair =
+        down ? EdgePair{{dark100, dark100}, {dark50, dark50}}
+             : EdgePair{{LightenLuminance(color, 100), dark100}, {LightenLuminance(color, 40), dark50}};
     DrawPair(canvas, rect, pair, sides);
 }
 
@@ -238,16 +264,27 @@ void DrawFrameStyleSides(TCanvas& canvas, TRect& rect, TFrameStyleEx style, TSid
 {
     const EdgeColours colours = InLook(look, FrameStyleColours(style));
     switch (style) {
-    case fsNone: return;
+    case fsNone:
+        return;
     case fsFlat:
     case fsStatus:
-    case fsPopup: DrawEdgeLines(canvas, rect, colours.upperLeft, colours.lowerRight, sides); return;
+    case fsPopup:
+        DrawEdgeLines(canvas, rect, colours.upperLeft, colours.lowerRight, sides);
+        return;
     case fsLowered:
-    case fsRaised: DrawSunkenRaisedEdges(canvas, rect, style == fsLowered, sides, look); return;
+    case fsRaised:
+        DrawSunkenRaisedEdges(canvas, rect, style == fsLowered, sides, look);
+        return;
     case fsButtonDown:
-    case fsButtonUp: DrawButtonEdgeSides(canvas, rect, style == fsButtonDown, sides, look); return;
-    case fsFlatBold: DrawEdgeRings(canvas, rect, colours.upperLeft, colours.lowerRight, 2, sides); return;
-    default: DrawEtchedFrame(canvas, rect, colours, sides); return;
+    case fsButtonUp:
+        DrawButtonEdgeSides(canvas, rect, style == fsButtonDown, sides, look);
+        return;
+    case fsFlatBold:
+        DrawEdgeRings(canvas, rect, colours.upperLeft, colours.lowerRight, 2, sides);
+        return;
+    default:
+        DrawEtchedFrame(canvas, rect, colours, sides);
+        return;
     }
 }
 
@@ -269,8 +306,12 @@ void DrawTintedFrameStyleSides(TCanvas& canvas, TRect& rect, TColor color, TFram
     const TColor light50 = LightenLuminance(color, 50);
     const TColor light100 = LightenLuminance(color, 100);
     switch (style) {
-    case fsFlat: DrawEdgeLines(canvas, rect, dark50, dark50, sides); return;
-    case fsGroove: DrawEtchedFrame(canvas, rect, {dark50, light100}, sides); return;
+    case fsFlat:
+        DrawEdgeLines(canvas, rect, dark50, dark50, sides);
+        return;
+    case fsGroove:
+        DrawEtchedFrame(canvas, rect, {dark50, light100}, sides);
+        return;
     case fsLowered:
         DrawEdgeLines(canvas, rect, dark50, light100, sides);
         DrawEdgeLines(canvas, rect, dark100, light50, sides);
@@ -279,10 +320,18 @@ void DrawTintedFrameStyleSides(TCanvas& canvas, TRect& rect, TColor color, TFram
         DrawEdgeLines(canvas, rect, light50, dark100, sides);
         DrawEdgeLines(canvas, rect, light100, dark50, sides);
         return;
-    case fsStatus: DrawEdgeLines(canvas, rect, dark50, light100, sides); return;
-    case fsPopup: DrawEdgeLines(canvas, rect, light100, dark50, sides); return;
-    case fsFlatBold: Ring(canvas, rect, dark50, 2, sides); return;
-    default: DrawEtchedFrame(canvas, rect, {light100, dark50}, sides); return;
+    case fsStatus:
+        DrawEdgeLines(canvas, rect, dark50, light100, sides);
+        return;
+    case fsPopup:
+        DrawEdgeLines(canvas, rect, light100, dark50, sides);
+        return;
+    case fsFlatBold:
+        Ring(canvas, rect, dark50, 2, sides);
+        return;
+    default:
+        DrawEtchedFrame(canvas, rect, {light100, dark50}, sides);
+        return;
     }
 }
 
@@ -372,8 +421,7 @@ void RedrawWindowFrame(HWND window, const TRect& rect)
         (void)RedrawWindow(window, &rect, nullptr, RDW_FRAME | RDW_INVALIDATE);
 }
 
-void DrawHotFrame(TCanvas& canvas, const TRect& rect, TGradientDirection direction, TColor startColor,
-                  TColor stopColor)
+void DrawHotFrame(TCanvas& canvas, const TRect& rect, TGradientDirection direction, TColor startColor, TColor stopColor)
 {
     if (!FullColourScreen)
         return;

@@ -25,9 +25,12 @@ namespace {
 [[nodiscard]] TColor CheckFillColour(const TCheckGlyph& g)
 {
     switch (g.DrawState) {
-    case cdsPressed: return DarkenLuminance(g.FocusColor, 20);
-    case cdsDisabled: return g.DisabledColor;
-    default: break;
+    case cdsPressed:
+        return DarkenLuminance(g.FocusColor, 20);
+    case cdsDisabled:
+        return g.DisabledColor;
+    default:
+        break;
     }
     if (!g.Focused)
         return g.ReadOnly ? g.ReadOnlyColor : g.FillColor;
@@ -84,10 +87,14 @@ private:
 [[nodiscard]] POINT Turned(POINT centre, int x, int y, TArrowDirection direction)
 {
     switch (direction) {
-    case adUp: return {centre.x + x, centre.y - y};
-    case adLeft: return {centre.x - y, centre.y + x};
-    case adRight: return {centre.x + y, centre.y + x};
-    case adDown: break;
+    case adUp:
+        return {centre.x + x, centre.y - y};
+    case adLeft:
+        return {centre.x - y, centre.y + x};
+    case adRight:
+        return {centre.x + y, centre.y + x};
+    case adDown:
+        break;
     }
     return {centre.x + x, centre.y + y};
 }
@@ -164,9 +171,18 @@ void DrawCloseCross(TCanvas& canvas, const TRect& rect, bool themed, bool enable
     POINT c = Centre(rect, pressed);
     if ((rect.bottom - rect.top) % 2 == 0)
         --c.y;
-    painter.Polygon({{c.x, c.y - 1}, {c.x + 2, c.y - 3}, {c.x + 5, c.y - 3}, {c.x + 2, c.y}, {c.x + 5, c.y + 4},
-                     {c.x + 2, c.y + 3}, {c.x, c.y + 1}, {c.x - 2, c.y + 4}, {c.x - 4, c.y + 3}, {c.x - 1, c.y},
-                     {c.x - 4, c.y - 3}, {c.x - 1, c.y - 3}});
+    painter.Polygon({{c.x, c.y - 1},
+                     {c.x + 2, c.y - 3},
+                     {c.x + 5, c.y - 3},
+                     {c.x + 2, c.y},
+                     {c.x + 5, c.y + 4},
+                     {c.x + 2, c.y + 3},
+                     {c.x, c.y + 1},
+                     {c.x - 2, c.y + 4},
+                     {c.x - 4, c.y + 3},
+                     {c.x - 1, c.y},
+                     {c.x - 4, c.y - 3},
+                     {c.x - 1, c.y - 3}});
 }
 
 HFONT CreateRotatedFont(TFont& font, int angle)
@@ -186,9 +202,15 @@ HFONT CreateRotatedFont(TFont& font, int angle)
     logFont.lfClipPrecision = CLIP_DEFAULT_PRECIS;
     logFont.lfQuality = DEFAULT_QUALITY;
     switch (font.Pitch()) {
-    case fpVariable: logFont.lfPitchAndFamily = VARIABLE_PITCH; break;
-    case fpFixed: logFont.lfPitchAndFamily = FIXED_PITCH; break;
-    case fpDefault: logFont.lfPitchAndFamily = DEFAULT_PITCH; break;
+    case fpVariable:
+        logFont.lfPitchAndFamily = VARIABLE_PITCH;
+        break;
+    case fpFixed:
+        logFont.lfPitchAndFamily = FIXED_PITCH;
+        break;
+    case fpDefault:
+        logFont.lfPitchAndFamily = DEFAULT_PITCH;
+        break;
     }
     const std::string& name = font.Name();
     std::memcpy(logFont.lfFaceName, name.data(), std::min<std::size_t>(name.size(), LF_FACESIZE - 1));

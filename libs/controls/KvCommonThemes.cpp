@@ -2,10 +2,7 @@
 
 #include "platform/winapi/theme/UxTheme.h"
 
-bool ThemesEnabled()
-{
-    return IsThemeActive() && IsAppThemed();
-}
+bool ThemesEnabled() { return IsThemeActive() && IsAppThemed(); }
 
 void DrawThemedElement(HDC dc, const wchar_t* themeClass, int part, int state, const TRect& rect)
 {

@@ -63,9 +63,9 @@ const TTypeInfo& OrientationTypeInfo()
 const TTypeInfo& GradientDirectionTypeInfo()
 {
     static const TTypeInfo info = EnumerationTypeInfo(
-        "TGradientDirection", {"gdDiagonalUp", "gdDiagonalDown", "gdHorizontalEnd", "gdHorizontalCenter",
-                               "gdHorizontalBox", "gdVerticalEnd", "gdVerticalCenter", "gdVerticalBox",
-                               "gdSquareBox", "gdBigSquareBox"});
+        "TGradientDirection",
+        {"gdDiagonalUp", "gdDiagonalDown", "gdHorizontalEnd", "gdHorizontalCenter", "gdHorizontalBox", "gdVerticalEnd",
+         "gdVerticalCenter", "gdVerticalBox", "gdSquareBox", "gdBigSquareBox"});
     return info;
 }
 

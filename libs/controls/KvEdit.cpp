@@ -1,15 +1,14 @@
 #include "libs/controls/KvEdit.h"
 
+#include "platform/classlib/core/FormReader.h"
 #include "platform/classlib/forms/Clipbrd.h"
 #include "platform/classlib/forms/ControlsMessages.h"
-#include "platform/classlib/core/FormReader.h"
 #include "platform/classlib/forms/Forms.h"
 #include "platform/classlib/forms/stdctrls/StdCtrlsLabel.h"
 #include "platform/rtl/Utf8.h"
 #include "platform/winapi/controls/Edit.h"
 #include "platform/winapi/gdi/GdiOwners.h"
 #include "platform/winapi/theme/UxTheme.h"
-
 
 namespace {
 
@@ -26,21 +25,26 @@ void DescribeKvEdit(TClassBuilder& c)
     c.Ordinal("FocusColor", ColorTypeInfo(), &TKvEdit::FocusColor, &TKvEdit::SetFocusColor)
         .Default(clWindow)
         .StoredWhen(&TKvEdit::IsFocusColorStored);
-    c.Ordinal("FrameColor", ColorTypeInfo(), &TKvEdit::FrameColor, &TKvEdit::SetFrameColor).Default(clBtnShadow)
+    c.Ordinal("FrameColor", ColorTypeInfo(), &TKvEdit::FrameColor, &TKvEdit::SetFrameColor)
+        .Default(clBtnShadow)
         .StoredWhen(&TKvEdit::IsStoredUnlessSupplied<fcpFrameColor>);
     c.Ordinal("FrameHotColor", ColorTypeInfo(), &TKvEdit::FrameHotColor, &TKvEdit::SetFrameHotColor)
         .Default(clBtnShadow)
         .StoredWhen(&TKvEdit::IsStoredUnlessSupplied<fcpFrameHotColor>);
-    c.Boolean("FrameHotTrack", &TKvEdit::FrameHotTrack, &TKvEdit::SetFrameHotTrack).Default(false)
+    c.Boolean("FrameHotTrack", &TKvEdit::FrameHotTrack, &TKvEdit::SetFrameHotTrack)
+        .Default(false)
         .StoredWhen(&TKvEdit::IsStoredUnlessSupplied<fcpFrameHotTrack>);
     c.Enum("FrameHotStyle", FrameStyleTypeInfo(), &TKvEdit::FrameHotStyle, &TKvEdit::SetFrameHotStyle)
         .Default(fsFlatBold)
         .StoredWhen(&TKvEdit::IsStoredUnlessSupplied<fcpFrameHotStyle>);
-    c.Set("FrameSides", SidesTypeInfo(), &TKvEdit::FrameSides, &TKvEdit::SetFrameSides).Default(AllSides)
+    c.Set("FrameSides", SidesTypeInfo(), &TKvEdit::FrameSides, &TKvEdit::SetFrameSides)
+        .Default(AllSides)
         .StoredWhen(&TKvEdit::IsStoredUnlessSupplied<fcpFrameSides>);
-    c.Enum("FrameStyle", FrameStyleTypeInfo(), &TKvEdit::FrameStyle, &TKvEdit::SetFrameStyle).Default(fsFlat)
+    c.Enum("FrameStyle", FrameStyleTypeInfo(), &TKvEdit::FrameStyle, &TKvEdit::SetFrameStyle)
+        .Default(fsFlat)
         .StoredWhen(&TKvEdit::IsStoredUnlessSupplied<fcpFrameStyle>);
-    c.Boolean("FrameVisible", &TKvEdit::FrameVisible, &TKvEdit::SetFrameVisible).Default(false)
+    c.Boolean("FrameVisible", &TKvEdit::FrameVisible, &TKvEdit::SetFrameVisible)
+        .Default(false)
         .StoredWhen(&TKvEdit::IsStoredUnlessSupplied<fcpFrameVisible>);
     c.Object("FrameController", &TKvEdit::FrameController, &TKvEdit::SetFrameController);
     c.Set("FrameControllerNotifications", FrameControllerNotificationsTypeInfo(),
@@ -81,8 +85,7 @@ CLASSLIB_IMPLEMENT_CLASS(TKvEdit, TKvCustomEdit, ComponentCreator<TKvEdit>, Desc
 
 void RegisterKvEditClasses() { RegisterClass(TKvEdit::StaticClass()); }
 
-TKvCustomEdit::TKvCustomEdit(TComponent* owner)
-    : TCustomMaskEdit(owner), m_frameCanvas(std::make_unique<TCanvas>())
+TKvCustomEdit::TKvCustomEdit(TComponent* owner) : TCustomMaskEdit(owner), m_frameCanvas(std::make_unique<TCanvas>())
 {
     TControlStyle style = ControlStyle();
     style.Exclude(csSetCaption);
@@ -346,10 +349,7 @@ void TKvCustomEdit::PaintNonClient()
         PaintDropButton(dc);
 }
 
-bool TKvCustomEdit::UsingXPThemes() const
-{
-    return m_framingPreference == fpXPThemes && ThemesEnabled();
-}
+bool TKvCustomEdit::UsingXPThemes() const { return m_framingPreference == fpXPThemes && ThemesEnabled(); }
 
 bool TKvCustomEdit::ThemedBorderShown() const
 {
@@ -557,7 +557,8 @@ void TKvCustomEdit::DefineProperties(TFiler& filer)
                 SetFrameHotStyle(static_cast<TFrameStyle>(style));
         },
         nullptr, false);
-    filer.DefineProperty("FrameFlatStyle", [](TReader& reader) { reader.SkipValue(); }, nullptr, false);
+    filer.DefineProperty(
+        "FrameFlatStyle", [](TReader& reader) { reader.SkipValue(); }, nullptr, false);
 }
 
 void TKvCustomEdit::Loaded()

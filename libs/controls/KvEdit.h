@@ -2,8 +2,8 @@
 
 #include "libs/controls/KvCommon.h"
 #include "libs/controls/KvFrameController.h"
-#include "platform/classlib/forms/buttons/ButtonsBitBtnGlyph.h"
 #include "platform/classlib/forms/Mask.h"
+#include "platform/classlib/forms/buttons/ButtonsBitBtnGlyph.h"
 
 #include <memory>
 #include <string>

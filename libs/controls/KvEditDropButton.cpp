@@ -158,7 +158,8 @@ void TKvCustomEdit::DrawDropButton(const TRect& rect)
     }
     TRect inner = rect;
     if (m_flatButtonColor == clBtnFace)
-        DrawEdgeLines(canvas, inner, down ? clBtnShadow : clBtnHighlight, down ? clBtnHighlight : clBtnShadow, AllSides);
+        DrawEdgeLines(canvas, inner, down ? clBtnShadow : clBtnHighlight, down ? clBtnHighlight : clBtnShadow,
+                      AllSides);
     else
         DrawTintedButtonEdge(canvas, inner, m_flatButtonColor, down);
     canvas.Brush()->SetColor(m_flatButtonColor);

@@ -13,16 +13,17 @@ namespace {
 
 // The published property of each setting, by index.
 constexpr std::array<std::string_view, fcpAll> SettingNames{
-    "Color", "FocusColor", "DisabledColor", "ReadOnlyColor", "ReadOnlyColorOnFocus", "ParentColor",
-    "FlatButtonColor", "FlatButtons", "FrameColor", "FrameHotColor", "FrameHotTrack", "FrameHotStyle",
-    "FrameSides", "FrameStyle", "FrameVisible", "FramingPreference"};
+    "Color",           "FocusColor",  "DisabledColor", "ReadOnlyColor",    "ReadOnlyColorOnFocus", "ParentColor",
+    "FlatButtonColor", "FlatButtons", "FrameColor",    "FrameHotColor",    "FrameHotTrack",        "FrameHotStyle",
+    "FrameSides",      "FrameStyle",  "FrameVisible",  "FramingPreference"};
 
 // ParentColor goes first: a Color pushed after it (only when the controller has a colour of its
 // own) then rightly ends the control's use of its parent's colour.
 constexpr std::array<TKvFrameControllerProperty, fcpAll> FullPushOrder{
-    fcpParentColor, fcpColor, fcpDisabledColor, fcpReadOnlyColor, fcpReadOnlyColorOnFocus, fcpFocusColor,
-    fcpFlatButtonColor, fcpFlatButtons, fcpFrameColor, fcpFrameHotColor, fcpFrameHotTrack, fcpFrameHotStyle,
-    fcpFrameSides, fcpFrameStyle, fcpFrameVisible, fcpFramingPreference};
+    fcpParentColor,          fcpColor,         fcpDisabledColor,   fcpReadOnlyColor,
+    fcpReadOnlyColorOnFocus, fcpFocusColor,    fcpFlatButtonColor, fcpFlatButtons,
+    fcpFrameColor,           fcpFrameHotColor, fcpFrameHotTrack,   fcpFrameHotStyle,
+    fcpFrameSides,           fcpFrameStyle,    fcpFrameVisible,    fcpFramingPreference};
 
 void DescribeFrameController(TClassBuilder& c)
 {
@@ -52,18 +53,17 @@ void DescribeFrameController(TClassBuilder& c)
 
 const TTypeInfo& FrameControllerNotificationsTypeInfo()
 {
-    static const TTypeInfo member = EnumerationTypeInfo(
-        "TKvFrameControllerPropertyConnection",
-        {"fcpColor", "fcpFocusColor", "fcpDisabledColor", "fcpReadOnlyColor", "fcpReadOnlyColorOnFocus",
-         "fcpParentColor", "fcpFlatButtonColor", "fcpFlatButtons", "fcpFrameColor", "fcpFrameHotColor",
-         "fcpFrameHotTrack", "fcpFrameHotStyle", "fcpFrameSides", "fcpFrameStyle", "fcpFrameVisible",
-         "fcpFramingPreference"});
+    static const TTypeInfo member =
+        EnumerationTypeInfo("TKvFrameControllerPropertyConnection",
+                            {"fcpColor", "fcpFocusColor", "fcpDisabledColor", "fcpReadOnlyColor",
+                             "fcpReadOnlyColorOnFocus", "fcpParentColor", "fcpFlatButtonColor", "fcpFlatButtons",
+                             "fcpFrameColor", "fcpFrameHotColor", "fcpFrameHotTrack", "fcpFrameHotStyle",
+                             "fcpFrameSides", "fcpFrameStyle", "fcpFrameVisible", "fcpFramingPreference"});
     static const TTypeInfo info = SetTypeInfo("TKvFrameControllerNotifications", member);
     return info;
 }
 
-CLASSLIB_IMPLEMENT_CLASS(TKvFrameController, TComponent, ComponentCreator<TKvFrameController>,
-                         DescribeFrameController)
+CLASSLIB_IMPLEMENT_CLASS(TKvFrameController, TComponent, ComponentCreator<TKvFrameController>, DescribeFrameController)
 
 TKvFrameController::TKvFrameController(TComponent* owner) : TComponent(owner) {}
 
@@ -87,10 +87,7 @@ void TKvFrameController::AttachControl(TControl* control)
     PushSetting(*control, fcpAll);
 }
 
-void TKvFrameController::DetachControl(TControl* control)
-{
-    std::erase(m_controls, control);
-}
+void TKvFrameController::DetachControl(TControl* control) { std::erase(m_controls, control); }
 
 bool TKvFrameController::IsAttached(const TControl* control) const
 {
@@ -139,8 +136,10 @@ void TKvFrameController::Assign(const TPersistent* source)
 void TKvFrameController::DefineProperties(TFiler& filer)
 {
     TComponent::DefineProperties(filer);
-    filer.DefineProperty("FrameFlat", [this](TReader& reader) { ReadFrameFlat(reader); }, {}, false);
-    filer.DefineProperty("FrameFocusStyle", [this](TReader& reader) { ReadFrameFocusStyle(reader); }, {}, false);
+    filer.DefineProperty(
+        "FrameFlat", [this](TReader& reader) { ReadFrameFlat(reader); }, {}, false);
+    filer.DefineProperty(
+        "FrameFocusStyle", [this](TReader& reader) { ReadFrameFocusStyle(reader); }, {}, false);
     filer.DefineProperty("FrameFlatStyle", &TKvOldPropReader::SkipEnumValue, {}, false);
 }
 
@@ -281,7 +280,10 @@ void TKvFrameController::SetFlatButtonColor(TColor value) { Change(m_flatButtonC
 void TKvFrameController::SetFlatButtons(bool value) { Change(m_flatButtons, value, fcpFlatButtons); }
 void TKvFrameController::SetDisabledColor(TColor value) { Change(m_disabledColor, value, fcpDisabledColor); }
 void TKvFrameController::SetReadOnlyColor(TColor value) { Change(m_readOnlyColor, value, fcpReadOnlyColor); }
-void TKvFrameController::SetReadOnlyColorOnFocus(bool value) { Change(m_readOnlyColorOnFocus, value, fcpReadOnlyColorOnFocus); }
+void TKvFrameController::SetReadOnlyColorOnFocus(bool value)
+{
+    Change(m_readOnlyColorOnFocus, value, fcpReadOnlyColorOnFocus);
+}
 void TKvFrameController::SetFocusColor(TColor value) { Change(m_focusColor, value, fcpFocusColor); }
 void TKvFrameController::SetFrameColor(TColor value) { Change(m_frameColor, value, fcpFrameColor); }
 void TKvFrameController::SetFrameHotColor(TColor value) { Change(m_frameHotColor, value, fcpFrameHotColor); }
@@ -289,7 +291,10 @@ void TKvFrameController::SetFrameHotStyle(TFrameStyle value) { Change(m_frameHot
 void TKvFrameController::SetFrameSides(TSides value) { Change(m_frameSides, value, fcpFrameSides); }
 void TKvFrameController::SetFrameStyle(TFrameStyle value) { Change(m_frameStyle, value, fcpFrameStyle); }
 void TKvFrameController::SetFrameVisible(bool value) { Change(m_frameVisible, value, fcpFrameVisible); }
-void TKvFrameController::SetFramingPreference(TFramingPreference value) { Change(m_framingPreference, value, fcpFramingPreference); }
+void TKvFrameController::SetFramingPreference(TFramingPreference value)
+{
+    Change(m_framingPreference, value, fcpFramingPreference);
+}
 
 // ---- The control's side ------------------------------------------------------------------------
 

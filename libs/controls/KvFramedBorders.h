@@ -83,8 +83,15 @@ private:
 
 // The framed-border settings a control can publish, each under its own name.
 enum class TKvFramedBorderProperty {
-    BorderOuter, BorderInner, BorderSides, BorderHighlight, BorderShadow, FlatColor, FlatColorAdjustment,
-    FrameController, FrameControllerNotifications
+    BorderOuter,
+    BorderInner,
+    BorderSides,
+    BorderHighlight,
+    BorderShadow,
+    FlatColor,
+    FlatColorAdjustment,
+    FrameController,
+    FrameControllerNotifications
 };
 
 namespace controls::detail {

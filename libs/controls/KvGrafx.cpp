@@ -59,8 +59,8 @@ void DrawMaskedBitmap(TCanvas& canvas, TBitmap& bitmap, const TRect& destRect, c
     const HDC maskDC = mask.Canvas()->Handle();
     (void)BitBlt(maskDC, 0, 0, width, height, colourDC, 0, 0, SRCCOPY);
 
-    (void)TransparentStretchBlt(canvas.Handle(), 0, 0, width, height, colourDC, 0, 0, sourceWidth, sourceHeight,
-                                maskDC, 0, 0);
+    (void)TransparentStretchBlt(canvas.Handle(), 0, 0, width, height, colourDC, 0, 0, sourceWidth, sourceHeight, maskDC,
+                                0, 0);
 }
 
 void FlipBitmapRows(TBitmap& bitmap)

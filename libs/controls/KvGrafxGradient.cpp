@@ -171,8 +171,7 @@ void FillDiagonalBands(HDC dc, int width, int height, TColor startColor, TColor 
     const auto diagonal = static_cast<std::int64_t>(std::sqrt(static_cast<double>(w * w + h * h))) + 1;
     const std::int64_t half = diagonal / 2;
     const bool rising = w > 0;
-    ColourWalk walk(ColorToRGB(rising ? startColor : stopColor), ColorToRGB(rising ? stopColor : startColor),
-                    diagonal);
+    ColourWalk walk(ColorToRGB(rising ? startColor : stopColor), ColorToRGB(rising ? stopColor : startColor), diagonal);
     BandMerger band(MergeCount(colorSteps, 255));
     const auto corner = static_cast<LONG>(rising ? 0 : size);
     const auto farSide = static_cast<LONG>(rising ? size : 0);

@@ -209,9 +209,12 @@ int TKvLEDDisplay::TextStart(int clientWidth) const
     if (!m_scrolling)
         return 0;
     switch (m_scrollType) {
-    case stRightToLeft: return Pitch() * (clientWidth / Pitch()) - m_currentStep;
-    case stLeftToRight: return -CellWidth() * CaptionLength() + m_currentStep;
-    case stNone: break;
+    case stRightToLeft:
+        return Pitch() * (clientWidth / Pitch()) - m_currentStep;
+    case stLeftToRight:
+        return -CellWidth() * CaptionLength() + m_currentStep;
+    case stNone:
+        break;
     }
     return 0;
 }

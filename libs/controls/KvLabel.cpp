@@ -24,14 +24,12 @@ void DescribeKvLabel(TClassBuilder& c)
     // Angle before Rotation: a stored angle with its rotation reads back as written.
     c.Integer("Angle", &TKvLabel::Angle, &TKvLabel::SetAngle).Default(0);
     c.Enum("Rotation", RotationTypeInfo(), &TKvLabel::Rotation, &TKvLabel::SetRotation).Default(roNone);
-    c.Enum("CenterPoint", CenterPointTypeInfo(), &TKvLabel::CenterPoint, &TKvLabel::SetCenterPoint)
-        .Default(cpCenter);
+    c.Enum("CenterPoint", CenterPointTypeInfo(), &TKvLabel::CenterPoint, &TKvLabel::SetCenterPoint).Default(cpCenter);
     c.Enum("TextStyle", TextStyleTypeInfo(), &TKvLabel::TextStyle, &TKvLabel::SetTextStyle).Default(tsNormal);
     c.Boolean("LightTextStyle", &TKvLabel::LightTextStyle, &TKvLabel::SetLightTextStyle).Default(false);
     c.Ordinal("HighlightColor", ColorTypeInfo(), &TKvLabel::HighlightColor, &TKvLabel::SetHighlightColor)
         .Default(clBtnHighlight);
-    c.Ordinal("ShadowColor", ColorTypeInfo(), &TKvLabel::ShadowColor, &TKvLabel::SetShadowColor)
-        .Default(clBtnShadow);
+    c.Ordinal("ShadowColor", ColorTypeInfo(), &TKvLabel::ShadowColor, &TKvLabel::SetShadowColor).Default(clBtnShadow);
     c.Integer("ShadowDepth", &TKvLabel::ShadowDepth, &TKvLabel::SetShadowDepth).Default(2);
     c.Integer("TextMargin", &TKvLabel::TextMargin, &TKvLabel::SetTextMargin).Default(0);
     c.Enum("CondenseCaption", CondenseCaptionTypeInfo(), &TKvLabel::CondenseCaption, &TKvLabel::SetCondenseCaption)
@@ -461,5 +459,6 @@ void TKvLabel::Loaded()
 void TKvLabel::DefineProperties(TFiler& filer)
 {
     TLabel::DefineProperties(filer);
-    filer.DefineProperty("FrameSides", [](TReader& reader) { reader.SkipValue(); }, nullptr, false);
+    filer.DefineProperty(
+        "FrameSides", [](TReader& reader) { reader.SkipValue(); }, nullptr, false);
 }

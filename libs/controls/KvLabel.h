@@ -9,7 +9,14 @@
 
 enum TRotation { roNone, roFlat, roCurve };
 enum TCenterPoint {
-    cpUpperLeft, cpUpperCenter, cpUpperRight, cpLeftCenter, cpCenter, cpRightCenter, cpLowerLeft, cpLowerCenter,
+    cpUpperLeft,
+    cpUpperCenter,
+    cpUpperRight,
+    cpLeftCenter,
+    cpCenter,
+    cpRightCenter,
+    cpLowerLeft,
+    cpLowerCenter,
     cpLowerRight
 };
 enum TKvCondenseCaption { ccNone, ccAtEnd, ccWithinPath };

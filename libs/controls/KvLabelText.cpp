@@ -74,15 +74,24 @@ TPoint TKvLabel::CentrePoint() const
     if (m_rotation == roFlat)
         return TPoint{w / 2, h / 2};
     switch (m_centerPoint) {
-    case cpUpperLeft: return TPoint{b, b};
-    case cpUpperCenter: return TPoint{w / 2, b};
-    case cpUpperRight: return TPoint{w, b};
-    case cpLeftCenter: return TPoint{b, h / 2};
-    case cpCenter: return TPoint{w / 2, h / 2};
-    case cpRightCenter: return TPoint{w - b, h / 2};
-    case cpLowerLeft: return TPoint{b, h - b};
-    case cpLowerCenter: return TPoint{w / 2, h - b};
-    case cpLowerRight: return TPoint{w - b, h - b};
+    case cpUpperLeft:
+        return TPoint{b, b};
+    case cpUpperCenter:
+        return TPoint{w / 2, b};
+    case cpUpperRight:
+        return TPoint{w, b};
+    case cpLeftCenter:
+        return TPoint{b, h / 2};
+    case cpCenter:
+        return TPoint{w / 2, h / 2};
+    case cpRightCenter:
+        return TPoint{w - b, h / 2};
+    case cpLowerLeft:
+        return TPoint{b, h - b};
+    case cpLowerCenter:
+        return TPoint{w / 2, h - b};
+    case cpLowerRight:
+        return TPoint{w - b, h - b};
     }
     return TPoint{w / 2, h / 2};
 }
@@ -126,7 +135,8 @@ void TKvLabel::DrawFlatText(TCanvas& canvas)
     }
     // The shadow stays inside: text that keeps to the right or bottom edge moves away from it.
     if (m_textStyle == tsShadow)
-        OffsetRect(&rect, Alignment() == taRightJustify ? -m_shadowDepth : 0, Layout() == tlBottom ? -m_shadowDepth : 0);
+        OffsetRect(&rect, Alignment() == taRightJustify ? -m_shadowDepth : 0,
+                   Layout() == tlBottom ? -m_shadowDepth : 0);
     const TCopyDrawer draw = [&](TColor color, int dx, int dy) {
         TRect copy = rect;
         OffsetRect(&copy, dx, dy);

@@ -22,7 +22,8 @@ void DescribeProgressBar(TClassBuilder& c)
     using P = TKvFramedBorderProperty;
     c.String("About", &Bar::About, &Bar::SetAbout).Stored(false);
     c.Ordinal("BackColor", ColorTypeInfo(), &Bar::BackColor, &Bar::SetBackColor).Default(clWhite);
-    c.Ordinal("BackColorStop", ColorTypeInfo(), &Bar::BackColorStop, &Bar::SetBackColorStop).Default(DefaultBackColorStop);
+    c.Ordinal("BackColorStop", ColorTypeInfo(), &Bar::BackColorStop, &Bar::SetBackColorStop)
+        .Default(DefaultBackColorStop);
     c.Ordinal("BarColor", ColorTypeInfo(), &Bar::BarColor, &Bar::SetBarColor).Default(clHighlight);
     c.Ordinal("BarColorStop", ColorTypeInfo(), &Bar::BarColorStop, &Bar::SetBarColorStop).Default(DefaultBarColorStop);
     c.Enum("BarStyle", BarStyleTypeInfo(), &Bar::BarStyle, &Bar::SetBarStyle).Default(bsTraditional);
@@ -30,8 +31,8 @@ void DescribeProgressBar(TClassBuilder& c)
     c.Ordinal("BorderColor", ColorTypeInfo(), &Bar::BorderColor, &Bar::SetBorderColor).Default(clBtnFace);
     PublishFramedBorders<Bar>(c, {P::BorderInner, P::BorderOuter}, fsLowered);
     c.Integer("BorderWidth", &Bar::BorderWidth, &Bar::SetBorderWidth).Default(0);
-    PublishFramedBorders<Bar>(c, {P::FlatColor, P::FlatColorAdjustment, P::FrameController,
-                                  P::FrameControllerNotifications});
+    PublishFramedBorders<Bar>(
+        c, {P::FlatColor, P::FlatColorAdjustment, P::FrameController, P::FrameControllerNotifications});
     c.Enum("GradientDirection", GradientDirectionTypeInfo(), &Bar::GradientDirection, &Bar::SetGradientDirection)
         .Default(gdHorizontalCenter);
     c.Integer("InteriorOffset", &Bar::InteriorOffset, &Bar::SetInteriorOffset).Default(0);
@@ -146,7 +147,10 @@ void TKvCustomProgressBar::SetShowPercent(bool show) { Update(m_showPercent, sho
 void TKvCustomProgressBar::SetThemeAware(bool aware) { Update(m_themeAware, aware); }
 void TKvCustomProgressBar::SetBackColorStop(TColor color) { Update(m_backColorStop, color); }
 void TKvCustomProgressBar::SetBarColorStop(TColor color) { Update(m_barColorStop, color); }
-void TKvCustomProgressBar::SetGradientDirection(TGradientDirection direction) { Update(m_gradientDirection, direction); }
+void TKvCustomProgressBar::SetGradientDirection(TGradientDirection direction)
+{
+    Update(m_gradientDirection, direction);
+}
 
 void TKvCustomProgressBar::SetPercent(std::uint16_t percent)
 {
@@ -253,10 +257,11 @@ void TKvCustomProgressBar::DrawBar(TCanvas& canvas, const TRect& rect) const
 {
     const TBarColors colors = PaintedColors();
     switch (m_barStyle) {
-    case bsTraditional: PaintTraditionalBar(canvas, rect, m_orientation, colors, m_percent, m_showPercent); break;
+    case bsTraditional:
+        PaintTraditionalBar(canvas, rect, m_orientation, colors, m_percent, m_showPercent);
+        break;
     case bsLED:
-        PaintSegmentedBar(canvas, rect, m_orientation, colors.Bar, colors.Back, m_numSegments, m_percent,
-                          m_themeAware);
+        PaintSegmentedBar(canvas, rect, m_orientation, colors.Bar, colors.Back, m_numSegments, m_percent, m_themeAware);
         break;
     case bsGradient: {
         const HWND look = LookWindow();

@@ -142,8 +142,8 @@ void PaintTraditionalBar(TCanvas& canvas, const TRect& rect, TOrientation orient
 // the count grows to fill the length, and a short bar has at most ten. Themed (and a visual style
 // on), the style's chunks fill the bar's part one pixel inside rect instead, growing up a
 // vertical bar, and nothing else is drawn.
-void PaintSegmentedBar(TCanvas& canvas, const TRect& rect, TOrientation orientation, TColor barColor,
-                       TColor backColor, int segments, int percent, bool themed);
+void PaintSegmentedBar(TCanvas& canvas, const TRect& rect, TOrientation orientation, TColor barColor, TColor backColor,
+                       int segments, int percent, bool themed);
 void PaintGradientBar(TCanvas& canvas, const TRect& rect, TOrientation orientation, const TBarColors& colors,
                       TColor barColorStop, TColor backColorStop, TGradientDirection direction, int percent,
                       bool showPercent);

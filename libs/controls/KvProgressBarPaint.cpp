@@ -142,8 +142,8 @@ void PaintThemedChunks(TCanvas& canvas, TRect area, TOrientation orientation, in
 
 } // namespace
 
-void PaintSegmentedBar(TCanvas& canvas, const TRect& rect, TOrientation orientation, TColor barColor,
-                       TColor backColor, int segments, int percent, bool themed)
+void PaintSegmentedBar(TCanvas& canvas, const TRect& rect, TOrientation orientation, TColor barColor, TColor backColor,
+                       int segments, int percent, bool themed)
 {
     if (themed && ThemesEnabled()) {
         PaintThemedChunks(canvas, rect, orientation, percent);

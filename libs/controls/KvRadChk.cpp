@@ -4,12 +4,12 @@
 #include "platform/classlib/forms/Forms.h"
 #include "platform/rtl/Strings.h"
 
-#include <algorithm>
 #include "platform/winapi/gdi/DrawHelpers.h"
 #include "platform/winapi/gdi/Text.h"
 #include "platform/winapi/theme/UxTheme.h"
 #include "platform/winapi/user/Button.h"
 #include "platform/winapi/user/WinUser.h"
+#include <algorithm>
 
 namespace {
 
@@ -246,9 +246,14 @@ TRect TKvCustomGlyphButton::GlyphRect() const
     const int x = m_alignment == taRightJustify ? 0 : Width() - m_glyphSize.cx;
     int y = 2;
     switch (AlignmentVertical()) {
-    case avTop: break;
-    case avCenter: y = (Height() - m_glyphSize.cy) / 2; break;
-    case avBottom: y = Height() - m_glyphSize.cy - 2; break;
+    case avTop:
+        break;
+    case avCenter:
+        y = (Height() - m_glyphSize.cy) / 2;
+        break;
+    case avBottom:
+        y = Height() - m_glyphSize.cy - 2;
+        break;
     }
     return Rect(x, y, x + m_glyphSize.cx, y + m_glyphSize.cy);
 }
@@ -265,7 +270,8 @@ TCheckDrawState TKvCustomGlyphButton::DrawState() const
 void TKvCustomGlyphButton::ExtractGlyphCell(int index, TBitmap& dest, int height, int width, TBitmap& strip)
 {
     dest.SetSize(width, height);
-    dest.Canvas()->CopyRect(Rect(0, 0, width, height), strip.Canvas(), Rect(index * width, 0, (index + 1) * width, height));
+    dest.Canvas()->CopyRect(Rect(0, 0, width, height), strip.Canvas(),
+                            Rect(index * width, 0, (index + 1) * width, height));
 }
 
 void TKvCustomGlyphButton::DrawGlyph(TCanvas* canvas)
@@ -353,7 +359,8 @@ void TKvCustomGlyphButton::DefineProperties(TFiler& filer)
 {
     TKvCustomButton::DefineProperties(filer);
     // Older form data called HotTrack "Flat".
-    filer.DefineProperty("Flat", [this](TReader& reader) { SetHotTrack(reader.ReadBoolean()); }, nullptr, false);
+    filer.DefineProperty(
+        "Flat", [this](TReader& reader) { SetHotTrack(reader.ReadBoolean()); }, nullptr, false);
 }
 
 void TKvCustomGlyphButton::KeyPress(char& key)
@@ -422,9 +429,15 @@ void TKvCustomCheckBox::ButtonClicked()
     if (UsingMouse() && ReadOnly())
         return;
     switch (m_state) {
-    case cbUnchecked: SetState(m_allowGrayed ? cbGrayed : cbChecked); break;
-    case cbChecked: SetState(cbUnchecked); break;
-    case cbGrayed: SetState(cbChecked); break;
+    case cbUnchecked:
+        SetState(m_allowGrayed ? cbGrayed : cbChecked);
+        break;
+    case cbChecked:
+        SetState(cbUnchecked);
+        break;
+    case cbGrayed:
+        SetState(cbChecked);
+        break;
     }
 }
 

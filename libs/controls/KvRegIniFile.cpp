@@ -10,9 +10,9 @@ const TTypeInfo& PathTypeTypeInfo()
 
 const TTypeInfo& RegKeyTypeInfo()
 {
-    static const TTypeInfo info = EnumerationTypeInfo(
-        "TKvRegKey", {"hkeyClassesRoot", "hkeyCurrentUser", "hkeyLocalMachine", "hkeyUsers", "hkeyPerformanceData",
-                      "hkeyCurrentConfig", "hkeyDynData"});
+    static const TTypeInfo info =
+        EnumerationTypeInfo("TKvRegKey", {"hkeyClassesRoot", "hkeyCurrentUser", "hkeyLocalMachine", "hkeyUsers",
+                                          "hkeyPerformanceData", "hkeyCurrentConfig", "hkeyDynData"});
     return info;
 }
 
@@ -27,9 +27,9 @@ const TTypeInfo& RegAccessTypeInfo()
 
 const TTypeInfo& SpecialFolderTypeInfo()
 {
-    static const TTypeInfo info = EnumerationTypeInfo(
-        "TKvSpecialFolder",
-        {"sfNone", "sfUserAppDataRoaming", "sfUserAppDataLocal", "sfUserDocuments", "sfProgramData"});
+    static const TTypeInfo info =
+        EnumerationTypeInfo("TKvSpecialFolder", {"sfNone", "sfUserAppDataRoaming", "sfUserAppDataLocal",
+                                                 "sfUserDocuments", "sfProgramData"});
     return info;
 }
 

@@ -15,8 +15,8 @@ void DrawTabButtonFace(TCanvas& canvas, const TRect& rect, TKvCustomTabControl& 
     }
     if (pressed)
         std::swap(near, far);
-    DrawGradientRect(canvas, TRect{rect.left + 1, rect.top + 1, rect.right - 1, rect.bottom - 1}, gdHorizontalEnd,
-                     near, far, 1);
+    DrawGradientRect(canvas, TRect{rect.left + 1, rect.top + 1, rect.right - 1, rect.bottom - 1}, gdHorizontalEnd, near,
+                     far, 1);
     canvas.Brush()->SetStyle(bsClear);
     canvas.Rectangle(rect);
     canvas.Brush()->SetStyle(bsSolid);

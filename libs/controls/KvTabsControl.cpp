@@ -47,8 +47,7 @@ void DescribeTabControl(TClassBuilder& c)
     c.Boolean("ShowShadow", &C::ShowShadow, &C::SetShowShadow).Default(true);
     c.Boolean("SoftCorners", &C::SoftCorners, &C::SetSoftCorners).Default(false);
     c.Integer("TabOverlap", &C::TabOverlap, &C::SetTabOverlap).Default(-1);
-    c.Enum("TextOrientation", OrientationTypeInfo(), &C::TextOrientation, &C::SetTextOrientation)
-        .Default(orHorizontal);
+    c.Enum("TextOrientation", OrientationTypeInfo(), &C::TextOrientation, &C::SetTextOrientation).Default(orHorizontal);
     c.Object("TabColors", &C::TabColors, &C::SetTabColors);
     c.Integer("TabHeight", &C::TabHeight, &C::SetTabHeight).Default(0);
     c.Boolean("TabHints", &C::TabHints, &C::SetTabHints).Default(false);
@@ -607,10 +606,18 @@ void TKvCustomTabControl::PlaceButton(TControl& button, SIZE size, const TRect& 
     const int start = run.HighEnd ? run.Along - along : run.Along;
     run.Along = run.HighEnd ? start - 2 : start + along + 2;
     switch (m_tabOrientation) {
-    case toTop: button.SetBounds(start, strip.bottom - size.cy - 2, size.cx, size.cy); break;
-    case toBottom: button.SetBounds(start, strip.top + 2, size.cx, size.cy); break;
-    case toLeft: button.SetBounds(strip.right - size.cx - 2, start, size.cx, size.cy); break;
-    case toRight: button.SetBounds(strip.left + 2, start, size.cx, size.cy); break;
+    case toTop:
+        button.SetBounds(start, strip.bottom - size.cy - 2, size.cx, size.cy);
+        break;
+    case toBottom:
+        button.SetBounds(start, strip.top + 2, size.cx, size.cy);
+        break;
+    case toLeft:
+        button.SetBounds(strip.right - size.cx - 2, start, size.cx, size.cy);
+        break;
+    case toRight:
+        button.SetBounds(strip.left + 2, start, size.cx, size.cy);
+        break;
     }
 }
 

@@ -290,9 +290,15 @@ void TKvCustomTabControl::DragScrollTick()
     int direction = 0;
     switch (m_tabOrientation) {
     case toTop:
-    case toBottom: direction = client.x < 0 ? -1 : client.x > Width() ? 1 : 0; break;
-    case toLeft: direction = client.y < 0 ? 1 : client.y > Height() ? -1 : 0; break;
-    case toRight: direction = client.y < 0 ? -1 : client.y > Height() ? 1 : 0; break;
+    case toBottom:
+        direction = client.x < 0 ? -1 : client.x > Width() ? 1 : 0;
+        break;
+    case toLeft:
+        direction = client.y < 0 ? 1 : client.y > Height() ? -1 : 0;
+        break;
+    case toRight:
+        direction = client.y < 0 ? -1 : client.y > Height() ? 1 : 0;
+        break;
     }
     if (m_tabSequence == tsReverse)
         direction = -direction;
@@ -330,10 +336,14 @@ TRect TKvCustomTabControl::DropMarkerRect(int target)
     const int b = end + runs * (from + 15);
     const int alongLow = std::min(a, b) + (runs < 0 ? 1 : 0);
     switch (m_tabOrientation) {
-    case toTop: return TRect{alongLow, tab.top - 2, alongLow + 15, tab.top + 6};
-    case toBottom: return TRect{alongLow, tab.bottom - 6, alongLow + 15, tab.bottom + 2};
-    case toLeft: return TRect{tab.left - 2, alongLow, tab.left + 6, alongLow + 15};
-    case toRight: return TRect{tab.right - 5, alongLow, tab.right + 3, alongLow + 15};
+    case toTop:
+        return TRect{alongLow, tab.top - 2, alongLow + 15, tab.top + 6};
+    case toBottom:
+        return TRect{alongLow, tab.bottom - 6, alongLow + 15, tab.bottom + 2};
+    case toLeft:
+        return TRect{tab.left - 2, alongLow, tab.left + 6, alongLow + 15};
+    case toRight:
+        return TRect{tab.right - 5, alongLow, tab.right + 3, alongLow + 15};
     }
     return {};
 }

@@ -91,8 +91,7 @@ SIZE CombineContent(SIZE image, SIZE caption, TKvImagePosition position, int ima
     return caption;
 }
 
-int TabButtonSize(SIZE letter, bool horizontalStrip, bool verticalText, int tabWidth, int tabHeight,
-                  int fixedDimension)
+int TabButtonSize(SIZE letter, bool horizontalStrip, bool verticalText, int tabWidth, int tabHeight, int fixedDimension)
 {
     const int size = letter.cy + 4 + (verticalText ? 2 : 0);
     const bool larger = horizontalStrip ? !verticalText && tabHeight >= 1 : verticalText && tabWidth >= 1;
@@ -505,17 +504,25 @@ TPoint TKvTabLayout::Map(TPoint p) const
     const auto y = static_cast<int>(p.y);
     if (m_settings.Sequence == tsReverse) {
         switch (m_settings.Orientation) {
-        case toTop: return TPoint{x + r.right - s, y + r.top};
-        case toLeft: return TPoint{y + r.left, s + r.top - x};
-        case toBottom: return TPoint{x + r.right - s, r.bottom - y};
-        case toRight: return TPoint{r.right - y, r.bottom + x - s};
+        case toTop:
+            return TPoint{x + r.right - s, y + r.top};
+        case toLeft:
+            return TPoint{y + r.left, s + r.top - x};
+        case toBottom:
+            return TPoint{x + r.right - s, r.bottom - y};
+        case toRight:
+            return TPoint{r.right - y, r.bottom + x - s};
         }
     }
     switch (m_settings.Orientation) {
-    case toTop: return TPoint{x + r.left - s, y + r.top};
-    case toLeft: return TPoint{y + r.left, r.bottom + s - x};
-    case toBottom: return TPoint{x + r.left - s, r.bottom - y};
-    case toRight: break;
+    case toTop:
+        return TPoint{x + r.left - s, y + r.top};
+    case toLeft:
+        return TPoint{y + r.left, r.bottom + s - x};
+    case toBottom:
+        return TPoint{x + r.left - s, r.bottom - y};
+    case toRight:
+        break;
     }
     return TPoint{r.right - y, x + r.top - s};
 }
@@ -551,10 +558,18 @@ TRect TKvTabLayout::CardRect(int row) const
         std::swap(start, end);
     TRect card{};
     switch (m_settings.Orientation) {
-    case toTop: card = TRect{start, t - out, w - 1 - end, h - 1 - out}; break;
-    case toBottom: card = TRect{start, out, w - 1 - end, h - 1 - t + out}; break;
-    case toLeft: card = TRect{t - out, end, w - 1 - out, h - 1 - start}; break;
-    case toRight: card = TRect{out, start, w - 1 - t + out, h - 1 - end}; break;
+    case toTop:
+        card = TRect{start, t - out, w - 1 - end, h - 1 - out};
+        break;
+    case toBottom:
+        card = TRect{start, out, w - 1 - end, h - 1 - t + out};
+        break;
+    case toLeft:
+        card = TRect{t - out, end, w - 1 - out, h - 1 - start};
+        break;
+    case toRight:
+        card = TRect{out, start, w - 1 - t + out, h - 1 - end};
+        break;
     }
     if (card.right < card.left || card.bottom < card.top)
         return TRect{card.left, card.top, card.left, card.top};

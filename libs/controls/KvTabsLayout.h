@@ -126,6 +126,7 @@ private:
 // The tab the selection settles on after a layout: from `tabIndex` (at most the last tab) forward
 // to the first tab `canChange` allows, else backward; -1 stays -1, and so does a list without a
 // visible tab.
-[[nodiscard]] int CorrectedTabIndex(int tabIndex, const TKvTabDataList& tabs, const std::function<bool(int)>& canChange);
+[[nodiscard]] int CorrectedTabIndex(int tabIndex, const TKvTabDataList& tabs,
+                                    const std::function<bool(int)>& canChange);
 
 } // namespace controls::detail

@@ -29,11 +29,16 @@ private:
 [[nodiscard]] std::size_t ShapePointCount(TKvTabStyle style, bool soft)
 {
     switch (style) {
-    case tsSingleSlant: return soft ? 6 : 5;
-    case tsDoubleSlant: return soft ? 6 : 4;
-    case tsCutCorner: return 5;
-    case tsRoundCorners: return 6;
-    case tsBackSlant: return soft ? 6 : 5;
+    case tsSingleSlant:
+        return soft ? 6 : 5;
+    case tsDoubleSlant:
+        return soft ? 6 : 4;
+    case tsCutCorner:
+        return 5;
+    case tsRoundCorners:
+        return 6;
+    case tsBackSlant:
+        return soft ? 6 : 5;
     }
     return 0;
 }
@@ -85,9 +90,12 @@ void DrawCaptionLine(TCanvas& canvas, std::string_view line, TPoint pen, TPenSte
 [[nodiscard]] int Aligned(int low, int high, int extent, int alignment)
 {
     switch (alignment) {
-    case 0: return low;
-    case 1: return low + (high - low + 1 - extent) / 2;
-    default: return high + 1 - extent;
+    case 0:
+        return low;
+    case 1:
+        return low + (high - low + 1 - extent) / 2;
+    default:
+        return high + 1 - extent;
     }
 }
 
@@ -117,12 +125,13 @@ std::vector<TPoint> TKvCustomTabControl::TabShape(const TKvTabLayout& layout, in
     std::vector<TPoint> points;
     switch (m_tabStyle) {
     case tsSingleSlant:
-        points = soft ? std::vector<TPoint>{{l, b}, {l, t + 2}, {l + 2, t}, {rr - h - 4, t}, {rr - h + 2, t + 2}, {rr, b}}
-                      : std::vector<TPoint>{{l, b}, {l, t + 2}, {l + 2, t}, {rr - h, t}, {rr, b}};
+        points =
+            soft ? std::vector<TPoint>{{l, b}, {l, t + 2}, {l + 2, t}, {rr - h - 4, t}, {rr - h + 2, t + 2}, {rr, b}}
+                 : std::vector<TPoint>{{l, b}, {l, t + 2}, {l + 2, t}, {rr - h, t}, {rr, b}};
         break;
     case tsDoubleSlant:
-        points = soft ? std::vector<TPoint>{{l, b}, {l + h - 2, t + 2}, {l + h + 4, t}, {rr - h - 4, t},
-                                            {rr - h + 2, t + 2}, {rr, b}}
+        points = soft ? std::vector<TPoint>{{l, b},          {l + h - 2, t + 2},  {l + h + 4, t},
+                                            {rr - h - 4, t}, {rr - h + 2, t + 2}, {rr, b}}
                       : std::vector<TPoint>{{l, b}, {l + h, t}, {rr - h, t}, {rr, b}};
         break;
     case tsCutCorner:
@@ -132,8 +141,9 @@ std::vector<TPoint> TKvCustomTabControl::TabShape(const TKvTabLayout& layout, in
         points = {{l, b}, {l, t + 2}, {l + 2, t}, {rr - 2, t}, {rr, t + 2}, {rr, b}};
         break;
     case tsBackSlant:
-        points = soft ? std::vector<TPoint>{{l, b}, {l + h - 2, t + 2}, {l + h + 4, t}, {rr - 2, t}, {rr, t + 2}, {rr, b}}
-                      : std::vector<TPoint>{{l, b}, {l + h, t}, {rr - 2, t}, {rr, t + 2}, {rr, b}};
+        points =
+            soft ? std::vector<TPoint>{{l, b}, {l + h - 2, t + 2}, {l + h + 4, t}, {rr - 2, t}, {rr, t + 2}, {rr, b}}
+                 : std::vector<TPoint>{{l, b}, {l + h, t}, {rr - 2, t}, {rr, t + 2}, {rr, b}};
         break;
     }
     if (points.size() != ShapePointCount(m_tabStyle, soft))
@@ -399,10 +409,18 @@ void TKvCustomTabControl::DrawContent(TCanvas& canvas, const TKvTabLayout& layou
         if (m_tabStyle == tsRoundCorners) {
             static constexpr int In[] = {1, 2, 1, 2};
             switch (m_tabOrientation) {
-            case toTop: focus.top += In[toTop]; break;
-            case toLeft: focus.left += In[toLeft]; break;
-            case toBottom: focus.bottom -= In[toBottom]; break;
-            case toRight: focus.right -= In[toRight]; break;
+            case toTop:
+                focus.top += In[toTop];
+                break;
+            case toLeft:
+                focus.left += In[toLeft];
+                break;
+            case toBottom:
+                focus.bottom -= In[toBottom];
+                break;
+            case toRight:
+                focus.right -= In[toRight];
+                break;
             }
         }
         canvas.DrawFocusRect(focus);
@@ -437,10 +455,18 @@ void TKvCustomTabControl::DrawHotBar(TCanvas& canvas, int index, const TRect& re
     TRect bar = rect;
     (void)InflateRect(&bar, 1, 1);
     switch (m_tabOrientation) {
-    case toTop: bar.bottom = bar.top + 6; break;
-    case toLeft: bar.right = bar.left + 6; break;
-    case toBottom: bar.top = bar.bottom - 4; break;
-    case toRight: bar.left = bar.right - 4; break;
+    case toTop:
+        bar.bottom = bar.top + 6;
+        break;
+    case toLeft:
+        bar.right = bar.left + 6;
+        break;
+    case toBottom:
+        bar.top = bar.bottom - 4;
+        break;
+    case toRight:
+        bar.left = bar.right - 4;
+        break;
     }
     TColor color = LookColor(m_tabColors->HighlightBar());
     if (index == m_hotTab)
@@ -589,8 +615,7 @@ void TKvCustomTabControl::DrawCardFrame(TCanvas& canvas, const TKvTabLayout& lay
     }
     const TColor frameColor = PaintedFrameColor();
     canvas.Pen()->SetColor(frameColor);
-    const bool gap = row == 0 && m_tabIndex >= 0 && layout.WhollyShown(m_tabIndex) &&
-                     m_tabIndex >= layout.FirstShown();
+    const bool gap = row == 0 && m_tabIndex >= 0 && layout.WhollyShown(m_tabIndex) && m_tabIndex >= layout.FirstShown();
     if (gap) {
         // The selected tab opens into the card: the strip side stops at its two base corners.
         const std::vector<TPoint> shape = TabShape(layout, m_tabIndex);

@@ -156,8 +156,8 @@ void TKvTabScroller::Paint()
         const bool pressed = m_pressedLook && m_pressedHalf == half;
         controls::detail::DrawTabButtonFace(canvas, rect, m_tabs, m_frameColor, pressed);
         const bool forward = (half == 1) == upRightForward;
-        const TArrowDirection direction =
-            m_orientation == orHorizontal ? (half == 1 ? adRight : adLeft) : (half == 1 ? adUp : adDown);
+        const TArrowDirection direction = m_orientation == orHorizontal ? (half == 1 ? adRight : adLeft)
+                                                                        : (half == 1 ? adUp : adDown);
         DrawScrollArrow(canvas, rect, false, forward ? canForward : canBack, pressed, direction);
     }
     Canvas()->Draw(0, 0, &image);

@@ -36,24 +36,17 @@ std::vector<Record> EnumerateRecords(Enumerate enumerate)
     return {};
 }
 
-std::string FieldText(const char* field, std::size_t size)
-{
-    return std::string(field, strnlen(field, size));
-}
+std::string FieldText(const char* field, std::size_t size) { return std::string(field, strnlen(field, size)); }
 
-void SendRasNotify(DWORD code)
-{
-    (void)SendMessageA(RasNotifyWindow, WM_RAS_NOTIFY, code, 0);
-}
+void SendRasNotify(DWORD code) { (void)SendMessageA(RasNotifyWindow, WM_RAS_NOTIFY, code, 0); }
 
 } // namespace
 
 CLASSLIB_IMPLEMENT_CLASS(TRASConnection, TObject, nullptr, nullptr)
 
 TRASConnection::TRASConnection(HWND ownerWindow)
-    : m_entries(std::make_unique<TStringList>())
-    , m_statistics(std::make_unique<RAS_STATS>())
-    , m_ownerWindow(ownerWindow)
+    : m_entries(std::make_unique<TStringList>()), m_statistics(std::make_unique<RAS_STATS>()),
+      m_ownerWindow(ownerWindow)
 {
     OSVERSIONINFOA version{};
     version.dwOSVersionInfoSize = sizeof version;
@@ -109,8 +102,8 @@ void TRASConnection::SetPassword(const std::string& password)
 void TRASConnection::Connect()
 {
     m_dialParams.dwSize = sizeof(RASDIALPARAMSA);
-    const DWORD result = RasDialA(nullptr, nullptr, &m_dialParams, 0, reinterpret_cast<LPVOID>(&RasDialCallback),
-                                  &m_handle);
+    const DWORD result =
+        RasDialA(nullptr, nullptr, &m_dialParams, 0, reinterpret_cast<LPVOID>(&RasDialCallback), &m_handle);
     if (result == 0)
         return;
     m_lastDialError = result;
@@ -144,20 +137,11 @@ bool TRASConnection::UpdateStatistics()
     return RasGetConnectionStatistics(m_handle, m_statistics.get()) == 0;
 }
 
-DWORD TRASConnection::BytesSent() const
-{
-    return m_statistics->dwBytesXmited;
-}
+DWORD TRASConnection::BytesSent() const { return m_statistics->dwBytesXmited; }
 
-DWORD TRASConnection::BytesReceived() const
-{
-    return m_statistics->dwBytesRcved;
-}
+DWORD TRASConnection::BytesReceived() const { return m_statistics->dwBytesRcved; }
 
-DWORD TRASConnection::ConnectDuration() const
-{
-    return m_statistics->dwConnectDuration;
-}
+DWORD TRASConnection::ConnectDuration() const { return m_statistics->dwConnectDuration; }
 
 void TRASConnection::CheckStatus()
 {

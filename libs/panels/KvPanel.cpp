@@ -69,7 +69,8 @@ CLASSLIB_IMPLEMENT_CLASS(TKvPanel, TKvCustomPanel, ComponentCreator<TKvPanel>, D
 
 const TTypeInfo& GradientColorStyleTypeInfo()
 {
-    static const TTypeInfo info = EnumerationTypeInfo("TKvGradientColorStyle", {"gcsSystem", "gcsMSOffice", "gcsCustom"});
+    static const TTypeInfo info =
+        EnumerationTypeInfo("TKvGradientColorStyle", {"gcsSystem", "gcsMSOffice", "gcsCustom"});
     return info;
 }
 
@@ -101,10 +102,7 @@ constexpr TSchemeGradient SchemeGradients[] = {
     {static_cast<TColor>(0xFFF9F9), static_cast<TColor>(0xD0BCBD), static_cast<TColor>(0xB19F9F)},
 };
 
-[[nodiscard]] bool SchemeColoured(TKvGradientColorStyle style)
-{
-    return style == gcsMSOffice && ThemesEnabled();
-}
+[[nodiscard]] bool SchemeColoured(TKvGradientColorStyle style) { return style == gcsMSOffice && ThemesEnabled(); }
 
 } // namespace
 
@@ -177,7 +175,10 @@ void TKvCustomPanel::SetBorderColor(TColor color) { Update(m_borderColor, color)
 void TKvCustomPanel::SetGradientColorStyle(TKvGradientColorStyle style) { Update(m_gradientColorStyle, style); }
 void TKvCustomPanel::SetGradientColorStart(TColor color) { UpdateGradient(m_gradientColorStart, color); }
 void TKvCustomPanel::SetGradientColorStop(TColor color) { UpdateGradient(m_gradientColorStop, color); }
-void TKvCustomPanel::SetGradientDirection(TGradientDirection direction) { UpdateGradient(m_gradientDirection, direction); }
+void TKvCustomPanel::SetGradientDirection(TGradientDirection direction)
+{
+    UpdateGradient(m_gradientDirection, direction);
+}
 void TKvCustomPanel::SetGridColor(TColor color) { Update(m_gridColor, color); }
 void TKvCustomPanel::SetGridStyle(TKvGridStyle style) { Update(m_gridStyle, style); }
 void TKvCustomPanel::SetGridXSize(int size) { Update(m_gridXSize, std::clamp(size, 0, 0xFFFF)); }
@@ -267,10 +268,7 @@ void TKvCustomPanel::SetBounds(int left, int top, int width, int height)
     TCustomPanel::SetBounds(left, top, width, height);
 }
 
-std::unique_ptr<TDockTree> TKvCustomPanel::CreateDockManager()
-{
-    return std::make_unique<TKvPanelDockManager>(*this);
-}
+std::unique_ptr<TDockTree> TKvCustomPanel::CreateDockManager() { return std::make_unique<TKvPanelDockManager>(*this); }
 
 // ---- Painting -----------------------------------------------------------------------------------
 
@@ -367,8 +365,7 @@ void TKvCustomPanel::DrawCaptionText(TRect rect)
 
     HDC dc = canvas.Handle();
     RECT measured = rect;
-    const int height =
-        DrawTextA(dc, caption.c_str(), static_cast<int>(caption.size()), &measured, flags | DT_CALCRECT);
+    const int height = DrawTextA(dc, caption.c_str(), static_cast<int>(caption.size()), &measured, flags | DT_CALCRECT);
     switch (m_alignmentVertical) {
     case avTop:
         if (rect.top + height < rect.bottom)
@@ -399,8 +396,10 @@ void TKvCustomPanel::DefineProperties(TFiler& filer)
 {
     TCustomPanel::DefineProperties(filer);
     // Older forms carry these; they are read and never written.
-    filer.DefineProperty("FrameSides", [](TReader& reader) { reader.SkipValue(); }, nullptr, false);
-    filer.DefineProperty("ThemeAware", [](TReader& reader) { (void)reader.ReadBoolean(); }, nullptr, false);
+    filer.DefineProperty(
+        "FrameSides", [](TReader& reader) { reader.SkipValue(); }, nullptr, false);
+    filer.DefineProperty(
+        "ThemeAware", [](TReader& reader) { (void)reader.ReadBoolean(); }, nullptr, false);
     filer.DefineProperty(
         "UseGradients",
         [this](TReader& reader) {

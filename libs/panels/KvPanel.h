@@ -4,8 +4,8 @@
 #include "libs/controls/KvFramedBorders.h"
 #include "platform/classlib/core/StringLists.h"
 #include "platform/classlib/forms/ControlsDock.h"
-#include "platform/classlib/forms/extctrls/ExtCtrlsPanel.h"
 #include "platform/classlib/forms/WindowProcLink.h"
+#include "platform/classlib/forms/extctrls/ExtCtrlsPanel.h"
 
 #include <memory>
 #include <string>

@@ -59,30 +59,29 @@ unsigned StorageBitsPerPixel(std::uint8_t colorType, std::uint8_t bitDepth)
     return bitDepth == 16 ? 8 : bitDepth;
 }
 
-bool IsGreyscale(std::uint8_t colorType)
-{
-    return colorType == COLOR_GRAYSCALE || colorType == COLOR_GRAYSCALEALPHA;
-}
+bool IsGreyscale(std::uint8_t colorType) { return colorType == COLOR_GRAYSCALE || colorType == COLOR_GRAYSCALEALPHA; }
 
 } // namespace png::detail
 
 using namespace png::detail;
 
-int TFilters::Count() const
-{
-    return std::popcount(m_bits);
-}
+int TFilters::Count() const { return std::popcount(m_bits); }
 
 std::size_t BytesForPixels(std::size_t n, std::uint8_t colorType, std::uint8_t bitDepth)
 {
     const std::size_t bits = n * bitDepth;
     switch (colorType) {
     case COLOR_GRAYSCALE:
-    case COLOR_PALETTE: return (bits + 7) / 8;
-    case COLOR_RGB: return bits * 3 / 8;
-    case COLOR_GRAYSCALEALPHA: return bits * 2 / 8;
-    case COLOR_RGBALPHA: return bits * 4 / 8;
-    default: return 0;
+    case COLOR_PALETTE:
+        return (bits + 7) / 8;
+    case COLOR_RGB:
+        return bits * 3 / 8;
+    case COLOR_GRAYSCALEALPHA:
+        return bits * 2 / 8;
+    case COLOR_RGBALPHA:
+        return bits * 4 / 8;
+    default:
+        return 0;
     }
 }
 
@@ -90,10 +89,7 @@ TChunk::TChunk(TPNGObject& owner) : m_owner(owner) {}
 
 TChunk::~TChunk() = default;
 
-std::unique_ptr<TChunk> TChunk::NewInstance(TPNGObject& owner) const
-{
-    return std::make_unique<TChunk>(owner);
-}
+std::unique_ptr<TChunk> TChunk::NewInstance(TPNGObject& owner) const { return std::make_unique<TChunk>(owner); }
 
 void TChunk::Assign(const TChunk& source)
 {
@@ -101,10 +97,7 @@ void TChunk::Assign(const TChunk& source)
     m_data = source.m_data;
 }
 
-void TChunk::SetDataSize(std::size_t size)
-{
-    m_data.resize(size);
-}
+void TChunk::SetDataSize(std::size_t size) { m_data.resize(size); }
 
 bool TChunk::LoadFromStream(TStream& stream, const std::string& name, std::size_t size)
 {
@@ -116,10 +109,7 @@ bool TChunk::LoadFromStream(TStream& stream, const std::string& name, std::size_
     return true;
 }
 
-bool TChunk::SaveToStream(TStream& stream)
-{
-    return WriteFramed(stream);
-}
+bool TChunk::SaveToStream(TStream& stream) { return WriteFramed(stream); }
 
 bool TChunk::WriteFramed(TStream& stream)
 {
@@ -134,25 +124,13 @@ bool TChunk::WriteFramed(TStream& stream)
     return true;
 }
 
-TChunkIHDR& TChunk::Header() const
-{
-    return m_owner.HeaderChunk();
-}
+TChunkIHDR& TChunk::Header() const { return m_owner.HeaderChunk(); }
 
-TChunkIEND::TChunkIEND(TPNGObject& owner) : TChunk(owner)
-{
-    SetName("IEND");
-}
+TChunkIEND::TChunkIEND(TPNGObject& owner) : TChunk(owner) { SetName("IEND"); }
 
-std::unique_ptr<TChunk> TChunkIEND::NewInstance(TPNGObject& owner) const
-{
-    return std::make_unique<TChunkIEND>(owner);
-}
+std::unique_ptr<TChunk> TChunkIEND::NewInstance(TPNGObject& owner) const { return std::make_unique<TChunkIEND>(owner); }
 
-TChunk* TPNGList::Item(std::size_t index) const
-{
-    return index < m_items.size() ? m_items[index].get() : nullptr;
-}
+TChunk* TPNGList::Item(std::size_t index) const { return index < m_items.size() ? m_items[index].get() : nullptr; }
 
 TChunk& TPNGList::Add(std::unique_ptr<TChunk> chunk)
 {

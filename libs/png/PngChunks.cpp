@@ -67,21 +67,11 @@ private:
 
 } // namespace
 
+TChunkPLTE::TChunkPLTE(TPNGObject& owner) : TChunk(owner) { SetName("PLTE"); }
 
-TChunkPLTE::TChunkPLTE(TPNGObject& owner) : TChunk(owner)
-{
-    SetName("PLTE");
-}
+std::unique_ptr<TChunk> TChunkPLTE::NewInstance(TPNGObject& owner) const { return std::make_unique<TChunkPLTE>(owner); }
 
-std::unique_ptr<TChunk> TChunkPLTE::NewInstance(TPNGObject& owner) const
-{
-    return std::make_unique<TChunkPLTE>(owner);
-}
-
-void TChunkPLTE::Assign(const TChunk& source)
-{
-    m_entryCount = Compatible<TChunkPLTE>(source).m_entryCount;
-}
+void TChunkPLTE::Assign(const TChunk& source) { m_entryCount = Compatible<TChunkPLTE>(source).m_entryCount; }
 
 bool TChunkPLTE::LoadFromStream(TStream& stream, const std::string& name, std::size_t size)
 {
@@ -119,17 +109,13 @@ TPngColorEntry TChunkPLTE::PaletteEntry(unsigned index) const
     return Header().Storage().ColorTable()[index];
 }
 
-
 TChunktRNS::TChunktRNS(TPNGObject& owner) : TChunk(owner)
 {
     SetName("tRNS");
     m_alphaTable.fill(255);
 }
 
-std::unique_ptr<TChunk> TChunktRNS::NewInstance(TPNGObject& owner) const
-{
-    return std::make_unique<TChunktRNS>(owner);
-}
+std::unique_ptr<TChunk> TChunktRNS::NewInstance(TPNGObject& owner) const { return std::make_unique<TChunktRNS>(owner); }
 
 void TChunktRNS::Assign(const TChunk& source)
 {
@@ -148,7 +134,9 @@ bool TChunktRNS::LoadFromStream(TStream& stream, const std::string& name, std::s
     std::copy(Data(), Data() + size, m_alphaTable.begin());
     switch (Header().ColorType()) {
     case COLOR_GRAYSCALE:
-    case COLOR_RGB: m_singleTransparentEntry = true; break;
+    case COLOR_RGB:
+        m_singleTransparentEntry = true;
+        break;
     case COLOR_PALETTE: {
         // A colour key only when one entry is fully transparent and all others opaque; any
         // semi-transparent entry needs blending.
@@ -157,7 +145,9 @@ bool TChunktRNS::LoadFromStream(TStream& stream, const std::string& name, std::s
         m_singleTransparentEntry = translucent == 1 && clear == 1;
         break;
     }
-    default: m_singleTransparentEntry = false; break;
+    default:
+        m_singleTransparentEntry = false;
+        break;
     }
     return true;
 }
@@ -237,7 +227,8 @@ TColor TChunktRNS::KeyColor() const
         const std::uint8_t grey = SampleToLevel(Sample(0));
         return MakeColor(grey, grey, grey);
     }
-    case COLOR_RGB: return MakeColor(SampleToLevel(Sample(0)), SampleToLevel(Sample(1)), SampleToLevel(Sample(2)));
+    case COLOR_RGB:
+        return MakeColor(SampleToLevel(Sample(0)), SampleToLevel(Sample(1)), SampleToLevel(Sample(2)));
     case COLOR_PALETTE:
         for (std::size_t i = 0; i < DataSize() && i < m_alphaTable.size(); ++i)
             if (m_alphaTable[i] == 0) {
@@ -245,7 +236,8 @@ TColor TChunktRNS::KeyColor() const
                 return MakeColor(entry.rgbRed, entry.rgbGreen, entry.rgbBlue);
             }
         return 0;
-    default: return 0;
+    default:
+        return 0;
     }
 }
 
@@ -266,8 +258,11 @@ void TChunktRNS::SetKeyColor(TColor color)
         SetSample(1, LevelToSample(GreenOf(rgb)));
         SetSample(2, LevelToSample(BlueOf(rgb)));
         break;
-    case COLOR_PALETTE: SetPaletteKey(rgb); break;
-    default: break;
+    case COLOR_PALETTE:
+        SetPaletteKey(rgb);
+        break;
+    default:
+        break;
     }
 }
 
@@ -294,27 +289,17 @@ void TChunktRNS::WidenGreyKey(unsigned factor)
         SetSample(0, Sample(0) * factor);
 }
 
-
 TChunkgAMA::TChunkgAMA(TPNGObject& owner) : TChunk(owner)
 {
     SetName("gAMA");
     SetGammaValue(1);
 }
 
-std::unique_ptr<TChunk> TChunkgAMA::NewInstance(TPNGObject& owner) const
-{
-    return std::make_unique<TChunkgAMA>(owner);
-}
+std::unique_ptr<TChunk> TChunkgAMA::NewInstance(TPNGObject& owner) const { return std::make_unique<TChunkgAMA>(owner); }
 
-void TChunkgAMA::Assign(const TChunk& source)
-{
-    SetGammaValue(Compatible<TChunkgAMA>(source).GammaValue());
-}
+void TChunkgAMA::Assign(const TChunk& source) { SetGammaValue(Compatible<TChunkgAMA>(source).GammaValue()); }
 
-std::uint32_t TChunkgAMA::GammaValue() const
-{
-    return DataSize() == 4 ? ReadBigEndian32(Data()) : 1;
-}
+std::uint32_t TChunkgAMA::GammaValue() const { return DataSize() == 4 ? ReadBigEndian32(Data()) : 1; }
 
 void TChunkgAMA::SetGammaValue(std::uint32_t value)
 {
@@ -339,16 +324,9 @@ bool TChunkgAMA::LoadFromStream(TStream& stream, const std::string& name, std::s
     return true;
 }
 
+TChunktIME::TChunktIME(TPNGObject& owner) : TChunk(owner) { SetName("tIME"); }
 
-TChunktIME::TChunktIME(TPNGObject& owner) : TChunk(owner)
-{
-    SetName("tIME");
-}
-
-std::unique_ptr<TChunk> TChunktIME::NewInstance(TPNGObject& owner) const
-{
-    return std::make_unique<TChunktIME>(owner);
-}
+std::unique_ptr<TChunk> TChunktIME::NewInstance(TPNGObject& owner) const { return std::make_unique<TChunktIME>(owner); }
 
 void TChunktIME::Assign(const TChunk& source)
 {

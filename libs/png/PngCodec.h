@@ -58,7 +58,10 @@ public:
     [[nodiscard]] constexpr bool operator==(const TFilters&) const = default;
 
 private:
-    static constexpr std::uint8_t Bit(TFilter filter) { return static_cast<std::uint8_t>(1u << static_cast<unsigned>(filter)); }
+    static constexpr std::uint8_t Bit(TFilter filter)
+    {
+        return static_cast<std::uint8_t>(1u << static_cast<unsigned>(filter));
+    }
     std::uint8_t m_bits = 0;
 };
 

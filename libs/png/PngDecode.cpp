@@ -171,8 +171,7 @@ public:
         : m_storage(header.Storage()), m_reader(reader), m_gamma(image.GammaTable()),
           m_plainGamma(IsIdentity(image.GammaTable())), m_colorType(header.ColorType()), m_depth(header.BitDepth()),
           m_distance(image.PixelLayout().FilterDistance), m_lineBytes(image.PixelLayout().RowBytes + 1),
-          m_batch(std::max(m_lineBytes, std::min(m_lineBytes * m_storage.Height(), BatchBytes))),
-          m_prior(m_lineBytes)
+          m_batch(std::max(m_lineBytes, std::min(m_lineBytes * m_storage.Height(), BatchBytes))), m_prior(m_lineBytes)
     {
     }
 
@@ -295,7 +294,8 @@ private:
                 alpha[x] = pixel[3 * sampleBytes];
             return;
         }
-        default: return;
+        default:
+            return;
         }
     }
 
@@ -306,7 +306,7 @@ private:
     std::uint8_t m_colorType;
     std::uint8_t m_depth;
     std::size_t m_distance;
-    std::size_t m_lineBytes;  // of a whole row, with its filter byte
+    std::size_t m_lineBytes; // of a whole row, with its filter byte
     // Inflated rows, each with its filter byte.
     TScratch m_batch;
     // The row above the first of a batch (zeros above a pass's first row).
@@ -325,15 +325,9 @@ void PrepareGreyPalette(const TPNGObject& image, TImageStorage& storage)
 
 } // namespace
 
-TChunkIDAT::TChunkIDAT(TPNGObject& owner) : TChunk(owner)
-{
-    SetName("IDAT");
-}
+TChunkIDAT::TChunkIDAT(TPNGObject& owner) : TChunk(owner) { SetName("IDAT"); }
 
-std::unique_ptr<TChunk> TChunkIDAT::NewInstance(TPNGObject& owner) const
-{
-    return std::make_unique<TChunkIDAT>(owner);
-}
+std::unique_ptr<TChunk> TChunkIDAT::NewInstance(TPNGObject& owner) const { return std::make_unique<TChunkIDAT>(owner); }
 
 bool TChunkIDAT::LoadFromStream(TStream& stream, const std::string& name, std::size_t size)
 {

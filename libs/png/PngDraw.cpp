@@ -34,16 +34,12 @@ struct TArea {
     int Height;
 };
 
-TArea AreaOf(const TRect& rect)
-{
-    return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
-}
+TArea AreaOf(const TRect& rect) { return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top}; }
 
 void DrawOpaque(HDC dc, const TImageStorage& storage, const TArea& area)
 {
     (void)StretchDIBits(dc, area.Left, area.Top, area.Width, area.Height, 0, 0, static_cast<int>(storage.Width()),
-                        static_cast<int>(storage.Height()), storage.Bits(), storage.GdiInfo(), DIB_RGB_COLORS,
-                        SRCCOPY);
+                        static_cast<int>(storage.Height()), storage.Bits(), storage.GdiInfo(), DIB_RGB_COLORS, SRCCOPY);
 }
 
 // The image stretched into the area with the key colour's pixels left out: a mask white where
@@ -54,8 +50,8 @@ void DrawColorKeyed(HDC dc, const TImageStorage& storage, COLORREF key, const TA
         return;
     const int sourceWidth = static_cast<int>(storage.Width());
     const int sourceHeight = static_cast<int>(storage.Height());
-    const auto image = OwnedBitmap(CreateDIBitmap(dc, &storage.GdiInfo()->bmiHeader, CBM_INIT, storage.Bits(),
-                                                  storage.GdiInfo(), DIB_RGB_COLORS));
+    const auto image = OwnedBitmap(
+        CreateDIBitmap(dc, &storage.GdiInfo()->bmiHeader, CBM_INIT, storage.Bits(), storage.GdiInfo(), DIB_RGB_COLORS));
     const auto mask = OwnedBitmap(CreateBitmap(area.Width, area.Height, 1, 1, nullptr));
     const auto inverseMask = OwnedBitmap(CreateBitmap(area.Width, area.Height, 1, 1, nullptr));
     const auto work = OwnedBitmap(CreateCompatibleBitmap(dc, area.Width, area.Height));
@@ -65,16 +61,16 @@ void DrawColorKeyed(HDC dc, const TImageStorage& storage, COLORREF key, const TA
     const TBitmapDC workDC(dc, work);
 
     const COLORREF oldBack = SetBkColor(imageDC.Handle(), key);
-    (void)StretchBlt(maskDC.Handle(), 0, 0, area.Width, area.Height, imageDC.Handle(), 0, 0, sourceWidth,
-                     sourceHeight, SRCCOPY);
+    (void)StretchBlt(maskDC.Handle(), 0, 0, area.Width, area.Height, imageDC.Handle(), 0, 0, sourceWidth, sourceHeight,
+                     SRCCOPY);
     (void)SetBkColor(imageDC.Handle(), oldBack);
     (void)BitBlt(inverseDC.Handle(), 0, 0, area.Width, area.Height, maskDC.Handle(), 0, 0, NOTSRCCOPY);
     (void)BitBlt(workDC.Handle(), 0, 0, area.Width, area.Height, dc, area.Left, area.Top, SRCCOPY);
     (void)BitBlt(workDC.Handle(), 0, 0, area.Width, area.Height, maskDC.Handle(), 0, 0, SRCAND);
     (void)StretchBlt(imageDC.Handle(), 0, 0, sourceWidth, sourceHeight, inverseDC.Handle(), 0, 0, area.Width,
                      area.Height, SRCAND);
-    (void)StretchBlt(workDC.Handle(), 0, 0, area.Width, area.Height, imageDC.Handle(), 0, 0, sourceWidth,
-                     sourceHeight, SRCPAINT);
+    (void)StretchBlt(workDC.Handle(), 0, 0, area.Width, area.Height, imageDC.Handle(), 0, 0, sourceWidth, sourceHeight,
+                     SRCPAINT);
     (void)BitBlt(dc, area.Left, area.Top, area.Width, area.Height, workDC.Handle(), 0, 0, SRCCOPY);
 }
 
@@ -102,10 +98,7 @@ void DrawAlphaBlended(HDC dc, const TPNGObject& image, const TArea& area)
 
 } // namespace
 
-void TPNGObject::Draw(TCanvas& canvas, const TRect& rect)
-{
-    DrawOnDC(canvas.Handle(), rect);
-}
+void TPNGObject::Draw(TCanvas& canvas, const TRect& rect) { DrawOnDC(canvas.Handle(), rect); }
 
 void TPNGObject::DrawOnDC(HDC dc, const TRect& rect) const
 {
@@ -113,10 +106,14 @@ void TPNGObject::DrawOnDC(HDC dc, const TRect& rect) const
         return;
     const TImageStorage& storage = HeaderChunk().Storage();
     switch (TransparencyKind()) {
-    case TTransparencyKind::tkNone: DrawOpaque(dc, storage, AreaOf(rect)); break;
+    case TTransparencyKind::tkNone:
+        DrawOpaque(dc, storage, AreaOf(rect));
+        break;
     case TTransparencyKind::tkSingleColor:
         DrawColorKeyed(dc, storage, ColorToRGB(TransparentKeyColor()), AreaOf(rect));
         break;
-    case TTransparencyKind::tkPartial: DrawAlphaBlended(dc, *this, AreaOf(rect)); break;
+    case TTransparencyKind::tkPartial:
+        DrawAlphaBlended(dc, *this, AreaOf(rect));
+        break;
     }
 }

@@ -164,7 +164,8 @@ private:
                 samples[channels++] = alpha[x];
             break;
         }
-        default: return;
+        default:
+            return;
         }
         const unsigned sampleBytes = m_depth == 16 ? 2 : 1;
         std::uint8_t* out = m_raw.data() + std::size_t{i} * channels * sampleBytes;

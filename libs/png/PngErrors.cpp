@@ -76,10 +76,7 @@ EPNGUnknownInterlace::EPNGUnknownInterlace()
 {
 }
 
-EPNGNoImageData::EPNGNoImageData()
-    : Exception("This \"Portable Network Graphics\" image contains no data.")
-{
-}
+EPNGNoImageData::EPNGNoImageData() : Exception("This \"Portable Network Graphics\" image contains no data.") {}
 
 EPNGHeaderNotPresent::EPNGHeaderNotPresent()
     : Exception("This operation is not valid because the current image contains no valid header.")
@@ -88,6 +85,7 @@ EPNGHeaderNotPresent::EPNGHeaderNotPresent()
 
 EPNGZLIBError::EPNGZLIBError(const std::string& description)
     : Exception("Could not decompress the image because it contains invalid compressed data.\r\n"
-                " Description: " + description)
+                " Description: " +
+                description)
 {
 }

@@ -7,10 +7,10 @@
 // The codec's own exception classes. Each derives directly from Exception and carries the fixed
 // text the user sees; EPngError takes one of the texts below, EPNGZLIBError appends zlib's own
 // description of the failure.
-#define PNG_DECLARE_ERROR(Name)           \
-    class Name : public Exception {       \
-    public:                               \
-        Name();                           \
+#define PNG_DECLARE_ERROR(Name)     \
+    class Name : public Exception { \
+    public:                         \
+        Name();                     \
     }
 
 class EPngError : public Exception {

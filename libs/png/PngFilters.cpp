@@ -6,13 +6,9 @@
 
 namespace {
 
-constexpr TFilter AllFilters[] = {TFilter::pfNone, TFilter::pfSub, TFilter::pfUp, TFilter::pfAverage,
-                                  TFilter::pfPaeth};
+constexpr TFilter AllFilters[] = {TFilter::pfNone, TFilter::pfSub, TFilter::pfUp, TFilter::pfAverage, TFilter::pfPaeth};
 
-std::size_t IndexOf(TFilter filter)
-{
-    return static_cast<std::size_t>(filter);
-}
+std::size_t IndexOf(TFilter filter) { return static_cast<std::size_t>(filter); }
 
 void UnfilterSub(std::uint8_t* row, std::size_t rowBytes, std::size_t distance)
 {
@@ -35,8 +31,8 @@ template <std::size_t PixelBytes>
 void UnfilterSubByPixels(std::uint8_t* row, std::size_t rowBytes)
 {
     using TWord = std::conditional_t<(PixelBytes <= 4), std::uint32_t, std::uint64_t>;
-    constexpr TWord mask =
-        PixelBytes == sizeof(TWord) ? ~TWord{0} : static_cast<TWord>((TWord{1} << (PixelBytes * 8)) - 1);
+    constexpr TWord mask = PixelBytes == sizeof(TWord) ? ~TWord{0}
+                                                       : static_cast<TWord>((TWord{1} << (PixelBytes * 8)) - 1);
     TWord left = 0;
     std::size_t i = 0;
     for (; i + sizeof(TWord) <= rowBytes; i += PixelBytes) {
@@ -52,12 +48,24 @@ void UnfilterSubByPixels(std::uint8_t* row, std::size_t rowBytes)
 void UnfilterSubFast(std::uint8_t* row, std::size_t rowBytes, std::size_t distance)
 {
     switch (distance) {
-    case 2: UnfilterSubByPixels<2>(row, rowBytes); break;
-    case 3: UnfilterSubByPixels<3>(row, rowBytes); break;
-    case 4: UnfilterSubByPixels<4>(row, rowBytes); break;
-    case 6: UnfilterSubByPixels<6>(row, rowBytes); break;
-    case 8: UnfilterSubByPixels<8>(row, rowBytes); break;
-    default: UnfilterSub(row, rowBytes, distance); break;
+    case 2:
+        UnfilterSubByPixels<2>(row, rowBytes);
+        break;
+    case 3:
+        UnfilterSubByPixels<3>(row, rowBytes);
+        break;
+    case 4:
+        UnfilterSubByPixels<4>(row, rowBytes);
+        break;
+    case 6:
+        UnfilterSubByPixels<6>(row, rowBytes);
+        break;
+    case 8:
+        UnfilterSubByPixels<8>(row, rowBytes);
+        break;
+    default:
+        UnfilterSub(row, rowBytes, distance);
+        break;
     }
 }
 
@@ -111,11 +119,20 @@ void UnfilterRowScalar(std::uint8_t filterType, std::uint8_t* row, const std::ui
                        std::size_t distance)
 {
     switch (filterType) {
-    case 1: UnfilterSub(row, rowBytes, distance); break;
-    case 2: UnfilterUp(row, prior, rowBytes); break;
-    case 3: UnfilterAverage(row, prior, rowBytes, distance); break;
-    case 4: UnfilterPaeth(row, prior, rowBytes, distance); break;
-    default: break;
+    case 1:
+        UnfilterSub(row, rowBytes, distance);
+        break;
+    case 2:
+        UnfilterUp(row, prior, rowBytes);
+        break;
+    case 3:
+        UnfilterAverage(row, prior, rowBytes, distance);
+        break;
+    case 4:
+        UnfilterPaeth(row, prior, rowBytes, distance);
+        break;
+    default:
+        break;
     }
 }
 
@@ -143,10 +160,7 @@ TFilter TRowFilterChooser::Choose(const std::uint8_t* raw)
     return Pick();
 }
 
-const std::uint8_t* TRowFilterChooser::Filtered(TFilter filter) const
-{
-    return m_buffers[IndexOf(filter)].data();
-}
+const std::uint8_t* TRowFilterChooser::Filtered(TFilter filter) const { return m_buffers[IndexOf(filter)].data(); }
 
 void TRowFilterChooser::Filter(TFilter filter, const std::uint8_t* raw)
 {
@@ -157,11 +171,20 @@ void TRowFilterChooser::Filter(TFilter filter, const std::uint8_t* raw)
         const std::uint8_t upperLeft = i >= m_distance ? prior[i - m_distance] : 0;
         std::uint8_t predicted = 0;
         switch (filter) {
-        case TFilter::pfSub: predicted = left; break;
-        case TFilter::pfUp: predicted = prior[i]; break;
-        case TFilter::pfAverage: predicted = static_cast<std::uint8_t>((prior[i] + left) / 2); break;
-        case TFilter::pfPaeth: predicted = PaethPredictor(left, prior[i], upperLeft); break;
-        case TFilter::pfNone: break;
+        case TFilter::pfSub:
+            predicted = left;
+            break;
+        case TFilter::pfUp:
+            predicted = prior[i];
+            break;
+        case TFilter::pfAverage:
+            predicted = static_cast<std::uint8_t>((prior[i] + left) / 2);
+            break;
+        case TFilter::pfPaeth:
+            predicted = PaethPredictor(left, prior[i], upperLeft);
+            break;
+        case TFilter::pfNone:
+            break;
         }
         out[i] = static_cast<std::uint8_t>(raw[i] - predicted);
     }

@@ -22,11 +22,16 @@ bool HasColorTablePalette(std::uint8_t colorType)
 TPixelFormat FormatForBits(unsigned bits)
 {
     switch (bits) {
-    case 1: return pf1bit;
-    case 4: return pf4bit;
-    case 8: return pf8bit;
-    case 24: return pf24bit;
-    default: return pf32bit;
+    case 1:
+        return pf1bit;
+    case 4:
+        return pf4bit;
+    case 8:
+        return pf8bit;
+    case 24:
+        return pf24bit;
+    default:
+        return pf32bit;
     }
 }
 
@@ -117,10 +122,9 @@ void TPNGObject::LoadFromBitmapHandle(HBITMAP bitmap, bool transparent, TColor k
     }
     const bool indexed = description.bmBitsPixel < 16;
     auto& header = static_cast<TChunkIHDR&>(m_chunks.Add(ChunkClassForName(*this, "IHDR")));
-    TChunkPLTE* palette =
-        indexed ? &static_cast<TChunkPLTE&>(m_chunks.Add(ChunkClassForName(*this, "PLTE"))) : nullptr;
-    TChunktRNS* transparency =
-        transparent ? &static_cast<TChunktRNS&>(m_chunks.Add(ChunkClassForName(*this, "tRNS"))) : nullptr;
+    TChunkPLTE* palette = indexed ? &static_cast<TChunkPLTE&>(m_chunks.Add(ChunkClassForName(*this, "PLTE"))) : nullptr;
+    TChunktRNS* transparency = transparent ? &static_cast<TChunktRNS&>(m_chunks.Add(ChunkClassForName(*this, "tRNS")))
+                                           : nullptr;
     m_chunks.Add(ChunkClassForName(*this, "IDAT"));
     m_chunks.Add(ChunkClassForName(*this, "IEND"));
 

@@ -13,26 +13,24 @@ constexpr std::uint32_t MaxDimension = 65535;
 bool IsAllowedDepth(std::uint8_t colorType, std::uint8_t bitDepth)
 {
     switch (colorType) {
-    case COLOR_GRAYSCALE: return bitDepth == 1 || bitDepth == 2 || bitDepth == 4 || bitDepth == 8 || bitDepth == 16;
-    case COLOR_PALETTE: return bitDepth == 1 || bitDepth == 2 || bitDepth == 4 || bitDepth == 8;
+    case COLOR_GRAYSCALE:
+        return bitDepth == 1 || bitDepth == 2 || bitDepth == 4 || bitDepth == 8 || bitDepth == 16;
+    case COLOR_PALETTE:
+        return bitDepth == 1 || bitDepth == 2 || bitDepth == 4 || bitDepth == 8;
     case COLOR_RGB:
     case COLOR_GRAYSCALEALPHA:
-    case COLOR_RGBALPHA: return bitDepth == 8 || bitDepth == 16;
-    default: return false;
+    case COLOR_RGBALPHA:
+        return bitDepth == 8 || bitDepth == 16;
+    default:
+        return false;
     }
 }
 
 } // namespace
 
-TChunkIHDR::TChunkIHDR(TPNGObject& owner) : TChunk(owner)
-{
-    SetName("IHDR");
-}
+TChunkIHDR::TChunkIHDR(TPNGObject& owner) : TChunk(owner) { SetName("IHDR"); }
 
-std::unique_ptr<TChunk> TChunkIHDR::NewInstance(TPNGObject& owner) const
-{
-    return std::make_unique<TChunkIHDR>(owner);
-}
+std::unique_ptr<TChunk> TChunkIHDR::NewInstance(TPNGObject& owner) const { return std::make_unique<TChunkIHDR>(owner); }
 
 void TChunkIHDR::Assign(const TChunk& source)
 {

@@ -23,18 +23,11 @@ std::uint8_t* AllocateZeroed(std::size_t size)
 
 } // namespace
 
-void TImageStorage::TFreeDeleter::operator()(std::uint8_t* block) const
-{
-    std::free(block);
-}
+void TImageStorage::TFreeDeleter::operator()(std::uint8_t* block) const { std::free(block); }
 
-TImageStorage::~TImageStorage()
-{
-    Release();
-}
+TImageStorage::~TImageStorage() { Release(); }
 
-void TImageStorage::Prepare(std::uint32_t width, std::uint32_t height, unsigned bitsPerPixel,
-                            TAlphaPlane alpha)
+void TImageStorage::Prepare(std::uint32_t width, std::uint32_t height, unsigned bitsPerPixel, TAlphaPlane alpha)
 {
     Release();
     const std::uint64_t pixels = std::uint64_t{width} * height;

@@ -1,8 +1,8 @@
 #include "libs/png/PngCodec.h"
 #include "libs/png/PngInternal.h"
 
-#include "platform/classlib/forms/graphics/GraphicsObjects.h"
 #include "platform/classlib/core/Streams.h"
+#include "platform/classlib/forms/graphics/GraphicsObjects.h"
 #include "platform/winapi/gdi/Gdi.h"
 
 #include <algorithm>
@@ -13,10 +13,7 @@ using namespace png::detail;
 
 namespace {
 
-bool IsCritical(const std::string& name)
-{
-    return !name.empty() && (name[0] & 0x20) == 0;
-}
+bool IsCritical(const std::string& name) { return !name.empty() && (name[0] & 0x20) == 0; }
 
 unsigned NearestColorIndex(const TPngColorEntry* table, unsigned count, TColor color)
 {
@@ -37,20 +34,11 @@ unsigned NearestColorIndex(const TPngColorEntry* table, unsigned count, TColor c
 
 } // namespace
 
-TPNGObject::TPNGObject()
-{
-    ResetGammaTables();
-}
+TPNGObject::TPNGObject() { ResetGammaTables(); }
 
-TPNGObject::~TPNGObject()
-{
-    DiscardPalette();
-}
+TPNGObject::~TPNGObject() { DiscardPalette(); }
 
-void TPNGObject::DiscardPalette()
-{
-    m_palette.Reset();
-}
+void TPNGObject::DiscardPalette() { m_palette.Reset(); }
 
 void TPNGObject::ResetGammaTables()
 {
@@ -114,25 +102,13 @@ void TPNGObject::SaveToStream(TStream& stream)
         (void)m_chunks.Item(i)->SaveToStream(stream);
 }
 
-int TPNGObject::Width() const
-{
-    return HasHeader() ? static_cast<int>(HeaderChunk().Width()) : 0;
-}
+int TPNGObject::Width() const { return HasHeader() ? static_cast<int>(HeaderChunk().Width()) : 0; }
 
-int TPNGObject::Height() const
-{
-    return HasHeader() ? static_cast<int>(HeaderChunk().Height()) : 0;
-}
+int TPNGObject::Height() const { return HasHeader() ? static_cast<int>(HeaderChunk().Height()) : 0; }
 
-void TPNGObject::SetWidth(int)
-{
-    throw EPngError(EPNGCannotChangeSizeText);
-}
+void TPNGObject::SetWidth(int) { throw EPngError(EPNGCannotChangeSizeText); }
 
-void TPNGObject::SetHeight(int)
-{
-    throw EPngError(EPNGCannotChangeSizeText);
-}
+void TPNGObject::SetHeight(int) { throw EPngError(EPNGCannotChangeSizeText); }
 
 bool TPNGObject::HasHeader() const
 {
@@ -153,15 +129,17 @@ TTransparencyKind TPNGObject::TransparencyKind() const
     const TChunktRNS* transparency = m_chunks.ItemFromClass<TChunktRNS>();
     switch (HeaderChunk().ColorType()) {
     case COLOR_GRAYSCALE:
-    case COLOR_RGB: return transparency ? TTransparencyKind::tkSingleColor : TTransparencyKind::tkNone;
+    case COLOR_RGB:
+        return transparency ? TTransparencyKind::tkSingleColor : TTransparencyKind::tkNone;
     case COLOR_PALETTE:
         if (!transparency)
             return TTransparencyKind::tkNone;
-        return transparency->SingleTransparentEntry() ? TTransparencyKind::tkSingleColor
-                                                      : TTransparencyKind::tkPartial;
+        return transparency->SingleTransparentEntry() ? TTransparencyKind::tkSingleColor : TTransparencyKind::tkPartial;
     case COLOR_GRAYSCALEALPHA:
-    case COLOR_RGBALPHA: return TTransparencyKind::tkPartial;
-    default: return TTransparencyKind::tkNone;
+    case COLOR_RGBALPHA:
+        return TTransparencyKind::tkPartial;
+    default:
+        return TTransparencyKind::tkNone;
     }
 }
 
@@ -262,20 +240,27 @@ TPixelLayout TPNGObject::PixelLayout() const
     TPixelLayout layout;
     layout.RowBytes = BytesForPixels(header.Width(), header.ColorType(), depth);
     switch (header.ColorType()) {
-    case COLOR_GRAYSCALE: layout.FilterDistance = depth == 16 ? 2 : 1; break;
-    case COLOR_RGB: layout.FilterDistance = depth * 3u / 8; break;
-    case COLOR_GRAYSCALEALPHA: layout.FilterDistance = depth / 4u; break;
-    case COLOR_RGBALPHA: layout.FilterDistance = depth / 2u; break;
-    default: layout.FilterDistance = 1; break;
+    case COLOR_GRAYSCALE:
+        layout.FilterDistance = depth == 16 ? 2 : 1;
+        break;
+    case COLOR_RGB:
+        layout.FilterDistance = depth * 3u / 8;
+        break;
+    case COLOR_GRAYSCALEALPHA:
+        layout.FilterDistance = depth / 4u;
+        break;
+    case COLOR_RGBALPHA:
+        layout.FilterDistance = depth / 2u;
+        break;
+    default:
+        layout.FilterDistance = 1;
+        break;
     }
     layout.FilterDistance = std::max<std::size_t>(layout.FilterDistance, 1);
     return layout;
 }
 
-void TPNGObject::SetDeflateLevel(int value)
-{
-    m_deflateLevel = std::clamp(value, 0, 9);
-}
+void TPNGObject::SetDeflateLevel(int value) { m_deflateLevel = std::clamp(value, 0, 9); }
 
 void TPNGObject::SetImageChunkSize(std::size_t value)
 {

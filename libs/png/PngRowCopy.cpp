@@ -8,10 +8,7 @@ namespace {
 constexpr bool LittleEndian = std::endian::native == std::endian::little;
 
 // Red, green, blue in the low three bytes of a little-endian word, as blue, green, red.
-std::uint32_t ReversedColor(std::uint32_t word)
-{
-    return __builtin_bswap32(word) >> 8;
-}
+std::uint32_t ReversedColor(std::uint32_t word) { return __builtin_bswap32(word) >> 8; }
 
 // The colours of four pixels, each in the low three bytes of a word, as 12 bytes of blue, green, red.
 void StoreFourColors(std::uint8_t* bgr, const std::uint32_t (&words)[4])
@@ -35,8 +32,7 @@ void CopyRgbToBgrScalar(const std::uint8_t* rgb, std::uint8_t* bgr, std::uint32_
     }
 }
 
-void CopyRgbaToBgrAndAlphaScalar(const std::uint8_t* rgba, std::uint8_t* bgr, std::uint8_t* alpha,
-                                 std::uint32_t count)
+void CopyRgbaToBgrAndAlphaScalar(const std::uint8_t* rgba, std::uint8_t* bgr, std::uint8_t* alpha, std::uint32_t count)
 {
     for (std::uint32_t x = 0; x < count; ++x, rgba += 4, bgr += 3) {
         bgr[0] = rgba[2];

@@ -60,15 +60,9 @@ bool DeflateText(const std::string& input, int level, std::string& output)
 
 } // namespace
 
-TChunktEXt::TChunktEXt(TPNGObject& owner) : TChunk(owner)
-{
-    SetName("tEXt");
-}
+TChunktEXt::TChunktEXt(TPNGObject& owner) : TChunk(owner) { SetName("tEXt"); }
 
-std::unique_ptr<TChunk> TChunktEXt::NewInstance(TPNGObject& owner) const
-{
-    return std::make_unique<TChunktEXt>(owner);
-}
+std::unique_ptr<TChunk> TChunktEXt::NewInstance(TPNGObject& owner) const { return std::make_unique<TChunktEXt>(owner); }
 
 void TChunktEXt::Assign(const TChunk& source)
 {
@@ -129,15 +123,9 @@ bool TChunktEXt::SaveToStream(TStream& stream)
     return WriteFramed(stream);
 }
 
-TChunkzTXt::TChunkzTXt(TPNGObject& owner) : TChunktEXt(owner)
-{
-    SetName("zTXt");
-}
+TChunkzTXt::TChunkzTXt(TPNGObject& owner) : TChunktEXt(owner) { SetName("zTXt"); }
 
-std::unique_ptr<TChunk> TChunkzTXt::NewInstance(TPNGObject& owner) const
-{
-    return std::make_unique<TChunkzTXt>(owner);
-}
+std::unique_ptr<TChunk> TChunkzTXt::NewInstance(TPNGObject& owner) const { return std::make_unique<TChunkzTXt>(owner); }
 
 bool TChunkzTXt::LoadFromStream(TStream& stream, const std::string& name, std::size_t size)
 {

@@ -30,10 +30,7 @@ TCommWorker::TCommWorker(HANDLE port, HANDLE closeEvent, TCommNotifier& notifier
 {
 }
 
-bool TCommWorker::CloseRequested() const
-{
-    return WaitForSingleObject(m_closeEvent, 0) == WAIT_OBJECT_0;
-}
+bool TCommWorker::CloseRequested() const { return WaitForSingleObject(m_closeEvent, 0) == WAIT_OBJECT_0; }
 
 void TCommWorker::ReportFailure(DWORD error)
 {
@@ -41,10 +38,7 @@ void TCommWorker::ReportFailure(DWORD error)
         m_notifier.RequestHangup();
 }
 
-TOverlappedRecord::TOverlappedRecord()
-{
-    m_record.hEvent = CreateEventA(nullptr, TRUE, TRUE, nullptr);
-}
+TOverlappedRecord::TOverlappedRecord() { m_record.hEvent = CreateEventA(nullptr, TRUE, TRUE, nullptr); }
 
 TOverlappedRecord::~TOverlappedRecord()
 {

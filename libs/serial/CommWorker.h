@@ -1,8 +1,8 @@
 #pragma once
 
+#include "libs/serial/CommMessages.h"
 #include "platform/classlib/core/Thread.h"
 #include "platform/winapi/comm/Comm.h"
-#include "libs/serial/CommMessages.h"
 
 // What the reader and the writer share: the open port, the close event that stops them, and the
 // notifier of the hidden window. The component owns all three and keeps them alive until the

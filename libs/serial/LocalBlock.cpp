@@ -25,7 +25,4 @@ TLocalBlock TLocalBlock::Adopt(LPARAM lParam)
     return block;
 }
 
-LPARAM TLocalBlock::Release()
-{
-    return reinterpret_cast<LPARAM>(std::exchange(m_block, nullptr));
-}
+LPARAM TLocalBlock::Release() { return reinterpret_cast<LPARAM>(std::exchange(m_block, nullptr)); }

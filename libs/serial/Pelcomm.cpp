@@ -156,8 +156,7 @@ const TTypeInfo& RtsControlTypeInfo()
 
 CLASSLIB_IMPLEMENT_CLASS(TComm, TComponent, ComponentCreator<TComm>, DescribeComm)
 
-TComm::TComm(TComponent* owner)
-    : TComponent(owner)
+TComm::TComm(TComponent* owner) : TComponent(owner)
 {
     m_window = AllocateHWnd([this](TMessage& message) { CommWndProc(message); });
 }

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "libs/serial/CommMessages.h"
 #include "platform/classlib/core/AllocateHWnd.h"
 #include "platform/classlib/core/Components.h"
 #include "platform/classlib/core/Thread.h"
-#include "libs/serial/CommMessages.h"
 
 #include <atomic>
 #include <cstddef>

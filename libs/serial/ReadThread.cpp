@@ -112,8 +112,8 @@ bool TReadThread::HandleCommEvent(DWORD eventMask)
         }
         posted = m_notifier.Post(WM_COMM_ERROR, 0, static_cast<LPARAM>(errors));
     }
-    const DWORD modemEvents =
-        ((eventMask & EV_RLSD) ? MODEM_EVENT_RLSD : 0) | ((eventMask & EV_RING) ? MODEM_EVENT_RING : 0);
+    const DWORD modemEvents = ((eventMask & EV_RLSD) ? MODEM_EVENT_RLSD : 0) |
+                              ((eventMask & EV_RING) ? MODEM_EVENT_RING : 0);
     if (modemEvents != 0)
         posted = m_notifier.Post(WM_COMM_MODEM, 0, static_cast<LPARAM>(modemEvents)) || posted;
     if ((eventMask & WatchedLineEvents) == 0)
@@ -141,7 +141,4 @@ bool TReadThread::HandleReadData(DWORD count)
     return true;
 }
 
-void TReadThread::PauseAfterEmptyRead() const
-{
-    (void)WaitForSingleObject(m_closeEvent, EmptyReadPauseMs);
-}
+void TReadThread::PauseAfterEmptyRead() const { (void)WaitForSingleObject(m_closeEvent, EmptyReadPauseMs); }

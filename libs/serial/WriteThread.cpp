@@ -4,16 +4,14 @@
 #include "platform/winapi/kernel/Synch.h"
 
 TWriteThread::TWriteThread(HANDLE port, HANDLE closeEvent, TCommNotifier& notifier, std::atomic<bool>& sendEmpty)
-    : TCommWorker(port, closeEvent, notifier), m_sendEmpty(sendEmpty), m_ready(CreateEventA(nullptr, TRUE, FALSE, nullptr))
+    : TCommWorker(port, closeEvent, notifier), m_sendEmpty(sendEmpty),
+      m_ready(CreateEventA(nullptr, TRUE, FALSE, nullptr))
 {
     if (!m_ready)
         throw EThread("Thread creation error");
 }
 
-TWriteThread::~TWriteThread()
-{
-    CloseHandle(m_ready);
-}
+TWriteThread::~TWriteThread() { CloseHandle(m_ready); }
 
 bool TWriteThread::WaitUntilReady(DWORD timeoutMs) const
 {

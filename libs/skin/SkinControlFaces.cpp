@@ -1,15 +1,15 @@
 #include "libs/skin/SkinControlFaces.h"
 
-#include "platform/winapi/gdi/GdiOwners.h"
+#include "libs/skin/SkinManage.h"
 #include "libs/skin/controls/SkinButton.h"
 #include "libs/skin/controls/SkinComBox.h"
+#include "libs/skin/controls/SkinListRows.h"
+#include "libs/skin/controls/SkinUpDown.h"
 #include "libs/skin/data/SkinData.h"
 #include "libs/skin/drawing/SkinDraw.h"
-#include "libs/skin/controls/SkinListRows.h"
-#include "libs/skin/SkinManage.h"
 #include "libs/skin/drawing/SkinPaint.h"
-#include "libs/skin/controls/SkinUpDown.h"
 #include "libs/skin/forms/WinSkinForm.h"
+#include "platform/winapi/gdi/GdiOwners.h"
 
 #include <algorithm>
 
@@ -115,7 +115,8 @@ std::optional<COLORREF> ProgressBarColour(const TSkinElements& skin)
     const int frameWidth = image.Width() / 2;
     if (frameWidth <= 0)
         return std::nullopt;
-    const COLORREF body = GetPixel(image.Canvas()->Handle(), frameWidth + frameWidth / 2, image.Height() * 2 / 3) & 0xFFFFFF;
+    const COLORREF body = GetPixel(image.Canvas()->Handle(), frameWidth + frameWidth / 2, image.Height() * 2 / 3) &
+                          0xFFFFFF;
     if (body == RGB(255, 0, 255))
         return std::nullopt;
     return body;

@@ -1,15 +1,15 @@
 #include "libs/skin/SkinManage.h"
 
+#include "libs/skin/SkinControlFaces.h"
+#include "libs/skin/SkinMessageBox.h"
+#include "libs/skin/data/SkinData.h"
+#include "libs/skin/drawing/SkinDraw.h"
+#include "libs/skin/forms/WinSkinForm.h"
+#include "libs/skin/forms/WinSkinPopMenu.h"
 #include "platform/classlib/core/Timers.h"
 #include "platform/classlib/forms/Forms.h"
 #include "platform/winapi/kernel/Threads.h"
 #include "platform/winapi/user/ScrollBarControl.h"
-#include "libs/skin/SkinControlFaces.h"
-#include "libs/skin/data/SkinData.h"
-#include "libs/skin/drawing/SkinDraw.h"
-#include "libs/skin/SkinMessageBox.h"
-#include "libs/skin/forms/WinSkinForm.h"
-#include "libs/skin/forms/WinSkinPopMenu.h"
 
 #include <algorithm>
 #include <cctype>
@@ -31,20 +31,11 @@ std::string Lower(std::string text)
     return text;
 }
 
-bool Contains(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
-bool AnswersSkinned(HWND window)
-{
-    return SendMessageA(window, WM_SKIN_QUERYSKINNED, 0, 0) == 1;
-}
+bool AnswersSkinned(HWND window) { return SendMessageA(window, WM_SKIN_QUERYSKINNED, 0, 0) == 1; }
 
-bool IsEmpty(const RECT& rect)
-{
-    return rect.right <= rect.left || rect.bottom <= rect.top;
-}
+bool IsEmpty(const RECT& rect) { return rect.right <= rect.left || rect.bottom <= rect.top; }
 
 } // namespace
 
@@ -73,10 +64,7 @@ LRESULT SkinManagerCbtHook(int code, WPARAM wParam, LPARAM lParam)
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
-TSkinManage* SkinManager()
-{
-    return ManagerHolder().get();
-}
+TSkinManage* SkinManager() { return ManagerHolder().get(); }
 
 TSkinManage& EnsureSkinManager()
 {
@@ -310,7 +298,8 @@ void TSkinManage::PopupDestroyed(HWND window)
 
 bool TSkinManage::IsPopupSkinned(HWND window) const
 {
-    return std::any_of(m_popups.begin(), m_popups.end(), [window](const auto& popup) { return popup->Window() == window; });
+    return std::any_of(m_popups.begin(), m_popups.end(),
+                       [window](const auto& popup) { return popup->Window() == window; });
 }
 
 TWinSkinPopMenu* TSkinManage::PopupShowing(HMENU menu) const

@@ -23,8 +23,14 @@ class TWinSkinPopMenu;
 // and ends it.
 class TSkinManage {
 public:
-    enum TAction { ActionNone = 0, ActionSkinAll = 1, ActionUnskinAll = 2, ActionSkinChanged = 3, ActionFreeDead = 6,
-                   ActionReskin = 7 };
+    enum TAction {
+        ActionNone = 0,
+        ActionSkinAll = 1,
+        ActionUnskinAll = 2,
+        ActionSkinChanged = 3,
+        ActionFreeDead = 6,
+        ActionReskin = 7
+    };
     static constexpr unsigned ActionDelay = 250;
     // The start count: 0 until the first activation or a main skin data is switched on.
     static constexpr int Started = 1;

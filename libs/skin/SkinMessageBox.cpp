@@ -1,12 +1,12 @@
 #include "libs/skin/SkinMessageBox.h"
 
-#include "platform/winapi/gdi/DrawHelpers.h"
-#include "platform/winapi/gdi/Text.h"
+#include "libs/skin/SkinManage.h"
 #include "libs/skin/controls/SkinButton.h"
 #include "libs/skin/data/SkinData.h"
 #include "libs/skin/drawing/SkinPaint.h"
 #include "libs/skin/forms/WinSkinForm.h"
-#include "libs/skin/SkinManage.h"
+#include "platform/winapi/gdi/DrawHelpers.h"
+#include "platform/winapi/gdi/Text.h"
 
 namespace {
 

@@ -2,10 +2,7 @@
 
 #include <cstdio>
 
-TSkinOptions DefaultSkinOptions()
-{
-    return {xoPreview, xoToolbarBK};
-}
+TSkinOptions DefaultSkinOptions() { return {xoPreview, xoToolbarBK}; }
 
 TSkinControlTypes DefaultSkinControls()
 {

@@ -34,37 +34,33 @@ constexpr DWORD TrailerSignature = 0x98765432;
 constexpr int ProbeCount = 21;
 constexpr UINT_PTR ProbeSpacing = 0x10000;
 
-DWORD ReadDword(const BYTE* block, SIZE_T offset) {
+DWORD ReadDword(const BYTE* block, SIZE_T offset)
+{
     DWORD value = 0;
     std::memcpy(&value, block + offset, sizeof(value));
     return value;
 }
 
-void WriteDword(BYTE* block, SIZE_T offset, DWORD value) {
-    std::memcpy(block + offset, &value, sizeof(value));
-}
+void WriteDword(BYTE* block, SIZE_T offset, DWORD value) { std::memcpy(block + offset, &value, sizeof(value)); }
 
-LPVOID* PayloadSlot(BYTE* block) {
-    return reinterpret_cast<LPVOID*>(block + PayloadOffset);
-}
+LPVOID* PayloadSlot(BYTE* block) { return reinterpret_cast<LPVOID*>(block + PayloadOffset); }
 
-BYTE* BlockOf(LPVOID* slot) {
-    return reinterpret_cast<BYTE*>(slot) - PayloadOffset;
-}
+BYTE* BlockOf(LPVOID* slot) { return reinterpret_cast<BYTE*>(slot) - PayloadOffset; }
 
 // A block name is a length-prefixed string, so longer names are cut as such a string cuts them.
-std::string BlockName(const std::string& name) {
-    return name.substr(0, NameCapacity);
-}
+std::string BlockName(const std::string& name) { return name.substr(0, NameCapacity); }
 
-bool CarriesMarks(const BYTE* block, DWORD processId, const std::string& name) {
-    return ReadDword(block, SignatureOffset) == Signature && ReadDword(block, OwnerMarkOffset) == (processId ^ OwnerKey) &&
+bool CarriesMarks(const BYTE* block, DWORD processId, const std::string& name)
+{
+    return ReadDword(block, SignatureOffset) == Signature &&
+           ReadDword(block, OwnerMarkOffset) == (processId ^ OwnerKey) &&
            ReadDword(block, TrailerSignatureOffset) == TrailerSignature &&
-           ReadDword(block, TrailerOwnerMarkOffset) == (processId ^ TrailerOwnerKey) && block[NameOffset] == name.size() &&
-           std::memcmp(block + NameOffset + 1, name.data(), name.size()) == 0;
+           ReadDword(block, TrailerOwnerMarkOffset) == (processId ^ TrailerOwnerKey) &&
+           block[NameOffset] == name.size() && std::memcmp(block + NameOffset + 1, name.data(), name.size()) == 0;
 }
 
-void StampNewBlock(BYTE* block, DWORD processId, const std::string& name) {
+void StampNewBlock(BYTE* block, DWORD processId, const std::string& name)
+{
     WriteDword(block, OwnerMarkOffset, processId ^ OwnerKey);
     WriteDword(block, SignatureOffset, Signature);
     block[NameOffset] = static_cast<BYTE>(name.size());
@@ -76,7 +72,8 @@ void StampNewBlock(BYTE* block, DWORD processId, const std::string& name) {
 
 // Only memory that the page space vouches for as committed, read-write and large enough for the
 // whole block, payload slot included, is read at all.
-bool HoldsOurBlock(BYTE* address, DWORD processId, const std::string& name) {
+bool HoldsOurBlock(BYTE* address, DWORD processId, const std::string& name)
+{
     MEMORY_BASIC_INFORMATION info{};
     if (VirtualQuery(address, &info, sizeof(info)) == 0) {
         return false;
@@ -87,7 +84,8 @@ bool HoldsOurBlock(BYTE* address, DWORD processId, const std::string& name) {
 
 } // namespace
 
-LPVOID* OpenSharedRegistryBlock(const std::string& name, DWORD& referenceCount) {
+LPVOID* OpenSharedRegistryBlock(const std::string& name, DWORD& referenceCount)
+{
     referenceCount = 0;
     SYSTEM_INFO system{};
     GetSystemInfo(&system);
@@ -114,7 +112,8 @@ LPVOID* OpenSharedRegistryBlock(const std::string& name, DWORD& referenceCount) 
     return nullptr;
 }
 
-DWORD CloseSharedRegistryBlock(LPVOID* slot) {
+DWORD CloseSharedRegistryBlock(LPVOID* slot)
+{
     if (slot == nullptr) {
         return 0;
     }
@@ -131,18 +130,18 @@ DWORD CloseSharedRegistryBlock(LPVOID* slot) {
 
 TUnitVersion::TUnitVersion(const TUnitVersionInfo& info) : m_info(&info) {}
 
-const TUnitVersionInfo& TUnitVersion::Info() const {
-    return *m_info;
-}
+const TUnitVersionInfo& TUnitVersion::Info() const { return *m_info; }
 
 namespace {
 
-[[noreturn]] void RaiseListIndexError(int index) {
+[[noreturn]] void RaiseListIndexError(int index)
+{
     throw EListError("List index out of bounds (" + std::to_string(index) + ")");
 }
 
 template <typename Item>
-const Item& ItemAt(const std::vector<Item>& items, int index) {
+const Item& ItemAt(const std::vector<Item>& items, int index)
+{
     if (index < 0 || static_cast<SIZE_T>(index) >= items.size()) {
         RaiseListIndexError(index);
     }
@@ -153,25 +152,21 @@ const Item& ItemAt(const std::vector<Item>& items, int index) {
 
 TUnitVersioningModule::TUnitVersioningModule(HINSTANCE instance) : m_instance(instance) {}
 
-HINSTANCE TUnitVersioningModule::Instance() const {
-    return m_instance;
-}
+HINSTANCE TUnitVersioningModule::Instance() const { return m_instance; }
 
-int TUnitVersioningModule::Count() const {
-    return static_cast<int>(m_items.size());
-}
+int TUnitVersioningModule::Count() const { return static_cast<int>(m_items.size()); }
 
-const TUnitVersion& TUnitVersioningModule::Items(int index) const {
-    return ItemAt(m_items, index);
-}
+const TUnitVersion& TUnitVersioningModule::Items(int index) const { return ItemAt(m_items, index); }
 
-void TUnitVersioningModule::Add(const TUnitVersionInfo& info) {
+void TUnitVersioningModule::Add(const TUnitVersionInfo& info)
+{
     if (!Lists(info)) {
         m_items.emplace_back(info);
     }
 }
 
-bool TUnitVersioningModule::Lists(const TUnitVersionInfo& info) const {
+bool TUnitVersioningModule::Lists(const TUnitVersionInfo& info) const
+{
     return std::any_of(m_items.begin(), m_items.end(), [&](const TUnitVersion& item) { return &item.Info() == &info; });
 }
 
@@ -179,7 +174,8 @@ TUnitVersioning::TUnitVersioning() = default;
 
 TUnitVersioning::~TUnitVersioning() = default;
 
-void TUnitVersioning::AddModuleVersion(HINSTANCE instance, const TUnitVersionInfo& info) {
+void TUnitVersioning::AddModuleVersion(HINSTANCE instance, const TUnitVersionInfo& info)
+{
     const auto module = std::find_if(m_modules.begin(), m_modules.end(),
                                      [&](const TUnitVersioningModule& entry) { return entry.Instance() == instance; });
     if (module != m_modules.end()) {
@@ -189,7 +185,8 @@ void TUnitVersioning::AddModuleVersion(HINSTANCE instance, const TUnitVersionInf
     m_modules.emplace_back(instance).Add(info);
 }
 
-void TUnitVersioning::RemoveModule(HINSTANCE instance) {
+void TUnitVersioning::RemoveModule(HINSTANCE instance)
+{
     const auto last = std::find_if(m_modules.rbegin(), m_modules.rend(),
                                    [&](const TUnitVersioningModule& entry) { return entry.Instance() == instance; });
     if (last != m_modules.rend()) {
@@ -200,31 +197,28 @@ void TUnitVersioning::RemoveModule(HINSTANCE instance) {
     }
 }
 
-int TUnitVersioning::ModuleCount() const {
-    return static_cast<int>(m_modules.size());
-}
+int TUnitVersioning::ModuleCount() const { return static_cast<int>(m_modules.size()); }
 
-const TUnitVersioningModule& TUnitVersioning::Modules(int index) const {
-    return ItemAt(m_modules, index);
-}
+const TUnitVersioningModule& TUnitVersioning::Modules(int index) const { return ItemAt(m_modules, index); }
 
-void TUnitVersioning::RegisterProvider(std::unique_ptr<TCustomUnitVersioningProvider> provider) {
+void TUnitVersioning::RegisterProvider(std::unique_ptr<TCustomUnitVersioningProvider> provider)
+{
     if (provider != nullptr) {
         m_providers.push_back(std::move(provider));
     }
 }
 
-UnitVersioningModuleState::~UnitVersioningModuleState() {
-    ReleaseUnitVersionRegistry();
-}
+UnitVersioningModuleState::~UnitVersioningModuleState() { ReleaseUnitVersionRegistry(); }
 
-void UnitVersioningModuleState::AddUnitVersion(HINSTANCE instance, const TUnitVersionInfo& info) {
+void UnitVersioningModuleState::AddUnitVersion(HINSTANCE instance, const TUnitVersionInfo& info)
+{
     if (TUnitVersioning* registry = GetUnitVersionRegistry()) {
         registry->AddModuleVersion(instance, info);
     }
 }
 
-void UnitVersioningModuleState::RemoveModuleVersions(HINSTANCE instance) {
+void UnitVersioningModuleState::RemoveModuleVersions(HINSTANCE instance)
+{
     if (!m_attached) {
         return;
     }
@@ -233,7 +227,8 @@ void UnitVersioningModuleState::RemoveModuleVersions(HINSTANCE instance) {
     }
 }
 
-TUnitVersioning* UnitVersioningModuleState::GetUnitVersionRegistry() {
+TUnitVersioning* UnitVersioningModuleState::GetUnitVersionRegistry()
+{
     if (!m_attached) {
         Attach();
     } else if (m_slot != nullptr) {
@@ -245,7 +240,8 @@ TUnitVersioning* UnitVersioningModuleState::GetUnitVersionRegistry() {
 
 // Attaching happens once per module, whatever becomes of the registry later: opening the block
 // again would count this module twice, and the block would then never be released.
-void UnitVersioningModuleState::Attach() {
+void UnitVersioningModuleState::Attach()
+{
     m_attached = true;
     DWORD referenceCount = 0;
     m_slot = OpenSharedRegistryBlock(RegistryBlockName, referenceCount);
@@ -261,7 +257,8 @@ void UnitVersioningModuleState::Attach() {
 }
 
 // Releasing cannot fail: the page calls report by result and destructors do not raise.
-void UnitVersioningModuleState::ReleaseUnitVersionRegistry() {
+void UnitVersioningModuleState::ReleaseUnitVersionRegistry()
+{
     if (!m_attached) {
         return;
     }
@@ -275,31 +272,20 @@ void UnitVersioningModuleState::ReleaseUnitVersionRegistry() {
     m_attached = false;
 }
 
-bool UnitVersioningModuleState::MadeRegistry() const {
-    return m_madeRegistry != nullptr;
-}
+bool UnitVersioningModuleState::MadeRegistry() const { return m_madeRegistry != nullptr; }
 
-bool UnitVersioningModuleState::SharesBlock() const {
-    return m_slot != nullptr;
-}
+bool UnitVersioningModuleState::SharesBlock() const { return m_slot != nullptr; }
 
-UnitVersioningModuleState& ThisModule() {
+UnitVersioningModuleState& ThisModule()
+{
     static UnitVersioningModuleState module;
     return module;
 }
 
-void AddUnitVersion(HINSTANCE instance, const TUnitVersionInfo& info) {
-    ThisModule().AddUnitVersion(instance, info);
-}
+void AddUnitVersion(HINSTANCE instance, const TUnitVersionInfo& info) { ThisModule().AddUnitVersion(instance, info); }
 
-void RemoveModuleVersions(HINSTANCE instance) {
-    ThisModule().RemoveModuleVersions(instance);
-}
+void RemoveModuleVersions(HINSTANCE instance) { ThisModule().RemoveModuleVersions(instance); }
 
-TUnitVersioning* GetUnitVersionRegistry() {
-    return ThisModule().GetUnitVersionRegistry();
-}
+TUnitVersioning* GetUnitVersionRegistry() { return ThisModule().GetUnitVersionRegistry(); }
 
-void ReleaseUnitVersionRegistry() {
-    ThisModule().ReleaseUnitVersionRegistry();
-}
+void ReleaseUnitVersionRegistry() { ThisModule().ReleaseUnitVersionRegistry(); }

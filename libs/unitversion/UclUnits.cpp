@@ -7,10 +7,11 @@
 namespace {
 
 // The units' version records, in start-up order.
-const std::array<TUnitVersionInfo, 4>& UnitRecords() {
+const std::array<TUnitVersionInfo, 4>& UnitRecords()
+{
     static const std::array<TUnitVersionInfo, 4> records{{
-        {"$URL: https://svn.kestra-soft.com/repos/ucl/trunk/source/common/UclUnitVersioning.pas $",
-         "$Revision: 2473 $", "$Date: 2008-08-27 14:56:04 +0800 (Wed, 27 Aug 2008) $", "UCL/source/common", "", nullptr},
+        {"$URL: https://svn.kestra-soft.com/repos/ucl/trunk/source/common/UclUnitVersioning.pas $", "$Revision: 2473 $",
+         "$Date: 2008-08-27 14:56:04 +0800 (Wed, 27 Aug 2008) $", "UCL/source/common", "", nullptr},
         {"$URL: https://svn.kestra-soft.com/repos/ucl/trunk/source/common/UclResources.pas $", "$Revision: 2481 $",
          "$Date: 2008-09-02 10:12:37 +0800 (Tue, 02 Sep 2008) $", "UCL/source/common", "", nullptr},
         {"$URL: https://svn.kestra-soft.com/repos/ucl/trunk/source/common/UclBase.pas $", "$Revision: 2466 $",
@@ -25,14 +26,16 @@ HINSTANCE g_moduleInstance = nullptr;
 
 } // namespace
 
-void InitializeUclUnits(HINSTANCE instance) {
+void InitializeUclUnits(HINSTANCE instance)
+{
     g_moduleInstance = instance;
     for (const TUnitVersionInfo& record : UnitRecords()) {
         AddUnitVersion(instance, record);
     }
 }
 
-void FinalizeUclUnits() {
+void FinalizeUclUnits()
+{
     // UclWin32, UclBase and UclResources each withdraw the module's versions; the first removal
     // already takes the whole module entry, the later ones find nothing.
     for (SIZE_T unit = UnitRecords().size() - 1; unit > 0; --unit) {

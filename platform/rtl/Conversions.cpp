@@ -15,10 +15,7 @@ namespace detail = rtl::detail;
 
 namespace {
 
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 int DigitValue(char c)
 {
@@ -51,7 +48,8 @@ bool ParseInteger(std::string_view text, int bits, std::int64_t& value)
     if (i == text.size())
         return false;
     const std::uint64_t signedLimit = (std::uint64_t{1} << (bits - 1)) - (negative ? 0 : 1);
-    const std::uint64_t limit = base == 16 ? (bits == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << bits) - 1) : signedLimit;
+    const std::uint64_t limit = base == 16 ? (bits == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << bits) - 1)
+                                           : signedLimit;
     std::uint64_t magnitude = 0;
     for (; i < text.size(); ++i) {
         const int digit = DigitValue(text[i]);
@@ -60,20 +58,14 @@ bool ParseInteger(std::string_view text, int bits, std::int64_t& value)
         magnitude = magnitude * base + digit;
     }
     if (base == 16 && bits == 32 && magnitude > 0x7FFFFFFF)
-        magnitude |= ~std::uint64_t{0xFFFFFFFF};  // sign-extend the 32-bit pattern
+        magnitude |= ~std::uint64_t{0xFFFFFFFF}; // sign-extend the 32-bit pattern
     value = static_cast<std::int64_t>(negative ? 0 - magnitude : magnitude);
     return true;
 }
 
-[[noreturn]] void InvalidInteger(std::string_view text)
-{
-    throw EConvertError(Format(SInvalidInteger, {text}));
-}
+[[noreturn]] void InvalidInteger(std::string_view text) { throw EConvertError(Format(SInvalidInteger, {text})); }
 
-[[noreturn]] void InvalidFloat(std::string_view text)
-{
-    throw EConvertError(Format(SInvalidFloat, {text}));
-}
+[[noreturn]] void InvalidFloat(std::string_view text) { throw EConvertError(Format(SInvalidFloat, {text})); }
 
 // Blanks, sign, digits with at most one DecimalSeparator, optional exponent, blanks. Written out
 // by hand so that neither the C locale nor strtod's extras (hexadecimal, "inf", "nan") leak in.
@@ -126,16 +118,14 @@ bool ParseFloat(std::string_view text, double& value)
     return true;
 }
 
-}  // namespace
+} // namespace
 
-std::string IntToStr(std::int64_t value)
-{
-    return std::to_string(value);
-}
+std::string IntToStr(std::int64_t value) { return std::to_string(value); }
 
 std::string IntToHex(std::int64_t value, int digits)
 {
-    const bool fitsInt = value >= std::numeric_limits<std::int32_t>::min() && value <= std::numeric_limits<std::int32_t>::max();
+    const bool fitsInt = value >= std::numeric_limits<std::int32_t>::min() &&
+                         value <= std::numeric_limits<std::int32_t>::max();
     const std::uint64_t pattern = fitsInt ? static_cast<std::uint32_t>(value) : static_cast<std::uint64_t>(value);
     return Format("%.*x", {std::min(digits, 64), static_cast<unsigned long long>(pattern)});
 }
@@ -177,10 +167,7 @@ bool TryStrToInt(std::string_view text, int& value)
     return true;
 }
 
-bool TryStrToInt64(std::string_view text, std::int64_t& value)
-{
-    return ParseInteger(text, 64, value);
-}
+bool TryStrToInt64(std::string_view text, std::int64_t& value) { return ParseInteger(text, 64, value); }
 
 double StrToFloat(std::string_view text)
 {
@@ -196,15 +183,9 @@ double StrToFloatDef(std::string_view text, double defaultValue)
     return TryStrToFloat(text, value) ? value : defaultValue;
 }
 
-bool TryStrToFloat(std::string_view text, double& value)
-{
-    return ParseFloat(text, value);
-}
+bool TryStrToFloat(std::string_view text, double& value) { return ParseFloat(text, value); }
 
-std::string FloatToStr(double value)
-{
-    return FloatToStrF(value, ffGeneral, detail::DoublePrecision, 0);
-}
+std::string FloatToStr(double value) { return FloatToStrF(value, ffGeneral, detail::DoublePrecision, 0); }
 
 std::string FloatToStrF(double value, TFloatFormat format, int precision, int digits)
 {
@@ -248,10 +229,7 @@ bool TryStrToCurr(std::string_view text, Currency& value)
     return true;
 }
 
-std::string CurrToStr(Currency value)
-{
-    return CurrToStrF(value, ffGeneral, 0);
-}
+std::string CurrToStr(Currency value) { return CurrToStrF(value, ffGeneral, 0); }
 
 std::string CurrToStrF(Currency value, TFloatFormat format, int digits)
 {

@@ -45,10 +45,7 @@ Stamp ToStamp(TDateTime value)
     return {total / MSecsPerDay, std::llabs(total) % MSecsPerDay};
 }
 
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 // A small cursor over the text being parsed.
 class Scanner {
@@ -113,10 +110,14 @@ DateOrder ShortDateOrder()
 {
     for (const char c : ShortDateFormat) {
         switch (c | 0x20) {
-        case 'd': return DateOrder::DMY;
-        case 'y': return DateOrder::YMD;
-        case 'm': return DateOrder::MDY;
-        default: break;
+        case 'd':
+            return DateOrder::DMY;
+        case 'y':
+            return DateOrder::YMD;
+        case 'm':
+            return DateOrder::MDY;
+        default:
+            break;
         }
     }
     return DateOrder::MDY;
@@ -235,22 +236,13 @@ bool ScanWhole(std::string_view text, bool (*scan)(Scanner&, TDateTime&), TDateT
     return true;
 }
 
-}  // namespace
+} // namespace
 
-void SetDateTimeSource(DateTimeSource source)
-{
-    g_source = source;
-}
+void SetDateTimeSource(DateTimeSource source) { g_source = source; }
 
-TDateTime Now()
-{
-    return g_source ? g_source() : SystemNow();
-}
+TDateTime Now() { return g_source ? g_source() : SystemNow(); }
 
-TDateTime Date()
-{
-    return std::trunc(Now());
-}
+TDateTime Date() { return std::trunc(Now()); }
 
 TDateTime Time()
 {
@@ -258,10 +250,7 @@ TDateTime Time()
     return now - std::trunc(now);
 }
 
-bool IsLeapYear(int year)
-{
-    return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
-}
+bool IsLeapYear(int year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
 
 int DaysInAMonth(int year, int month)
 {
@@ -344,30 +333,15 @@ int DayOfWeek(TDateTime value)
     return static_cast<int>(((day + 6) % 7 + 7) % 7) + 1;
 }
 
-std::string DateToStr(TDateTime value)
-{
-    return FormatDateTime("ddddd", value);
-}
+std::string DateToStr(TDateTime value) { return FormatDateTime("ddddd", value); }
 
-std::string TimeToStr(TDateTime value)
-{
-    return FormatDateTime("tt", value);
-}
+std::string TimeToStr(TDateTime value) { return FormatDateTime("tt", value); }
 
-std::string DateTimeToStr(TDateTime value)
-{
-    return FormatDateTime("c", value);
-}
+std::string DateTimeToStr(TDateTime value) { return FormatDateTime("c", value); }
 
-bool TryStrToDate(std::string_view text, TDateTime& value)
-{
-    return ScanWhole(text, ScanDate, value);
-}
+bool TryStrToDate(std::string_view text, TDateTime& value) { return ScanWhole(text, ScanDate, value); }
 
-bool TryStrToTime(std::string_view text, TDateTime& value)
-{
-    return ScanWhole(text, ScanTime, value);
-}
+bool TryStrToTime(std::string_view text, TDateTime& value) { return ScanWhole(text, ScanTime, value); }
 
 bool TryStrToDateTime(std::string_view text, TDateTime& value)
 {

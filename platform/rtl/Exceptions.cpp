@@ -2,7 +2,4 @@
 
 #include "platform/rtl/SysConst.h"
 
-void Abort()
-{
-    throw EAbort(SOperationAborted);
-}
+void Abort() { throw EAbort(SOperationAborted); }

@@ -17,7 +17,7 @@ private:
     std::string m_message;
 };
 
-#define RTL_DECLARE_EXCEPTION(Name, Base)  \
+#define RTL_DECLARE_EXCEPTION(Name, Base) \
     class Name : public Base {            \
     public:                               \
         using Base::Base;                 \

@@ -5,10 +5,7 @@
 
 namespace {
 
-bool IsDelimiter(char c)
-{
-    return c == '/' || c == '\\';
-}
+bool IsDelimiter(char c) { return c == '/' || c == '\\'; }
 
 // The index just past the last delimiter (0 when there is none).
 std::size_t NameStart(std::string_view fileName)
@@ -23,12 +20,9 @@ std::size_t ExtensionStart(std::string_view fileName)
     return dot == std::string_view::npos || dot < NameStart(fileName) ? fileName.size() : dot;
 }
 
-}  // namespace
+} // namespace
 
-std::string ExtractFilePath(std::string_view fileName)
-{
-    return std::string(fileName.substr(0, NameStart(fileName)));
-}
+std::string ExtractFilePath(std::string_view fileName) { return std::string(fileName.substr(0, NameStart(fileName))); }
 
 std::string ExtractFileDir(std::string_view fileName)
 {
@@ -38,15 +32,9 @@ std::string ExtractFileDir(std::string_view fileName)
     return std::string(folder);
 }
 
-std::string ExtractFileName(std::string_view fileName)
-{
-    return std::string(fileName.substr(NameStart(fileName)));
-}
+std::string ExtractFileName(std::string_view fileName) { return std::string(fileName.substr(NameStart(fileName))); }
 
-std::string ExtractFileExt(std::string_view fileName)
-{
-    return std::string(fileName.substr(ExtensionStart(fileName)));
-}
+std::string ExtractFileExt(std::string_view fileName) { return std::string(fileName.substr(ExtensionStart(fileName))); }
 
 std::string ChangeFileExt(std::string_view fileName, std::string_view extension)
 {
@@ -61,10 +49,7 @@ std::string IncludeTrailingPathDelimiter(std::string_view path)
     return result;
 }
 
-std::string IncludeTrailingBackslash(std::string_view path)
-{
-    return IncludeTrailingPathDelimiter(path);
-}
+std::string IncludeTrailingBackslash(std::string_view path) { return IncludeTrailingPathDelimiter(path); }
 
 std::string ExcludeTrailingPathDelimiter(std::string_view path)
 {

@@ -115,9 +115,8 @@ std::string FormatExponent(FloatDecimal value, int precision, int exponentDigits
 std::string ApplyCurrencyFormat(const std::string& number, bool negative)
 {
     static constexpr const char* positive[] = {"$1", "1$", "$ 1", "1 $"};
-    static constexpr const char* negativeForms[] = {"($1)", "-$1", "$-1", "$1-", "(1$)", "-1$",
-                                                    "1-$", "1$-", "-1 $", "-$ 1", "1 $-", "$ 1-",
-                                                    "$ -1", "1- $", "($ 1)", "(1 $)"};
+    static constexpr const char* negativeForms[] = {"($1)", "-$1",  "$-1",  "$1-",  "(1$)", "-1$",  "1-$",   "1$-",
+                                                    "-1 $", "-$ 1", "1 $-", "$ 1-", "$ -1", "1- $", "($ 1)", "(1 $)"};
     const char* pattern = negative ? negativeForms[std::clamp(NegCurrFormat, 0, 15)]
                                    : positive[std::clamp(CurrencyFormat, 0, 3)];
     std::string result;
@@ -147,7 +146,7 @@ std::string FormatFixed(FloatDecimal value, TFloatFormat format, int precision, 
     return SignedText(value, text);
 }
 
-}  // namespace
+} // namespace
 
 FloatDecimal DecimalFromDouble(double value)
 {
@@ -178,8 +177,8 @@ FloatDecimal DecimalFromCurrency(Currency value)
     const std::int64_t scaled = value.Scaled();
     result.Negative = scaled < 0;
     // Through unsigned arithmetic, so that the most negative amount has a magnitude too.
-    const std::uint64_t magnitude =
-        result.Negative ? 0 - static_cast<std::uint64_t>(scaled) : static_cast<std::uint64_t>(scaled);
+    const std::uint64_t magnitude = result.Negative ? 0 - static_cast<std::uint64_t>(scaled)
+                                                    : static_cast<std::uint64_t>(scaled);
     if (magnitude == 0)
         return result;
     result.Digits = std::to_string(magnitude);
@@ -234,4 +233,4 @@ std::string FormatDecimal(FloatDecimal value, TFloatFormat format, int precision
     return FormatGeneral(std::move(value), precision, std::clamp(digits, 0, 4));
 }
 
-}  // namespace detail
+} // namespace rtl::detail

@@ -35,7 +35,6 @@ inline constexpr int DoublePrecision = 15;
 inline constexpr int CurrencyPrecision = 19;
 
 [[nodiscard]] std::string FormatDecimal(FloatDecimal value, TFloatFormat format, int precision, int digits);
-[[nodiscard]] std::string FormatDecimalPicture(const FloatDecimal& value, std::string_view picture,
-                                               int precision);
+[[nodiscard]] std::string FormatDecimalPicture(const FloatDecimal& value, std::string_view picture, int precision);
 
-}  // namespace detail
+} // namespace rtl::detail

@@ -9,10 +9,7 @@
 namespace rtl::detail {
 namespace {
 
-bool IsQuote(char c)
-{
-    return c == '"' || c == '\'';
-}
+bool IsQuote(char c) { return c == '"' || c == '\''; }
 
 // Positions just past a quoted literal starting at 'start' (or the end when unterminated).
 std::size_t SkipQuoted(std::string_view text, std::size_t start)
@@ -49,9 +46,9 @@ bool IsExponentAt(std::string_view section, std::size_t i)
 // What a section asks for, gathered before any digit is written.
 struct SectionLayout {
     int IntegerPlaceholders = 0;
-    int MinIntegerDigits = 0;  // placeholders from the first '0' to the decimal point
+    int MinIntegerDigits = 0; // placeholders from the first '0' to the decimal point
     int FractionPlaceholders = 0;
-    int MinFractionDigits = 0;  // placeholders up to the last '0' after the point
+    int MinFractionDigits = 0; // placeholders up to the last '0' after the point
     bool Thousands = false;
     bool Scientific = false;
 };
@@ -207,13 +204,14 @@ private:
 FloatDecimal Rounded(FloatDecimal value, const SectionLayout& layout, int precision)
 {
     if (layout.Scientific)
-        RoundDecimal(value, std::max(1, std::min(precision, layout.IntegerPlaceholders + layout.FractionPlaceholders)), 9999);
+        RoundDecimal(value, std::max(1, std::min(precision, layout.IntegerPlaceholders + layout.FractionPlaceholders)),
+                     9999);
     else
         RoundDecimal(value, precision, layout.FractionPlaceholders);
     return value;
 }
 
-}  // namespace
+} // namespace
 
 std::string FormatDecimalPicture(const FloatDecimal& value, std::string_view picture, int precision)
 {
@@ -236,4 +234,4 @@ std::string FormatDecimalPicture(const FloatDecimal& value, std::string_view pic
     return minus ? "-" + text : text;
 }
 
-}  // namespace detail
+} // namespace rtl::detail

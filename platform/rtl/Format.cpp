@@ -14,7 +14,7 @@ namespace detail = rtl::detail;
 
 FormatArg::FormatArg(unsigned long long value)
     : m_kind(value > static_cast<unsigned long long>(std::numeric_limits<std::int64_t>::max()) ? Kind::UInt64
-                                                                                                : Kind::Int64),
+                                                                                               : Kind::Int64),
       m_integer(static_cast<std::int64_t>(value))
 {
 }
@@ -68,10 +68,7 @@ public:
     }
 
 private:
-    [[noreturn]] void InvalidFormat() const
-    {
-        throw EConvertError(Format(SInvalidFormat, {m_format}));
-    }
+    [[noreturn]] void InvalidFormat() const { throw EConvertError(Format(SInvalidFormat, {m_format})); }
 
     char Peek() const { return m_pos < m_format.size() ? m_format[m_pos] : '\0'; }
 
@@ -146,18 +143,28 @@ private:
     std::string Convert(const Directive& directive, const FormatArg& arg) const
     {
         switch (directive.Type) {
-        case 'd': return ConvertInteger(directive, arg, 10, true);
-        case 'u': return ConvertInteger(directive, arg, 10, false);
-        case 'x': return ConvertInteger(directive, arg, 16, false);
-        case 'e': return ConvertFloat(arg, ffExponent, Or(directive.Precision, 15), 3);
-        case 'f': return ConvertFloat(arg, ffFixed, detail::DoublePrecision, Or(directive.Precision, 2));
-        case 'g': return ConvertFloat(arg, ffGeneral, Or(directive.Precision, 15), 0);
-        case 'n': return ConvertFloat(arg, ffNumber, detail::DoublePrecision, Or(directive.Precision, 2));
+        case 'd':
+            return ConvertInteger(directive, arg, 10, true);
+        case 'u':
+            return ConvertInteger(directive, arg, 10, false);
+        case 'x':
+            return ConvertInteger(directive, arg, 16, false);
+        case 'e':
+            return ConvertFloat(arg, ffExponent, Or(directive.Precision, 15), 3);
+        case 'f':
+            return ConvertFloat(arg, ffFixed, detail::DoublePrecision, Or(directive.Precision, 2));
+        case 'g':
+            return ConvertFloat(arg, ffGeneral, Or(directive.Precision, 15), 0);
+        case 'n':
+            return ConvertFloat(arg, ffNumber, detail::DoublePrecision, Or(directive.Precision, 2));
         case 'm':
             return ConvertFloat(arg, ffCurrency, detail::DoublePrecision, Or(directive.Precision, CurrencyDecimals));
-        case 'p': return ConvertPointer(directive, arg);
-        case 's': return ConvertString(directive, arg);
-        default: InvalidFormat();
+        case 'p':
+            return ConvertPointer(directive, arg);
+        case 's':
+            return ConvertString(directive, arg);
+        default:
+            InvalidFormat();
         }
     }
 
@@ -172,7 +179,7 @@ private:
         if (negative)
             magnitude = 0 - magnitude;
         else if (kind == FormatArg::Kind::Integer)
-            magnitude &= 0xFFFFFFFFu;  // an int shown unsigned is its 32-bit two's complement
+            magnitude &= 0xFFFFFFFFu; // an int shown unsigned is its 32-bit two's complement
         std::string digits = UnsignedText(magnitude, base);
         if (directive.Precision > static_cast<int>(digits.size()))
             digits.insert(0, directive.Precision - digits.size(), '0');
@@ -224,9 +231,6 @@ private:
     std::string m_out;
 };
 
-}  // namespace
+} // namespace
 
-std::string Format(std::string_view format, std::span<const FormatArg> args)
-{
-    return Formatter(format, args).Run();
-}
+std::string Format(std::string_view format, std::span<const FormatArg> args) { return Formatter(format, args).Run(); }

@@ -87,17 +87,39 @@ private:
                 Append(LongTimeFormat, nesting + 1);
             }
             break;
-        case 'd': AppendDay(count, nesting); break;
-        case 'm': AppendMonth(count); break;
-        case 'y': m_out += count <= 2 ? Padded(m_year % 100, 2) : Padded(m_year, 4); break;
-        case 'h': m_out += Padded(TwelveHourClock(format, at) ? (m_hour + 11) % 12 + 1 : m_hour, count >= 2 ? 2 : 1); break;
-        case 'n': m_out += Padded(m_minute, count >= 2 ? 2 : 1); break;
-        case 's': m_out += Padded(m_second, count >= 2 ? 2 : 1); break;
-        case 'z': m_out += Padded(m_millisecond, count >= 3 ? 3 : 1); break;
-        case 't': Append(count == 1 ? ShortTimeFormat : LongTimeFormat, nesting + 1); break;
-        case '/': m_out += DateSeparator; break;
-        case ':': m_out += TimeSeparator; break;
-        default: m_out.append(static_cast<std::size_t>(count), c); break;
+        case 'd':
+            AppendDay(count, nesting);
+            break;
+        case 'm':
+            AppendMonth(count);
+            break;
+        case 'y':
+            m_out += count <= 2 ? Padded(m_year % 100, 2) : Padded(m_year, 4);
+            break;
+        case 'h':
+            m_out += Padded(TwelveHourClock(format, at) ? (m_hour + 11) % 12 + 1 : m_hour, count >= 2 ? 2 : 1);
+            break;
+        case 'n':
+            m_out += Padded(m_minute, count >= 2 ? 2 : 1);
+            break;
+        case 's':
+            m_out += Padded(m_second, count >= 2 ? 2 : 1);
+            break;
+        case 'z':
+            m_out += Padded(m_millisecond, count >= 3 ? 3 : 1);
+            break;
+        case 't':
+            Append(count == 1 ? ShortTimeFormat : LongTimeFormat, nesting + 1);
+            break;
+        case '/':
+            m_out += DateSeparator;
+            break;
+        case ':':
+            m_out += TimeSeparator;
+            break;
+        default:
+            m_out.append(static_cast<std::size_t>(count), c);
+            break;
         }
     }
 
@@ -105,11 +127,21 @@ private:
     {
         switch (count) {
         case 1:
-        case 2: m_out += Padded(m_day, count); break;
-        case 3: m_out += ShortDayNames[DayOfWeek(m_value) - 1]; break;
-        case 4: m_out += LongDayNames[DayOfWeek(m_value) - 1]; break;
-        case 5: Append(ShortDateFormat, nesting + 1); break;
-        default: Append(LongDateFormat, nesting + 1); break;
+        case 2:
+            m_out += Padded(m_day, count);
+            break;
+        case 3:
+            m_out += ShortDayNames[DayOfWeek(m_value) - 1];
+            break;
+        case 4:
+            m_out += LongDayNames[DayOfWeek(m_value) - 1];
+            break;
+        case 5:
+            Append(ShortDateFormat, nesting + 1);
+            break;
+        default:
+            Append(LongDateFormat, nesting + 1);
+            break;
         }
     }
 
@@ -168,9 +200,6 @@ private:
     std::string m_out;
 };
 
-}  // namespace
+} // namespace
 
-std::string FormatDateTime(std::string_view format, TDateTime value)
-{
-    return DateTimeFormatter(value).Run(format);
-}
+std::string FormatDateTime(std::string_view format, TDateTime value) { return DateTimeFormatter(value).Run(format); }

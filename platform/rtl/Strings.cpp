@@ -8,20 +8,11 @@
 
 namespace {
 
-bool IsTrimmed(char c)
-{
-    return static_cast<unsigned char>(c) <= ' ';
-}
+bool IsTrimmed(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
-char AsciiUpper(char c)
-{
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
-}
+char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
 
-char AsciiLower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
-}
+char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
 
 // A byte that is not valid UTF-8 stands for the Latin-1 character of the same number, so that
 // text from an 8-bit source still compares and converts sensibly.
@@ -56,10 +47,7 @@ std::vector<char32_t> Decode(std::string_view text)
 
 // Latin Extended-A pairs an upper-case letter with the lower-case one after it; the runs
 // U+0139-U+0148 and U+0179-U+017E start on odd code points.
-bool IsOddPairedRun(char32_t c)
-{
-    return (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
-}
+bool IsOddPairedRun(char32_t c) { return (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E); }
 
 bool IsPairedLatin(char32_t c)
 {
@@ -112,10 +100,7 @@ std::string MapCase(std::string_view text, char32_t (*map)(char32_t))
     return out;
 }
 
-int Sign(long long value)
-{
-    return (value > 0) - (value < 0);
-}
+int Sign(long long value) { return (value > 0) - (value < 0); }
 
 template <typename Key>
 int CompareBy(const std::vector<char32_t>& a, const std::vector<char32_t>& b, Key key)
@@ -150,7 +135,7 @@ std::size_t FindIgnoringCase(std::string_view text, std::string_view pattern, st
     return match == text.end() && !pattern.empty() ? std::string_view::npos : match - text.begin();
 }
 
-}  // namespace
+} // namespace
 
 std::string Copy(std::string_view text, int index, int count)
 {
@@ -160,10 +145,7 @@ std::string Copy(std::string_view text, int index, int count)
     return std::string(text.substr(index - 1, static_cast<std::size_t>(count)));
 }
 
-int Pos(std::string_view part, std::string_view text)
-{
-    return PosEx(part, text, 1);
-}
+int Pos(std::string_view part, std::string_view text) { return PosEx(part, text, 1); }
 
 int PosEx(std::string_view part, std::string_view text, int offset)
 {
@@ -186,10 +168,7 @@ void Insert(std::string_view part, std::string& text, int index)
     text.insert(at, part);
 }
 
-std::string Trim(std::string_view text)
-{
-    return TrimLeft(TrimRight(text));
-}
+std::string Trim(std::string_view text) { return TrimLeft(TrimRight(text)); }
 
 std::string TrimLeft(std::string_view text)
 {
@@ -217,50 +196,26 @@ std::string LowerCase(std::string_view text)
     return out;
 }
 
-std::string AnsiUpperCase(std::string_view text)
-{
-    return MapCase(text, ToUpper);
-}
+std::string AnsiUpperCase(std::string_view text) { return MapCase(text, ToUpper); }
 
-std::string AnsiLowerCase(std::string_view text)
-{
-    return MapCase(text, ToLower);
-}
+std::string AnsiLowerCase(std::string_view text) { return MapCase(text, ToLower); }
 
-int CompareStr(std::string_view a, std::string_view b)
-{
-    return a.compare(b);
-}
+int CompareStr(std::string_view a, std::string_view b) { return a.compare(b); }
 
-int CompareText(std::string_view a, std::string_view b)
-{
-    return CompareStr(LowerCase(a), LowerCase(b));
-}
+int CompareText(std::string_view a, std::string_view b) { return CompareStr(LowerCase(a), LowerCase(b)); }
 
-bool SameText(std::string_view a, std::string_view b)
-{
-    return CompareText(a, b) == 0;
-}
+bool SameText(std::string_view a, std::string_view b) { return CompareText(a, b) == 0; }
 
 int AnsiCompareStr(std::string_view a, std::string_view b)
 {
     return Collate(Decode(a), Decode(b), CaseRule::LowerFirst);
 }
 
-int AnsiCompareText(std::string_view a, std::string_view b)
-{
-    return Collate(Decode(a), Decode(b), CaseRule::Ignore);
-}
+int AnsiCompareText(std::string_view a, std::string_view b) { return Collate(Decode(a), Decode(b), CaseRule::Ignore); }
 
-bool AnsiSameStr(std::string_view a, std::string_view b)
-{
-    return a == b;
-}
+bool AnsiSameStr(std::string_view a, std::string_view b) { return a == b; }
 
-bool AnsiSameText(std::string_view a, std::string_view b)
-{
-    return AnsiCompareText(a, b) == 0;
-}
+bool AnsiSameText(std::string_view a, std::string_view b) { return AnsiCompareText(a, b) == 0; }
 
 int AnsiStrLIComp(std::string_view a, std::string_view b, std::size_t maxLength)
 {
@@ -293,15 +248,9 @@ std::string StringReplace(std::string_view text, std::string_view oldPattern, st
     return out;
 }
 
-std::string StringOfChar(char c, int count)
-{
-    return std::string(static_cast<std::size_t>(std::max(count, 0)), c);
-}
+std::string StringOfChar(char c, int count) { return std::string(static_cast<std::size_t>(std::max(count, 0)), c); }
 
-std::string QuotedStr(std::string_view text)
-{
-    return AnsiQuotedStr(text, '\'');
-}
+std::string QuotedStr(std::string_view text) { return AnsiQuotedStr(text, '\''); }
 
 std::string AnsiQuotedStr(std::string_view text, char quote)
 {
@@ -349,10 +298,7 @@ std::string AdjustLineBreaks(std::string_view text)
     return out;
 }
 
-std::string StrPas(const char* text)
-{
-    return text ? std::string(text) : std::string();
-}
+std::string StrPas(const char* text) { return text ? std::string(text) : std::string(); }
 
 char* StrPLCopy(char* dest, std::string_view source, std::size_t maxLength)
 {

@@ -48,8 +48,8 @@ void Insert(std::string_view part, std::string& text, int index);
 
 enum TReplaceFlag : unsigned { rfReplaceAll = 1, rfIgnoreCase = 2 };
 using TReplaceFlags = unsigned;
-[[nodiscard]] std::string StringReplace(std::string_view text, std::string_view oldPattern,
-                                        std::string_view newPattern, TReplaceFlags flags);
+[[nodiscard]] std::string StringReplace(std::string_view text, std::string_view oldPattern, std::string_view newPattern,
+                                        TReplaceFlags flags);
 [[nodiscard]] std::string StringOfChar(char c, int count);
 
 // 'text' in single quotes, inner quotes doubled; AnsiQuotedStr with any quote character.

@@ -31,7 +31,7 @@ std::int64_t ToInt64(double value)
     return static_cast<std::int64_t>(value);
 }
 
-}  // namespace
+} // namespace
 
 int MulDiv(int a, int b, int c)
 {
@@ -56,15 +56,9 @@ void Randomize()
     SetRandSeed(static_cast<std::uint32_t>(ticks ^ (ticks >> 32)));
 }
 
-std::uint32_t RandSeed()
-{
-    return g_seed.load(std::memory_order_relaxed);
-}
+std::uint32_t RandSeed() { return g_seed.load(std::memory_order_relaxed); }
 
-void SetRandSeed(std::uint32_t seed)
-{
-    g_seed.store(seed, std::memory_order_relaxed);
-}
+void SetRandSeed(std::uint32_t seed) { g_seed.store(seed, std::memory_order_relaxed); }
 
 int Random(int range)
 {
@@ -73,22 +67,10 @@ int Random(int range)
     return static_cast<int>((static_cast<std::uint64_t>(NextSeed()) * static_cast<std::uint64_t>(range)) >> 32);
 }
 
-double Random()
-{
-    return NextSeed() / 4294967296.0;
-}
+double Random() { return NextSeed() / 4294967296.0; }
 
-std::int64_t Round(double value)
-{
-    return ToInt64(std::nearbyint(value));
-}
+std::int64_t Round(double value) { return ToInt64(std::nearbyint(value)); }
 
-std::int64_t Trunc(double value)
-{
-    return ToInt64(std::trunc(value));
-}
+std::int64_t Trunc(double value) { return ToInt64(std::trunc(value)); }
 
-double Power(double base, double exponent)
-{
-    return std::pow(base, exponent);
-}
+double Power(double base, double exponent) { return std::pow(base, exponent); }

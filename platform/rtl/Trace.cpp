@@ -25,15 +25,9 @@ std::mutex& OutputMutex()
     return mutex;
 }
 
-bool IsSeparator(char c)
-{
-    return c == ',' || c == ' ' || c == '\t';
-}
+bool IsSeparator(char c) { return c == ',' || c == ' ' || c == '\t'; }
 
-char LowerAscii(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
+char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool SameName(std::string_view written, std::string_view name)
 {
@@ -141,15 +135,9 @@ ParsedTraceChannels ParseTraceChannels(std::string_view channelList)
     return parsed;
 }
 
-void SetTraceChannels(std::string_view channelList)
-{
-    (void)Apply(channelList);
-}
+void SetTraceChannels(std::string_view channelList) { (void)Apply(channelList); }
 
-void ReloadTraceChannels()
-{
-    (void)Apply(EnvironmentChannelList());
-}
+void ReloadTraceChannels() { (void)Apply(EnvironmentChannelList()); }
 
 std::string TraceEscaped(std::string_view bytes)
 {
@@ -159,12 +147,23 @@ std::string TraceEscaped(std::string_view bytes)
     for (const char c : bytes) {
         const auto byte = static_cast<unsigned char>(c);
         switch (c) {
-        case '\r': text += "\\r"; continue;
-        case '\n': text += "\\n"; continue;
-        case '\t': text += "\\t"; continue;
-        case '\\': text += "\\\\"; continue;
-        case '"': text += "\\\""; continue;
-        default: break;
+        case '\r':
+            text += "\\r";
+            continue;
+        case '\n':
+            text += "\\n";
+            continue;
+        case '\t':
+            text += "\\t";
+            continue;
+        case '\\':
+            text += "\\\\";
+            continue;
+        case '"':
+            text += "\\\"";
+            continue;
+        default:
+            break;
         }
         if (byte >= 0x20 && byte < 0x7F) {
             text += c;

@@ -15,7 +15,8 @@ std::size_t Utf8SequenceLength(unsigned char lead)
 
 std::size_t Utf8CharacterCount(std::string_view text)
 {
-    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) { return !IsUtf8Continuation(c); }));
+    return static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return !IsUtf8Continuation(c); }));
 }
 
 std::size_t Utf8CharacterOffset(std::string_view text, std::size_t count)

@@ -11,15 +11,9 @@
 
 namespace {
 
-bool IsIntegral(int type)
-{
-    return type == varInteger || type == varInt64 || type == varBoolean;
-}
+bool IsIntegral(int type) { return type == varInteger || type == varInt64 || type == varBoolean; }
 
-bool IsNumericType(int type)
-{
-    return IsIntegral(type) || type == varDouble || type == varCurrency || type == varDate;
-}
+bool IsNumericType(int type) { return IsIntegral(type) || type == varDouble || type == varCurrency || type == varDate; }
 
 // Boolean text as the class library wrote it.
 bool TryTextToBoolean(std::string_view text, bool& value)
@@ -42,15 +36,9 @@ std::int64_t RoundScaled(std::int64_t scaled)
     return units;
 }
 
-int Sign(double difference)
-{
-    return (difference > 0) - (difference < 0);
-}
+int Sign(double difference) { return (difference > 0) - (difference < 0); }
 
-TVariantRelationship FromSign(int sign)
-{
-    return sign < 0 ? vrLessThan : sign > 0 ? vrGreaterThan : vrEqual;
-}
+TVariantRelationship FromSign(int sign) { return sign < 0 ? vrLessThan : sign > 0 ? vrGreaterThan : vrEqual; }
 
 // An Empty value beside a string is "", beside anything else 0.
 Variant Filled(const Variant& value, const Variant& other)
@@ -77,7 +65,7 @@ TVariantRelationship CompareFilled(const Variant& a, const Variant& b)
     return FromSign(Sign(a.ToDouble() - b.ToDouble()));
 }
 
-}  // namespace
+} // namespace
 
 Variant Variant::MakeNull()
 {
@@ -123,11 +111,14 @@ void Variant::CastError(int targetType) const
 std::int64_t Variant::ToInt64() const
 {
     switch (m_type) {
-    case varEmpty: return 0;
+    case varEmpty:
+        return 0;
     case varInteger:
     case varInt64:
-    case varBoolean: return m_integer;
-    case varCurrency: return RoundScaled(m_integer);
+    case varBoolean:
+        return m_integer;
+    case varCurrency:
+        return RoundScaled(m_integer);
     case varDouble:
     case varDate:
         if (std::isfinite(m_double) && std::fabs(m_double) < 9.2e18)
@@ -145,7 +136,8 @@ std::int64_t Variant::ToInt64() const
             return flag ? -1 : 0;
         break;
     }
-    default: break;
+    default:
+        break;
     }
     CastError(varInt64);
 }
@@ -161,13 +153,17 @@ int Variant::ToInteger() const
 double Variant::ToDouble() const
 {
     switch (m_type) {
-    case varEmpty: return 0;
+    case varEmpty:
+        return 0;
     case varInteger:
     case varInt64:
-    case varBoolean: return static_cast<double>(m_integer);
-    case varCurrency: return Currency::FromScaled(m_integer).ToDouble();
+    case varBoolean:
+        return static_cast<double>(m_integer);
+    case varCurrency:
+        return Currency::FromScaled(m_integer).ToDouble();
     case varDouble:
-    case varDate: return m_double;
+    case varDate:
+        return m_double;
     case varString: {
         double number = 0;
         bool flag = false;
@@ -177,7 +173,8 @@ double Variant::ToDouble() const
             return flag ? -1 : 0;
         break;
     }
-    default: break;
+    default:
+        break;
     }
     CastError(varDouble);
 }
@@ -220,15 +217,23 @@ TDateTime Variant::ToDateTime() const
 std::string Variant::ToString() const
 {
     switch (m_type) {
-    case varEmpty: return "";
+    case varEmpty:
+        return "";
     case varInteger:
-    case varInt64: return IntToStr(m_integer);
-    case varBoolean: return m_integer ? "True" : "False";
-    case varCurrency: return CurrToStr(Currency::FromScaled(m_integer));
-    case varDouble: return FloatToStr(m_double);
-    case varDate: return DateTimeToStr(m_double);
-    case varString: return m_string;
-    default: break;
+    case varInt64:
+        return IntToStr(m_integer);
+    case varBoolean:
+        return m_integer ? "True" : "False";
+    case varCurrency:
+        return CurrToStr(Currency::FromScaled(m_integer));
+    case varDouble:
+        return FloatToStr(m_double);
+    case varDate:
+        return DateTimeToStr(m_double);
+    case varString:
+        return m_string;
+    default:
+        break;
     }
     CastError(varString);
 }
@@ -257,15 +262,9 @@ int Variant::LowBound() const
     return m_lowBound;
 }
 
-int Variant::HighBound() const
-{
-    return static_cast<int>(LowBound() + static_cast<long long>(m_items.size()) - 1);
-}
+int Variant::HighBound() const { return static_cast<int>(LowBound() + static_cast<long long>(m_items.size()) - 1); }
 
-const Variant& Variant::Element(int index) const
-{
-    return m_items[Offset(index)];
-}
+const Variant& Variant::Element(int index) const { return m_items[Offset(index)]; }
 
 void Variant::SetElement(int index, Variant value)
 {
@@ -274,45 +273,21 @@ void Variant::SetElement(int index, Variant value)
     m_items[offset] = elementType == varVariant ? std::move(value) : VarAsType(value, elementType);
 }
 
-Variant Null()
-{
-    return Variant::MakeNull();
-}
+Variant Null() { return Variant::MakeNull(); }
 
-Variant Unassigned()
-{
-    return Variant();
-}
+Variant Unassigned() { return Variant(); }
 
-int VarType(const Variant& value)
-{
-    return value.VType();
-}
+int VarType(const Variant& value) { return value.VType(); }
 
-bool VarIsNull(const Variant& value)
-{
-    return value.VType() == varNull;
-}
+bool VarIsNull(const Variant& value) { return value.VType() == varNull; }
 
-bool VarIsEmpty(const Variant& value)
-{
-    return value.VType() == varEmpty;
-}
+bool VarIsEmpty(const Variant& value) { return value.VType() == varEmpty; }
 
-bool VarIsClear(const Variant& value)
-{
-    return VarIsEmpty(value) || VarIsNull(value);
-}
+bool VarIsClear(const Variant& value) { return VarIsEmpty(value) || VarIsNull(value); }
 
-bool VarIsArray(const Variant& value)
-{
-    return (value.VType() & varArray) != 0;
-}
+bool VarIsArray(const Variant& value) { return (value.VType() & varArray) != 0; }
 
-bool VarIsStr(const Variant& value)
-{
-    return value.VType() == varString;
-}
+bool VarIsStr(const Variant& value) { return value.VType() == varString; }
 
 bool VarIsNumeric(const Variant& value)
 {
@@ -323,66 +298,78 @@ std::string VarTypeAsText(int varType)
 {
     const auto simpleName = [](int type) -> std::string {
         switch (type) {
-        case varEmpty: return "Empty";
-        case varNull: return "Null";
-        case varInteger: return "Integer";
-        case varDouble: return "Double";
-        case varCurrency: return "Currency";
-        case varDate: return "Date";
-        case varError: return "Error";
-        case varBoolean: return "Boolean";
-        case varVariant: return "Variant";
-        case varInt64: return "Int64";
-        case varString: return "String";
-        default: return Format("$%.4x", {type});
+        case varEmpty:
+            return "Empty";
+        case varNull:
+            return "Null";
+        case varInteger:
+            return "Integer";
+        case varDouble:
+            return "Double";
+        case varCurrency:
+            return "Currency";
+        case varDate:
+            return "Date";
+        case varError:
+            return "Error";
+        case varBoolean:
+            return "Boolean";
+        case varVariant:
+            return "Variant";
+        case varInt64:
+            return "Int64";
+        case varString:
+            return "String";
+        default:
+            return Format("$%.4x", {type});
         }
     };
     const std::string name = simpleName(varType & varTypeMask);
     return varType & varArray ? "Array " + name : name;
 }
 
-std::string VarToStr(const Variant& value)
-{
-    return VarToStrDef(value, "");
-}
+std::string VarToStr(const Variant& value) { return VarToStrDef(value, ""); }
 
 std::string VarToStrDef(const Variant& value, std::string_view defaultValue)
 {
     return VarIsNull(value) ? std::string(defaultValue) : value.ToString();
 }
 
-TDateTime VarToDateTime(const Variant& value)
-{
-    return value.ToDateTime();
-}
+TDateTime VarToDateTime(const Variant& value) { return value.ToDateTime(); }
 
-Variant VarFromDateTime(TDateTime value)
-{
-    return Variant::FromDateTime(value);
-}
+Variant VarFromDateTime(TDateTime value) { return Variant::FromDateTime(value); }
 
 Variant VarAsType(const Variant& value, int varType)
 {
     switch (varType) {
-    case varEmpty: return Variant();
-    case varNull: return Null();
-    case varInteger: return value.ToInteger();
-    case varInt64: return static_cast<long long>(value.ToInt64());
-    case varDouble: return value.ToDouble();
-    case varCurrency: return value.ToCurrency();
-    case varDate: return Variant::FromDateTime(value.ToDateTime());
-    case varBoolean: return value.ToBoolean();
-    case varString: return value.ToString();
-    case varError: return Variant::FromError(value.ErrorCode());
-    case varVariant: return value;
-    default: throw EVariantError(SInvalidVarCast);
+    case varEmpty:
+        return Variant();
+    case varNull:
+        return Null();
+    case varInteger:
+        return value.ToInteger();
+    case varInt64:
+        return static_cast<long long>(value.ToInt64());
+    case varDouble:
+        return value.ToDouble();
+    case varCurrency:
+        return value.ToCurrency();
+    case varDate:
+        return Variant::FromDateTime(value.ToDateTime());
+    case varBoolean:
+        return value.ToBoolean();
+    case varString:
+        return value.ToString();
+    case varError:
+        return Variant::FromError(value.ErrorCode());
+    case varVariant:
+        return value;
+    default:
+        throw EVariantError(SInvalidVarCast);
     }
 }
 
-Variant VarArrayOf(std::initializer_list<Variant> values)
-{
-    return VarArrayOf(std::vector<Variant>(values));
-}
+Variant VarArrayOf(std::initializer_list<Variant> values) { return VarArrayOf(std::vector<Variant>(values)); }
 
 Variant VarArrayOf(const std::vector<Variant>& values)
 {
@@ -397,10 +384,7 @@ Variant VarArrayCreate(int lowBound, int highBound, int elementType)
     return Variant::MakeArray(lowBound, highBound, elementType);
 }
 
-int VarArrayDimCount(const Variant& value)
-{
-    return VarIsArray(value) ? 1 : 0;
-}
+int VarArrayDimCount(const Variant& value) { return VarIsArray(value) ? 1 : 0; }
 
 int VarArrayLowBound(const Variant& value, int dimension)
 {
@@ -425,10 +409,7 @@ TVariantRelationship VarCompareValue(const Variant& a, const Variant& b)
     return CompareFilled(Filled(a, b), Filled(b, a));
 }
 
-bool operator==(const Variant& a, const Variant& b)
-{
-    return VarCompareValue(a, b) == vrEqual;
-}
+bool operator==(const Variant& a, const Variant& b) { return VarCompareValue(a, b) == vrEqual; }
 
 bool operator<(const Variant& a, const Variant& b)
 {

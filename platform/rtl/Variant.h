@@ -73,8 +73,8 @@ private:
     [[nodiscard]] std::size_t Offset(int index) const;
 
     int m_type = varEmpty;
-    std::int64_t m_integer = 0;  // integers, Boolean (-1 true), currency (scaled), error code
-    double m_double = 0;         // double and date
+    std::int64_t m_integer = 0; // integers, Boolean (-1 true), currency (scaled), error code
+    double m_double = 0;        // double and date
     std::string m_string;
     std::vector<Variant> m_items;
     int m_lowBound = 0;

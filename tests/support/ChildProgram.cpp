@@ -68,8 +68,8 @@ std::string ChildProgram::ThreadStacks()
 {
     if (!Running())
         return "no stacks: the program has ended";
-    const std::string command = "gdb -batch -nx -p " + std::to_string(m_pid) +
-                                " -ex 'thread apply all bt 30' 2>&1 | grep -E '^(Thread|#)'";
+    const std::string command =
+        "gdb -batch -nx -p " + std::to_string(m_pid) + " -ex 'thread apply all bt 30' 2>&1 | grep -E '^(Thread|#)'";
     std::unique_ptr<FILE, int (*)(FILE*)> gdb(popen(command.c_str(), "r"), pclose);
     std::string stacks;
     char line[1024];
@@ -122,6 +122,7 @@ testing::AssertionResult EndsClearlyWithoutDisplay(const std::string& program, c
     if (exitCode == 1 && oneLine && errors.rfind(name + ": No X display", 0) == 0 &&
         errors.find("MODEM_DISPLAY=headless") != std::string::npos)
         return testing::AssertionSuccess();
-    return testing::AssertionFailure() << name << " ended with " << (exitCode ? std::to_string(*exitCode) : "no exit code")
+    return testing::AssertionFailure() << name << " ended with "
+                                       << (exitCode ? std::to_string(*exitCode) : "no exit code")
                                        << " and wrote: " << errors;
 }

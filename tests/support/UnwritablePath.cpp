@@ -36,8 +36,8 @@ UnwritablePath::UnwritablePath(std::filesystem::path path) : m_path(std::move(pa
     std::error_code error;
     m_permissions = std::filesystem::status(m_path, error).permissions();
     using std::filesystem::perms;
-    std::filesystem::permissions(m_path, m_permissions & ~(perms::owner_write | perms::group_write | perms::others_write),
-                                 error);
+    std::filesystem::permissions(
+        m_path, m_permissions & ~(perms::owner_write | perms::group_write | perms::others_write), error);
 }
 
 UnwritablePath::~UnwritablePath()
@@ -50,7 +50,4 @@ UnwritablePath::~UnwritablePath()
     std::filesystem::permissions(m_path, m_permissions, error);
 }
 
-bool UnwritablePath::Holds() const
-{
-    return ::faccessat(AT_FDCWD, m_path.c_str(), W_OK, AT_EACCESS) != 0;
-}
+bool UnwritablePath::Holds() const { return ::faccessat(AT_FDCWD, m_path.c_str(), W_OK, AT_EACCESS) != 0; }

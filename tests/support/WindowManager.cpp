@@ -23,8 +23,8 @@ bool ManagerRunning(const std::string& display)
     int format = 0;
     unsigned long count = 0, remaining = 0;
     unsigned char* data = nullptr;
-    const bool running = XGetWindowProperty(connection, DefaultRootWindow(connection), check, 0, 1, False,
-                                            XA_WINDOW, &type, &format, &count, &remaining, &data) == Success &&
+    const bool running = XGetWindowProperty(connection, DefaultRootWindow(connection), check, 0, 1, False, XA_WINDOW,
+                                            &type, &format, &count, &remaining, &data) == Success &&
                          count == 1;
     if (data)
         XFree(data);
@@ -34,10 +34,7 @@ bool ManagerRunning(const std::string& display)
 
 } // namespace
 
-bool WindowManager::Installed()
-{
-    return std::filesystem::exists(Program);
-}
+bool WindowManager::Installed() { return std::filesystem::exists(Program); }
 
 WindowManager::WindowManager(const std::string& display, const std::filesystem::path& folder)
 {
@@ -56,15 +53,9 @@ WindowManager::WindowManager(const std::string& display, const std::filesystem::
     }
 }
 
-std::string DesktopName(Desktop desktop)
-{
-    return desktop == Desktop::Bare ? "NoWindowManager" : "Openbox";
-}
+std::string DesktopName(Desktop desktop) { return desktop == Desktop::Bare ? "NoWindowManager" : "Openbox"; }
 
-bool DesktopAvailable(Desktop desktop)
-{
-    return desktop == Desktop::Bare || WindowManager::Installed();
-}
+bool DesktopAvailable(Desktop desktop) { return desktop == Desktop::Bare || WindowManager::Installed(); }
 
 std::unique_ptr<WindowManager> StartDesktop(Desktop desktop, const std::string& display,
                                             const std::filesystem::path& folder)

@@ -59,7 +59,8 @@ std::optional<Screenshot> TakeXScreenshot(const std::string& displayName)
             // Row by row as they are: the tests poll the screen, and pixel by pixel a screenshot
             // cost more than the program they watch.
             for (int y = 0; y < shot->height; ++y) {
-                const auto* row = reinterpret_cast<const std::uint32_t*>(image->data + static_cast<std::ptrdiff_t>(y) * image->bytes_per_line);
+                const auto* row = reinterpret_cast<const std::uint32_t*>(image->data + static_cast<std::ptrdiff_t>(y) *
+                                                                                           image->bytes_per_line);
                 shot->pixels.insert(shot->pixels.end(), row, row + width);
             }
             for (std::uint32_t *pixel = shot->pixels.data(), *end = pixel + shot->pixels.size(); pixel != end; ++pixel)
@@ -68,8 +69,8 @@ std::optional<Screenshot> TakeXScreenshot(const std::string& displayName)
             for (int y = 0; y < shot->height; ++y)
                 for (int x = 0; x < shot->width; ++x) {
                     const unsigned long pixel = XGetPixel(image, x, y);
-                    shot->pixels.push_back(Channel(pixel, image->red_mask) << 16 | Channel(pixel, image->green_mask) << 8 |
-                                           Channel(pixel, image->blue_mask));
+                    shot->pixels.push_back(Channel(pixel, image->red_mask) << 16 |
+                                           Channel(pixel, image->green_mask) << 8 | Channel(pixel, image->blue_mask));
                 }
         }
         XDestroyImage(image);

@@ -13,10 +13,7 @@ namespace {
 
 // Windows come and go while they are looked at: asking about one that has just gone is no error
 // (Xlib's default handler would end the test program).
-int IgnoreXError(Display*, XErrorEvent*)
-{
-    return 0;
-}
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
 
 std::vector<Window> Children(Display* connection, Window parent)
 {
@@ -89,19 +86,14 @@ bool Xdotool::DoubleClick(int screenX, int screenY) const
                 "80", "1"});
 }
 
-bool Xdotool::Key(const std::string& keyName) const
-{
-    return Run({"key", keyName});
-}
+bool Xdotool::Key(const std::string& keyName) const { return Run({"key", keyName}); }
 
-bool Xdotool::Type(const std::string& text) const
-{
-    return Run({"type", "--delay", "20", text});
-}
+bool Xdotool::Type(const std::string& text) const { return Run({"type", "--delay", "20", text}); }
 
 bool Xdotool::MoveWindow(const std::string& title, int screenX, int screenY) const
 {
-    return Run({"search", "--name", "^" + title + "$", "windowmove", "%1", std::to_string(screenX), std::to_string(screenY)});
+    return Run(
+        {"search", "--name", "^" + title + "$", "windowmove", "%1", std::to_string(screenX), std::to_string(screenY)});
 }
 
 bool Xdotool::ActivateWindow(const std::string& title) const
@@ -135,7 +127,8 @@ std::optional<std::uint32_t> Xdotool::ScreenPixel(int screenX, int screenY) cons
     if (!connection)
         return std::nullopt;
     std::optional<std::uint32_t> pixel;
-    if (XImage* image = XGetImage(connection, DefaultRootWindow(connection), screenX, screenY, 1, 1, AllPlanes, ZPixmap)) {
+    if (XImage* image =
+            XGetImage(connection, DefaultRootWindow(connection), screenX, screenY, 1, 1, AllPlanes, ZPixmap)) {
         pixel = static_cast<std::uint32_t>(XGetPixel(image, 0, 0) & 0xFFFFFF);
         XDestroyImage(image);
     }
@@ -163,10 +156,7 @@ bool Xdotool::MoveTo(int screenX, int screenY) const
     return Run({"mousemove", std::to_string(screenX), std::to_string(screenY)});
 }
 
-bool Xdotool::Drag(int fromX, int fromY, int toX, int toY) const
-{
-    return Hold(fromX, fromY, toX, toY) && Release();
-}
+bool Xdotool::Drag(int fromX, int fromY, int toX, int toY) const { return Hold(fromX, fromY, toX, toY) && Release(); }
 
 bool Xdotool::Hold(int fromX, int fromY, int toX, int toY) const
 {
@@ -177,15 +167,9 @@ bool Xdotool::Hold(int fromX, int fromY, int toX, int toY) const
                 "0.2"});
 }
 
-bool Xdotool::Release() const
-{
-    return Run({"mouseup", "1"});
-}
+bool Xdotool::Release() const { return Run({"mouseup", "1"}); }
 
-bool Xdotool::WindowShown(const std::string& name) const
-{
-    return !ShownWindows(name).empty();
-}
+bool Xdotool::WindowShown(const std::string& name) const { return !ShownWindows(name).empty(); }
 
 bool Xdotool::Run(const std::vector<std::string>& args) const
 {

@@ -48,10 +48,7 @@ std::string ReadDisplayNumber(int descriptor)
 
 } // namespace
 
-bool XvfbServer::Installed()
-{
-    return !FindXvfb().empty();
-}
+bool XvfbServer::Installed() { return !FindXvfb().empty(); }
 
 XvfbServer::XvfbServer(int width, int height)
 {
@@ -62,8 +59,8 @@ XvfbServer::XvfbServer(int width, int height)
     const std::string xvfb = FindXvfb();
     const std::string fd = std::to_string(fds[1]);
     const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-    std::vector<std::string> argv = {xvfb, "-displayfd", fd, "-screen", "0", screen,
-                                     "-br", "-nolisten", "tcp", "-noreset"};
+    std::vector<std::string> argv = {xvfb,   "-displayfd", fd,          "-screen", "0",
+                                     screen, "-br",        "-nolisten", "tcp",     "-noreset"};
     // Keep the tests' output readable: the server's chatter goes nowhere.
     m_pid = SpawnTiedToTest(std::move(argv), TestEnvironment(), "/dev/null");
     close(fds[1]);

@@ -109,9 +109,8 @@ void AddCheckBoxes(TColumnBuilder& b)
         TCheckBoxState state;
         bool allowGrayed;
         const char* caption;
-    } boxes[] = {{cbUnchecked, false, "Unchecked"},
-                 {cbChecked, false, "Checked"},
-                 {cbGrayed, true, "Grayed (3 states)"}};
+    } boxes[] = {
+        {cbUnchecked, false, "Unchecked"}, {cbChecked, false, "Checked"}, {cbGrayed, true, "Grayed (3 states)"}};
     for (int i = 0; i < static_cast<int>(std::size(boxes)); ++i)
         b.Add<TKvCheckBox>(CheckCell(i), [&box = boxes[i]](TKvCheckBox& c) {
             c.SetAllowGrayed(box.allowGrayed);
@@ -185,7 +184,7 @@ TControlsGalleryForm::TControlsGalleryForm(TComponent* owner) : TForm(owner)
               WINDOW_RECT.bottom - WINDOW_RECT.top);
     for (const auto& [where, caption, enabled] :
          {std::tuple{ENABLED_COLUMN, "Enabled", true}, std::tuple{DISABLED_COLUMN, "Disabled", false}})
-        gallery::BuildColumn(*this, where, caption, enabled,
-                             {AddEdits, AddLabels, AddButtons, AddCheckBoxes, AddProgressBars, AddLedAndBorders,
-                              AddPanels});
+        gallery::BuildColumn(
+            *this, where, caption, enabled,
+            {AddEdits, AddLabels, AddButtons, AddCheckBoxes, AddProgressBars, AddLedAndBorders, AddPanels});
 }

@@ -1,5 +1,6 @@
 #include "tools/gallery/GalleryForm.h"
 
+#include "platform/classlib/forms/Mask.h"
 #include "platform/classlib/forms/buttons/ButtonsBitBtn.h"
 #include "platform/classlib/forms/buttons/ButtonsSpeedButton.h"
 #include "platform/classlib/forms/comctrls/ComCtrlsCalendar.h"
@@ -16,7 +17,6 @@
 #include "platform/classlib/forms/extctrls/ExtCtrlsShapes.h"
 #include "platform/classlib/forms/graphics/GraphicsBitmap.h"
 #include "platform/classlib/forms/graphics/GraphicsCanvas.h"
-#include "platform/classlib/forms/Mask.h"
 #include "platform/classlib/forms/stdctrls/StdCtrlsButtons.h"
 #include "platform/classlib/forms/stdctrls/StdCtrlsComboBox.h"
 #include "platform/classlib/forms/stdctrls/StdCtrlsEdit.h"
@@ -155,8 +155,9 @@ void AddLists(TColumnBuilder& b)
             column->SetCaption(caption);
             column->SetWidth(width);
         }
-        for (const auto& [name, number, calls] : {std::tuple{"Anna", "555 0101", "3"}, std::tuple{"Ben", "555 0102", "12"},
-                                                  std::tuple{"Clara", "555 0103", "7"}}) {
+        for (const auto& [name, number, calls] :
+             {std::tuple{"Anna", "555 0101", "3"}, std::tuple{"Ben", "555 0102", "12"},
+              std::tuple{"Clara", "555 0103", "7"}}) {
             TListItem* item = c.Items()->Add();
             item->SetCaption(name);
             AddLines(*item->SubItems(), {number, calls});
@@ -208,7 +209,8 @@ void AddDatesHeadersTabs(TColumnBuilder& b)
     b.Add<TDateTimePicker>(DATE_PICKER, [](TDateTimePicker& c) { c.SetDate(EncodeDate(2024, 5, 17)); });
     b.Add<THeaderControl>(HEADER, [](THeaderControl& c) {
         c.SetAlign(alNone);
-        for (const auto& [text, width] : {std::pair{"Header", 110}, std::pair{"Sections", 110}, std::pair{"Here", 80}}) {
+        for (const auto& [text, width] :
+             {std::pair{"Header", 110}, std::pair{"Sections", 110}, std::pair{"Here", 80}}) {
             THeaderSection* section = c.Sections()->Add();
             section->SetText(text);
             section->SetWidth(width);
@@ -234,7 +236,8 @@ void AddGraphics(TColumnBuilder& b)
     b.Add<TStatusBar>(STATUS_BAR, [](TStatusBar& c) {
         c.SetAlign(alNone);
         c.SetSizeGrip(false);
-        for (const auto& [text, width] : {std::pair{"Status bar", 120}, std::pair{"Second panel", 120}, std::pair{"Last", 60}}) {
+        for (const auto& [text, width] :
+             {std::pair{"Status bar", 120}, std::pair{"Second panel", 120}, std::pair{"Last", 60}}) {
             TStatusPanel* panel = c.Panels()->Add();
             panel->SetText(text);
             panel->SetWidth(width);
@@ -254,4 +257,3 @@ TGalleryForm::TGalleryForm(TComponent* owner) : TForm(owner)
         gallery::BuildColumn(*this, where, caption, enabled,
                              {AddButtons, AddEdits, AddLists, AddPages, AddRanges, AddDatesHeadersTabs, AddGraphics});
 }
-

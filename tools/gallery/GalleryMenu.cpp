@@ -48,10 +48,14 @@ void AddViewItems(TForm& form, TMenuItem* view, GalleryPage shown, const ShowGal
 GalleryPage NextGalleryPage(GalleryPage page)
 {
     switch (page) {
-    case GalleryPage::Standard: return GalleryPage::Controls;
-    case GalleryPage::Controls: return GalleryPage::Tabs;
-    case GalleryPage::Tabs: return GalleryPage::GridTools;
-    case GalleryPage::GridTools: return GalleryPage::Standard;
+    case GalleryPage::Standard:
+        return GalleryPage::Controls;
+    case GalleryPage::Controls:
+        return GalleryPage::Tabs;
+    case GalleryPage::Tabs:
+        return GalleryPage::GridTools;
+    case GalleryPage::GridTools:
+        return GalleryPage::Standard;
     }
     return GalleryPage::Standard;
 }
@@ -59,7 +63,8 @@ GalleryPage NextGalleryPage(GalleryPage page)
 void ShowAbout(TForm& form)
 {
     const std::string name = Application->Title();
-    (void)MessageBoxA(form.Handle(), (name + "\nEvery control of the class library and of our own control library.").c_str(),
+    (void)MessageBoxA(form.Handle(),
+                      (name + "\nEvery control of the class library and of our own control library.").c_str(),
                       ("About " + name).c_str(), MB_OK | MB_ICONINFORMATION);
 }
 

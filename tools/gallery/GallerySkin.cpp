@@ -1,9 +1,9 @@
 #include "tools/gallery/GallerySkin.h"
 
+#include "libs/skin/SkinManage.h"
+#include "libs/skin/data/SkinData.h"
 #include "platform/classlib/core/Streams.h"
 #include "platform/classlib/forms/Forms.h"
-#include "libs/skin/data/SkinData.h"
-#include "libs/skin/SkinManage.h"
 
 #include <filesystem>
 #include <iostream>
@@ -31,7 +31,4 @@ bool SkinGallery(TForm& form, const std::string& file)
     return true;
 }
 
-void EndGallerySkin()
-{
-    FreeSkinManager();
-}
+void EndGallerySkin() { FreeSkinManager(); }

@@ -121,8 +121,9 @@ void TGridToolsGalleryForm::AddGrid()
 
     auto* grid = new TDBGridGx(this);
     Place(*grid, *this, GRID);
-    for (const auto& [field, caption, width] : {std::tuple{"SENDER", "Sender", 90}, std::tuple{"SIZE", "Size", 50},
-                                                std::tuple{"SUBJECT", "Subject", 140}, std::tuple{"ID", "Number", 60}}) {
+    for (const auto& [field, caption, width] :
+         {std::tuple{"SENDER", "Sender", 90}, std::tuple{"SIZE", "Size", 50}, std::tuple{"SUBJECT", "Subject", 140},
+          std::tuple{"ID", "Number", 60}}) {
         TColumnGx* column = grid->Columns().Add();
         column->SetFieldName(field);
         column->SetWidth(width);
@@ -130,4 +131,3 @@ void TGridToolsGalleryForm::AddGrid()
     }
     grid->SetDataSource(source);
 }
-

@@ -22,9 +22,9 @@
 #include "tools/gallery/ControlsGalleryForm.h"
 #include "tools/gallery/GalleryForm.h"
 #include "tools/gallery/GalleryMenu.h"
-#include "tools/gallery/GridToolsGalleryForm.h"
 #include "tools/gallery/GallerySkin.h"
 #include "tools/gallery/GalleryTheme.h"
+#include "tools/gallery/GridToolsGalleryForm.h"
 #include "tools/gallery/TabsGalleryForm.h"
 
 #include <charconv>
@@ -110,10 +110,14 @@ TForm* CreateForm()
 TForm* CreateGalleryForm(GalleryPage page)
 {
     switch (page) {
-    case GalleryPage::Controls: return CreateForm<TControlsGalleryForm>();
-    case GalleryPage::Tabs: return CreateForm<TTabsGalleryForm>();
-    case GalleryPage::GridTools: return CreateForm<TGridToolsGalleryForm>();
-    case GalleryPage::Standard: break;
+    case GalleryPage::Controls:
+        return CreateForm<TControlsGalleryForm>();
+    case GalleryPage::Tabs:
+        return CreateForm<TTabsGalleryForm>();
+    case GalleryPage::GridTools:
+        return CreateForm<TGridToolsGalleryForm>();
+    case GalleryPage::Standard:
+        break;
     }
     return CreateForm<TGalleryForm>();
 }
@@ -124,7 +128,8 @@ int main(int argc, char** argv)
 {
     const auto options = ParseOptions(argc, argv);
     if (!options) {
-        std::cerr << "usage: gallery [--controls | --tabs | --grid-tools] [--screenshot FILE] [--quit-after MS] [--skin FILE] [--menu]\n";
+        std::cerr
+            << "usage: gallery [--controls | --tabs | --grid-tools] [--screenshot FILE] [--quit-after MS] [--skin FILE] [--menu]\n";
         return 2;
     }
     const DisplayBackend* display = SelectProgramDisplay("gallery");

@@ -16,8 +16,8 @@ CLASSLIB_IMPLEMENT_CLASS(TGridDemoForm, TForm, ComponentCreator<TGridDemoForm>, 
 
 namespace {
 
-constexpr std::array<const char*, 8> Names{"Anna Berg", "Carl Dahl",  "Eva Falk",  "Gustav Holm",
-                                          "Ida Jonsson", "Karl Lind", "Maja Nord", "Olof Persson"};
+constexpr std::array<const char*, 8> Names{"Anna Berg",   "Carl Dahl", "Eva Falk",  "Gustav Holm",
+                                           "Ida Jonsson", "Karl Lind", "Maja Nord", "Olof Persson"};
 
 [[nodiscard]] std::string Quoted(const std::string& text) { return "'" + text + "'"; }
 
@@ -94,9 +94,9 @@ void TGridDemoForm::FillDatabase()
         const std::string name = Names[static_cast<std::size_t>(i) % Names.size()];
         const int minutes = (i * 7) % 23 + 1;
         const std::string values = std::to_string(i) + ", " + Quoted(name) + ", " +
-                                   Quoted("+46 70 " + std::to_string(1000 + i * 37)) + ", " +
-                                   std::to_string(minutes) + ", " + std::to_string(minutes * 0.45) + ", " +
-                                   (i % 5 == 0 ? "1" : "0") + ", " + std::to_string(i);
+                                   Quoted("+46 70 " + std::to_string(1000 + i * 37)) + ", " + std::to_string(minutes) +
+                                   ", " + std::to_string(minutes * 0.45) + ", " + (i % 5 == 0 ? "1" : "0") + ", " +
+                                   std::to_string(i);
         m_query->SQL()->SetText("INSERT INTO CALLS VALUES (" + values + ")");
         (void)m_query->ExecSQL();
     }
@@ -132,10 +132,7 @@ void TGridDemoForm::AddColumns()
     m_grid->Columns().ColumnAt(1)->Footer()->SetDisplayFormat("0 calls");
 }
 
-void TGridDemoForm::SortMarkingChanged(TObject* /*sender*/)
-{
-    Reopen();
-}
+void TGridDemoForm::SortMarkingChanged(TObject* /*sender*/) { Reopen(); }
 
 void TGridDemoForm::Reopen()
 {
@@ -192,8 +189,8 @@ void TGridDemoForm::MoveRecords(TObject* /*sender*/, const std::vector<std::stri
     TADOQuery update(nullptr);
     update.SetConnectionString(m_query->ConnectionString());
     for (std::size_t i = 0; i < order.size(); ++i) {
-        update.SQL()->SetText("UPDATE CALLS SET POS = " + std::to_string(i + 1) + " WHERE ID = " +
-                              std::to_string(order[i]));
+        update.SQL()->SetText("UPDATE CALLS SET POS = " + std::to_string(i + 1) +
+                              " WHERE ID = " + std::to_string(order[i]));
         (void)update.ExecSQL();
     }
     m_grid->DataSelection().Clear();

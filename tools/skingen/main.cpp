@@ -9,11 +9,10 @@
 
 namespace {
 
-constexpr const char* Usage =
-    "usage: skingen <skin folder> <resource folder> [--preview <file.bmp>]\n"
-    "  writes the skin's INI and bitmaps into <skin folder> (pack it with skinpack),\n"
-    "  the bitmap resources LUMORAMENU, TRACK and TRACKVERT into <resource folder>,\n"
-    "  and optionally a mock-up of a skinned window for looking at the result\n";
+constexpr const char* Usage = "usage: skingen <skin folder> <resource folder> [--preview <file.bmp>]\n"
+                              "  writes the skin's INI and bitmaps into <skin folder> (pack it with skinpack),\n"
+                              "  the bitmap resources LUMORAMENU, TRACK and TRACKVERT into <resource folder>,\n"
+                              "  and optionally a mock-up of a skinned window for looking at the result\n";
 
 } // namespace
 

@@ -11,15 +11,14 @@
 
 namespace {
 
-constexpr const char* Usage =
-    "usage:\n"
-    "  skinpack pack <folder> <package> [--version 20000|30000|40000]\n"
-    "      packs every file of <folder> (exactly one .ini and its bitmaps) into <package>;\n"
-    "      the version defaults to 40000\n"
-    "  skinpack unpack <package> <folder>\n"
-    "      writes each entry of <package> into <folder>, under its lower-case name\n"
-    "  skinpack list <package>\n"
-    "      shows the package's version and each entry's name and size\n";
+constexpr const char* Usage = "usage:\n"
+                              "  skinpack pack <folder> <package> [--version 20000|30000|40000]\n"
+                              "      packs every file of <folder> (exactly one .ini and its bitmaps) into <package>;\n"
+                              "      the version defaults to 40000\n"
+                              "  skinpack unpack <package> <folder>\n"
+                              "      writes each entry of <package> into <folder>, under its lower-case name\n"
+                              "  skinpack list <package>\n"
+                              "      shows the package's version and each entry's name and size\n";
 
 int Fail(const std::string& message)
 {

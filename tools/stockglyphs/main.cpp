@@ -10,10 +10,9 @@
 
 namespace {
 
-constexpr const char* Usage =
-    "usage: stockglyphs <folder> [--preview <file.bmp>]\n"
-    "  writes KVCOMMON_OK.bmp .. KVCOMMON_ALL.bmp into <folder>, and optionally every glyph\n"
-    "  enlarged on a button face for looking at the result\n";
+constexpr const char* Usage = "usage: stockglyphs <folder> [--preview <file.bmp>]\n"
+                              "  writes KVCOMMON_OK.bmp .. KVCOMMON_ALL.bmp into <folder>, and optionally every glyph\n"
+                              "  enlarged on a button face for looking at the result\n";
 
 } // namespace
 

@@ -26,10 +26,7 @@ constexpr UINT FIRST_DOCUMENT_ID = 0xFF00;
 
 MdiDemo* MdiDemo::s_instance = nullptr;
 
-MdiDemo::~MdiDemo()
-{
-    s_instance = nullptr;
-}
+MdiDemo::~MdiDemo() { s_instance = nullptr; }
 
 HWND MdiDemo::Create()
 {
@@ -97,8 +94,9 @@ void MdiDemo::OpenDocument()
 {
     const HBRUSH brush = m_brushes[static_cast<std::size_t>(m_opened % DOCUMENT_COUNT)].Get();
     const std::string title = "Document " + std::to_string(++m_opened);
-    MDICREATESTRUCTA create{"WindowDemoDocument", title.c_str(), nullptr, CW_USEDEFAULT, CW_USEDEFAULT,
-                            CW_USEDEFAULT, CW_USEDEFAULT, WS_VISIBLE, reinterpret_cast<LPARAM>(brush)};
+    MDICREATESTRUCTA create{"WindowDemoDocument", title.c_str(), nullptr,
+                            CW_USEDEFAULT,        CW_USEDEFAULT, CW_USEDEFAULT,
+                            CW_USEDEFAULT,        WS_VISIBLE,    reinterpret_cast<LPARAM>(brush)};
     (void)SendMessageA(m_client, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&create));
 }
 
@@ -106,18 +104,33 @@ void MdiDemo::Command(HWND frame, WORD id)
 {
     const HWND active = reinterpret_cast<HWND>(SendMessageA(m_client, WM_MDIGETACTIVE, 0, 0));
     switch (id) {
-    case FILE_NEW: OpenDocument(); break;
+    case FILE_NEW:
+        OpenDocument();
+        break;
     case FILE_CLOSE:
         if (active)
             (void)SendMessageA(m_client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(active), 0);
         break;
-    case FILE_EXIT: (void)PostMessageA(frame, WM_CLOSE, 0, 0); break;
-    case WINDOW_TILE: (void)SendMessageA(m_client, WM_MDITILE, MDITILE_VERTICAL, 0); break;
-    case WINDOW_TILE_HORIZONTALLY: (void)SendMessageA(m_client, WM_MDITILE, MDITILE_HORIZONTAL, 0); break;
-    case WINDOW_CASCADE: (void)SendMessageA(m_client, WM_MDICASCADE, 0, 0); break;
-    case WINDOW_NEXT: (void)SendMessageA(m_client, WM_MDINEXT, 0, 0); break;
-    case WINDOW_ARRANGE: (void)SendMessageA(m_client, WM_MDIICONARRANGE, 0, 0); break;
-    default: break;
+    case FILE_EXIT:
+        (void)PostMessageA(frame, WM_CLOSE, 0, 0);
+        break;
+    case WINDOW_TILE:
+        (void)SendMessageA(m_client, WM_MDITILE, MDITILE_VERTICAL, 0);
+        break;
+    case WINDOW_TILE_HORIZONTALLY:
+        (void)SendMessageA(m_client, WM_MDITILE, MDITILE_HORIZONTAL, 0);
+        break;
+    case WINDOW_CASCADE:
+        (void)SendMessageA(m_client, WM_MDICASCADE, 0, 0);
+        break;
+    case WINDOW_NEXT:
+        (void)SendMessageA(m_client, WM_MDINEXT, 0, 0);
+        break;
+    case WINDOW_ARRANGE:
+        (void)SendMessageA(m_client, WM_MDIICONARRANGE, 0, 0);
+        break;
+    default:
+        break;
     }
 }
 

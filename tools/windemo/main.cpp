@@ -10,6 +10,8 @@
 //   --screenshot FILE  headless only: save the screen as a PNG once everything is shown, then end
 //   --quit-after MS    end after MS milliseconds (an outside tool takes its picture meanwhile)
 
+#include "libs/skin/SkinManage.h"
+#include "libs/skin/data/SkinData.h"
 #include "platform/classlib/core/Streams.h"
 #include "platform/winapi/display/headless/HeadlessDisplay.h"
 #include "platform/winapi/gdi/Gdi.h"
@@ -18,8 +20,6 @@
 #include "tools/windemo/DemoIcon.h"
 #include "tools/windemo/DemoLayout.h"
 #include "tools/windemo/MdiDemo.h"
-#include "libs/skin/data/SkinData.h"
-#include "libs/skin/SkinManage.h"
 
 #include <charconv>
 #include <cstring>
@@ -228,7 +228,8 @@ void Demo::ShowPopups()
         (void)AppendMenuA(menu, MF_STRING, MENU_EXIT, "E&xit");
         POINT at = windemo::MENU_POINT;
         (void)ClientToScreen(m_main, &at);
-        const BOOL chosen = TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD, at.x, at.y, 0, m_main, nullptr);
+        const BOOL chosen =
+            TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD, at.x, at.y, 0, m_main, nullptr);
         (void)DestroyMenu(menu);
         if (chosen == static_cast<BOOL>(MENU_EXIT))
             End();

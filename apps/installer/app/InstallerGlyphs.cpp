@@ -1,8 +1,8 @@
 #include "apps/installer/app/InstallerGlyphs.h"
 
+#include "platform/classlib/forms/ImgList.h"
 #include "platform/classlib/forms/graphics/GraphicsBitmap.h"
 #include "platform/classlib/forms/graphics/GraphicsCanvas.h"
-#include "platform/classlib/forms/ImgList.h"
 
 #include <functional>
 #include <initializer_list>
@@ -49,10 +49,7 @@ void DrawCross(TCanvas& canvas)
     Polyline(canvas, {{13, 3}, {3, 13}}, 0x2020C0, 3);
 }
 
-void DrawTick(TCanvas& canvas)
-{
-    Polyline(canvas, {{2, 8}, {6, 12}, {14, 3}}, 0x108010, 3);
-}
+void DrawTick(TCanvas& canvas) { Polyline(canvas, {{2, 8}, {6, 12}, {14, 3}}, 0x108010, 3); }
 
 } // namespace
 

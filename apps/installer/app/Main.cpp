@@ -68,10 +68,8 @@ void DescribeFMain(TClassBuilder& c)
 CLASSLIB_IMPLEMENT_CLASS(TFMain, TForm, ComponentCreator<TFMain>, DescribeFMain)
 
 TFMain::TFMain(TComponent* owner)
-    : TForm(owner),
-      m_systemProbe(std::make_unique<TSystemDeviceProbe>()),
-      m_systemTool(std::make_unique<TDriverToolRunner>()),
-      m_systemLauncher(std::make_unique<TShellLauncher>())
+    : TForm(owner), m_systemProbe(std::make_unique<TSystemDeviceProbe>()),
+      m_systemTool(std::make_unique<TDriverToolRunner>()), m_systemLauncher(std::make_unique<TShellLauncher>())
 {
     m_services = {DefaultShortcutFolders(), m_systemProbe.get(), m_systemTool.get(), m_systemLauncher.get(),
                   [](const std::string& caption, std::string& folder) { return SelectDirectory(caption, "", folder); }};
@@ -90,10 +88,7 @@ void TFMain::Loaded()
 
 TFMain::~TFMain() = default;
 
-void TFMain::FormShow(TObject*)
-{
-    (void)MessageDlg(WelcomeText, mtInformation, {mbOK}, 0);
-}
+void TFMain::FormShow(TObject*) { (void)MessageDlg(WelcomeText, mtInformation, {mbOK}, 0); }
 
 void TFMain::FormClose(TObject*, TCloseAction& action)
 {
@@ -126,20 +121,15 @@ void TFMain::BNextClick(TObject*)
         return;
     }
     const TDriverWatchSettings settings{m_installDir, GetOSVersionCode(), GetInstallLanguage()};
-    m_watch = std::make_unique<TDriverWatch>(static_cast<IDriverWatchView&>(*this), *m_services.probe, *m_services.tool, settings);
+    m_watch = std::make_unique<TDriverWatch>(static_cast<IDriverWatchView&>(*this), *m_services.probe, *m_services.tool,
+                                             settings);
     m_watch->Start();
     PageMain->SetActivePage(Wait);
 }
 
-void TFMain::BCancelClick(TObject*)
-{
-    Close();
-}
+void TFMain::BCancelClick(TObject*) { Close(); }
 
-void TFMain::PCancelClick(TObject*)
-{
-    Close();
-}
+void TFMain::PCancelClick(TObject*) { Close(); }
 
 void TFMain::BFinishClick(TObject*)
 {
@@ -147,16 +137,14 @@ void TFMain::BFinishClick(TObject*)
         const std::string program = JoinPath(m_installDir, ManagerProgramFile);
         if (m_services.launcher->StartProgram(program, m_installDir) == TLaunchResult::UserUnknown)
             (void)MessageDlg("The installer runs as root and cannot tell for which user, so it does not start Norra "
-                             "with root's rights: start \"" + program + "\" as your own user.",
+                             "with root's rights: start \"" +
+                                 program + "\" as your own user.",
                              mtInformation, {mbOK}, 0);
     }
     Close();
 }
 
-void TFMain::BHelpClick(TObject*)
-{
-    OpenDriverGuide();
-}
+void TFMain::BHelpClick(TObject*) { OpenDriverGuide(); }
 
 void TFMain::Timer1Timer(TObject*)
 {
@@ -176,15 +164,9 @@ void TFMain::ShowNotice(const std::string& text, bool scroll)
     LED->SetScrolling(scroll);
 }
 
-int TFMain::Percent() const
-{
-    return Progress->Percent();
-}
+int TFMain::Percent() const { return Progress->Percent(); }
 
-void TFMain::SetPercent(int percent)
-{
-    Progress->SetPercent(static_cast<std::uint16_t>(percent));
-}
+void TFMain::SetPercent(int percent) { Progress->SetPercent(static_cast<std::uint16_t>(percent)); }
 
 // Finish becomes the default button: the one Enter presses and the frame marks.
 void TFMain::EnableFinish()
@@ -193,10 +175,7 @@ void TFMain::EnableFinish()
     SetActiveControl(BFinish);
 }
 
-void TFMain::ShowSystemNotice()
-{
-    LOS->SetVisible(true);
-}
+void TFMain::ShowSystemNotice() { LOS->SetVisible(true); }
 
 void TFMain::OpenDriverGuide()
 {
@@ -208,14 +187,17 @@ void TFMain::OpenDriverGuide()
         m_openerWatch->SetEnabled(true);
         break;
     case TLaunchResult::NoProgram:
-        (void)MessageDlg("Cannot open \"" + guide + "\": no program to open documents was found (xdg-open, "
-                         "in the Debian package xdg-utils).",
+        (void)MessageDlg("Cannot open \"" + guide +
+                             "\": no program to open documents was found (xdg-open, "
+                             "in the Debian package xdg-utils).",
                          mtError, {mbOK}, 0);
         break;
     case TLaunchResult::UserUnknown:
-        (void)MessageDlg("The driver guide is \"" + guide + "\". The installer runs as root and cannot tell for "
-                         "which user, so it opens no documents with root's rights: open the guide as your own user.",
-                         mtInformation, {mbOK}, 0);
+        (void)MessageDlg(
+            "The driver guide is \"" + guide +
+                "\". The installer runs as root and cannot tell for "
+                "which user, so it opens no documents with root's rights: open the guide as your own user.",
+            mtInformation, {mbOK}, 0);
         break;
     }
 }
@@ -231,15 +213,9 @@ void TFMain::WatchOpener()
                          {mbOK}, 0);
 }
 
-void TFMain::SetTickEnabled(bool enabled)
-{
-    Timer1->SetEnabled(enabled);
-}
+void TFMain::SetTickEnabled(bool enabled) { Timer1->SetEnabled(enabled); }
 
-void TFMain::SetDeadlineEnabled(bool enabled)
-{
-    Timer2->SetEnabled(enabled);
-}
+void TFMain::SetDeadlineEnabled(bool enabled) { Timer2->SetEnabled(enabled); }
 
 void RegisterInstallerClasses()
 {

@@ -108,9 +108,8 @@ extern TFMain* FMain;
 void RegisterInstallerClasses();
 
 // The texts of the window's questions.
-inline constexpr const char* WelcomeText =
-    "This installer will install Norra dialer software and drivers for you.\n"
-    "Before installation please remove Norra from your PC if you have inserted.";
+inline constexpr const char* WelcomeText = "This installer will install Norra dialer software and drivers for you.\n"
+                                           "Before installation please remove Norra from your PC if you have inserted.";
 inline constexpr const char* CancelQuestion = "Do you want to cancel installation without completion?";
 inline constexpr const char* BrowseCaption = "Please select a folder to install";
 

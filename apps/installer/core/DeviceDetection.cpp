@@ -60,10 +60,7 @@ OSVERSIONINFOA LinuxVersionInfo()
     return version;
 }
 
-std::uint8_t GetOSVersionCode()
-{
-    return OSVersionCode(LinuxVersionInfo());
-}
+std::uint8_t GetOSVersionCode() { return OSVersionCode(LinuxVersionInfo()); }
 
 std::string GetInstallLanguage()
 {

@@ -15,8 +15,8 @@
 
 #include <condition_variable>
 #include <filesystem>
-#include <stdlib.h>
 #include <mutex>
+#include <stdlib.h>
 #include <unistd.h>
 #include <utility>
 
@@ -122,10 +122,7 @@ TStagedDriverTool::~TStagedDriverTool()
     std::filesystem::remove_all(m_folder, error);
 }
 
-std::string TStagedDriverTool::Program() const
-{
-    return JoinPath(m_folder, "Driver");
-}
+std::string TStagedDriverTool::Program() const { return JoinPath(m_folder, "Driver"); }
 
 std::optional<int> RunDriverToolAsRoot(const std::string& installDir)
 {
@@ -150,14 +147,9 @@ std::optional<int> RunAndWait(const std::vector<std::string>& arguments)
     return static_cast<int>(exitCode);
 }
 
-TDriverToolRunner::TDriverToolRunner(TRun run) : m_run(std::move(run)), m_outcome(std::make_shared<Outcome>())
-{
-}
+TDriverToolRunner::TDriverToolRunner(TRun run) : m_run(std::move(run)), m_outcome(std::make_shared<Outcome>()) {}
 
-void TDriverToolRunner::Configure(const std::string& installDir)
-{
-    ConfigureDriverTool(installDir);
-}
+void TDriverToolRunner::Configure(const std::string& installDir) { ConfigureDriverTool(installDir); }
 
 void TDriverToolRunner::Start(const std::string& installDir)
 {

@@ -39,7 +39,8 @@ struct TDriverToolFiles {
 // (0700) and its settings (0600); the folder is removed with what it holds when the object goes.
 class TStagedDriverTool {
 public:
-    [[nodiscard]] static std::unique_ptr<TStagedDriverTool> Stage(const std::string& base, const TDriverToolFiles& files);
+    [[nodiscard]] static std::unique_ptr<TStagedDriverTool> Stage(const std::string& base,
+                                                                  const TDriverToolFiles& files);
     ~TStagedDriverTool();
     TStagedDriverTool(const TStagedDriverTool&) = delete;
     TStagedDriverTool& operator=(const TStagedDriverTool&) = delete;

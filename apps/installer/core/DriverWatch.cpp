@@ -6,10 +6,7 @@ namespace {
 
 constexpr int SystemNeedingManualDrivers = 6;
 
-bool HasWizardTitle(const std::string& language)
-{
-    return language == "0409" || language == "0804";
-}
+bool HasWizardTitle(const std::string& language) { return language == "0409" || language == "0804"; }
 
 } // namespace
 

@@ -120,9 +120,12 @@ void WritePayloadFile(const TPayloadFile& file, const std::string& path)
 mode_t PayloadFileMode(TPayloadKind kind)
 {
     switch (kind) {
-    case TPayloadKind::Program: return 0755;
-    case TPayloadKind::UserData: return 0600;
-    case TPayloadKind::Data: break;
+    case TPayloadKind::Program:
+        return 0755;
+    case TPayloadKind::UserData:
+        return 0600;
+    case TPayloadKind::Data:
+        break;
     }
     return 0644;
 }

@@ -15,10 +15,7 @@ namespace {
 
 constexpr std::string_view Section = "Install";
 
-std::string KeyOf(std::size_t index)
-{
-    return "MadeFolder" + std::to_string(index + 1);
-}
+std::string KeyOf(std::size_t index) { return "MadeFolder" + std::to_string(index + 1); }
 
 // MadeFolder1, MadeFolder2, ... up to the first that is missing or empty.
 std::vector<std::string> RecordedFolders(const std::function<std::string(const std::string& key)>& read)

@@ -19,7 +19,4 @@ constexpr TPayloadFile Files[] = {
 
 } // namespace
 
-std::span<const TPayloadFile> InstallerPayload()
-{
-    return Files;
-}
+std::span<const TPayloadFile> InstallerPayload() { return Files; }

@@ -13,8 +13,8 @@ namespace {
 
 // What a program started for the user needs of the installer's environment: the display and the
 // language. The rest (HOME, PATH, ...) is the user's own.
-constexpr const char* KeptVariables[] = {"DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "LANG", "LANGUAGE", "LC_ALL",
-                                         "LC_MESSAGES"};
+constexpr const char* KeptVariables[] = {"DISPLAY",  "WAYLAND_DISPLAY", "XAUTHORITY", "LANG",
+                                         "LANGUAGE", "LC_ALL",          "LC_MESSAGES"};
 
 std::optional<uid_t> ParseUserId(const char* text)
 {
@@ -52,10 +52,7 @@ TLaunchUser LaunchUserOfThisProcess()
 
 TShellLauncher::TShellLauncher(TLaunchUser user) : m_user(user) {}
 
-TShellLauncher::~TShellLauncher()
-{
-    ForgetOpener();
-}
+TShellLauncher::~TShellLauncher() { ForgetOpener(); }
 
 TLaunchResult TShellLauncher::OpenDocument(const std::string& path)
 {
@@ -92,7 +89,8 @@ TLaunchResult TShellLauncher::Start(const std::vector<std::string>& arguments, c
 {
     PROCESS_INFORMATION started{};
     switch (m_user.kind) {
-    case TLaunchUser::TKind::Unknown: return TLaunchResult::UserUnknown;
+    case TLaunchUser::TKind::Unknown:
+        return TLaunchResult::UserUnknown;
     case TLaunchUser::TKind::Self:
         if (!CreateProcessArgv(arguments, workingFolder, &started))
             return TLaunchResult::NoProgram;

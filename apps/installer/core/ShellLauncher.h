@@ -4,8 +4,8 @@
 
 #include <optional>
 #include <string>
-#include <vector>
 #include <sys/types.h>
+#include <vector>
 
 // Opening a document with the desktop's opener and starting a program, for the person who runs
 // the installer. Neither waits for what it started.

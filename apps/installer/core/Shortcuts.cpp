@@ -101,8 +101,7 @@ std::string DesktopEntryText(const TShortcut& shortcut, const std::string& worki
                        "Type=Application\n"
                        "Version=1.0\n";
     text += "Name=" + EscapeValue(shortcut.name) + "\n";
-    text += std::string("Comment=") +
-            (document ? "How to use the Norra USB modem" : "Norra USB modem software") + "\n";
+    text += std::string("Comment=") + (document ? "How to use the Norra USB modem" : "Norra USB modem software") + "\n";
     text += "Exec=" + std::string(document ? "xdg-open " : "") + EscapeValue(QuoteExecArgument(shortcut.target)) + "\n";
     text += "Path=" + EscapeValue(workingFolder) + "\n";
     text += "Terminal=false\n";

@@ -2,17 +2,8 @@
 
 #include "apps/installer/core/DeviceDetection.h"
 
-bool TSystemDeviceProbe::FindModemPorts(std::vector<std::string>& ports)
-{
-    return ::FindModemPorts(ports);
-}
+bool TSystemDeviceProbe::FindModemPorts(std::vector<std::string>& ports) { return ::FindModemPorts(ports); }
 
-int TSystemDeviceProbe::CountUninstalledInterfaces()
-{
-    return ::CountUninstalledInterfaces();
-}
+int TSystemDeviceProbe::CountUninstalledInterfaces() { return ::CountUninstalledInterfaces(); }
 
-bool TSystemDeviceProbe::FindHardwareWizard(const std::string&)
-{
-    return ModemAwaitsDriver();
-}
+bool TSystemDeviceProbe::FindHardwareWizard(const std::string&) { return ModemAwaitsDriver(); }

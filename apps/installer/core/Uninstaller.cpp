@@ -41,10 +41,7 @@ void NoteUnreachable(const fs::path& path, std::vector<std::string>& failures)
         failures.push_back(path.string());
 }
 
-TFolderHandle OpenParent(const fs::path& path)
-{
-    return OpenFolderNoLinks(path.parent_path().string());
-}
+TFolderHandle OpenParent(const fs::path& path) { return OpenFolderNoLinks(path.parent_path().string()); }
 
 void RemoveFileAt(const fs::path& path, std::vector<std::string>& failures)
 {
@@ -74,16 +71,15 @@ bool IsSelfOrAbove(const fs::path& folder, const fs::path& inner)
 // trusted.
 std::vector<fs::path> TrustedMadeFolders(const TFolderHandle& installFolder, const std::vector<fs::path>& ours)
 {
-    const TOwnedFileText settings = ReadOwnedFile(installFolder, std::string(ManagerSettingsFile), ::geteuid(),
-                                                  MaxSettingsSize);
+    const TOwnedFileText settings =
+        ReadOwnedFile(installFolder, std::string(ManagerSettingsFile), ::geteuid(), MaxSettingsSize);
     if (!settings.text)
         return {};
     std::vector<fs::path> trusted;
     for (const std::string& recorded : RecordedMadeFolders(TIniText(*settings.text))) {
         const fs::path folder = fs::path(recorded).lexically_normal();
-        if (folder.is_absolute() && std::any_of(ours.begin(), ours.end(), [&](const fs::path& own) {
-                return IsSelfOrAbove(folder, own);
-            }))
+        if (folder.is_absolute() &&
+            std::any_of(ours.begin(), ours.end(), [&](const fs::path& own) { return IsSelfOrAbove(folder, own); }))
             trusted.push_back(folder);
     }
     return trusted;

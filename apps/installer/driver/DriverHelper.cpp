@@ -10,8 +10,8 @@
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <fcntl.h>
+#include <filesystem>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -24,10 +24,7 @@ bool IsYes(const TIniText& settings, const char* section, const char* key)
 }
 
 // The id as the kernel's new_id takes it: "vvvv pppp".
-std::string NewIdText()
-{
-    return std::string(ModemVendorId) + ' ' + std::string(ModemProductId);
-}
+std::string NewIdText() { return std::string(ModemVendorId) + ' ' + std::string(ModemProductId); }
 
 bool AcceptsArguments(const std::vector<std::string>& arguments, std::ostream& err)
 {
@@ -36,8 +33,7 @@ bool AcceptsArguments(const std::vector<std::string>& arguments, std::ostream& e
     if (arguments.size() == 2 && arguments[0] == "--device") {
         if (LowerCase(arguments[1]) == ModemUsbId)
             return true;
-        err << "Driver: this tool serves the Norra USB modem (" << ModemUsbId << ") only, not " << arguments[1]
-            << "\n";
+        err << "Driver: this tool serves the Norra USB modem (" << ModemUsbId << ") only, not " << arguments[1] << "\n";
         return false;
     }
     err << "Driver: usage: Driver [--device " << ModemUsbId << "]\n";
@@ -50,7 +46,8 @@ bool InstallRule(const TDriverSystem& system, std::ostream& err)
 {
     std::error_code error;
     fs::create_directories(system.udevRulesFolder, error);
-    const TFolderHandle folder = OpenFolderNoLinks(fs::absolute(system.udevRulesFolder, error).lexically_normal().string());
+    const TFolderHandle folder =
+        OpenFolderNoLinks(fs::absolute(system.udevRulesFolder, error).lexically_normal().string());
     if (!folder.Valid() || !ReplaceFileNoFollow(folder, UdevRuleFileName, UdevRuleText(), 0644)) {
         err << "Driver: cannot write " << (fs::path(system.udevRulesFolder) / UdevRuleFileName).string()
             << " (written only into a folder reached without symbolic links)\n";
@@ -79,8 +76,8 @@ bool BindDevice(const TDriverSystem& system, std::ostream& err)
         LoadDriverModule();
     const int fd = ::open(newId.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd < 0) {
-        err << "Driver: the kernel's " << SerialDriverName << " driver is not loaded (" << newId.string()
-            << ": " << std::strerror(errno) << ")\n";
+        err << "Driver: the kernel's " << SerialDriverName << " driver is not loaded (" << newId.string() << ": "
+            << std::strerror(errno) << ")\n";
         return false;
     }
     const std::string text = NewIdText() + "\n";
@@ -105,12 +102,12 @@ std::optional<TDriverSettings> ReadDriverSettings(const std::string& folder, uid
 {
     const std::string path = (fs::path(folder) / DriverSettingsFileName).string();
     const TFolderHandle handle = OpenFolderNoLinks(folder);
-    const TOwnedFileText file = handle.Valid()
-                                    ? ReadOwnedFile(handle, DriverSettingsFileName, owner, MaxDriverSettingsSize)
-                                    : TOwnedFileText{std::nullopt, "its folder cannot be reached without symbolic links"};
+    const TOwnedFileText file =
+        handle.Valid() ? ReadOwnedFile(handle, DriverSettingsFileName, owner, MaxDriverSettingsSize)
+                       : TOwnedFileText{std::nullopt, "its folder cannot be reached without symbolic links"};
     if (!file.text) {
-        err << "Driver: refusing the settings " << path << ": " << file.problem
-            << "; they must be a file only user " << owner << " can write\n";
+        err << "Driver: refusing the settings " << path << ": " << file.problem << "; they must be a file only user "
+            << owner << " can write\n";
         return std::nullopt;
     }
     return ParseDriverSettings(*file.text);
@@ -120,14 +117,19 @@ std::string UdevRuleText()
 {
     const std::string match = "ATTRS{idVendor}==\"" + std::string(ModemVendorId) + "\", ATTRS{idProduct}==\"" +
                               std::string(ModemProductId) + "\"";
-    return "# Norra USB modem (" + std::string(ModemUsbId) + "), written by its driver tool.\n"
+    return "# Norra USB modem (" + std::string(ModemUsbId) +
+           "), written by its driver tool.\n"
            "# Serve it with the kernel's USB serial driver whenever it is plugged in.\n"
-           "ACTION==\"add\", SUBSYSTEM==\"usb\", ENV{DEVTYPE}==\"usb_device\", " + match +
-           ", RUN+=\"/sbin/modprobe " + SerialDriverName + "\", RUN+=\"/bin/sh -c 'echo " + NewIdText() +
-           " > /sys/bus/usb/drivers/" + SerialDriverName + "/new_id'\"\n"
+           "ACTION==\"add\", SUBSYSTEM==\"usb\", ENV{DEVTYPE}==\"usb_device\", " +
+           match + ", RUN+=\"/sbin/modprobe " + SerialDriverName + "\", RUN+=\"/bin/sh -c 'echo " + NewIdText() +
+           " > /sys/bus/usb/drivers/" + SerialDriverName +
+           "/new_id'\"\n"
            "# Its ports belong to the dialout group; other modem software leaves the device alone.\n"
-           "SUBSYSTEM==\"usb\", " + match + ", ENV{ID_MM_DEVICE_IGNORE}=\"1\"\n"
-           "SUBSYSTEM==\"tty\", " + match + ", GROUP=\"dialout\", MODE=\"0660\", ENV{ID_MM_DEVICE_IGNORE}=\"1\"\n";
+           "SUBSYSTEM==\"usb\", " +
+           match +
+           ", ENV{ID_MM_DEVICE_IGNORE}=\"1\"\n"
+           "SUBSYSTEM==\"tty\", " +
+           match + ", GROUP=\"dialout\", MODE=\"0660\", ENV{ID_MM_DEVICE_IGNORE}=\"1\"\n";
 }
 
 int RunDriverTool(const std::vector<std::string>& arguments, const TDriverSettings& settings,

@@ -21,9 +21,9 @@ inline constexpr const char* DriverSettingsFileName = "driverforge.ini";
 
 // The tool's settings, from driverforge.ini as the installer writes them.
 struct TDriverSettings {
-    bool automaticInstall = false;    // [AutoInstall] Automatic_Install=Y: bind the modem now too
-    bool silentInstall = false;       // [AutoInstall] Silent_Install=Y: say nothing but errors
-    std::string driverLocation;       // [Drivers] Uncompressed_Driver_Location
+    bool automaticInstall = false; // [AutoInstall] Automatic_Install=Y: bind the modem now too
+    bool silentInstall = false;    // [AutoInstall] Silent_Install=Y: say nothing but errors
+    std::string driverLocation;    // [Drivers] Uncompressed_Driver_Location
 };
 
 // The settings file is a few short lines; anything larger is not one.

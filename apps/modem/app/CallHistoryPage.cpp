@@ -1,10 +1,10 @@
 #include "apps/modem/app/CallHistoryPage.h"
 
 #include "apps/modem/app/CallPage.h"
-#include "apps/modem/app/PageWiring.h"
+#include "apps/modem/app/Delay.h"
 #include "apps/modem/app/MainForm.h"
 #include "apps/modem/app/NumberCheck.h"
-#include "apps/modem/app/Delay.h"
+#include "apps/modem/app/PageWiring.h"
 #include "apps/modem/store/ModemDatabase.h"
 
 #include "libs/grid/core/DBGridGx.h"
@@ -12,10 +12,10 @@
 #include "platform/classlib/data/ADODB.h"
 #include "platform/classlib/data/DBDataSource.h"
 #include "platform/classlib/data/DBFields.h"
+#include "platform/classlib/forms/Menus.h"
 #include "platform/classlib/forms/comctrls/ComCtrlsRichEdit.h"
 #include "platform/classlib/forms/extctrls/ExtCtrlsImage.h"
 #include "platform/classlib/forms/extctrls/ExtCtrlsPanel.h"
-#include "platform/classlib/forms/Menus.h"
 #include "platform/winapi/user/WinUser.h"
 
 namespace {

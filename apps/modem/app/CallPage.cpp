@@ -3,8 +3,8 @@
 #include "apps/modem/app/Delay.h"
 #include "apps/modem/app/MainForm.h"
 #include "apps/modem/app/ModemSession.h"
-#include "apps/modem/app/PageWiring.h"
 #include "apps/modem/app/NumberCheck.h"
+#include "apps/modem/app/PageWiring.h"
 #include "apps/modem/app/Pictures.h"
 #include "apps/modem/core/ATCommands.h"
 #include "apps/modem/store/CallTimerText.h"
@@ -87,7 +87,8 @@ void TCallPage::WireKeys()
 // may be pressed (not during a call).
 void TCallPage::KeyTyped(char& key)
 {
-    const bool padKey = std::any_of(Keys.begin(), Keys.end(), [key](const TKey& each) { return each.character == key; });
+    const bool padKey =
+        std::any_of(Keys.begin(), Keys.end(), [key](const TKey& each) { return each.character == key; });
     if (padKey)
         KeyClick(key);
     else if (key == BackspaceKey && m_form.BClear->Enabled())

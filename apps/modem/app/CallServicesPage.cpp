@@ -1,9 +1,9 @@
 #include "apps/modem/app/CallServicesPage.h"
 
-#include "apps/modem/app/PageWiring.h"
 #include "apps/modem/app/MainForm.h"
 #include "apps/modem/app/ModemSession.h"
 #include "apps/modem/app/NumberCheck.h"
+#include "apps/modem/app/PageWiring.h"
 #include "apps/modem/core/ATCommands.h"
 
 #include "libs/controls/KvEdit.h"
@@ -52,10 +52,13 @@ void TCallServicesPage::WireControls()
 {
     FormControl<TButton>(m_form, "BSetCW").SetOnClick(PageHandler([this] { BSetCWClick(); }));
     for (std::size_t kind = 0; kind < ForwardingKinds.size(); ++kind)
-        FormControl<TSpeedButton>(m_form, ForwardingKinds[kind].button)
-            .SetOnClick(PageHandler([this, kind] { ChooseForwarding(static_cast<int>(kind)); }));
+        FormControl<TSpeedButton>(m_form, ForwardingKinds[kind].button).SetOnClick(PageHandler([this, kind] {
+            ChooseForwarding(static_cast<int>(kind));
+        }));
     FormControl<TRadioButton>(m_form, "RCFallon").SetOnClick(PageHandler([this] { m_form.ETonum->SetVisible(true); }));
-    FormControl<TRadioButton>(m_form, "RCFalloff").SetOnClick(PageHandler([this] { m_form.ETonum->SetVisible(false); }));
+    FormControl<TRadioButton>(m_form, "RCFalloff").SetOnClick(PageHandler([this] {
+        m_form.ETonum->SetVisible(false);
+    }));
     m_form.ETonum->SetOnKeyPress(DigitKeysOnly());
     FormControl<TBitBtn>(m_form, "BCFSet").SetOnClick(PageHandler([this] { BCFSetClick(); }));
     FormControl<TSpeedButton>(m_form, "BFwdcancel").SetOnClick(PageHandler([this] { BFwdcancelClick(); }));

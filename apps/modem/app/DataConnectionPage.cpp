@@ -3,8 +3,8 @@
 #include "apps/modem/app/Delay.h"
 #include "apps/modem/app/MainForm.h"
 #include "apps/modem/app/ModemSession.h"
-#include "apps/modem/app/PageWiring.h"
 #include "apps/modem/app/NumberCheck.h"
+#include "apps/modem/app/PageWiring.h"
 #include "apps/modem/store/CallTimerText.h"
 #include "apps/modem/store/DialProgress.h"
 

@@ -4,6 +4,7 @@
 #include "apps/modem/app/CallPage.h"
 #include "apps/modem/app/CallServicesPage.h"
 #include "apps/modem/app/DataConnectionPage.h"
+#include "apps/modem/app/Delay.h"
 #include "apps/modem/app/ManagerGrids.h"
 #include "apps/modem/app/ModemSession.h"
 #include "apps/modem/app/PhonebookPage.h"
@@ -12,14 +13,13 @@
 #include "apps/modem/app/SmsComposePage.h"
 #include "apps/modem/app/StoreRecords.h"
 #include "apps/modem/app/Welcome.h"
-#include "apps/modem/app/Delay.h"
 #include "apps/modem/store/DataFolder.h"
 #include "apps/modem/store/ModemDatabase.h"
 #include "apps/modem/store/RingTones.h"
 
+#include "libs/controls/KvEdit.h"
 #include "libs/dialup/RASDail.h"
 #include "libs/grid/core/DBGridGx.h"
-#include "libs/controls/KvEdit.h"
 #include "libs/panels/KvPanel.h"
 #include "libs/serial/Pelcomm.h"
 
@@ -28,14 +28,14 @@
 #include "platform/classlib/data/ADODB.h"
 #include "platform/classlib/data/DBDataSource.h"
 #include "platform/classlib/data/DBFields.h"
+#include "platform/classlib/forms/MPlayer.h"
+#include "platform/classlib/forms/buttons/ButtonsSpeedButton.h"
 #include "platform/classlib/forms/comctrls/ComCtrlsRichEdit.h"
 #include "platform/classlib/forms/comctrls/ComCtrlsStatusBar.h"
 #include "platform/classlib/forms/comctrls/ComCtrlsTabs.h"
 #include "platform/classlib/forms/comctrls/ComCtrlsTrackBar.h"
 #include "platform/classlib/forms/extctrls/ExtCtrlsImage.h"
 #include "platform/classlib/forms/extctrls/ExtCtrlsPanel.h"
-#include "platform/classlib/forms/MPlayer.h"
-#include "platform/classlib/forms/buttons/ButtonsSpeedButton.h"
 #include "platform/classlib/forms/stdctrls/StdCtrlsButtons.h"
 #include "platform/classlib/forms/stdctrls/StdCtrlsComboBox.h"
 #include "platform/classlib/forms/stdctrls/StdCtrlsEdit.h"
@@ -239,13 +239,13 @@ void TMainForm::FormCreate(TObject*)
     m_tones = std::make_unique<TRingTones>(*MediaPlayer, folder);
     m_comm = std::make_unique<TComm>(nullptr);
     m_comm->SetBaudRate(115200);
-    m_comm->SetOnReceiveData(TReceiveDataEvent::FromFunction(
-        [this](TObject* sender, const void* buffer, WORD length) { m_session->ComReceiveData(sender, buffer, length); }));
+    m_comm->SetOnReceiveData(TReceiveDataEvent::FromFunction([this](TObject* sender, const void* buffer, WORD length) {
+        m_session->ComReceiveData(sender, buffer, length);
+    }));
     const TDatabaseAccess access = PrepareDataFolder();
     const std::string& data = m_dataFolder->Path();
     m_records = std::make_unique<TStoreRecords>(data, access, TCallQueries{*QIN, *QOUT, *QMISS},
-                                                TSmsQueries{*QIB, *QOB, *QSB}, *this,
-                                                [](unsigned ms) { ::Delay(ms); });
+                                                TSmsQueries{*QIB, *QOB, *QSB}, *this, [](unsigned ms) { ::Delay(ms); });
     m_session = std::make_unique<TModemSession>(*m_comm, *this, *m_records);
     m_portWatch = std::make_unique<TPortWatch>(*this, *this);
     m_settleTimer = std::make_unique<TTimer>(nullptr);
@@ -323,8 +323,8 @@ TDatabaseAccess TMainForm::PrepareDataFolder()
 
 void TMainForm::TellDatabaseMovedAside(const std::string& aside)
 {
-    const std::string text = "The database was damaged. It has been moved to\n" + aside
-                             + "\nand a new, empty database has been made.";
+    const std::string text =
+        "The database was damaged. It has been moved to\n" + aside + "\nand a new, empty database has been made.";
     (void)MessageBoxA(Handle(), text.c_str(), "USB MODEM", MB_OK | MB_ICONWARNING);
 }
 
@@ -395,7 +395,6 @@ void TMainForm::FormClose(TObject*, TCloseAction&)
         // The port may already be gone with the device; nothing is left to close then.
     }
 }
-
 
 void TMainForm::AddLog(const std::string& text) { m_dataConnectionPage->AddLog(text); }
 

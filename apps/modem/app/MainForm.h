@@ -59,11 +59,7 @@ void SetProgramFolder(const std::string& folder);
 
 // The manager's main window: its four pages, the timers that drive the modem, and the engine's
 // and the port watch's view of the window. Its controls come from its form data (MainForm.dfm).
-class TMainForm : public TForm,
-                  public TModemView,
-                  public IPortWatchEngine,
-                  public IPortWatchView,
-                  public IRecordView {
+class TMainForm : public TForm, public TModemView, public IPortWatchEngine, public IPortWatchView, public IRecordView {
     CLASSLIB_DECLARE_CLASS;
 
     explicit TMainForm(TComponent* owner);

@@ -14,7 +14,7 @@ enum class TManagerList {
     Outbox,
     SentBox,
     Templates,
-    CallLog,        // dialled and received calls
+    CallLog, // dialled and received calls
     MissedCalls,
 };
 

@@ -1,17 +1,17 @@
 #include "apps/modem/app/PhonebookPage.h"
 
-#include "apps/modem/app/PageWiring.h"
+#include "apps/modem/app/Delay.h"
 #include "apps/modem/app/MainForm.h"
 #include "apps/modem/app/NumberCheck.h"
+#include "apps/modem/app/PageWiring.h"
 #include "apps/modem/core/ATCommands.h"
-#include "apps/modem/app/Delay.h"
 #include "apps/modem/store/ModemDatabase.h"
 
 #include "platform/classlib/data/ADODB.h"
+#include "platform/classlib/forms/Menus.h"
 #include "platform/classlib/forms/comctrls/ComCtrlsTabs.h"
 #include "platform/classlib/forms/extctrls/ExtCtrlsImage.h"
 #include "platform/classlib/forms/extctrls/ExtCtrlsPanel.h"
-#include "platform/classlib/forms/Menus.h"
 #include "platform/classlib/forms/stdctrls/StdCtrlsButtons.h"
 #include "platform/classlib/forms/stdctrls/StdCtrlsComboBox.h"
 #include "platform/classlib/forms/stdctrls/StdCtrlsEdit.h"
@@ -31,8 +31,7 @@ bool IsContactNumber(std::string_view number)
     return number.size() <= MaxContactNumberLength && IsDialString(number);
 }
 
-TPhonebookPage::TPhonebookPage(TMainForm& form, const std::string& dataFolder)
-    : m_form(form), m_records(dataFolder)
+TPhonebookPage::TPhonebookPage(TMainForm& form, const std::string& dataFolder) : m_form(form), m_records(dataFolder)
 {
     WireControls();
 }

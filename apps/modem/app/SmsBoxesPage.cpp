@@ -1,9 +1,9 @@
 #include "apps/modem/app/SmsBoxesPage.h"
 
+#include "apps/modem/app/Delay.h"
 #include "apps/modem/app/MainForm.h"
 #include "apps/modem/app/PageWiring.h"
 #include "apps/modem/app/SmsComposePage.h"
-#include "apps/modem/app/Delay.h"
 #include "apps/modem/store/ModemDatabase.h"
 
 #include "libs/grid/core/DBGridGx.h"
@@ -11,12 +11,12 @@
 #include "platform/classlib/data/ADODB.h"
 #include "platform/classlib/data/DBDataSource.h"
 #include "platform/classlib/data/DBFields.h"
+#include "platform/classlib/forms/Menus.h"
 #include "platform/classlib/forms/comctrls/ComCtrlsTabs.h"
 #include "platform/classlib/forms/extctrls/ExtCtrlsImage.h"
 #include "platform/classlib/forms/extctrls/ExtCtrlsPanel.h"
-#include "platform/classlib/forms/Menus.h"
-#include "platform/classlib/forms/stdctrls/StdCtrlsEdit.h"
 #include "platform/classlib/forms/stdctrls/StdCtrlsButtons.h"
+#include "platform/classlib/forms/stdctrls/StdCtrlsEdit.h"
 #include "platform/classlib/forms/stdctrls/StdCtrlsLabel.h"
 #include "platform/winapi/user/WinUser.h"
 

@@ -60,15 +60,9 @@ void InitialModem(TBuffer& commandQueue, TApplicationState& state)
     (void)QueueWithoutData(commandQueue, "ATE0\r\n", TModemCommand::EchoOff);
 }
 
-void SendATE0(TBuffer& commandQueue)
-{
-    (void)Queue(commandQueue, "ATE0\r\n", TModemCommand::EchoOff);
-}
+void SendATE0(TBuffer& commandQueue) { (void)Queue(commandQueue, "ATE0\r\n", TModemCommand::EchoOff); }
 
-void SendCSQ(TBuffer& commandQueue)
-{
-    (void)Queue(commandQueue, "AT+CSQ\r\n", TModemCommand::SignalQuality);
-}
+void SendCSQ(TBuffer& commandQueue) { (void)Queue(commandQueue, "AT+CSQ\r\n", TModemCommand::SignalQuality); }
 
 void SendNewMessageRouting(TBuffer& commandQueue)
 {
@@ -80,20 +74,11 @@ bool SendATD(TBuffer& commandQueue, std::string_view number)
     return IsDialString(number) && Queue(commandQueue, "AT+CDV" + std::string(number) + "\r", TModemCommand::Dial);
 }
 
-void SendATA(TBuffer& commandQueue)
-{
-    (void)Queue(commandQueue, "AT$QCCAV\r\n", TModemCommand::Answer);
-}
+void SendATA(TBuffer& commandQueue) { (void)Queue(commandQueue, "AT$QCCAV\r\n", TModemCommand::Answer); }
 
-void SendATH(TBuffer& commandQueue)
-{
-    (void)Queue(commandQueue, "AT$QCCHV\r", TModemCommand::HangUp);
-}
+void SendATH(TBuffer& commandQueue) { (void)Queue(commandQueue, "AT$QCCHV\r", TModemCommand::HangUp); }
 
-void SendCallerID(TBuffer& commandQueue)
-{
-    (void)Queue(commandQueue, "AT+CLCC\r", TModemCommand::CallerId);
-}
+void SendCallerID(TBuffer& commandQueue) { (void)Queue(commandQueue, "AT+CLCC\r", TModemCommand::CallerId); }
 
 bool SendDTMF(TBuffer& commandQueue, char key)
 {

@@ -50,15 +50,15 @@ void SendMute(TBuffer& commandQueue, bool muted);
 // The network's feature codes for call waiting and forwarding, dialled as "AT+CDV" + code
 // (+ number) + "\r".
 enum class TFeatureCode : std::uint8_t {
-    CallWaitingOn,      // *74
-    CallWaitingOff,     // *740
-    ForwardAll,         // *72 + number
-    ForwardBusy,        // *90 + number
-    ForwardNoAnswer,    // *92 + number
-    ForwardNoResponse,  // *68 + number
-    ForwardAllOff,      // *720
-    ForwardBusyOff,     // *900
-    ForwardNoAnswerOff, // *920
+    CallWaitingOn,        // *74
+    CallWaitingOff,       // *740
+    ForwardAll,           // *72 + number
+    ForwardBusy,          // *90 + number
+    ForwardNoAnswer,      // *92 + number
+    ForwardNoResponse,    // *68 + number
+    ForwardAllOff,        // *720
+    ForwardBusyOff,       // *900
+    ForwardNoAnswerOff,   // *920
     ForwardNoResponseOff, // *680
     CancelAllForwarding,  // *730
 };

@@ -2,8 +2,8 @@
 
 #include "apps/modem/core/ApplicationState.h"
 #include "apps/modem/core/ModemLink.h"
-#include "apps/modem/records/ModemRecords.h"
 #include "apps/modem/core/ModemView.h"
+#include "apps/modem/records/ModemRecords.h"
 
 #include <functional>
 #include <string>

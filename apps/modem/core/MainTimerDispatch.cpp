@@ -7,22 +7,13 @@ namespace {
 // Ticks (10 s) a ringing call stays without a new RING before it counts as missed.
 constexpr int RingTicks = 40;
 
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // [2..3] "OK".
-bool IsOk(std::string_view response)
-{
-    return TextAt(response, 2, 2) == "OK";
-}
+bool IsOk(std::string_view response) { return TextAt(response, 2, 2) == "OK"; }
 
 // [2] "N", [5] "C".
-bool IsNoCarrier(std::string_view response)
-{
-    return CharAt(response, 2) == 'N' && CharAt(response, 5) == 'C';
-}
+bool IsNoCarrier(std::string_view response) { return CharAt(response, 2) == 'N' && CharAt(response, 5) == 'C'; }
 
 // The text between the first and the second double quote; empty when there are not two.
 std::string QuotedNumber(std::string_view response)

@@ -35,10 +35,7 @@ void TModemEngine::SuspendWorker()
         m_worker->Suspend();
 }
 
-void TModemEngine::StopWorker()
-{
-    m_worker.reset();
-}
+void TModemEngine::StopWorker() { m_worker.reset(); }
 
 void TModemEngine::PortOpened()
 {
@@ -46,10 +43,7 @@ void TModemEngine::PortOpened()
     m_state.SignalPollAllowed = true;
 }
 
-void TModemEngine::InitialModem()
-{
-    ::InitialModem(m_link.CommandQueue, m_state);
-}
+void TModemEngine::InitialModem() { ::InitialModem(m_link.CommandQueue, m_state); }
 
 void TModemEngine::PortLost()
 {

@@ -5,8 +5,7 @@
 #include <stdexcept>
 
 TModemLink::TModemLink()
-    : CommandQueue(QueueCapacity, m_queueLock.Section),
-      ResponseQueue(QueueCapacity, m_queueLock.Section),
+    : CommandQueue(QueueCapacity, m_queueLock.Section), ResponseQueue(QueueCapacity, m_queueLock.Section),
       m_workEvent(CreateEventA(nullptr, FALSE, FALSE, nullptr))
 {
     if (!m_workEvent)
@@ -16,10 +15,7 @@ TModemLink::TModemLink()
     Received.SetArrivalEvent(m_workEvent);
 }
 
-TModemLink::~TModemLink()
-{
-    CloseHandle(m_workEvent);
-}
+TModemLink::~TModemLink() { CloseHandle(m_workEvent); }
 
 void TModemLink::Clear()
 {

@@ -19,10 +19,7 @@ constexpr std::string_view NoCarrier = "\r\nNO CARRIER";
 constexpr std::string_view SmsPrompt = "\r\n>";
 constexpr std::string_view FinalOk = "\r\nOK\r\n";
 
-bool StartsWith(std::string_view text, std::string_view prefix)
-{
-    return text.substr(0, prefix.size()) == prefix;
-}
+bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
 bool BeginsCode(std::string_view rest, bool afterPrompt)
 {
@@ -102,8 +99,7 @@ TNoticeExtent NewMessageExtent(std::string_view received)
         return {headerEnd, TNoticeEnd::CutOff};
     const std::size_t textStart = headerEnd + LineBreak.size();
     const std::optional<std::size_t> length = AnnouncedLength(header);
-    if (length && *length <= received.size() - textStart &&
-        StartsWith(received.substr(textStart + *length), LineBreak))
+    if (length && *length <= received.size() - textStart && StartsWith(received.substr(textStart + *length), LineBreak))
         return {textStart + *length + LineBreak.size(), TNoticeEnd::Whole};
     // The text ends with the line break that a code follows (the header's own line break, when
     // the text is missing).
@@ -226,8 +222,8 @@ bool IsUnsolicitedCode(std::string_view code, TModemCommand command)
 
 bool IsCompleteAnswer(std::string_view answer)
 {
-    static constexpr std::array<std::string_view, 7> FinalResults = {
-        "OK\r", "ERROR", "NO CARRIER", "BUSY", "NO ANSWER", "+CMS ERROR", "+CME ERROR"};
+    static constexpr std::array<std::string_view, 7> FinalResults = {"OK\r",      "ERROR",      "NO CARRIER", "BUSY",
+                                                                     "NO ANSWER", "+CMS ERROR", "+CME ERROR"};
     if (answer.find(SmsPrompt) != std::string_view::npos)
         return true;
     for (std::size_t line = 0; line <= answer.size(); line = answer.find('\n', line) + 1) {
@@ -302,7 +298,4 @@ void TReceivedCodes::Clear()
     m_incomplete.clear();
 }
 
-bool ComWriteStr(TCommandPort& port, std::string_view s)
-{
-    return s.empty() || port.WriteCommData(s.data(), s.size());
-}
+bool ComWriteStr(TCommandPort& port, std::string_view s) { return s.empty() || port.WriteCommData(s.data(), s.size()); }

@@ -34,10 +34,7 @@ DWORD AnswerTimeout(TModemCommand command)
     }
 }
 
-DWORD PauseBeforeWrite(TModemCommand command)
-{
-    return command == TModemCommand::CallerId ? CallerIdPause : 0;
-}
+DWORD PauseBeforeWrite(TModemCommand command) { return command == TModemCommand::CallerId ? CallerIdPause : 0; }
 
 DWORD TAnswerWait::Remaining(std::uint64_t nowMs) const
 {
@@ -157,7 +154,4 @@ bool TTComm::ForwardUnsolicited()
     return true;
 }
 
-void TTComm::AwaitWork(DWORD ms)
-{
-    (void)WaitForSingleObject(m_link.WorkEvent(), ms);
-}
+void TTComm::AwaitWork(DWORD ms) { (void)WaitForSingleObject(m_link.WorkEvent(), ms); }

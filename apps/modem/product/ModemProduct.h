@@ -11,8 +11,10 @@ inline constexpr std::string_view ModemProductId = "3197";
 inline constexpr std::string_view ModemUsbId = "05c6:3197";
 
 // The registry keys (under HKEY_LOCAL_MACHINE) that list the instances of each interface.
-inline constexpr std::string_view ModemAtInterfaceKey = "system\\currentcontrolset\\enum\\usb\\Vid_05c6&Pid_3197&MI_00\\";
-inline constexpr std::string_view ModemDataInterfaceKey = "system\\currentcontrolset\\enum\\usb\\Vid_05c6&Pid_3197&MI_01\\";
+inline constexpr std::string_view ModemAtInterfaceKey =
+    "system\\currentcontrolset\\enum\\usb\\Vid_05c6&Pid_3197&MI_00\\";
+inline constexpr std::string_view ModemDataInterfaceKey =
+    "system\\currentcontrolset\\enum\\usb\\Vid_05c6&Pid_3197&MI_01\\";
 
 // What an NT 5 with a minor version past 2, which never shipped, counts as: the manager knows no
 // layout for it, the installer takes it for the newest NT 5.

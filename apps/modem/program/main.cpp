@@ -1,14 +1,14 @@
 // Modem: the manager of the CDMA USB modem. The splash comes first, then the main window, which
 // serves as the application's main window until it closes.
 
-#include "libs/grid/core/DBGridGxUnit.h"
-#include "libs/grid/tools/GridTools.h"
 #include "apps/modem/app/MainForm.h"
 #include "apps/modem/app/Welcome.h"
+#include "libs/grid/core/DBGridGxUnit.h"
+#include "libs/grid/tools/GridTools.h"
+#include "libs/skin/SkinManage.h"
 #include "platform/classlib/core/Thread.h"
 #include "platform/winapi/display/DisplayBackend.h"
 #include "platform/winapi/kernel/Console.h"
-#include "libs/skin/SkinManage.h"
 
 #include <unistd.h>
 

@@ -18,10 +18,7 @@ constexpr std::string_view SerialCommKey = "\\hardware\\devicemap\\serialcomm";
 
 // The kernel names look like "\Device\" followed by the driver's port name, so the driver's name
 // starts at the ninth character.
-bool IsQualcommPortName(const std::string& valueName)
-{
-    return Copy(LowerCase(valueName), 9, 5) == "qcusb";
-}
+bool IsQualcommPortName(const std::string& valueName) { return Copy(LowerCase(valueName), 9, 5) == "qcusb"; }
 
 // The number of "COM<digits>" (any case, surrounding blanks allowed); nothing for other data.
 std::optional<int> ComNumber(const std::string& data)
@@ -30,8 +27,8 @@ std::optional<int> ComNumber(const std::string& data)
     if (name.rfind("COM", 0) != 0)
         return std::nullopt;
     const std::string digits = name.substr(3);
-    if (digits.empty() || digits.size() > 3
-        || !std::all_of(digits.begin(), digits.end(), [](unsigned char c) { return std::isdigit(c) != 0; }))
+    if (digits.empty() || digits.size() > 3 ||
+        !std::all_of(digits.begin(), digits.end(), [](unsigned char c) { return std::isdigit(c) != 0; }))
         return std::nullopt;
     return StrToInt(digits);
 }

@@ -21,10 +21,7 @@ std::string TableOf(TCallList list)
 
 } // namespace
 
-TCallHistoryRecords::TCallHistoryRecords(const std::string& dataFolder)
-    : m_database(OpenModemDatabase(dataFolder))
-{
-}
+TCallHistoryRecords::TCallHistoryRecords(const std::string& dataFolder) : m_database(OpenModemDatabase(dataFolder)) {}
 
 TCallHistoryRecords::~TCallHistoryRecords() = default;
 

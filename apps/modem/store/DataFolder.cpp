@@ -22,10 +22,7 @@ constexpr std::string_view DataFiles[] = {ModemDatabaseFileName, ModemSettingsFi
 
 // Asked of the file system itself, as the user the program runs as: a read-only mount or an
 // immutable folder refuses even root.
-bool UserCanWrite(const std::string& path)
-{
-    return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
-}
+bool UserCanWrite(const std::string& path) { return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0; }
 
 bool Exists(const std::string& path)
 {
@@ -70,10 +67,7 @@ void CopyPrivately(const std::string& from, const std::string& to)
 
 } // namespace
 
-std::string UserDataFolder()
-{
-    return SpecialFolderPath(CSIDL_APPDATA) + "/" + ProductFolderName + "/";
-}
+std::string UserDataFolder() { return SpecialFolderPath(CSIDL_APPDATA) + "/" + ProductFolderName + "/"; }
 
 TDataFolder::TDataFolder(const std::string& programFolder) : m_path(programFolder)
 {

@@ -7,12 +7,12 @@
 // What the data connection page does with a notification of the dial-up service: a state of the
 // dial, or an error code (600 and up).
 enum class TDialStep {
-    Log,             // a state worth a line in the connection log (LogText)
-    Connected,       // the connection is up
-    Disconnected,    // the connection has ended
-    ErrorWithText,   // an error whose own text the log shows ("No answer", "Authentication failed")
-    Error,           // any other error, logged as "Connection Error" with the reason (ConnectionErrorLogText)
-    Ignored,         // a state the page does not show
+    Log,           // a state worth a line in the connection log (LogText)
+    Connected,     // the connection is up
+    Disconnected,  // the connection has ended
+    ErrorWithText, // an error whose own text the log shows ("No answer", "Authentication failed")
+    Error,         // any other error, logged as "Connection Error" with the reason (ConnectionErrorLogText)
+    Ignored,       // a state the page does not show
 };
 
 struct TDialProgress {

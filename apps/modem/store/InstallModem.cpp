@@ -275,10 +275,7 @@ void InstallModemFor(int versionCode, const std::string& port, const std::string
         throw Exception("Cannot write " + path);
 }
 
-void unInstallModem()
-{
-    unInstallModemFor(GetVersion());
-}
+void unInstallModem() { unInstallModemFor(GetVersion()); }
 
 void unInstallModemFor(int versionCode)
 {

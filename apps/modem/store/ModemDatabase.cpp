@@ -2,8 +2,8 @@
 
 #include "apps/modem/ModemSchema.h"
 #include "platform/classlib/data/ADODB.h"
-#include "platform/classlib/data/DatabaseSchema.h"
 #include "platform/classlib/data/DB.h"
+#include "platform/classlib/data/DatabaseSchema.h"
 #include "platform/classlib/data/SqliteDatabase.h"
 #include "platform/rtl/DateTime.h"
 
@@ -36,8 +36,8 @@ bool IsDamaged(const std::string& dataFolder)
     try {
         const auto database = OpenModemDatabase(dataFolder);
         const TSqlResult check = database->Query("PRAGMA quick_check");
-        return check.Rows.empty() || check.Rows.front().Values.empty()
-               || check.Rows.front().Values.front().ToString() != "ok";
+        return check.Rows.empty() || check.Rows.front().Values.empty() ||
+               check.Rows.front().Values.front().ToString() != "ok";
     } catch (const EDatabaseError& e) {
         return TellsOfDamage(e);
     }
@@ -78,8 +78,8 @@ void TryWrite(TSqliteDatabase& database)
 
 std::string ModemConnectionString(const std::string& dataFolder)
 {
-    return "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + dataFolder + std::string(ModemDatabaseFileName)
-           + ";Persist Security Info=True";
+    return "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + dataFolder + std::string(ModemDatabaseFileName) +
+           ";Persist Security Info=True";
 }
 
 void RegisterModemDatabase()

@@ -13,10 +13,7 @@ std::vector<Variant> ContactValues(const TContact& contact)
 
 } // namespace
 
-TPhonebookRecords::TPhonebookRecords(const std::string& dataFolder)
-    : m_database(OpenModemDatabase(dataFolder))
-{
-}
+TPhonebookRecords::TPhonebookRecords(const std::string& dataFolder) : m_database(OpenModemDatabase(dataFolder)) {}
 
 TPhonebookRecords::~TPhonebookRecords() = default;
 
@@ -37,8 +34,7 @@ bool TPhonebookRecords::Change(std::int64_t key, const TContact& contact)
     std::vector<Variant> values = ContactValues(contact);
     values.emplace_back(key);
     return m_database->Execute("UPDATE PB SET NAME = ?, NUM = ?, \"GROUP\" = ?, ADDR = ?, REMARK = ? WHERE ID = ?",
-                               values)
-           != 0;
+                               values) != 0;
 }
 
 std::int64_t TPhonebookRecords::Add(const TContact& contact)

@@ -16,8 +16,7 @@ constexpr unsigned ModemSettleMs = 3000;
 std::string PortInUseText(const TPortHolder& holder)
 {
     const std::string program = holder.programName.empty() ? std::string() : holder.programName + ", ";
-    return "The modem is in use by another program (" + program + "process " + std::to_string(holder.processId) +
-           ").";
+    return "The modem is in use by another program (" + program + "process " + std::to_string(holder.processId) + ").";
 }
 
 } // namespace

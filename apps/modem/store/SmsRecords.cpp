@@ -115,7 +115,8 @@ TReceivedSms SMSFormat(std::string_view report)
     if (close == std::string_view::npos)
         return sms;
     const std::size_t lengthStart = close + LengthAfterQuote;
-    const std::size_t lengthEnd = lengthStart <= report.size() ? report.find('\r', lengthStart) : std::string_view::npos;
+    const std::size_t lengthEnd = lengthStart <= report.size() ? report.find('\r', lengthStart)
+                                                               : std::string_view::npos;
     if (lengthEnd == std::string_view::npos)
         return sms;
     sms.parsed = true;
@@ -146,15 +147,9 @@ void TSmsRecords::StoreReceived(std::string_view report)
     Write(TSmsBox::Inbox, name.value_or(std::string(UnknownName)), sms.number, sms.text);
 }
 
-void TSmsRecords::StoreFailed(std::string_view item)
-{
-    StoreItem(TSmsBox::Outbox, SplitSmsItem(item));
-}
+void TSmsRecords::StoreFailed(std::string_view item) { StoreItem(TSmsBox::Outbox, SplitSmsItem(item)); }
 
-void TSmsRecords::StoreSent(std::string_view item)
-{
-    StoreItem(TSmsBox::SentBox, SplitSmsItem(item));
-}
+void TSmsRecords::StoreSent(std::string_view item) { StoreItem(TSmsBox::SentBox, SplitSmsItem(item)); }
 
 void TSmsRecords::StoreItem(TSmsBox box, const TSmsItem& item)
 {

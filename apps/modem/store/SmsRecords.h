@@ -27,7 +27,7 @@ class TNameLookup;
 // is not UTF-8 came in Latin-1 and is turned into UTF-8. A report without the quotes, or without a
 // line after the length, does not parse.
 struct TReceivedSms {
-    bool parsed = false;  // false: the report does not have this shape; keep it whole
+    bool parsed = false; // false: the report does not have this shape; keep it whole
     std::string number;
     std::string dateText; // "20YY-MM-DD hh:mm:ss" as the network stamped it
     std::string text;     // UTF-8

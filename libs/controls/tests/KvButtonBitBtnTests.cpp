@@ -40,7 +40,10 @@ std::unique_ptr<TBitmap> Glyph(int width, int height, TColor colour)
     return bitmap;
 }
 
-[[nodiscard]] POINT Centre(const TRect& rect) { return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2}; }
+[[nodiscard]] POINT Centre(const TRect& rect)
+{
+    return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+}
 
 using KvBitBtnTest = KvButtonsTest;
 
@@ -294,8 +297,7 @@ TEST_F(KvBitBtnTest, BitButtonFormDataRoundTrips)
     Spacing = 6
   end
 )";
-    const std::string written =
-        RoundTrip(FormAround("  object Logo: TImageList\n  end\n  " + block));
+    const std::string written = RoundTrip(FormAround("  object Logo: TImageList\n  end\n  " + block));
     EXPECT_NE(written.find(block), std::string::npos) << written;
 }
 

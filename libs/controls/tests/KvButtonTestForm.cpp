@@ -3,7 +3,6 @@
 #include "platform/classlib/core/FormReader.h"
 #include "platform/classlib/core/FormWriter.h"
 
-
 namespace {
 
 void DescribeTestForm(TClassBuilder& c)

@@ -63,8 +63,9 @@ TEST(ColourArithmetic, JoinReadsTheHueAgainst239)
     // clang-format on
     for (const auto& c : cases) {
         const auto [h, s, l] = c.hsl;
-        EXPECT_EQ(JoinHueSatLum(static_cast<std::uint8_t>(h), static_cast<std::uint8_t>(s), static_cast<std::uint8_t>(l)),
-                  c.expected)
+        EXPECT_EQ(
+            JoinHueSatLum(static_cast<std::uint8_t>(h), static_cast<std::uint8_t>(s), static_cast<std::uint8_t>(l)),
+            c.expected)
             << h << "," << s << "," << l;
     }
 }
@@ -126,11 +127,11 @@ TEST(ColourArithmetic, ColoursAlikeComparesHueAndLuminanceOnly)
         TColor a, b;
         bool alike;
     } cases[] = {
-        {clWhite, Rgb(192, 192, 192), true},    // L 240 and 181
-        {clBlack, Rgb(128, 128, 128), false},   // L 0 and 120
+        {clWhite, Rgb(192, 192, 192), true},  // L 240 and 181
+        {clBlack, Rgb(128, 128, 128), false}, // L 0 and 120
         {clRed, Rgb(255, 20, 20), true},
         {clRed, clBlue, false},
-        {clRed, Rgb(255, 0, 8), false},         // hues 0 and 239: no wrapping round the circle
+        {clRed, Rgb(255, 0, 8), false},             // hues 0 and 239: no wrapping round the circle
         {Rgb(128, 0, 0), Rgb(128, 100, 100), true}, // saturation differs widely
     };
     for (const auto& c : cases)

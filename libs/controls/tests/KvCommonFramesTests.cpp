@@ -14,7 +14,10 @@ static bool operator==(const RECT& a, const RECT& b)
 {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
-[[maybe_unused]] static void PrintTo(const RECT& r, std::ostream* os) { *os << "(" << r.left << "," << r.top << "," << r.right << "," << r.bottom << ")"; }
+[[maybe_unused]] static void PrintTo(const RECT& r, std::ostream* os)
+{
+    *os << "(" << r.left << "," << r.top << "," << r.right << "," << r.bottom << ")";
+}
 
 namespace {
 
@@ -81,7 +84,6 @@ protected:
         rect.bottom -= by;
     return rect;
 }
-
 
 TEST_F(FrameTest, EveryFrameStyleReturnsTheRectangleInsideIt)
 {
@@ -150,13 +152,16 @@ TEST_F(FrameTest, BevelsUseTheirOuterAndInnerColours)
         {"button down", [](TCanvas& c, TRect& r, TColor) { DrawButtonEdge(c, r, true); }, clBtnText, clBtnShadow,
          clBtnShadow, clBtnText},
         {"tinted up", [](TCanvas& c, TRect& r, TColor t) { DrawTintedButtonEdge(c, r, t, false); },
-         LightenLuminance(tint, 100), LightenLuminance(tint, 40), DarkenLuminance(tint, 50), DarkenLuminance(tint, 100)},
+         LightenLuminance(tint, 100), LightenLuminance(tint, 40), DarkenLuminance(tint, 50),
+         DarkenLuminance(tint, 100)},
         {"tinted down", [](TCanvas& c, TRect& r, TColor t) { DrawTintedButtonEdge(c, r, t, true); },
          DarkenLuminance(tint, 100), DarkenLuminance(tint, 50), DarkenLuminance(tint, 50), DarkenLuminance(tint, 100)},
         {"tinted lowered", [](TCanvas& c, TRect& r, TColor t) { DrawTintedFrameStyle(c, r, t, fsLowered); },
-         DarkenLuminance(tint, 50), DarkenLuminance(tint, 100), LightenLuminance(tint, 50), LightenLuminance(tint, 100)},
+         DarkenLuminance(tint, 50), DarkenLuminance(tint, 100), LightenLuminance(tint, 50),
+         LightenLuminance(tint, 100)},
         {"tinted raised", [](TCanvas& c, TRect& r, TColor t) { DrawTintedFrameStyle(c, r, t, fsRaised); },
-         LightenLuminance(tint, 50), LightenLuminance(tint, 100), DarkenLuminance(tint, 50), DarkenLuminance(tint, 100)},
+         LightenLuminance(tint, 50), LightenLuminance(tint, 100), DarkenLuminance(tint, 50),
+         DarkenLuminance(tint, 100)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -247,7 +247,9 @@ TEST_F(KvEditTest, PastingLetsInOnlyWhatTypingWould)
 
     // A character the filter refuses goes whole, whatever its length.
     m_edit->SetText("");
-    Clipboard()->SetAsText("1\xC3\xA9" "2\xE2\x82\xAC" "3");
+    Clipboard()->SetAsText("1\xC3\xA9"
+                           "2\xE2\x82\xAC"
+                           "3");
     Key('V', ModControl, "\x16");
     EXPECT_EQ(m_edit->Text(), "123");
 
@@ -318,9 +320,8 @@ TEST_F(KvEditTest, InvalidInputHandlerNamesTheError)
     ShowForm();
     Focus(*m_edit);
     Type("1");
-    m_edit->SetOnInvalidInput(TKvInvalidInputEvent::FromFunction([](TObject*, std::string& text) {
-        text = "Three digits, please.";
-    }));
+    m_edit->SetOnInvalidInput(
+        TKvInvalidInputEvent::FromFunction([](TObject*, std::string& text) { text = "Three digits, please."; }));
     try {
         m_edit->ValidateEdit();
         ADD_FAILURE() << "no error";

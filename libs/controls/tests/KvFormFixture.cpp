@@ -8,7 +8,8 @@ void KvFormFixture::SetUp()
     m_display = &SelectHeadlessDisplay();
     m_clock = std::make_unique<FakeClock>();
     RegisterControlLibraryClasses();
-    Application->SetShowExceptionHook([this](const std::string& text, const std::string&) { m_errors.push_back(text); });
+    Application->SetShowExceptionHook(
+        [this](const std::string& text, const std::string&) { m_errors.push_back(text); });
     m_form = std::make_unique<TForm>(nullptr);
     m_form->SetBounds(40, 40, 480, 260);
     m_form->SetColor(clBtnFace);

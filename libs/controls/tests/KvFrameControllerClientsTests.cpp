@@ -165,8 +165,8 @@ TEST_F(FrameControllerClientsTest, AClientChangesNothingWhenTheControllerShowsNo
         SetObjectProp(*control, "FrameController", m_controller);
         // A check box told by a controller that shows frames always tracks the mouse.
         const bool hotTracks = std::string(c.ClassName) == "TKvCheckBox";
-        const std::string expected =
-            hotTracks ? before.substr(0, before.rfind("end")) + "  HotTrack = True\nend\n" : before;
+        const std::string expected = hotTracks ? before.substr(0, before.rfind("end")) + "  HotTrack = True\nend\n"
+                                               : before;
         EXPECT_EQ(Stored(*control), expected);
         delete control;
     }

@@ -91,7 +91,7 @@ TEST_F(KvLabelTest, TextStylesDrawTheirCopies)
         bool shadowCopy;
         bool highlightCopy;
     } cases[] = {
-        {tsNormal, false, false, false}, {tsRaised, false, true, true}, {tsRaised, true, false, true},
+        {tsNormal, false, false, false}, {tsRaised, false, true, true},   {tsRaised, true, false, true},
         {tsRecessed, false, true, true}, {tsRecessed, true, false, true}, {tsShadow, false, true, false},
     };
     Show();

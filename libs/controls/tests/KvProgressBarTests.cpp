@@ -136,11 +136,10 @@ TEST_F(ProgressBarTest, SegmentsLightInProportionAndNeverPastTheFrame)
                 m_bar->SetBounds(10, 10, vertical ? 24 : 200, vertical ? 200 : 24);
                 m_bar->SetEnabled(enabled);
                 Show(c.percent);
-                SCOPED_TRACE(testing::Message() << "vertical " << vertical << " enabled " << enabled << " percent "
-                                                << c.percent);
+                SCOPED_TRACE(testing::Message()
+                             << "vertical " << vertical << " enabled " << enabled << " percent " << c.percent);
                 for (const int segment : {1, 10, 11, 21})
-                    EXPECT_EQ(Shown(SegmentCentre(*m_bar, segment)),
-                              segment <= c.lit ? Rgb(clHighlight) : Rgb(clWhite))
+                    EXPECT_EQ(Shown(SegmentCentre(*m_bar, segment)), segment <= c.lit ? Rgb(clHighlight) : Rgb(clWhite))
                         << "segment " << segment;
                 // The far end of the frame and the offset ring inside it.
                 const POINT frame = vertical ? POINT{12, 0} : POINT{199, 12};
@@ -161,7 +160,7 @@ TEST_F(ProgressBarTest, SegmentLayoutFillsTheLength)
         {70, 20, {10, 7, 0}},  // a short bar shows ten at most
         {194, 20, {21, 9, 2}}, // the count grows to fill the length
         {200, 20, {20, 10, 0}},
-        {5, 20, {10, 0, 2}},   // too short for a segment
+        {5, 20, {10, 0, 2}}, // too short for a segment
     };
     for (const Case& c : cases) {
         const auto layout = controls::detail::LayOutSegments(c.length, c.segments);
@@ -296,11 +295,11 @@ TEST_F(ProgressBarTest, PartsSetThePercent)
         int percent;
     };
     const Step steps[] = {
-        {3, 2, 2, 67},     // rounded to nearest
-        {3, 5, 3, 100},    // more than the total counts as all of it
-        {8, 1, 1, 12},     // 12.5 rounds to even
-        {8, 3, 3, 38},     // 37.5 rounds to even
-        {0, 4, 0, 38},     // no total: the count is cut to 0 and the percent stays
+        {3, 2, 2, 67},  // rounded to nearest
+        {3, 5, 3, 100}, // more than the total counts as all of it
+        {8, 1, 1, 12},  // 12.5 rounds to even
+        {8, 3, 3, 38},  // 37.5 rounds to even
+        {0, 4, 0, 38},  // no total: the count is cut to 0 and the percent stays
     };
     for (const Step& step : steps) {
         if (step.total != m_bar->TotalParts()) {

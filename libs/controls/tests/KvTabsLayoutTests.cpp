@@ -80,9 +80,9 @@ TEST(TabTextTest, MnemonicMarkersAndLines)
         const char* Marked;
         const char* After;
     };
-    for (const Split& c : {Split{"&File", "", "F", "ile"}, Split{"Fish && &Chips", "Fish & ", "C", "hips"},
-                           Split{"a&&b", "a&b", "", ""}, Split{"End&", "End&", "", ""},
-                           Split{"x&y&&z", "x", "y", "&z"}}) {
+    for (const Split& c :
+         {Split{"&File", "", "F", "ile"}, Split{"Fish && &Chips", "Fish & ", "C", "hips"}, Split{"a&&b", "a&b", "", ""},
+          Split{"End&", "End&", "", ""}, Split{"x&y&&z", "x", "y", "&z"}}) {
         const auto pieces = SplitMnemonic(c.Line);
         EXPECT_EQ(pieces.Before, c.Before) << c.Line;
         EXPECT_EQ(pieces.Marked, c.Marked) << c.Line;
@@ -133,14 +133,14 @@ TEST_F(TabLayoutTest, TabSizeAndOverlapByStyle)
         int Overlap;
     };
     // Content 40 x 13, cut corner 6, tab overlap -1; the overlap is asked for an extent of 20.
-    for (const Case& c : {Case{tsSingleSlant, toTop, false, 2 * 9 + 42 + 4, 19, 10},
-                          Case{tsBackSlant, toLeft, false, 46, 2 * 23 + 15 + 4, 10},
-                          Case{tsDoubleSlant, toBottom, false, 2 * 15 + 42 + 4, 19, 20},
-                          Case{tsDoubleSlant, toRight, false, 46, 2 * 42 + 15 + 4, 20},
-                          Case{tsCutCorner, toTop, false, 60, 20, -1}, Case{tsCutCorner, toTop, true, 50, 26, -1},
-                          Case{tsCutCorner, toLeft, true, 47, 33, -1}, Case{tsCutCorner, toRight, false, 53, 23, -1},
-                          Case{tsRoundCorners, toTop, false, 56, 19, -1},
-                          Case{tsRoundCorners, toLeft, true, 46, 29, -1}}) {
+    for (const Case& c :
+         {Case{tsSingleSlant, toTop, false, 2 * 9 + 42 + 4, 19, 10},
+          Case{tsBackSlant, toLeft, false, 46, 2 * 23 + 15 + 4, 10},
+          Case{tsDoubleSlant, toBottom, false, 2 * 15 + 42 + 4, 19, 20},
+          Case{tsDoubleSlant, toRight, false, 46, 2 * 42 + 15 + 4, 20}, Case{tsCutCorner, toTop, false, 60, 20, -1},
+          Case{tsCutCorner, toTop, true, 50, 26, -1}, Case{tsCutCorner, toLeft, true, 47, 33, -1},
+          Case{tsCutCorner, toRight, false, 53, 23, -1}, Case{tsRoundCorners, toTop, false, 56, 19, -1},
+          Case{tsRoundCorners, toLeft, true, 46, 29, -1}}) {
         m_settings.Style = c.Style;
         m_settings.Orientation = c.Orientation;
         m_settings.VerticalText = c.VerticalText;

@@ -62,8 +62,9 @@ protected:
         }));
         m_pages->SetOnChange(TNotifyEvent::FromFunction([this](TObject*) { m_log.push_back("change"); }));
         m_pages->SetOnPageChange(TNotifyEvent::FromFunction([this](TObject*) { m_log.push_back("page"); }));
-        m_pages->SetOnTabOrderChange(TKvTabOrderChangeEvent::FromFunction(
-            [this](TObject*, int from, int to) { m_log.push_back("order " + std::to_string(from) + ">" + std::to_string(to)); }));
+        m_pages->SetOnTabOrderChange(TKvTabOrderChangeEvent::FromFunction([this](TObject*, int from, int to) {
+            m_log.push_back("order " + std::to_string(from) + ">" + std::to_string(to));
+        }));
         m_pages->SetActivePage(Page(0));
         ShowForm();
         m_log.clear();

@@ -59,10 +59,7 @@ std::vector<WPARAM> ReceivedCodes()
     return codes;
 }
 
-bool LastCodeIs(WPARAM code)
-{
-    return !Received().empty() && Received().back().code == code;
-}
+bool LastCodeIs(WPARAM code) { return !Received().empty() && Received().back().code == code; }
 
 // The message Connect raised, or "" when it raised nothing.
 std::string RefusalOf(TRASConnection& connection)
@@ -83,8 +80,8 @@ protected:
     {
         (void)SelectHeadlessDisplay();
         RegisterRecordingClass();
-        m_window = CreateWindowExA(0, RecordingClass, "dial-up", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr,
-                                   nullptr);
+        m_window =
+            CreateWindowExA(0, RecordingClass, "dial-up", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
         EXPECT_NE(m_window, nullptr);
         RasNotifyWindow = m_window;
         SetRasErrorText("");
@@ -133,8 +130,10 @@ protected:
 
     static bool PumpUntilDialEnds()
     {
-        return PumpUntil([] { return LastCodeIs(RASCS_Connected) || LastCodeIs(RASCS_Disconnected) ||
-                                     (!Received().empty() && Received().back().code >= 600); });
+        return PumpUntil([] {
+            return LastCodeIs(RASCS_Connected) || LastCodeIs(RASCS_Disconnected) ||
+                   (!Received().empty() && Received().back().code >= 600);
+        });
     }
 
     // The application's order of calls for a dial.

@@ -104,10 +104,7 @@ void TBMListGx::SetLinkActive(bool active)
     m_dataSetOpen = active;
 }
 
-void TBMListGx::RaiseListError(const std::string& message) const
-{
-    throw EDatabaseError(message);
-}
+void TBMListGx::RaiseListError(const std::string& message) const { throw EDatabaseError(message); }
 
 void TBMListGx::Insert(int index, const TBookmarkStr& bookmark)
 {

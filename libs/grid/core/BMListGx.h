@@ -17,7 +17,10 @@ public:
     TBMListGx& operator=(const TBMListGx&) = delete;
 
     [[nodiscard]] int BookmarkCount() const { return static_cast<int>(m_bookmarks.size()); }
-    [[nodiscard]] const TBookmarkStr& Bookmark(int index) const { return m_bookmarks.at(static_cast<std::size_t>(index)); }
+    [[nodiscard]] const TBookmarkStr& Bookmark(int index) const
+    {
+        return m_bookmarks.at(static_cast<std::size_t>(index));
+    }
     [[nodiscard]] int BookmarkIndex(const TBookmarkStr& bookmark);
     // Whether the bookmark is listed; index is its place, or where it would go.
     bool Locate(const TBookmarkStr& bookmark, int& index);

@@ -2,13 +2,13 @@
 
 #include "libs/grid/core/DBGridGxCellHint.h"
 #include "libs/grid/core/DBGridGxCenter.h"
-#include "libs/grid/core/filterrow/DBGridGxFilterRow.h"
 #include "libs/grid/core/DBGridGxIncSearch.h"
 #include "libs/grid/core/DBGridGxRecordMoving.h"
 #include "libs/grid/core/DBGridGxSelectionInput.h"
 #include "libs/grid/core/columns/DBGridGxIndicatorTitle.h"
-#include "libs/grid/core/painting/DBGridGxStyle.h"
 #include "libs/grid/core/columns/DBGridGxTitleTree.h"
+#include "libs/grid/core/filterrow/DBGridGxFilterRow.h"
+#include "libs/grid/core/painting/DBGridGxStyle.h"
 #include "platform/classlib/core/TypInfo.h"
 #include "platform/classlib/data/DBDataSet.h"
 #include "platform/classlib/data/DBFields.h"
@@ -40,9 +40,9 @@ CLASSLIB_IMPLEMENT_CLASS(TCustomDBGridGx, TCustomGridGx, nullptr, DescribeDBGrid
 const TTypeInfo& DBGridOptionsTypeInfo()
 {
     static const TTypeInfo member = EnumerationTypeInfo(
-        "TDBGridOption", {"dgEditing", "dgAlwaysShowEditor", "dgTitles", "dgIndicator", "dgColumnResize", "dgColLines",
-                          "dgRowLines", "dgTabs", "dgRowSelect", "dgAlwaysShowSelection", "dgConfirmDelete",
-                          "dgCancelOnExit", "dgMultiSelect"});
+        "TDBGridOption",
+        {"dgEditing", "dgAlwaysShowEditor", "dgTitles", "dgIndicator", "dgColumnResize", "dgColLines", "dgRowLines",
+         "dgTabs", "dgRowSelect", "dgAlwaysShowSelection", "dgConfirmDelete", "dgCancelOnExit", "dgMultiSelect"});
     static const TTypeInfo info = SetTypeInfo("TDBGridOptions", member);
     return info;
 }
@@ -53,11 +53,12 @@ TCustomDBGridGx::TCustomDBGridGx(TComponent* owner, TClass columnClass)
     : TCustomGridGx(owner), m_columns(std::make_unique<TDBGridColumnsGx>(this, columnClass)),
       m_dataLink(std::make_unique<TGridDataLinkGx>(*this)), m_titleFont(std::make_unique<TFont>()),
       m_footerFont(std::make_unique<TFont>()), m_columnDefValues(std::make_unique<TColumnDefValuesGx>(this)),
-      m_sumList(std::make_unique<TDBGridGxSumList>(this)),
-      m_selectedRows(std::make_unique<TBookmarkListGx>(*this)), m_selection(std::make_unique<TDBGridGxSelection>(*this)),
+      m_sumList(std::make_unique<TDBGridGxSumList>(this)), m_selectedRows(std::make_unique<TBookmarkListGx>(*this)),
+      m_selection(std::make_unique<TDBGridGxSelection>(*this)),
       m_horzScrollBar(std::make_unique<TDBGridGxScrollBar>(*this, sbHorizontal)),
       m_vertScrollBar(std::make_unique<TVertDBGridGxScrollBar>(*this)),
-      m_stFilter(std::make_unique<TSTDBGridGxFilter>(TNotifyEvent::FromFunction([this](TObject*) { m_filterRow->Switched(); }))),
+      m_stFilter(std::make_unique<TSTDBGridGxFilter>(
+          TNotifyEvent::FromFunction([this](TObject*) { m_filterRow->Switched(); }))),
       m_filterRow(std::make_unique<TDBGridGxFilterRow>(*this)),
       m_incSearch(std::make_unique<grid_core::detail::TDBGridGxIncSearch>(*this)),
       m_selectionInput(std::make_unique<grid_core::detail::TDBGridGxSelectionInput>(*this)),
@@ -69,7 +70,8 @@ TCustomDBGridGx::TCustomDBGridGx(TComponent* owner, TClass columnClass)
     m_footerFont->Assign(Font());
     m_sumList->SetActive(false);
     m_sumList->SetSumListChanged(TNotifyEvent::FromFunction([this](TObject*) { InvalidateFooter(); }));
-    m_sumList->SetOnRecalcAll(TNotifyEvent::FromFunction([this](TObject*) { m_events.SumListRecalcAll(m_sumList.get()); }));
+    m_sumList->SetOnRecalcAll(
+        TNotifyEvent::FromFunction([this](TObject*) { m_events.SumListRecalcAll(m_sumList.get()); }));
     m_sumList->SetOnAfterRecalcAll(
         TNotifyEvent::FromFunction([this](TObject*) { m_events.SumListAfterRecalcAll(m_sumList.get()); }));
     m_style = DefaultGridStyle();
@@ -156,8 +158,8 @@ void TCustomDBGridGx::SetOptions(TDBGridOptions value)
     }
     if (value == m_options)
         return;
-    const TDBGridOptions relayoutOn{dgEditing, dgAlwaysShowEditor, dgTitles,    dgIndicator,
-                                    dgColLines, dgRowLines,        dgRowSelect, dgAlwaysShowSelection};
+    const TDBGridOptions relayoutOn{dgEditing,  dgAlwaysShowEditor, dgTitles,    dgIndicator,
+                                    dgColLines, dgRowLines,         dgRowSelect, dgAlwaysShowSelection};
     const bool relayout = !(((value - m_options) + (m_options - value)) * relayoutOn).Empty();
     m_options = value;
 
@@ -255,14 +257,11 @@ bool TCustomDBGridGx::GridLoading() const { return ComponentState().Contains(csL
 TColumnTitleDefaultsGx TCustomDBGridGx::TitleDefaults() const
 {
     const TColumnTitleDefValuesGx& title = *m_columnDefValues->Title();
-    return {title.Alignment(), title.Color(),       title.EndEllipsis(),
+    return {title.Alignment(),   title.Color(),       title.EndEllipsis(),
             title.Orientation(), title.TitleButton(), title.ToolTips()};
 }
 
-int TCustomDBGridGx::SortNumberWidth(int sortIndex)
-{
-    return Canvas()->TextWidth(std::to_string(sortIndex));
-}
+int TCustomDBGridGx::SortNumberWidth(int sortIndex) { return Canvas()->TextWidth(std::to_string(sortIndex)); }
 
 void TCustomDBGridGx::ColumnsUpdated()
 {
@@ -332,10 +331,7 @@ int TCustomDBGridGx::TopRecordNumber() const
     return m_dataLink->DataSet()->RecNo() - m_dataLink->ActiveRecord();
 }
 
-bool TCustomDBGridGx::RecordsNumbered() const
-{
-    return m_dataLink->Active() && m_dataLink->DataSet()->IsSequenced();
-}
+bool TCustomDBGridGx::RecordsNumbered() const { return m_dataLink->Active() && m_dataLink->DataSet()->IsSequenced(); }
 
 void TCustomDBGridGx::StyleGone(TDBGridGxStyle* style)
 {

@@ -1,18 +1,18 @@
 #pragma once
 
-#include "libs/grid/core/columns/DataGridGx.h"
-#include "libs/grid/core/columns/DBGridGxColumnDefValues.h"
-#include "libs/grid/core/filterrow/DBGridGxColumnFilter.h"
-#include "libs/grid/core/columns/DBGridGxColumnTitle.h"
-#include "libs/grid/core/columns/DBGridGxColumns.h"
 #include "libs/grid/core/DBGridGxDataLink.h"
-#include "libs/grid/core/columns/DBGridGxEvents.h"
-#include "libs/grid/core/footers/DBGridGxFooter.h"
-#include "libs/grid/core/columns/DBGridGxIndicatorTitle.h"
 #include "libs/grid/core/DBGridGxScrollBar.h"
 #include "libs/grid/core/DBGridGxSelection.h"
 #include "libs/grid/core/base/GridsGx.h"
 #include "libs/grid/core/base/InplaceEditHolderGx.h"
+#include "libs/grid/core/columns/DBGridGxColumnDefValues.h"
+#include "libs/grid/core/columns/DBGridGxColumnTitle.h"
+#include "libs/grid/core/columns/DBGridGxColumns.h"
+#include "libs/grid/core/columns/DBGridGxEvents.h"
+#include "libs/grid/core/columns/DBGridGxIndicatorTitle.h"
+#include "libs/grid/core/columns/DataGridGx.h"
+#include "libs/grid/core/filterrow/DBGridGxColumnFilter.h"
+#include "libs/grid/core/footers/DBGridGxFooter.h"
 
 #include <memory>
 #include <optional>
@@ -35,7 +35,7 @@ class TDBGridGxIncSearch;
 class TDBGridGxRecordMoving;
 class TDBGridGxSelectionInput;
 class TDBGridGxTitleTree;
-}
+} // namespace grid_core::detail
 
 // clang-format off
 enum TDBGridGxOption {

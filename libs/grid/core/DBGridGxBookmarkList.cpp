@@ -1,25 +1,16 @@
 #include "libs/grid/core/DBGridGxBookmarkList.h"
 
-#include "libs/grid/core/columns/DataGridGx.h"
 #include "libs/grid/core/DBGridGxDataLink.h"
+#include "libs/grid/core/columns/DataGridGx.h"
 #include "platform/classlib/data/DBDataSet.h"
 
 #include <algorithm>
 
-TDataSet* TBookmarkListGx::ListDataSet() const
-{
-    return m_grid.DataLink().DataSet();
-}
+TDataSet* TBookmarkListGx::ListDataSet() const { return m_grid.DataLink().DataSet(); }
 
-void TBookmarkListGx::RepaintSelection()
-{
-    m_grid.InvalidateGrid();
-}
+void TBookmarkListGx::RepaintSelection() { m_grid.InvalidateGrid(); }
 
-void TBookmarkListGx::StateChanged()
-{
-    m_grid.RefreshSelection();
-}
+void TBookmarkListGx::StateChanged() { m_grid.RefreshSelection(); }
 
 void TBookmarkListGx::ClearBookmarks()
 {

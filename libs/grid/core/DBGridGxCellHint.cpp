@@ -45,9 +45,9 @@ void TDBGridGxCellHint::Fill(THintInfo& info)
     TCellTip tip;
     tip.Area = rect;
     tip.FullRight = rect.left + m_grid.ColumnWidthAt(cell.X);
-    const bool asks = title                          ? TitleTip(*column, info.CursorPos, tip)
+    const bool asks = title                         ? TitleTip(*column, info.CursorPos, tip)
                       : cell.Y >= m_grid.RowCount() ? FooterTip(*column, cell, tip)
-                                                     : DataTip(*column, cell, info.CursorPos, tip);
+                                                    : DataTip(*column, cell, info.CursorPos, tip);
     if (!asks)
         return;
     info.HintStr.clear();

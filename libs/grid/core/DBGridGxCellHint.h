@@ -2,8 +2,8 @@
 
 #include "libs/grid/core/base/GridsGx.h"
 #include "platform/classlib/core/Alignment.h"
-#include "platform/classlib/forms/graphics/GraphicsObjects.h"
 #include "platform/classlib/forms/Hints.h"
+#include "platform/classlib/forms/graphics/GraphicsObjects.h"
 
 #include <string>
 

@@ -1,10 +1,10 @@
 #include "libs/grid/core/DBGridGxCenter.h"
 
 #include "libs/grid/core/DBGridGx.h"
-#include "libs/grid/core/columns/DBGridGxColumnTitle.h"
-#include "libs/grid/core/filterrow/DBGridGxFilterRow.h"
 #include "libs/grid/core/DBGridGxFindDialogHook.h"
+#include "libs/grid/core/columns/DBGridGxColumnTitle.h"
 #include "libs/grid/core/columns/DBGridGxIndicatorTitle.h"
+#include "libs/grid/core/filterrow/DBGridGxFilterRow.h"
 #include "platform/classlib/data/DBDataSet.h"
 #include "platform/classlib/forms/Forms.h"
 #include "platform/classlib/forms/graphics/GraphicsObjects.h"
@@ -28,7 +28,10 @@ struct TSharedItemGx {
 };
 // The shared items after "Visible columns", in menu order; the action number is the index + 1.
 constexpr TSharedItemGx EditItems[] = {
-    {"Cut", geaCutGx}, {"Copy", geaCopyGx}, {"Paste", geaPasteGx}, {"Delete", geaDeleteGx},
+    {"Cut", geaCutGx},
+    {"Copy", geaCopyGx},
+    {"Paste", geaPasteGx},
+    {"Delete", geaDeleteGx},
     {"Select All", geaSelectAllGx},
 };
 
@@ -181,7 +184,8 @@ bool TDBGridGxCenter::DoMoveRecords(TCustomDBGridGx& grid, const std::vector<std
 // A data set whose class filters itself gets the conditions; any other is filtered in memory.
 void TDBGridGxCenter::DataSetApplyFilter(TCustomDBGridGx& grid)
 {
-    if (IGridDataSetFeaturesGx* features = FeaturesOf(grid); features && features->DataSetQuery(grid, gdqFiltersItselfGx))
+    if (IGridDataSetFeaturesGx* features = FeaturesOf(grid);
+        features && features->DataSetQuery(grid, gdqFiltersItselfGx))
         features->ApplyFilter(grid);
     else
         grid.FilterRow().ApplyInMemory();

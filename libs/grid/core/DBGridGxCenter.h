@@ -13,9 +13,7 @@ class TColumnGx;
 class TCustomDBGridGx;
 
 // The items of the indicator title's menu, in menu order.
-enum TDBGridGxMenuItemFlag {
-    gmiVisibleColumnsGx, gmiCutGx, gmiCopyGx, gmiPasteGx, gmiDeleteGx, gmiSelectAllGx
-};
+enum TDBGridGxMenuItemFlag { gmiVisibleColumnsGx, gmiCutGx, gmiCopyGx, gmiPasteGx, gmiDeleteGx, gmiSelectAllGx };
 using TDBGridGxMenuItemFlags = TSet<TDBGridGxMenuItemFlag>;
 inline constexpr TDBGridGxMenuItemFlags AllDBGridGxMenuItems{gmiVisibleColumnsGx, gmiCutGx,    gmiCopyGx,
                                                              gmiPasteGx,          gmiDeleteGx, gmiSelectAllGx};
@@ -56,8 +54,7 @@ private:
 
 using TDBGridGxCenterGridEvent = TEvent<TCustomDBGridGx*>;
 using TDBGridGxFillMenuEvent = TEvent<TCustomDBGridGx*, TPopupMenu*&>;
-using TDBGridGxMoveRecordsEvent =
-    TEvent<TCustomDBGridGx*, const std::vector<std::string>&, int, int, bool, bool&>;
+using TDBGridGxMoveRecordsEvent = TEvent<TCustomDBGridGx*, const std::vector<std::string>&, int, int, bool, bool&>;
 using TDBGridGxLocateTextEvent = TEvent<TCustomDBGridGx*, const TGridLocateRequestGx&, bool&>;
 
 // The one centre of the process: builds the indicator title's menu of every data grid and routes

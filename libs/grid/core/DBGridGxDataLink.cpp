@@ -1,8 +1,8 @@
 #include "libs/grid/core/DBGridGxDataLink.h"
 
-#include "libs/grid/core/columns/DataGridGx.h"
-#include "libs/grid/core/columns/DBGridGxColumns.h"
 #include "libs/grid/core/base/InvalidGridOperationGx.h"
+#include "libs/grid/core/columns/DBGridGxColumns.h"
+#include "libs/grid/core/columns/DataGridGx.h"
 #include "platform/classlib/data/DBDataSet.h"
 
 #include <algorithm>
@@ -94,15 +94,9 @@ void TGridDataLinkGx::DataSetChanged()
     m_editorChanged = false;
 }
 
-void TGridDataLinkGx::DataSetScrolled(int distance)
-{
-    m_grid.LinkDataSetScrolled(distance);
-}
+void TGridDataLinkGx::DataSetScrolled(int distance) { m_grid.LinkDataSetScrolled(distance); }
 
-void TGridDataLinkGx::EditingChanged()
-{
-    m_grid.LinkEditingChanged();
-}
+void TGridDataLinkGx::EditingChanged() { m_grid.LinkEditingChanged(); }
 
 void TGridDataLinkGx::FocusControl(TField** field)
 {

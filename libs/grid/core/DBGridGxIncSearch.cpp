@@ -1,8 +1,8 @@
 #include "libs/grid/core/DBGridGxIncSearch.h"
 
 #include "libs/grid/core/DBGridGx.h"
-#include "libs/grid/core/painting/DBGridGxTextDrawing.h"
 #include "libs/grid/core/GridLibGx.h"
+#include "libs/grid/core/painting/DBGridGxTextDrawing.h"
 #include "platform/classlib/data/DBDataSet.h"
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/Utf8.h"

@@ -3,11 +3,11 @@
 
 #include "libs/grid/core/DBGridGxCellHint.h"
 #include "libs/grid/core/DBGridGxCenter.h"
-#include "libs/grid/core/columns/DBGridGxColumnTitle.h"
 #include "libs/grid/core/DBGridGxFindDialogHook.h"
 #include "libs/grid/core/DBGridGxIncSearch.h"
 #include "libs/grid/core/DBGridGxRecordMoving.h"
 #include "libs/grid/core/DBGridGxSelectionInput.h"
+#include "libs/grid/core/columns/DBGridGxColumnTitle.h"
 #include "platform/classlib/data/DBDataSet.h"
 #include "platform/classlib/data/DBFields.h"
 #include "platform/classlib/forms/ControlsMessages.h"
@@ -483,7 +483,8 @@ bool TCustomDBGridGx::WheelHandled(const TMessage& message)
     const TPoint pos = ScreenToClient(TPoint{GET_X_LPARAM(message.LParam), GET_Y_LPARAM(message.LParam)});
     bool handled = false;
     // A handler that freed the grid leaves nothing to move.
-    const bool stands = Outlives([&] { handler(this, KeysToShiftState(GET_KEYSTATE_WPARAM(message.WParam)), pos, handled); });
+    const bool stands =
+        Outlives([&] { handler(this, KeysToShiftState(GET_KEYSTATE_WPARAM(message.WParam)), pos, handled); });
     return handled || !stands;
 }
 

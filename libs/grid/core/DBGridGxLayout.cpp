@@ -209,8 +209,8 @@ void TCustomDBGridGx::UpdateRowCountAndTop()
 {
     const int line = m_options.Contains(dgRowLines) ? GridLineWidth() : 0;
     const int rowsOfDataHeight = (m_stFilter->Visible() ? 1 : 0) + LeadingRowCount();
-    const int fixedHeight = (m_options.Contains(dgTitles) ? m_titleRowHeight + line : 0) +
-                            rowsOfDataHeight * (DefaultRowHeight() + line);
+    const int fixedHeight =
+        (m_options.Contains(dgTitles) ? m_titleRowHeight + line : 0) + rowsOfDataHeight * (DefaultRowHeight() + line);
     int rows = m_titleOffset + 1;
     if (m_dataLink->Active() && HandleAllocated()) {
         const int fit = std::max(1, (ClientHeight() - fixedHeight - FooterHeight()) / (DefaultRowHeight() + line));

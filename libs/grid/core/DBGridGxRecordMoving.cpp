@@ -13,12 +13,12 @@ bool TDBGridGxRecordMoving::Press(TGridCoord cell, TShiftState shift)
     TGridDataLinkGx& link = m_grid.DataLink();
     const int dataRow = cell.Y - m_grid.TitleOffset();
     if (!m_grid.OptionsGx().Contains(dghRecordMoving) || cell.X >= m_grid.IndicatorOffset() || dataRow < 0 ||
-        !link.Active() || dataRow >= link.RecordCount() || link.DataSet()->IsEmpty() ||
-        shift.Contains(ssShift) || shift.Contains(ssAlt) || shift.Contains(ssCtrl) || !m_grid.AcceptRecordMovingStart())
+        !link.Active() || dataRow >= link.RecordCount() || link.DataSet()->IsEmpty() || shift.Contains(ssShift) ||
+        shift.Contains(ssAlt) || shift.Contains(ssCtrl) || !m_grid.AcceptRecordMovingStart())
         return false;
     m_bookmark = m_grid.BookmarkOfRow(dataRow);
-    const bool marking =
-        m_grid.Options().Contains(dgMultiSelect) && m_grid.AllowedSelections().Contains(gstRecordBookmarks);
+    const bool marking = m_grid.Options().Contains(dgMultiSelect) &&
+                         m_grid.AllowedSelections().Contains(gstRecordBookmarks);
     if (marking && m_grid.SelectedRows().BookmarkIndex(m_bookmark) < 0)
         return false;
     if (!m_grid.MoveRecordsEvent(MovedBookmarks(), m_grid.RecNoOfRow(dataRow), 0, true))
@@ -91,8 +91,7 @@ int TDBGridGxRecordMoving::LineY() const
 {
     const TRect rect = m_grid.CellRect(0, m_grid.TitleOffset() + m_dropRow);
     const TBookmarkStr target = m_grid.BookmarkOfRow(m_dropRow);
-    return m_grid.DataLink().DataSet()->CompareBookmarks(target, m_bookmark) <= 0 ? rect.top - 1
-                                                                                   : rect.bottom;
+    return m_grid.DataLink().DataSet()->CompareBookmarks(target, m_bookmark) <= 0 ? rect.top - 1 : rect.bottom;
 }
 
 // A dotted line inverting what it crosses: drawn twice it is gone.

@@ -6,11 +6,11 @@
 #include "platform/classlib/forms/Controls.h"
 #include "platform/classlib/forms/Forms.h"
 #include "platform/classlib/forms/graphics/GraphicsCanvas.h"
-#include "platform/winapi/gdi/Gdi.h"
-#include "platform/winapi/gdi/Text.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Strings.h"
+#include "platform/winapi/gdi/Gdi.h"
+#include "platform/winapi/gdi/Text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -124,10 +124,7 @@ bool AllFieldsModifiable(const std::vector<TField*>& fields)
     return std::ranges::all_of(fields, [](const TField* field) { return field->CanModify(); });
 }
 
-void RaiseGridFailure(std::string_view message)
-{
-    throw EInvalidGridOperationGx(std::string(message));
-}
+void RaiseGridFailure(std::string_view message) { throw EInvalidGridOperationGx(std::string(message)); }
 
 void DropPendingMessage(HWND window, UINT msg)
 {

@@ -266,11 +266,20 @@ void TVertDBGridGxScrollBar::ThumbMoved(int code, int messagePosition)
         return;
     if (!numbers.IsSequenced()) {
         switch (position) {
-        case 0: dataSet->First(); break;
-        case 1: (void)link.MoveRecordBy(-page); break;
-        case 3: (void)link.MoveRecordBy(page); break;
-        case 4: dataSet->Last(); break;
-        default: break;
+        case 0:
+            dataSet->First();
+            break;
+        case 1:
+            (void)link.MoveRecordBy(-page);
+            break;
+        case 3:
+            (void)link.MoveRecordBy(page);
+            break;
+        case 4:
+            dataSet->Last();
+            break;
+        default:
+            break;
         }
         return;
     }

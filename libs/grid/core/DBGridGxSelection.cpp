@@ -239,16 +239,15 @@ void TDBGridGxSelectionRect::Select(int dataCol, const TBookmarkStr& bookmark, b
     if (selection.SelectionType() != gstRectangle)
         selection.Clear();
     const bool hadCells = m_anchorCol >= 0 && DataSetActive();
-    const TGridRectGx before =
-        hadCells ? ScreenCells(LeftCol(), RightCol(), TopRow(), BottomRow()) : TGridRectGx{};
+    const TGridRectGx before = hadCells ? ScreenCells(LeftCol(), RightCol(), TopRow(), BottomRow()) : TGridRectGx{};
     if (m_anchorCol < 0 || !extend) {
         m_anchorCol = dataCol;
         m_anchorRow = bookmark;
     }
     m_shiftCol = dataCol;
     m_shiftRow = bookmark;
-    const bool single =
-        m_anchorCol == m_shiftCol && m_grid.DataLink().DataSet()->CompareBookmarks(m_anchorRow, m_shiftRow) == 0;
+    const bool single = m_anchorCol == m_shiftCol &&
+                        m_grid.DataLink().DataSet()->CompareBookmarks(m_anchorRow, m_shiftRow) == 0;
     selection.SetSelectionType(single ? gstNon : gstRectangle);
     if (!m_grid.HandleAllocated())
         return;
@@ -263,8 +262,8 @@ void TDBGridGxSelectionRect::InvalidateDifference(const TGridRectGx& before, con
         if (left <= right && top <= bottom && left >= 0 && top >= 0)
             m_grid.InvalidateGridRect({left, top, right, bottom});
     };
-    const bool meet = before.Left >= 0 && after.Left >= 0 && before.Left <= after.Right &&
-                      after.Left <= before.Right && before.Top <= after.Bottom && after.Top <= before.Bottom;
+    const bool meet = before.Left >= 0 && after.Left >= 0 && before.Left <= after.Right && after.Left <= before.Right &&
+                      before.Top <= after.Bottom && after.Top <= before.Bottom;
     if (!meet) {
         invalidate(before.Left, before.Top, before.Right, before.Bottom);
         invalidate(after.Left, after.Top, after.Right, after.Bottom);

@@ -230,8 +230,8 @@ void TDBGridGxSelectionInput::RowPress(TGridCoord cell, TShiftState shift)
         m_rowAnchor = pressed;
     }
     const TShownRecord shown(m_grid.DataLink(), cell.Y - m_grid.TitleOffset());
-    const bool mark =
-        m_grid.DataSelection().SelectionType() != gstRecordBookmarks || m_grid.SelectedRows().IsCurrentSelected();
+    const bool mark = m_grid.DataSelection().SelectionType() != gstRecordBookmarks ||
+                      m_grid.SelectedRows().IsCurrentSelected();
     m_selectDrag = {TSelectDrag::Rows, pressed, pressed, mark};
 }
 
@@ -298,7 +298,8 @@ void TDBGridGxSelectionInput::FollowCursor()
     const TRect first = m_grid.CellRect(m_grid.IndicatorOffset(), m_grid.TitleOffset());
     const TRect last = m_grid.CellRect(m_grid.IndicatorOffset(), m_grid.TitleOffset() + rows - 1);
     const TRect client = m_grid.ClientRect();
-    const int x = std::clamp(static_cast<int>(point.x), static_cast<int>(client.left), static_cast<int>(client.right) - 1);
+    const int x =
+        std::clamp(static_cast<int>(point.x), static_cast<int>(client.left), static_cast<int>(client.right) - 1);
     const int y = std::clamp(static_cast<int>(point.y), static_cast<int>(first.top), static_cast<int>(last.bottom) - 1);
     if (m_selectDrag.Kind == TSelectDrag::Rows)
         DragRowsTo(y);
@@ -322,8 +323,8 @@ bool TDBGridGxSelectionInput::Key(WORD key, TShiftState shift)
 
 void TDBGridGxSelectionInput::NavigationKey(WORD key, TShiftState shift)
 {
-    const bool navigation =
-        key == VK_UP || key == VK_DOWN || key == VK_PRIOR || key == VK_NEXT || key == VK_HOME || key == VK_END;
+    const bool navigation = key == VK_UP || key == VK_DOWN || key == VK_PRIOR || key == VK_NEXT || key == VK_HOME ||
+                            key == VK_END;
     if (navigation && m_grid.OptionsGx().Contains(dghClearSelection))
         ClearUnlessShifted(shift);
 }

@@ -90,10 +90,7 @@ BOOL InvalidateWindowRect(HWND window, const RECT* rect, bool erase)
     return InvalidateRect(window, rect, erase ? TRUE : FALSE);
 }
 
-BOOL ValidateWindowRect(HWND window, const RECT* rect)
-{
-    return ValidateRect(window, rect);
-}
+BOOL ValidateWindowRect(HWND window, const RECT* rect) { return ValidateRect(window, rect); }
 
 int ScrollWindowArea(HWND window, int dx, int dy, UINT flags, const RECT* scroll, const RECT* clip, HRGN update)
 {
@@ -115,7 +112,8 @@ void LogicalToDevicePoints(HDC dc, POINT& first, POINT& second)
 
 HRGN MakePolygonRegion(std::span<const POINT> points, int highIndex, int count, int fillMode)
 {
-    const auto taken = static_cast<std::size_t>(std::clamp(std::min(count, highIndex + 1), 0, static_cast<int>(points.size())));
+    const auto taken =
+        static_cast<std::size_t>(std::clamp(std::min(count, highIndex + 1), 0, static_cast<int>(points.size())));
     const std::vector<POINT> copy(points.begin(), points.begin() + static_cast<std::ptrdiff_t>(taken));
     return CreatePolygonRgn(copy.data(), static_cast<int>(copy.size()), fillMode);
 }

@@ -23,7 +23,7 @@ constexpr char KeyPaste = 22;
 constexpr std::size_t MaxDigits = 15;
 
 // The key each button's tag stands for.
-constexpr std::array<char, 24> TagKeys{0,   '7', '8', '9', '/', 'S', 'C', '4', '5', '6', '*', '%',
+constexpr std::array<char, 24> TagKeys{0,   '7', '8', '9', '/', 'S', 'C',          '4', '5', '6', '*', '%',
                                        'A', '1', '2', '3', '-', 'R', KeyBackspace, '0', 'I', '.', '+', '='};
 
 struct KeyLayout {
@@ -120,10 +120,7 @@ void TCalculatorGx::SpeedButtonClick(TObject* sender)
         HandleKey(TagKeys[static_cast<std::size_t>(button->Tag())]);
 }
 
-double TCalculatorGx::DisplayValue() const
-{
-    return InError() ? 0 : StrToFloat(Trim(DisplayText()));
-}
+double TCalculatorGx::DisplayValue() const { return InError() ? 0 : StrToFloat(Trim(DisplayText())); }
 
 void TCalculatorGx::SetDisplayValue(double value)
 {

@@ -1,6 +1,5 @@
 #include "libs/grid/tools/CalculatorGx.h"
 
-
 CLASSLIB_IMPLEMENT_CLASS(TPopupCalculatorGx, TCalculatorGx, ComponentCreator<TPopupCalculatorGx>, nullptr)
 
 TPopupCalculatorGx::TPopupCalculatorGx(TComponent* owner) : TCalculatorGx(owner)

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "libs/grid/core/base/InplaceEditHolderGx.h"
 #include "libs/grid/tools/DBCtrlsGxDataLink.h"
 #include "libs/grid/tools/toolctrls/ToolCtrlsGxButtons.h"
 #include "libs/grid/tools/toolctrls/ToolCtrlsGxDropDowns.h"
-#include "libs/grid/core/base/InplaceEditHolderGx.h"
 #include "platform/classlib/forms/Mask.h"
 
 #include <memory>

@@ -301,10 +301,12 @@ void TCustomDBCheckBoxGx::Paint()
         TRect shifted = caption;
         OffsetRect(&shifted, 1, 1);
         canvas->Font()->SetColor(clBtnHighlight);
-        (void)DrawTextA(canvas->Handle(), text.c_str(), static_cast<int>(text.size()), &shifted, DT_SINGLELINE | DT_VCENTER);
+        (void)DrawTextA(canvas->Handle(), text.c_str(), static_cast<int>(text.size()), &shifted,
+                        DT_SINGLELINE | DT_VCENTER);
         canvas->Font()->SetColor(clGrayText);
     }
-    (void)DrawTextA(canvas->Handle(), text.c_str(), static_cast<int>(text.size()), &caption, DT_SINGLELINE | DT_VCENTER);
+    (void)DrawTextA(canvas->Handle(), text.c_str(), static_cast<int>(text.size()), &caption,
+                    DT_SINGLELINE | DT_VCENTER);
     if (Focused()) {
         TRect focus{caption.left - 1, (caption.top + caption.bottom - (measured.bottom - measured.top)) / 2 - 1,
                     caption.left + (measured.right - measured.left) + 1,

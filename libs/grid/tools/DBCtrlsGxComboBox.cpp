@@ -34,9 +34,7 @@ void TDropDownBoxGx::Assign(const TPersistent* source)
 }
 
 TCustomDBComboBoxGx::TCustomDBComboBoxGx(TComponent* owner)
-    : TCustomDBEditGx(owner),
-      m_items(std::make_unique<TStringList>()),
-      m_keyItems(std::make_unique<TStringList>()),
+    : TCustomDBEditGx(owner), m_items(std::make_unique<TStringList>()), m_keyItems(std::make_unique<TStringList>()),
       m_dropDownBox(std::make_unique<TDropDownBoxGx>())
 {
     m_keyItems->SetCaseSensitive(true);
@@ -208,7 +206,8 @@ bool TCustomDBComboBoxGx::CompleteTyping(char key)
     const std::string typed = text + key;
     for (int i = 0; i < ItemCount(); ++i) {
         const std::string item = m_items->Strings(i);
-        if (AnsiStrLIComp(item, typed, Utf8CharacterCount(typed)) == 0 && Utf8CharacterCount(item) >= Utf8CharacterCount(typed)) {
+        if (AnsiStrLIComp(item, typed, Utf8CharacterCount(typed)) == 0 &&
+            Utf8CharacterCount(item) >= Utf8CharacterCount(typed)) {
             SetItemIndexInternal(i);
             DataLink().SetModified();
             SetSelStart(static_cast<int>(typed.size()));
@@ -332,10 +331,11 @@ void TCustomDBComboBoxGx::OpenDropDown()
     m_onDropDown(this);
     if (!m_list) {
         m_list = new TPopupListboxGx(this);
-        m_list->SetOnMouseUp(TMouseEvent::FromFunction([this](TObject*, TMouseButton button, TShiftState, int x, int y) {
-            if (button == mbLeft)
-                ClosePopup(x >= 0 && y >= 0 && x < m_list->Width() && y < m_list->Height());
-        }));
+        m_list->SetOnMouseUp(
+            TMouseEvent::FromFunction([this](TObject*, TMouseButton button, TShiftState, int x, int y) {
+                if (button == mbLeft)
+                    ClosePopup(x >= 0 && y >= 0 && x < m_list->Width() && y < m_list->Height());
+            }));
     }
     m_list->SetColor(Color());
     m_list->Font()->Assign(Font());

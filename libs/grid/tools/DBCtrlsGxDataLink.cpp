@@ -128,10 +128,7 @@ void TFieldDataLinkGx::ActiveChanged()
     m_onActiveChange(this);
 }
 
-void TFieldDataLinkGx::EditingChanged()
-{
-    SetEditing(TDataLink::Editing() && CanModify());
-}
+void TFieldDataLinkGx::EditingChanged() { SetEditing(TDataLink::Editing() && CanModify()); }
 
 void TFieldDataLinkGx::LayoutChanged() { ResolveFields(); }
 

@@ -4,8 +4,8 @@
 #include "platform/winapi/controls/Edit.h"
 #include "platform/winapi/gdi/DrawHelpers.h"
 #include "platform/winapi/gdi/Gdi.h"
-#include "platform/winapi/gdi/SysColors.h"
 #include "platform/winapi/gdi/GdiOwners.h"
+#include "platform/winapi/gdi/SysColors.h"
 
 CLASSLIB_IMPLEMENT_CLASS(TCustomDBEditGx, TCustomMaskEdit, nullptr, nullptr)
 CLASSLIB_IMPLEMENT_CLASS(TDBEditGx, TCustomDBEditGx, ComponentCreator<TDBEditGx>, nullptr)
@@ -20,8 +20,7 @@ bool IsStringField(const TField* field)
 } // namespace
 
 TCustomDBEditGx::TCustomDBEditGx(TComponent* owner)
-    : TCustomMaskEdit(owner),
-      m_link(std::make_unique<TFieldDataLinkGx>(this)),
+    : TCustomMaskEdit(owner), m_link(std::make_unique<TFieldDataLinkGx>(this)),
       m_editButton(std::make_unique<TEditButtonGx>(static_cast<TWinControl*>(this))),
       m_editButtons(std::make_unique<TEditButtonsGx>(this, TVisibleEditButtonGx::StaticClass())),
       m_mruList(std::make_unique<TMRUListGx>(this)), m_editImage(std::make_unique<TEditImageGx>(*this))
@@ -39,7 +38,8 @@ TCustomDBEditGx::TCustomDBEditGx(TComponent* owner)
     m_editButtons->SetOnChanged(
         TEvent<TObject*, TCollectionItem*>::FromFunction([this](TObject*, TCollectionItem*) { LayoutButtons(); }));
     m_mruList->SetOnDropDown(TNotifyEvent::FromFunction([this](TObject*) { OpenMRUList(); }));
-    m_mruList->SetOnCloseUp(TEvent<TObject*, bool>::FromFunction([this](TObject*, bool accept) { CloseMRUList(accept); }));
+    m_mruList->SetOnCloseUp(
+        TEvent<TObject*, bool>::FromFunction([this](TObject*, bool accept) { CloseMRUList(accept); }));
 }
 
 TCustomDBEditGx::~TCustomDBEditGx()

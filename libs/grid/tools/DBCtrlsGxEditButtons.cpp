@@ -26,8 +26,9 @@ TEditButtonGx* TCustomDBEditGx::ButtonOfControl(int index) const
 
 TEditButtonControlGx* TCustomDBEditGx::ButtonControl(int index) const
 {
-    return index >= 0 && index < static_cast<int>(m_buttonControls.size()) ? m_buttonControls[static_cast<std::size_t>(index)]
-                                                                             : nullptr;
+    return index >= 0 && index < static_cast<int>(m_buttonControls.size())
+               ? m_buttonControls[static_cast<std::size_t>(index)]
+               : nullptr;
 }
 
 bool TCustomDBEditGx::ButtonsEnabled() const { return Enabled() && m_link->LinkActive(); }
@@ -42,10 +43,10 @@ void TCustomDBEditGx::LayoutButtons()
         m_buttonControls.pop_back();
     }
     while (m_buttonControls.size() < wanted) {
-        TEditButtonControlGx* control = NewEditButtonControl(*ButtonOfControl(static_cast<int>(m_buttonControls.size())));
-        control->SetOnDown(TButtonDownEventGx::FromFunction([this, control](TObject*, bool top, bool& repeat, bool&) {
-            ButtonPressed(*control, top, repeat);
-        }));
+        TEditButtonControlGx* control =
+            NewEditButtonControl(*ButtonOfControl(static_cast<int>(m_buttonControls.size())));
+        control->SetOnDown(TButtonDownEventGx::FromFunction(
+            [this, control](TObject*, bool top, bool& repeat, bool&) { ButtonPressed(*control, top, repeat); }));
         control->SetOnClick(TNotifyEvent::FromFunction([this, control](TObject*) { ButtonClicked(*control); }));
         m_buttonControls.push_back(control);
     }

@@ -22,10 +22,11 @@ void TCustomDBEditGx::OpenMRUList()
     if (!m_mruControl) {
         m_mruControl = new TMRUListboxGx(this);
         m_mruControl->SetSorted(true);
-        m_mruControl->SetOnMouseUp(TMouseEvent::FromFunction([this](TObject*, TMouseButton button, TShiftState, int x, int y) {
-            if (button == mbLeft && x >= 0 && y >= 0 && x < m_mruControl->Width() && y < m_mruControl->Height())
-                m_mruList->CloseList(true);
-        }));
+        m_mruControl->SetOnMouseUp(
+            TMouseEvent::FromFunction([this](TObject*, TMouseButton button, TShiftState, int x, int y) {
+                if (button == mbLeft && x >= 0 && y >= 0 && x < m_mruControl->Width() && y < m_mruControl->Height())
+                    m_mruList->CloseList(true);
+            }));
     }
     if (!m_mruList->CopyMatchingItems(*m_mruControl->Items(), GetText()) || m_mruControl->Count() == 0) {
         m_mruList->CloseList(false);

@@ -1,10 +1,10 @@
 #include "libs/grid/tools/DBGridGxCellDropDowns.h"
 
 #include "libs/grid/core/GridLibGx.h"
-#include "libs/grid/core/editing/DBGridGxCellDropDown.h"
 #include "libs/grid/core/columns/DBGridGxColumnDropDownBox.h"
 #include "libs/grid/core/columns/DBGridGxColumnDropDownGrid.h"
 #include "libs/grid/core/columns/DBGridGxColumns.h"
+#include "libs/grid/core/editing/DBGridGxCellDropDown.h"
 #include "libs/grid/tools/CalculatorGx.h"
 #include "libs/grid/tools/DBLookupGridsGx.h"
 #include "libs/grid/tools/toolctrls/ToolCtrlsGx.h"

@@ -13,10 +13,18 @@ void RunClipboardAction(TCustomDBGridGx& grid, TGridClipboardActionGx action)
 {
     TDBGridGxImpExpAdapter adapter(grid);
     switch (action) {
-    case gcaCutGx: CutGridSelection(adapter, false); break;
-    case gcaCopyGx: CopyGridSelection(adapter, false); break;
-    case gcaPasteGx: PasteIntoGrid(adapter, false); break;
-    case gcaDeleteGx: DeleteGridSelection(adapter, false); break;
+    case gcaCutGx:
+        CutGridSelection(adapter, false);
+        break;
+    case gcaCopyGx:
+        CopyGridSelection(adapter, false);
+        break;
+    case gcaPasteGx:
+        PasteIntoGrid(adapter, false);
+        break;
+    case gcaDeleteGx:
+        DeleteGridSelection(adapter, false);
+        break;
     }
 }
 

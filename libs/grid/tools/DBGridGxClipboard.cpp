@@ -141,7 +141,8 @@ void DeleteBookmarked(IImpExpGridGx& grid, TDataSet& dataSet)
 void ClearRectangle(IImpExpGridGx& grid, TDataSet& dataSet)
 {
     const IImpExpGridGx::TRectangle rectangle = grid.SelectedRectangle();
-    const TColumnsListGx columns = grid_tools::detail::VisibleColumnsBetween(grid, rectangle.LeftCol, rectangle.RightCol);
+    const TColumnsListGx columns =
+        grid_tools::detail::VisibleColumnsBetween(grid, rectangle.LeftCol, rectangle.RightCol);
     if (dataSet.IsEmpty())
         return;
     dataSet.GotoBookmark(rectangle.TopRow);

@@ -249,8 +249,8 @@ void TDBGridGxExport::AddRecordToTotals()
 std::string TDBGridGxExport::TotalText(int dataCol, int footerRow, TColumnGx& column) const
 {
     const IImpExpGridGx::TFooter footer = GridRef().Footer(column, footerRow);
-    const Currency total = m_totals[static_cast<std::size_t>(dataCol) +
-                                    static_cast<std::size_t>(footerRow) * m_columns.size()];
+    const Currency total =
+        m_totals[static_cast<std::size_t>(dataCol) + static_cast<std::size_t>(footerRow) * m_columns.size()];
     if (footer.Kind == IImpExpGridGx::TFooterKind::Count)
         return FloatToStrF(total.ToDouble(), ffGeneral, 15, 0);
     TField* field = TotalledField(column, footer);

@@ -95,10 +95,7 @@ struct TDBGridGxExportAsRTF::TCellFrame {
 TDBGridGxExportAsRTF::TDBGridGxExportAsRTF() = default;
 TDBGridGxExportAsRTF::~TDBGridGxExportAsRTF() = default;
 
-std::unique_ptr<TDBGridGxExport> TDBGridGxExportAsRTF::Create()
-{
-    return std::make_unique<TDBGridGxExportAsRTF>();
-}
+std::unique_ptr<TDBGridGxExport> TDBGridGxExportAsRTF::Create() { return std::make_unique<TDBGridGxExportAsRTF>(); }
 
 void TDBGridGxExportAsRTF::ExportStream(TStream& stream, bool all)
 {
@@ -243,9 +240,7 @@ void TDBGridGxExportAsRTF::PutMultiTitleRows(const TColumnsListGx& columns)
         levels[0].push_back(leaf);
         heights.push_back(leaf ? leaf->Height() : 0);
     }
-    const auto canMove = [](const THeadTreeNode* node) {
-        return node && node->Parent() && node->Parent()->Parent();
-    };
+    const auto canMove = [](const THeadTreeNode* node) { return node && node->Parent() && node->Parent()->Parent(); };
     for (;;) {
         const std::vector<THeadTreeNode*>& top = levels.back();
         int lowest = -1;

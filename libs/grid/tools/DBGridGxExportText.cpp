@@ -1,9 +1,6 @@
 #include "libs/grid/tools/DBGridGxImpExp.h"
 
-std::unique_ptr<TDBGridGxExport> TDBGridGxExportAsText::Create()
-{
-    return std::make_unique<TDBGridGxExportAsText>();
-}
+std::unique_ptr<TDBGridGxExport> TDBGridGxExportAsText::Create() { return std::make_unique<TDBGridGxExportAsText>(); }
 
 void TDBGridGxExportAsText::ExportStream(TStream& stream, bool all)
 {
@@ -66,10 +63,7 @@ void TDBGridGxExportAsText::PutFooterCell(int, int, const std::string& text, TAl
     PutCellText(text);
 }
 
-std::unique_ptr<TDBGridGxExport> TDBGridGxExportAsCSV::Create()
-{
-    return std::make_unique<TDBGridGxExportAsCSV>();
-}
+std::unique_ptr<TDBGridGxExport> TDBGridGxExportAsCSV::Create() { return std::make_unique<TDBGridGxExportAsCSV>(); }
 
 void TDBGridGxExportAsCSV::PutCellText(const std::string& text)
 {

@@ -57,10 +57,7 @@ std::unique_ptr<TDBGridGxExport> TDBGridGxExportAsVCLDBIF::Create()
     return std::make_unique<TDBGridGxExportAsVCLDBIF>();
 }
 
-void TDBGridGxExportAsVCLDBIF::PutTag(std::uint8_t tag)
-{
-    Stream().WriteBuffer(&tag, 1);
-}
+void TDBGridGxExportAsVCLDBIF::PutTag(std::uint8_t tag) { Stream().WriteBuffer(&tag, 1); }
 
 void TDBGridGxExportAsVCLDBIF::PutInt32(std::int32_t value)
 {
@@ -87,10 +84,7 @@ void TDBGridGxExportAsVCLDBIF::BeginExport()
     }
 }
 
-void TDBGridGxExportAsVCLDBIF::EndExport()
-{
-    PutTag(vtgEnd);
-}
+void TDBGridGxExportAsVCLDBIF::EndExport() { PutTag(vtgEnd); }
 
 void TDBGridGxExportAsVCLDBIF::PutDataCell(TColumnGx& column, const TColCellParamsGx&)
 {

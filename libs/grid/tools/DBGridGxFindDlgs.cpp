@@ -1,8 +1,8 @@
 #include "libs/grid/tools/DBGridGxFindDlgs.h"
 
 #include "libs/grid/core/DBGridGx.h"
-#include "libs/grid/core/columns/DBGridGxColumnTitle.h"
 #include "libs/grid/core/DBGridGxFindDialogHook.h"
+#include "libs/grid/core/columns/DBGridGxColumnTitle.h"
 #include "libs/grid/tools/DBCtrlsGxCheckBox.h"
 #include "libs/grid/tools/DBCtrlsGxComboBox.h"
 #include "libs/grid/tools/DBGridGxLocateText.h"
@@ -227,13 +227,13 @@ void TDBGridGxFindDlg::bFindClick(TObject*)
         return;
     const int match = cbMatchinType->ItemIndex();
     const int column = cbFindIn->ItemIndex();
-    const std::string fieldName =
-        column >= 0 && column < static_cast<int>(m_columnFields.size()) ? m_columnFields[static_cast<std::size_t>(column)]
-                                                                       : std::string();
+    const std::string fieldName = column >= 0 && column < static_cast<int>(m_columnFields.size())
+                                      ? m_columnFields[static_cast<std::size_t>(column)]
+                                      : std::string();
     if (GridLocateText(m_grid, fieldName, text, SearchOptions(),
                        static_cast<TLocateTextDirectionGx>(SearchDirection(inverted)),
                        match >= ltmAnyPartGx && match <= ltmFromBeginningGx ? static_cast<TLocateTextMatchTypeGx>(match)
-                                                                           : ltmAnyPartGx))
+                                                                            : ltmAnyPartGx))
         m_firstTry = false;
     else
         // Nothing found: the text stays chosen, to be typed over at once.

@@ -53,8 +53,7 @@ protected:
     virtual void PutDataCell(TColumnGx&, const TColCellParamsGx&) {}
     virtual void PutFooterRow(const TColumnsListGx& columns, int footerRow);
     virtual void PutFooterCell(int /*dataCol*/, int /*footerRow*/, const std::string& /*text*/,
-                               TAlignment /*alignment*/, TColor /*background*/, TFont& /*font*/,
-                               TColumnGx& /*column*/)
+                               TAlignment /*alignment*/, TColor /*background*/, TFont& /*font*/, TColumnGx& /*column*/)
     {
     }
 
@@ -97,8 +96,8 @@ protected:
     void PutDataRow(const TColumnsListGx& columns) override;
     void PutDataCell(TColumnGx& column, const TColCellParamsGx& params) override;
     void PutFooterRow(const TColumnsListGx& columns, int footerRow) override;
-    void PutFooterCell(int dataCol, int footerRow, const std::string& text, TAlignment alignment,
-                       TColor background, TFont& font, TColumnGx& column) override;
+    void PutFooterCell(int dataCol, int footerRow, const std::string& text, TAlignment alignment, TColor background,
+                       TFont& font, TColumnGx& column) override;
     virtual void SeparateRecord();
     virtual void SeparateCell();
     [[nodiscard]] virtual char CellSeparator() const { return '\t'; }
@@ -142,8 +141,8 @@ protected:
     void PutDataRow(const TColumnsListGx& columns) override;
     void PutDataCell(TColumnGx& column, const TColCellParamsGx& params) override;
     void PutFooterRow(const TColumnsListGx& columns, int footerRow) override;
-    void PutFooterCell(int dataCol, int footerRow, const std::string& text, TAlignment alignment,
-                       TColor background, TFont& font, TColumnGx& column) override;
+    void PutFooterCell(int dataCol, int footerRow, const std::string& text, TAlignment alignment, TColor background,
+                       TFont& font, TColumnGx& column) override;
 
 private:
     struct TCellFrame;
@@ -158,7 +157,7 @@ private:
     [[nodiscard]] int TwipsOf(int pixels) const;
     [[nodiscard]] int Spacing() const { return GridRef().Flat() ? 12 : 24; }
 
-    std::vector<COLORREF> m_colors;  // one entry per distinct RGB value
+    std::vector<COLORREF> m_colors; // one entry per distinct RGB value
     std::vector<std::string> m_fonts;
 };
 
@@ -181,7 +180,13 @@ private:
 
 // The value tags of the "VCLDBIF" format.
 enum TVCLDBIFTagGx : std::uint8_t {
-    vtgEnd = 0, vtgUnassigned = 1, vtgNull = 2, vtgInteger = 3, vtgFloat = 4, vtgString = 5, vtgBinary = 6
+    vtgEnd = 0,
+    vtgUnassigned = 1,
+    vtgNull = 2,
+    vtgInteger = 3,
+    vtgFloat = 4,
+    vtgString = 5,
+    vtgBinary = 6
 };
 
 // Makes the exporter, runs it over the grid and frees it, also on failure.

@@ -1,7 +1,7 @@
 #include "libs/grid/tools/DBGridGxImpExpGrid.h"
 
-#include "libs/grid/core/footers/DBGridGxFooter.h"
 #include "libs/grid/core/DBGridGxSelection.h"
+#include "libs/grid/core/footers/DBGridGxFooter.h"
 #include "platform/classlib/data/DBDataSource.h"
 #include "platform/winapi/gdi/Gdi.h"
 #include "platform/winapi/gdi/WinGdi.h"
@@ -65,11 +65,16 @@ int TDBGridGxImpExpAdapter::PixelsPerInch() const
 IImpExpGridGx::TSelection TDBGridGxImpExpAdapter::SelectionKind() const
 {
     switch (m_grid.DataSelection().SelectionType()) {
-    case gstRecordBookmarks: return TSelection::RecordBookmarks;
-    case gstRectangle: return TSelection::Rectangle;
-    case gstColumns: return TSelection::Columns;
-    case gstAll: return TSelection::All;
-    case gstNon: break;
+    case gstRecordBookmarks:
+        return TSelection::RecordBookmarks;
+    case gstRectangle:
+        return TSelection::Rectangle;
+    case gstColumns:
+        return TSelection::Columns;
+    case gstAll:
+        return TSelection::All;
+    case gstNon:
+        break;
     }
     return TSelection::None;
 }

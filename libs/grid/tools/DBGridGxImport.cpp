@@ -10,10 +10,7 @@ namespace detail = grid_tools::detail;
 
 namespace {
 
-[[nodiscard]] bool Editing(const TDataSet& dataSet)
-{
-    return dataSet.State() == dsEdit || dataSet.State() == dsInsert;
-}
+[[nodiscard]] bool Editing(const TDataSet& dataSet) { return dataSet.State() == dsEdit || dataSet.State() == dsInsert; }
 
 TColumnsListGx VisibleColumnsFrom(const IImpExpGridGx& grid, const TColumnGx* first)
 {
@@ -225,9 +222,8 @@ void TDBGridGxImport::WriteCell(TColumnGx& column, const std::function<void(TFie
     } catch (const Exception& error) {
         if (m_ignoreAllErrors)
             return;
-        const TModalResult answer =
-            MessageDlg("Error during insert value:\n" + error.Message() + "\n\nIgnore error?", mtError,
-                       {mbYes, mbNo, mbAll}, 0);
+        const TModalResult answer = MessageDlg("Error during insert value:\n" + error.Message() + "\n\nIgnore error?",
+                                               mtError, {mbYes, mbNo, mbAll}, 0);
         if (answer == mrNo)
             Abort();
         if (answer == mrAll)

@@ -5,10 +5,7 @@
 
 #include <cstring>
 
-std::unique_ptr<TDBGridGxImport> TDBGridGxImportAsText::Create()
-{
-    return std::make_unique<TDBGridGxImportAsText>();
-}
+std::unique_ptr<TDBGridGxImport> TDBGridGxImportAsText::Create() { return std::make_unique<TDBGridGxImportAsText>(); }
 
 void TDBGridGxImportAsText::ImportStream(TStream& stream, bool all)
 {
@@ -30,10 +27,7 @@ void TDBGridGxImportAsText::ImportStream(TStream& stream, bool all)
     TDBGridGxImport::ImportStream(source, all);
 }
 
-bool TDBGridGxImportAsText::ReadChar(char& c)
-{
-    return ReadSource(&c, 1) == 1 && c != '\0';
-}
+bool TDBGridGxImportAsText::ReadChar(char& c) { return ReadSource(&c, 1) == 1 && c != '\0'; }
 
 TDBGridGxImportAsText::TState TDBGridGxImportAsText::CheckState()
 {

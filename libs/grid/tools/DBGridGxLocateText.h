@@ -7,9 +7,9 @@ class TCustomDBGridGx;
 // Options of GridLocateText, bits.
 enum : int {
     lsoCaseInsensitiveGx = 1,
-    lsoAllColumnsGx = 2,    // walk every visible column, else only the searched one
-    lsoDisplayTextGx = 4,   // compare the column's display text, else the field's string value
-    lsoStopOnEscapeGx = 16  // give up when an Escape key press waits for the grid
+    lsoAllColumnsGx = 2,   // walk every visible column, else only the searched one
+    lsoDisplayTextGx = 4,  // compare the column's display text, else the field's string value
+    lsoStopOnEscapeGx = 16 // give up when an Escape key press waits for the grid
 };
 
 enum TLocateTextDirectionGx { ltdUpGx, ltdDownGx, ltdAllGx };

@@ -58,8 +58,8 @@ void TLookupGridDataLinkGx::FocusControl(TField** field)
 // ---- TDBLookupGridGx
 
 TDBLookupGridGx::TDBLookupGridGx(TComponent* owner)
-    : TCustomDBGridGx(owner, TDBLookupGridColumnGx::StaticClass()), m_valueLink(std::make_unique<TLookupGridDataLinkGx>(*this)),
-      m_specRow(std::make_unique<TSpecRowGx>(this))
+    : TCustomDBGridGx(owner, TDBLookupGridColumnGx::StaticClass()),
+      m_valueLink(std::make_unique<TLookupGridDataLinkGx>(*this)), m_specRow(std::make_unique<TSpecRowGx>(this))
 {
     SetParentColor(false);
     SetOptions({dgColLines, dgRowSelect});
@@ -396,11 +396,10 @@ void TDBLookupGridGx::KeyDown(WORD& key, TShiftState shift)
 // Characters arrive a byte at a time; a character of several bytes is searched once complete.
 void TDBLookupGridGx::KeyPress(char& key)
 {
-    const bool stringList = m_displayField && (m_displayField->FieldKind() == fkData ||
-                                               m_displayField->FieldKind() == fkInternalCalc) &&
+    const bool stringList = m_displayField &&
+                            (m_displayField->FieldKind() == fkData || m_displayField->FieldKind() == fkInternalCalc) &&
                             (m_displayField->DataType() == ftString || m_displayField->DataType() == ftWideString);
-    if (!stringList || !CanModify() || key == VK_BACK || key == VK_ESCAPE ||
-        static_cast<unsigned char>(key) < 0x20) {
+    if (!stringList || !CanModify() || key == VK_BACK || key == VK_ESCAPE || static_cast<unsigned char>(key) < 0x20) {
         TCustomDBGridGx::KeyPress(key);
         return;
     }
@@ -571,10 +570,7 @@ int TDBLookupGridGx::RowPitch() const
     return DataRowHeight() + (Options().Contains(dgRowLines) ? GridLineWidth() : 0);
 }
 
-int TDBLookupGridGx::TitleHeight() const
-{
-    return Options().Contains(dgTitles) ? RowHeightAt(0) + GridLineWidth() : 0;
-}
+int TDBLookupGridGx::TitleHeight() const { return Options().Contains(dgTitles) ? RowHeightAt(0) + GridLineWidth() : 0; }
 
 int TDBLookupGridGx::SpecRowHeight() const { return m_specRow->Visible() ? RowPitch() : 0; }
 
@@ -631,8 +627,7 @@ void TDBLookupGridGx::SetBounds(int left, int top, int width, int height)
 {
     if (!m_sizing) {
         m_rowCount = std::clamp((height - FrameHeight() - TitleHeight() - SpecRowHeight()) / std::max(1, RowPitch()),
-                                MinRowCount,
-                                MaxRowCount);
+                                MinRowCount, MaxRowCount);
         height = HeightForRows(m_rowCount);
     }
     m_sizing = true;

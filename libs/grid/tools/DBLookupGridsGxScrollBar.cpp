@@ -21,11 +21,16 @@ constexpr int InactiveRange = 2;
 int UnnumberedThumbCode(int position)
 {
     switch (position) {
-    case UnnumberedStart: return SB_TOP;
-    case UnnumberedPageUp: return SB_PAGEUP;
-    case UnnumberedPageDown: return SB_PAGEDOWN;
-    case UnnumberedEnd: return SB_BOTTOM;
-    default: return SB_ENDSCROLL;
+    case UnnumberedStart:
+        return SB_TOP;
+    case UnnumberedPageUp:
+        return SB_PAGEUP;
+    case UnnumberedPageDown:
+        return SB_PAGEDOWN;
+    case UnnumberedEnd:
+        return SB_BOTTOM;
+    default:
+        return SB_ENDSCROLL;
     }
 }
 
@@ -45,7 +50,10 @@ void TDBLookupGridGx::UpdateVertScrollBar()
         else if (DataLink().RecordCount() < DataLink().BufferCount())
             bar = {0, 0, 0, 0};
         else
-            bar = {0, UnnumberedEnd, 0, list->Bof() ? UnnumberedStart : list->Eof() ? UnnumberedEnd : UnnumberedBetween};
+            bar = {0, UnnumberedEnd, 0,
+                   list->Bof()   ? UnnumberedStart
+                   : list->Eof() ? UnnumberedEnd
+                                 : UnnumberedBetween};
     }
     if (OwnVertScrollBarShows(bar))
         return;

@@ -3,8 +3,8 @@
 #include "libs/grid/core/columns/DBGridGxColumnExtraRowHook.h"
 #include "platform/classlib/core/Events.h"
 #include "platform/classlib/core/StringLists.h"
-#include "platform/classlib/forms/graphics/GraphicsObjects.h"
 #include "platform/classlib/forms/Menus.h"
+#include "platform/classlib/forms/graphics/GraphicsObjects.h"
 #include "platform/rtl/Variant.h"
 
 #include <memory>

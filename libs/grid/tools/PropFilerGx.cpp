@@ -1,7 +1,7 @@
 #include "libs/grid/tools/PropFilerGx.h"
 
-#include "libs/grid/core/columns/DBGridGxColumns.h"
 #include "libs/grid/core/DBGridGxLayoutStorage.h"
+#include "libs/grid/core/columns/DBGridGxColumns.h"
 #include "platform/classlib/core/TypInfo.h"
 #include "platform/classlib/forms/Forms.h"
 #include "platform/rtl/Exceptions.h"
@@ -34,7 +34,8 @@ std::vector<std::unique_ptr<TDatasetFeaturesGx>>& Features()
 
 int MulDivRounded(int value, int numerator, int denominator)
 {
-    return static_cast<int>(std::llround(static_cast<double>(static_cast<std::int64_t>(value) * numerator) / denominator));
+    return static_cast<int>(
+        std::llround(static_cast<double>(static_cast<std::int64_t>(value) * numerator) / denominator));
 }
 
 void DescribeFormInterceptor(TClassBuilder& c)
@@ -87,9 +88,8 @@ void RegisterPropertyReadHook(TClass targetClass, TStoragePropertyInterceptorCla
 
 void UnregisterPropertyReadHook(TClass targetClass, TStoragePropertyInterceptorClass interceptorClass)
 {
-    std::erase_if(Hooks(), [&](const THook& hook) {
-        return hook.Target == targetClass && hook.Interceptor == interceptorClass;
-    });
+    std::erase_if(
+        Hooks(), [&](const THook& hook) { return hook.Target == targetClass && hook.Interceptor == interceptorClass; });
 }
 
 TStoragePropertyInterceptorClass PropertyReadHookFor(TClass targetClass)
@@ -109,7 +109,10 @@ std::unique_ptr<TStoragePropertyInterceptor> TColumnGxPropertyInterceptor::Creat
 
 int TColumnGxPropertyInterceptor::Width() const { return static_cast<const TColumnGx&>(*Target()).Width(); }
 
-void TColumnGxPropertyInterceptor::SetWidth(int value) { SetStoredColumnWidth(static_cast<TColumnGx&>(*Target()), value); }
+void TColumnGxPropertyInterceptor::SetWidth(int value)
+{
+    SetStoredColumnWidth(static_cast<TColumnGx&>(*Target()), value);
+}
 
 std::unique_ptr<TStoragePropertyInterceptor> TColumnsGxPropertyInterceptor::Create(TPersistent* target)
 {
@@ -128,7 +131,8 @@ void TColumnsGxPropertyInterceptor::SetColumnsIndex(const std::string& value)
 
 const TTypeInfo& StoredWindowStateGxTypeInfo()
 {
-    static const TTypeInfo info = EnumerationTypeInfo("TStoredWindowStateGx", {"wsNormal", "wsMinimized", "wsMaximized"});
+    static const TTypeInfo info =
+        EnumerationTypeInfo("TStoredWindowStateGx", {"wsNormal", "wsMinimized", "wsMaximized"});
     return info;
 }
 
@@ -155,10 +159,7 @@ std::unique_ptr<TStoragePropertyInterceptor> TFormStoragePropertyInterceptor::Cr
     return std::make_unique<TFormStoragePropertyInterceptor>(target);
 }
 
-TCustomForm* TFormStoragePropertyInterceptor::Form() const
-{
-    return dynamic_cast<TCustomForm*>(Target());
-}
+TCustomForm* TFormStoragePropertyInterceptor::Form() const { return dynamic_cast<TCustomForm*>(Target()); }
 
 RECT TFormStoragePropertyInterceptor::NormalPlacement() const
 {
@@ -191,10 +192,7 @@ void TFormStoragePropertyInterceptor::SetTop(int value)
     m_positionPresent = true;
 }
 
-void TFormStoragePropertyInterceptor::Readed()
-{
-    ReadedAt(Screen ? Screen->PixelsPerInch() : 96);
-}
+void TFormStoragePropertyInterceptor::Readed() { ReadedAt(Screen ? Screen->PixelsPerInch() : 96); }
 
 void TFormStoragePropertyInterceptor::ReadedAt(int screenPixelsPerInch)
 {
@@ -232,10 +230,7 @@ void RegisterDatasetFeaturesGx(std::unique_ptr<TDatasetFeaturesGx> features)
     Features().push_back(std::move(features));
 }
 
-void UnregisterAllDatasetFeaturesGx()
-{
-    Features().clear();
-}
+void UnregisterAllDatasetFeaturesGx() { Features().clear(); }
 
 TDatasetFeaturesGx* FeaturesForDataSet(const TObject* dataSet)
 {

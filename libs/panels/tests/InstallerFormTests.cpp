@@ -16,10 +16,10 @@
 #include "platform/classlib/core/FormWriter.h"
 #include "platform/classlib/core/Timers.h"
 #include "platform/classlib/forms/Forms.h"
-#include "platform/classlib/forms/graphics/GraphicsBitmap.h"
-#include "platform/classlib/forms/graphics/GraphicsCanvas.h"
 #include "platform/classlib/forms/ImgList.h"
 #include "platform/classlib/forms/StandardClasses.h"
+#include "platform/classlib/forms/graphics/GraphicsBitmap.h"
+#include "platform/classlib/forms/graphics/GraphicsCanvas.h"
 #include "platform/classlib/forms/stdctrls/StdCtrlsLabel.h"
 #include "tests/support/windows/HeadlessWindows.h"
 
@@ -291,12 +291,10 @@ TEST_F(InstallerFormTest, EveryButtonKeepsItsCaptionImageAndLook)
         int imageIndex, tabOrder;
         bool enabled;
         TTextStyle textStyle;
-    } buttons[] = {{"BBrowse", "Path", "&Browse", 0, 1, true, tsRaised},
-                   {"BNext", "Path", "&Next", 1, 2, true, tsRaised},
-                   {"BCancel", "Path", "&Cancel", 2, 3, true, tsRaised},
-                   {"BFinish", "Wait", "&Finish", 3, 2, false, tsNormal},
-                   {"BHelp", "Wait", "&Help", 0, 3, true, tsNormal},
-                   {"PCancel", "Wait", "&Cancel", 2, 0, true, tsNormal}};
+    } buttons[] = {
+        {"BBrowse", "Path", "&Browse", 0, 1, true, tsRaised}, {"BNext", "Path", "&Next", 1, 2, true, tsRaised},
+        {"BCancel", "Path", "&Cancel", 2, 3, true, tsRaised}, {"BFinish", "Wait", "&Finish", 3, 2, false, tsNormal},
+        {"BHelp", "Wait", "&Help", 0, 3, true, tsNormal},     {"PCancel", "Wait", "&Cancel", 2, 0, true, tsNormal}};
     for (const auto& expected : buttons) {
         SCOPED_TRACE(expected.name);
         auto& button = Find<TKvBitBtn>(*form, expected.name);

@@ -97,9 +97,8 @@ TEST_F(PanelTest, FramesTakeTheirWidthOnTheChosenSides)
         m_panel->SetBorderOuter(c.outer);
         m_panel->SetBorderSides(c.sides);
         const TRect bounds = child->BoundsRect();
-        EXPECT_TRUE(EqualRect(&bounds, &c.childBounds))
-            << "outer " << c.outer << ": " << bounds.left << "," << bounds.top << "," << bounds.right << ","
-            << bounds.bottom;
+        EXPECT_TRUE(EqualRect(&bounds, &c.childBounds)) << "outer " << c.outer << ": " << bounds.left << ","
+                                                        << bounds.top << "," << bounds.right << "," << bounds.bottom;
     }
     // The inner frame adds its own width, the status frame its bevel width.
     m_panel->SetBorderSides(AllSides);
@@ -353,9 +352,9 @@ TEST_F(PanelTest, ResizingRepaintsOnlyTheFramesThatMoveUnlessAskedForAll)
         WINDOWPOS back{m_panel->Handle(), nullptr, 10, 10, 200, 150, SWP_NOZORDER | SWP_NOACTIVATE};
         RECT dirty{};
         ASSERT_TRUE(GetUpdateRect(m_panel->Handle(), &dirty, FALSE));
-        EXPECT_TRUE(EqualRect(&dirty, &c.dirty)) << "full " << c.fullRepaint << " caption '" << c.caption << "': "
-                                                 << dirty.left << "," << dirty.top << "," << dirty.right << ","
-                                                 << dirty.bottom;
+        EXPECT_TRUE(EqualRect(&dirty, &c.dirty))
+            << "full " << c.fullRepaint << " caption '" << c.caption << "': " << dirty.left << "," << dirty.top << ","
+            << dirty.right << "," << dirty.bottom;
         (void)SendMessageA(m_panel->Handle(), WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&back));
     }
 }

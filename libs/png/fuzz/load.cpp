@@ -19,8 +19,8 @@ bool ClaimsHugeImage(const std::uint8_t* data, std::size_t size)
     if (size < widthAt + 8)
         return false;
     auto read32 = [&](std::size_t at) {
-        return (std::uint64_t{data[at]} << 24) | (std::uint64_t{data[at + 1]} << 16) | (std::uint64_t{data[at + 2]} << 8) |
-               data[at + 3];
+        return (std::uint64_t{data[at]} << 24) | (std::uint64_t{data[at + 1]} << 16) |
+               (std::uint64_t{data[at + 2]} << 8) | data[at + 3];
     };
     return read32(widthAt) * read32(widthAt + 4) > (std::uint64_t{1} << 24);
 }

@@ -30,10 +30,7 @@ TBytes SmallPng(const std::vector<TPixel>& pixels, bool alpha)
     return TPngBuilder().Signature().Header(3, 2, 8, alpha ? 6 : 2).ImageData(rows).End().Bytes();
 }
 
-TColor ColorOf(const TPixel& p)
-{
-    return static_cast<TColor>(RGB(p.r, p.g, p.b));
-}
+TColor ColorOf(const TPixel& p) { return static_cast<TColor>(RGB(p.r, p.g, p.b)); }
 
 // clang-format off
 const std::vector<TPixel> Pixels = {{10, 20, 30, 255},  {200, 100, 50, 0}, {0, 255, 0, 128},
@@ -49,8 +46,8 @@ protected:
         windowClass.lpfnWndProc = DefWindowProcA;
         windowClass.lpszClassName = "PngClipboardOwner";
         (void)RegisterClassA(&windowClass);
-        m_owner = CreateWindowExA(0, "PngClipboardOwner", "", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
-                                  nullptr, nullptr);
+        m_owner = CreateWindowExA(0, "PngClipboardOwner", "", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, nullptr,
+                                  nullptr);
         ASSERT_NE(m_owner, nullptr);
     }
 

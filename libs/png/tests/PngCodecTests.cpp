@@ -162,7 +162,9 @@ TEST(PngLoad, LargeImagesUpToTheSideLimitDecode)
         EXPECT_EQ(image.Width(), static_cast<int>(test.Width));
         EXPECT_EQ(image.Height(), static_cast<int>(test.Height));
         const int right = static_cast<int>(test.Width) - 1, bottom = static_cast<int>(test.Height) - 1;
-        const TColor expected = test.ColorType == COLOR_RGB ? 0xFF0000 : test.ColorType == COLOR_GRAYSCALE ? 0xFFFFFF : 0;
+        const TColor expected = test.ColorType == COLOR_RGB         ? 0xFF0000
+                                : test.ColorType == COLOR_GRAYSCALE ? 0xFFFFFF
+                                                                    : 0;
         EXPECT_EQ(image.PixelColor(right, bottom), expected);
         if (test.ColorType == COLOR_GRAYSCALEALPHA) {
             EXPECT_EQ(image.HeaderChunk().Storage().AlphaRow(test.Height - 1)[0], 0xFF);
@@ -250,7 +252,8 @@ TEST(PngLoad, DataAfterTheLastRowInALongChunkCountsForItsCrc)
     TBytes data = Deflate(GreyRows);
     data.resize(data.size() + 70000, 0);
     TPNGObject image;
-    ASSERT_NO_THROW(LoadFromBytes(image, TPngBuilder().Signature().Header(2, 2, 8, 0).Chunk("IDAT", data).End().Bytes()));
+    ASSERT_NO_THROW(
+        LoadFromBytes(image, TPngBuilder().Signature().Header(2, 2, 8, 0).Chunk("IDAT", data).End().Bytes()));
     EXPECT_EQ(image.PixelColor(0, 1), 0x1E1E1E);
     ASSERT_EQ(image.Chunks().Count(), 3u);
     EXPECT_EQ(image.Chunks().Item(2)->Name(), "IEND");
@@ -261,7 +264,8 @@ TEST(PngLoad, CompressedDataEndingBeforeTheLastRowLoadsWhatItHas)
     TBytes data = Deflate(TBytes(GreyRows.begin(), GreyRows.begin() + 3));
     data.insert(data.end(), {1, 2, 3, 4, 5});
     TPNGObject image;
-    ASSERT_NO_THROW(LoadFromBytes(image, TPngBuilder().Signature().Header(2, 2, 8, 0).Chunk("IDAT", data).End().Bytes()));
+    ASSERT_NO_THROW(
+        LoadFromBytes(image, TPngBuilder().Signature().Header(2, 2, 8, 0).Chunk("IDAT", data).End().Bytes()));
     EXPECT_EQ(image.PixelColor(1, 0), 0x141414);
     EXPECT_EQ(image.PixelColor(1, 1), 0);
 }
@@ -363,14 +367,25 @@ TEST(PngSave, SixteenBitImagesKeepTheirLevelsAndTheirKeyInOtherDecoders)
         TBytes Key;
         std::vector<std::uint16_t> Expected;
     } cases[] = {
-        {"grey with a key", COLOR_GRAYSCALE, Samples16({0x1234, 0xFFFF, 0x8001}), Samples16({0x1234}),
+        {"grey with a key",
+         COLOR_GRAYSCALE,
+         Samples16({0x1234, 0xFFFF, 0x8001}),
+         Samples16({0x1234}),
          {0x1212, 0x1212, 0x1212, 0, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0x8080, 0x8080, 0x8080, 0xFFFF}},
-        {"RGB with a key", COLOR_RGB, Samples16({0x1234, 0x5678, 0x9ABC, 0xFFFF, 0xFFFF, 0xFFFF, 0x1234, 0x5678, 0x0000}),
+        {"RGB with a key",
+         COLOR_RGB,
+         Samples16({0x1234, 0x5678, 0x9ABC, 0xFFFF, 0xFFFF, 0xFFFF, 0x1234, 0x5678, 0x0000}),
          Samples16({0x1234, 0x5678, 0x9ABC}),
          {0x1212, 0x5656, 0x9A9A, 0, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0x1212, 0x5656, 0x0000, 0xFFFF}},
-        {"grey and alpha", COLOR_GRAYSCALEALPHA, Samples16({0xFFFF, 0xFFFF, 0x4000, 0xFEFF}), {},
+        {"grey and alpha",
+         COLOR_GRAYSCALEALPHA,
+         Samples16({0xFFFF, 0xFFFF, 0x4000, 0xFEFF}),
+         {},
          {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0x4040, 0x4040, 0x4040, 0xFEFE}},
-        {"RGBA", COLOR_RGBALPHA, Samples16({0xFFFF, 0x0000, 0x7FFF, 0xFFFF, 0x0102, 0x0304, 0x0506, 0x0000}), {},
+        {"RGBA",
+         COLOR_RGBALPHA,
+         Samples16({0xFFFF, 0x0000, 0x7FFF, 0xFFFF, 0x0102, 0x0304, 0x0506, 0x0000}),
+         {},
          {0xFFFF, 0x0000, 0x7F7F, 0xFFFF, 0x0101, 0x0303, 0x0505, 0x0000}},
     };
     for (const auto& test : cases) {

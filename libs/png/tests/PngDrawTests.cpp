@@ -75,10 +75,7 @@ TBytes Rows(std::initializer_list<TBytes> rows)
     return data;
 }
 
-void Load(TPNGObject& image, const TBytes& bytes)
-{
-    LoadFromBytes(image, bytes);
-}
+void Load(TPNGObject& image, const TBytes& bytes) { LoadFromBytes(image, bytes); }
 
 // A canvas of the given size filled with one colour.
 class TTestCanvas {
@@ -119,12 +116,8 @@ TBytes PaletteImage(const TBytes& indexes, const TBytes& transparency)
 TEST(PngDraw, OpaqueImageIsStretchedIntoTheRect)
 {
     TPNGObject image;
-    Load(image, TPngBuilder()
-                    .Signature()
-                    .Header(2, 1, 8, COLOR_RGB)
-                    .ImageData(Rows({{255, 0, 0, 0, 0, 255}}))
-                    .End()
-                    .Bytes());
+    Load(image,
+         TPngBuilder().Signature().Header(2, 1, 8, COLOR_RGB).ImageData(Rows({{255, 0, 0, 0, 0, 255}})).End().Bytes());
     TTestCanvas canvas(6, 3, Yellow);
     canvas.Draw(image, Rect(1, 1, 5, 3));
     EXPECT_EQ(canvas.Row(0, 6), std::vector<TColor>(6, Yellow));
@@ -141,8 +134,8 @@ TEST(PngDraw, SingleTransparentColourLeavesHolesWhereverThatColourIs)
     TTestCanvas canvas(10, 2, Yellow);
     canvas.Draw(image, Rect(0, 0, 10, 2));
     for (int y = 0; y < 2; ++y)
-        EXPECT_EQ(canvas.Row(y, 10), (std::vector<TColor>{Red, Red, Yellow, Yellow, Blue, Blue, Yellow, Yellow,
-                                                          Black, Black}))
+        EXPECT_EQ(canvas.Row(y, 10),
+                  (std::vector<TColor>{Red, Red, Yellow, Yellow, Blue, Blue, Yellow, Yellow, Black, Black}))
             << y;
 }
 

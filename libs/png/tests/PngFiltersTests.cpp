@@ -9,9 +9,9 @@ namespace {
 TEST(PngFilters, PaethPrefersLeftThenAboveOnTies)
 {
     EXPECT_EQ(PaethPredictor(10, 10, 10), 10);
-    EXPECT_EQ(PaethPredictor(12, 6, 10), 6);  // pb = pc < pa: above
-    EXPECT_EQ(PaethPredictor(6, 12, 10), 6);  // pa = pc < pb: left
-    EXPECT_EQ(PaethPredictor(1, 5, 3), 3);    // pc smallest: upper-left
+    EXPECT_EQ(PaethPredictor(12, 6, 10), 6); // pb = pc < pa: above
+    EXPECT_EQ(PaethPredictor(6, 12, 10), 6); // pa = pc < pb: left
+    EXPECT_EQ(PaethPredictor(1, 5, 3), 3);   // pc smallest: upper-left
     EXPECT_EQ(PaethPredictor(0, 10, 0), 10);
 }
 
@@ -20,7 +20,8 @@ TEST(PngFilters, FilteringThenUnfilteringRestoresTheRows)
 {
     std::mt19937 random(7);
     for (const std::size_t distance : {1u, 2u, 3u, 4u, 6u, 8u})
-        for (const TFilter filter : {TFilter::pfNone, TFilter::pfSub, TFilter::pfUp, TFilter::pfAverage, TFilter::pfPaeth}) {
+        for (const TFilter filter :
+             {TFilter::pfNone, TFilter::pfSub, TFilter::pfUp, TFilter::pfAverage, TFilter::pfPaeth}) {
             const std::size_t rowBytes = 29;
             TRowFilterChooser chooser({filter}, rowBytes, distance);
             chooser.StartPass(rowBytes);

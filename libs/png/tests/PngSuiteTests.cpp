@@ -20,10 +20,7 @@ std::vector<std::string> SuiteFiles(bool broken)
     return names;
 }
 
-TBytes SuiteFile(const std::string& name)
-{
-    return ReadFileBytes(TestDataPath("pngsuite/" + name));
-}
+TBytes SuiteFile(const std::string& name) { return ReadFileBytes(TestDataPath("pngsuite/" + name)); }
 
 TEST(PngSuite, EveryValidImageDecodesLikeLibpng)
 {
@@ -71,20 +68,16 @@ TEST(PngSuite, EveryBrokenImageIsRefusedWithItsError)
 
 // Images of every colour type and depth, with and without transparency and interlacing.
 const char* const RoundTripImages[] = {
-    "basn0g01.png", "basn0g02.png", "basn0g04.png", "basn0g08.png", "basn0g16.png", "basn2c08.png",
-    "basn2c16.png", "basn3p01.png", "basn3p02.png", "basn3p04.png", "basn3p08.png", "basn4a08.png",
-    "basn4a16.png", "basn6a08.png", "basn6a16.png", "basi0g02.png", "basi3p02.png", "basi6a16.png",
-    "tbbn0g04.png", "tbbn2c16.png", "tbwn0g16.png", "tp0n3p08.png", "tm3n3p02.png", "s35n3p04.png",
-    "g03n2c08.png", "g25n3p04.png", "g10n0g16.png",
+    "basn0g01.png", "basn0g02.png", "basn0g04.png", "basn0g08.png", "basn0g16.png", "basn2c08.png", "basn2c16.png",
+    "basn3p01.png", "basn3p02.png", "basn3p04.png", "basn3p08.png", "basn4a08.png", "basn4a16.png", "basn6a08.png",
+    "basn6a16.png", "basi0g02.png", "basi3p02.png", "basi6a16.png", "tbbn0g04.png", "tbbn2c16.png", "tbwn0g16.png",
+    "tp0n3p08.png", "tm3n3p02.png", "s35n3p04.png", "g03n2c08.png", "g25n3p04.png", "g10n0g16.png",
 };
 
 const TFilters FilterChoices[] = {
-    {TFilter::pfNone},
-    {TFilter::pfSub},
-    {TFilter::pfUp},
-    {TFilter::pfAverage},
-    {TFilter::pfPaeth},
-    {TFilter::pfNone, TFilter::pfSub, TFilter::pfUp, TFilter::pfAverage, TFilter::pfPaeth},
+    {TFilter::pfNone},  {TFilter::pfSub},
+    {TFilter::pfUp},    {TFilter::pfAverage},
+    {TFilter::pfPaeth}, {TFilter::pfNone, TFilter::pfSub, TFilter::pfUp, TFilter::pfAverage, TFilter::pfPaeth},
 };
 
 TEST(PngSuite, SavedImagesReloadWithTheSamePixelsAndLibpngReadsThem)

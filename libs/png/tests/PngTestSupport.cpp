@@ -240,10 +240,7 @@ TBytes Deflate(const TBytes& data)
     return compressed;
 }
 
-TPngBuilder& TPngBuilder::Signature()
-{
-    return Raw({137, 80, 78, 71, 13, 10, 26, 10});
-}
+TPngBuilder& TPngBuilder::Signature() { return Raw({137, 80, 78, 71, 13, 10, 26, 10}); }
 
 TPngBuilder& TPngBuilder::Raw(const TBytes& bytes)
 {
@@ -261,8 +258,8 @@ TPngBuilder& TPngBuilder::Chunk(const std::string& name, const TBytes& data)
     return Raw(BigEndian32(static_cast<std::uint32_t>(crc)));
 }
 
-TPngBuilder& TPngBuilder::Header(std::uint32_t width, std::uint32_t height, std::uint8_t depth,
-                                 std::uint8_t colorType, std::uint8_t interlace)
+TPngBuilder& TPngBuilder::Header(std::uint32_t width, std::uint32_t height, std::uint8_t depth, std::uint8_t colorType,
+                                 std::uint8_t interlace)
 {
     TBytes data = BigEndian32(width);
     const TBytes h = BigEndian32(height);
@@ -284,7 +281,4 @@ TPngBuilder& TPngBuilder::ImageData(const TBytes& filteredRows, std::vector<std:
     return *this;
 }
 
-TPngBuilder& TPngBuilder::End()
-{
-    return Chunk("IEND", {});
-}
+TPngBuilder& TPngBuilder::End() { return Chunk("IEND", {}); }

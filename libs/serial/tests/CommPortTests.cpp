@@ -30,10 +30,7 @@ protected:
         m_devices.MapPort("COM7", m_pty.SlavePath());
         MakeComm("COM7");
     }
-    ~PtyCommTest() override
-    {
-        m_comm.reset();
-    }
+    ~PtyCommTest() override { m_comm.reset(); }
 
     void ExpectOpenFails(const std::string& commName, const std::string& message)
     {
@@ -75,7 +72,8 @@ TEST_F(PtyCommTest, RatesLinuxHasNoConstantForOpenWithFlowControlAndLaterSetters
 
 TEST_F(PtyCommTest, SettingsTheLineCannotTakeFailTheOpenAndLeaveItClosed)
 {
-    const std::string message = "Cannot apply the line settings (error " + std::to_string(ERROR_INVALID_PARAMETER) + ")";
+    const std::string message =
+        "Cannot apply the line settings (error " + std::to_string(ERROR_INVALID_PARAMETER) + ")";
     const struct {
         const char* what;
         std::function<void(TComm&)> spoil;

@@ -62,8 +62,8 @@ TEST_F(CommPropertiesTest, FormDataSetsTheManagerValuesByName)
     EXPECT_TRUE(m_comm->Outx_CtsFlow());
     EXPECT_EQ(m_comm->RtsControl(), TRtsControl::RtsHandshake);
     EXPECT_EQ(m_comm->Parity(), TParity::Odd);
-    for (const char* event : {"OnReceiveData", "OnReceiveError", "OnModemStateChange", "OnRequestHangup",
-                              "OnSendDataEmpty"})
+    for (const char* event :
+         {"OnReceiveData", "OnReceiveError", "OnModemStateChange", "OnRequestHangup", "OnSendDataEmpty"})
         EXPECT_TRUE(PropIsType(*m_comm, event, tkMethod)) << event;
 }
 

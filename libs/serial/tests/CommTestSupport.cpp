@@ -15,7 +15,6 @@
 #include <sanitizer/asan_interface.h>
 #endif
 
-
 std::string CommNotices::Received() const
 {
     std::string all;

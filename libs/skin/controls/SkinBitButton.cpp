@@ -1,15 +1,15 @@
 #include "libs/skin/controls/SkinBitButton.h"
 
+#include "libs/skin/data/SkinData.h"
+#include "libs/skin/drawing/SkinPaint.h"
 #include "platform/classlib/core/TypInfo.h"
-#include "platform/classlib/forms/buttons/ButtonsBitBtnGlyph.h"
 #include "platform/classlib/forms/Controls.h"
 #include "platform/classlib/forms/ControlsMessages.h"
+#include "platform/classlib/forms/buttons/ButtonsBitBtnGlyph.h"
 #include "platform/classlib/forms/graphics/GraphicsCanvas.h"
 #include "platform/classlib/forms/graphics/GraphicsObjects.h"
 #include "platform/classlib/forms/graphics/GraphicsPicture.h"
 #include "platform/winapi/gdi/Text.h"
-#include "libs/skin/data/SkinData.h"
-#include "libs/skin/drawing/SkinPaint.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,5 +1,10 @@
 #include "libs/skin/controls/SkinButton.h"
 
+#include "libs/skin/SkinTypes.h"
+#include "libs/skin/data/SkinData.h"
+#include "libs/skin/drawing/SkinDraw.h"
+#include "libs/skin/drawing/SkinPaint.h"
+#include "libs/skin/drawing/SkinRoutines.h"
 #include "platform/classlib/forms/Controls.h"
 #include "platform/classlib/forms/ControlsMessages.h"
 #include "platform/classlib/forms/graphics/GraphicsCanvas.h"
@@ -7,11 +12,6 @@
 #include "platform/winapi/gdi/DrawHelpers.h"
 #include "platform/winapi/gdi/Text.h"
 #include "platform/winapi/user/Button.h"
-#include "libs/skin/data/SkinData.h"
-#include "libs/skin/drawing/SkinDraw.h"
-#include "libs/skin/drawing/SkinPaint.h"
-#include "libs/skin/drawing/SkinRoutines.h"
-#include "libs/skin/SkinTypes.h"
 
 #include <cctype>
 
@@ -35,10 +35,7 @@ void TSkinButton::ControlAttached()
     m_parentBackground = TransparentBackground();
 }
 
-bool TSkinButton::HasPicture() const
-{
-    return m_data && !m_data->Elements().Buttons().Image.Empty();
-}
+bool TSkinButton::HasPicture() const { return m_data && !m_data->Elements().Buttons().Image.Empty(); }
 
 bool TSkinButton::BeforeMessage(TMessage& message)
 {
@@ -169,8 +166,8 @@ TColor ButtonCaptionColour(const TDataSkinButton& buttons, TButtonFrame frame, T
 
 TColor TSkinButton::CaptionColour(TButtonFrame frame) const
 {
-    const TColor text =
-        m_control && m_control->Font() ? m_control->Font()->Color() : m_data->Elements().Colours().ButtonText;
+    const TColor text = m_control && m_control->Font() ? m_control->Font()->Color()
+                                                       : m_data->Elements().Colours().ButtonText;
     return ButtonCaptionColour(m_data->Elements().Buttons(), frame, text);
 }
 
@@ -208,8 +205,8 @@ void TSkinButton::SelectCaptionFont(TCanvas& canvas, TButtonFrame frame) const
 
 void TSkinButton::CopyBuffer(HDC dc, const RECT& rect)
 {
-    (void)BitBlt(dc, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, m_buffer.Canvas()->Handle(), 0,
-                 0, SRCCOPY);
+    (void)BitBlt(dc, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, m_buffer.Canvas()->Handle(),
+                 0, 0, SRCCOPY);
 }
 
 void TSkinButton::PaintSkin(HDC dc, const RECT& rect)

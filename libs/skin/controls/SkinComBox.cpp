@@ -1,13 +1,13 @@
 #include "libs/skin/controls/SkinComBox.h"
 
-#include "platform/classlib/forms/ControlsMessages.h"
-#include "platform/winapi/controls/ComboBox.h"
-#include "platform/winapi/gdi/GdiOwners.h"
 #include "libs/skin/data/SkinData.h"
 #include "libs/skin/drawing/SkinDraw.h"
 #include "libs/skin/drawing/SkinPaint.h"
 #include "libs/skin/drawing/SkinRoutines.h"
 #include "libs/skin/forms/WinSkinForm.h"
+#include "platform/classlib/forms/ControlsMessages.h"
+#include "platform/winapi/controls/ComboBox.h"
+#include "platform/winapi/gdi/GdiOwners.h"
 
 namespace {
 
@@ -68,8 +68,7 @@ void DrawDisabledEdgePart(HDC dc, const RECT& box, const RECT& clip, const RECT&
 
 bool PaintDisabledComboEdge(HDC dc, const RECT& rect, HWND window, TSkinElements& elements)
 {
-    TDataSkinObject* picture =
-        ComboPicture(elements, (GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_LEFTSCROLLBAR) != 0);
+    TDataSkinObject* picture = ComboPicture(elements, (GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_LEFTSCROLLBAR) != 0);
     if (!picture)
         return false;
     DrawDisabledEdgePart(dc, rect, rect, rect, *picture);
@@ -106,10 +105,7 @@ private:
 
 TSkinComBox::TSkinComBox() = default;
 
-TSkinComBox::~TSkinComBox()
-{
-    ReleaseInnerWindows();
-}
+TSkinComBox::~TSkinComBox() { ReleaseInnerWindows(); }
 
 void TSkinComBox::ControlAttached()
 {
@@ -141,10 +137,7 @@ void TSkinComBox::ReleaseInnerWindows()
     m_editWindow = nullptr;
 }
 
-bool TSkinComBox::DropDownStyle() const
-{
-    return (m_style & ComboStyleMask) != CBS_SIMPLE;
-}
+bool TSkinComBox::DropDownStyle() const { return (m_style & ComboStyleMask) != CBS_SIMPLE; }
 
 void TSkinComBox::FollowInnerWindows()
 {
@@ -266,10 +259,7 @@ void TSkinComBox::AfterMessage(TMessage& message)
     }
 }
 
-bool TSkinComBox::LeftButton() const
-{
-    return (m_exStyle & WS_EX_LEFTSCROLLBAR) != 0;
-}
+bool TSkinComBox::LeftButton() const { return (m_exStyle & WS_EX_LEFTSCROLLBAR) != 0; }
 
 void TSkinComBox::PaintSkin(HDC dc, const RECT& rect)
 {

@@ -1,12 +1,12 @@
 #include "libs/skin/controls/SkinComboList.h"
 
+#include "libs/skin/controls/SkinListRows.h"
+#include "libs/skin/controls/SkinScrollBar.h"
+#include "libs/skin/data/SkinData.h"
+#include "libs/skin/drawing/SkinRoutines.h"
 #include "platform/classlib/forms/graphics/GraphicsBitmap.h"
 #include "platform/classlib/forms/graphics/GraphicsCanvas.h"
 #include "platform/rtl/SysMath.h"
-#include "libs/skin/data/SkinData.h"
-#include "libs/skin/controls/SkinListRows.h"
-#include "libs/skin/drawing/SkinRoutines.h"
-#include "libs/skin/controls/SkinScrollBar.h"
 
 #include <algorithm>
 
@@ -124,8 +124,7 @@ bool TComboxScrollBar::DragThumb(POINT press)
             break;
         (void)TranslateMessage(&msg);
         (void)DispatchMessageA(&msg);
-        if ((msg.message != WM_MOUSEMOVE && msg.message != WM_NCMOUSEMOVE) || !IsWindow(list) ||
-            GetCapture() != list)
+        if ((msg.message != WM_MOUSEMOVE && msg.message != WM_NCMOUSEMOVE) || !IsWindow(list) || GetCapture() != list)
             continue;
         const int position = ComboListThumbPosition(thumbOffset + msg.pt.y - press.y, track, thumbLength, info);
         if (position != last) {

@@ -1,12 +1,12 @@
 #include "libs/skin/controls/SkinContainers.h"
 
+#include "libs/skin/data/SkinData.h"
+#include "libs/skin/drawing/SkinPaint.h"
 #include "platform/classlib/forms/Controls.h"
 #include "platform/classlib/forms/graphics/GraphicsObjects.h"
 #include "platform/winapi/gdi/Font.h"
 #include "platform/winapi/gdi/Gdi.h"
 #include "platform/winapi/gdi/Text.h"
-#include "libs/skin/data/SkinData.h"
-#include "libs/skin/drawing/SkinPaint.h"
 
 bool TSkinGroupBox::BeforeMessage(TMessage& message)
 {

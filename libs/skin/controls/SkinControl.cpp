@@ -14,15 +14,9 @@ std::map<std::string, TSkinnerFactory>& Factories()
 
 } // namespace
 
-void RegisterSkinner(const std::string& kind, TSkinnerFactory factory)
-{
-    Factories()[kind] = std::move(factory);
-}
+void RegisterSkinner(const std::string& kind, TSkinnerFactory factory) { Factories()[kind] = std::move(factory); }
 
-void UnregisterSkinner(const std::string& kind)
-{
-    Factories().erase(kind);
-}
+void UnregisterSkinner(const std::string& kind) { Factories().erase(kind); }
 
 std::unique_ptr<TSkinControl> CreateSkinner(const std::string& kind)
 {

@@ -1,12 +1,12 @@
 #include "libs/skin/controls/SkinDateTime.h"
 
-#include "platform/classlib/forms/ControlsMessages.h"
-#include "platform/classlib/forms/graphics/GraphicsCanvas.h"
-#include "platform/winapi/gdi/GdiOwners.h"
 #include "libs/skin/controls/SkinComBox.h"
 #include "libs/skin/data/SkinData.h"
 #include "libs/skin/drawing/SkinDraw.h"
 #include "libs/skin/drawing/SkinPaint.h"
+#include "platform/classlib/forms/ControlsMessages.h"
+#include "platform/classlib/forms/graphics/GraphicsCanvas.h"
+#include "platform/winapi/gdi/GdiOwners.h"
 
 #include <algorithm>
 
@@ -36,10 +36,7 @@ void TArrowButton::LayOver(TSkinDateTime& skinner, TControl& picker)
     HandleNeeded();
 }
 
-bool TArrowButton::PickerEnabled() const
-{
-    return m_picker && m_picker->Enabled();
-}
+bool TArrowButton::PickerEnabled() const { return m_picker && m_picker->Enabled(); }
 
 void TArrowButton::Dispatch(TMessage& message)
 {

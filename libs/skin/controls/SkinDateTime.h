@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/classlib/forms/Controls.h"
 #include "libs/skin/controls/SkinHook.h"
+#include "platform/classlib/forms/Controls.h"
 
 #include <memory>
 

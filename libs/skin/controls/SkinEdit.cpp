@@ -1,17 +1,17 @@
 #include "libs/skin/controls/SkinEdit.h"
 
+#include "libs/skin/SkinProps.h"
+#include "libs/skin/controls/SkinComBox.h"
+#include "libs/skin/controls/SkinUpDown.h"
+#include "libs/skin/data/SkinData.h"
+#include "libs/skin/drawing/SkinDraw.h"
+#include "libs/skin/drawing/SkinPaint.h"
+#include "libs/skin/forms/WinSkinForm.h"
 #include "platform/classlib/core/TypInfo.h"
 #include "platform/classlib/forms/Controls.h"
 #include "platform/classlib/forms/ControlsMessages.h"
 #include "platform/rtl/Strings.h"
 #include "platform/winapi/gdi/GdiOwners.h"
-#include "libs/skin/controls/SkinComBox.h"
-#include "libs/skin/data/SkinData.h"
-#include "libs/skin/drawing/SkinDraw.h"
-#include "libs/skin/drawing/SkinPaint.h"
-#include "libs/skin/SkinProps.h"
-#include "libs/skin/controls/SkinUpDown.h"
-#include "libs/skin/forms/WinSkinForm.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,12 +1,9 @@
 #include "libs/skin/controls/SkinFaces.h"
 
-#include "platform/classlib/forms/Controls.h"
 #include "libs/skin/data/SkinData.h"
+#include "platform/classlib/forms/Controls.h"
 
-void TSkinSizer::PaintSkin(HDC dc, const RECT& rect)
-{
-    FillFace(dc, rect);
-}
+void TSkinSizer::PaintSkin(HDC dc, const RECT& rect) { FillFace(dc, rect); }
 
 bool TSkinTabSheet::BeforeMessage(TMessage& message)
 {

@@ -1,15 +1,15 @@
 #include "libs/skin/controls/SkinHeader.h"
 
-#include "platform/classlib/forms/ControlsMessages.h"
-#include "platform/classlib/forms/graphics/GraphicsCanvas.h"
-#include "platform/winapi/controls/Header.h"
-#include "platform/winapi/controls/ListView.h"
-#include "platform/winapi/gdi/TextUtf8.h"
 #include "libs/skin/data/SkinData.h"
 #include "libs/skin/drawing/SkinDraw.h"
 #include "libs/skin/drawing/SkinPaint.h"
 #include "libs/skin/drawing/SkinRoutines.h"
 #include "libs/skin/forms/WinSkinForm.h"
+#include "platform/classlib/forms/ControlsMessages.h"
+#include "platform/classlib/forms/graphics/GraphicsCanvas.h"
+#include "platform/winapi/controls/Header.h"
+#include "platform/winapi/controls/ListView.h"
+#include "platform/winapi/gdi/TextUtf8.h"
 
 #include <algorithm>
 #include <array>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/classlib/forms/graphics/GraphicsBitmap.h"
-#include "platform/winapi/gdi/ImageLists.h"
 #include "libs/skin/controls/SkinHook.h"
 #include "libs/skin/controls/SkinScrolling.h"
+#include "platform/classlib/forms/graphics/GraphicsBitmap.h"
+#include "platform/winapi/gdi/ImageLists.h"
 
 #include <vector>
 

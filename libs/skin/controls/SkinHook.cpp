@@ -1,16 +1,16 @@
 #include "libs/skin/controls/SkinHook.h"
 
+#include "libs/skin/SkinTypes.h"
+#include "libs/skin/data/SkinData.h"
+#include "libs/skin/drawing/SkinDraw.h"
+#include "libs/skin/drawing/SkinPaint.h"
+#include "libs/skin/forms/WinSkinForm.h"
 #include "platform/classlib/core/TypInfo.h"
 #include "platform/classlib/forms/Controls.h"
 #include "platform/classlib/forms/ControlsMessages.h"
 #include "platform/classlib/forms/graphics/GraphicsObjects.h"
 #include "platform/winapi/gdi/Text.h"
 #include "platform/winapi/gdi/WinGdi.h"
-#include "libs/skin/data/SkinData.h"
-#include "libs/skin/drawing/SkinDraw.h"
-#include "libs/skin/drawing/SkinPaint.h"
-#include "libs/skin/SkinTypes.h"
-#include "libs/skin/forms/WinSkinForm.h"
 
 void TSkinHook::TWatch::Notification(TComponent* component, TOperation operation)
 {
@@ -241,10 +241,7 @@ void TSkinHook::AfterMessage(TMessage& message)
     }
 }
 
-bool TSkinHook::Windowless() const
-{
-    return m_control && !dynamic_cast<TWinControl*>(m_control);
-}
+bool TSkinHook::Windowless() const { return m_control && !dynamic_cast<TWinControl*>(m_control); }
 
 void TSkinHook::Repaint()
 {
@@ -318,20 +315,14 @@ void TSkinHook::HandleEraseBackground(TMessage& message)
     message.Result = 1;
 }
 
-void TSkinHook::FillFace(HDC dc, const RECT& rect) const
-{
-    FillRectColor(dc, rect, FaceColour());
-}
+void TSkinHook::FillFace(HDC dc, const RECT& rect) const { FillRectColor(dc, rect, FaceColour()); }
 
 void TSkinHook::FillParentColor(HDC dc, const RECT& rect) const
 {
     FillRectColor(dc, rect, ParentColor(m_control, FaceColour()));
 }
 
-TColor TSkinHook::FaceColour() const
-{
-    return m_data ? m_data->Elements().Colours().ButtonFace : clBtnFace;
-}
+TColor TSkinHook::FaceColour() const { return m_data ? m_data->Elements().Colours().ButtonFace : clBtnFace; }
 
 void TSkinHook::ReadWindowState()
 {

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "libs/skin/controls/SkinControl.h"
 #include "platform/classlib/core/AllocateHWnd.h"
 #include "platform/classlib/core/Colors.h"
 #include "platform/classlib/core/Components.h"
-#include "libs/skin/controls/SkinControl.h"
 
 #include <functional>
 #include <memory>

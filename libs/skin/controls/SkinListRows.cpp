@@ -98,4 +98,3 @@ COLORREF ChosenMenuItemEdge(const TSkinElements& skin)
     }
     return ColorToRGB(skin.Colours().ButtonShadow);
 }
-

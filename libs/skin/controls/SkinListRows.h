@@ -1,8 +1,8 @@
 #pragma once
 
+#include "libs/skin/data/SkinElements.h"
 #include "platform/winapi/gdi/WinGdi.h"
 #include "platform/winapi/user/WinUser.h"
-#include "libs/skin/data/SkinElements.h"
 
 // The chosen row of a standard list box in a skinned window. The list box paints its rows itself,
 // its chosen one in the system's highlight; once it has painted, the row is painted over in the

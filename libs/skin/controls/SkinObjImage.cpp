@@ -1,11 +1,11 @@
 #include "libs/skin/controls/SkinObjImage.h"
 
-#include "platform/classlib/forms/Controls.h"
-#include "platform/classlib/forms/graphics/GraphicsCanvas.h"
+#include "libs/skin/SkinProps.h"
 #include "libs/skin/controls/SkinCheckRadio.h"
 #include "libs/skin/data/SkinData.h"
 #include "libs/skin/drawing/SkinDraw.h"
-#include "libs/skin/SkinProps.h"
+#include "platform/classlib/forms/Controls.h"
+#include "platform/classlib/forms/graphics/GraphicsCanvas.h"
 
 #include <string>
 
@@ -46,10 +46,7 @@ void BuildGlyphStrip(TBitmap& source, int frames, bool radio, TBitmap& strip)
     }
 }
 
-void TSkinObjImage::ControlAttached()
-{
-    GiveGlyphs();
-}
+void TSkinObjImage::ControlAttached() { GiveGlyphs(); }
 
 void TSkinObjImage::GiveGlyphs()
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/classlib/forms/graphics/GraphicsBitmap.h"
 #include "libs/skin/controls/SkinHook.h"
+#include "platform/classlib/forms/graphics/GraphicsBitmap.h"
 
 // The glyph strip a check item (9 cells) or a radio item (6 cells) of the control library reads
 // its pictures from, filled from the skin's check-box or radio-button frames (`frames` of them,

@@ -1,13 +1,13 @@
 #include "libs/skin/controls/SkinProgress.h"
 
+#include "libs/skin/data/SkinData.h"
+#include "libs/skin/drawing/SkinDraw.h"
+#include "libs/skin/drawing/SkinRoutines.h"
 #include "platform/classlib/forms/graphics/GraphicsBitmap.h"
 #include "platform/classlib/forms/graphics/GraphicsCanvas.h"
 #include "platform/rtl/SysMath.h"
 #include "platform/winapi/controls/ProgressBar.h"
 #include "platform/winapi/gdi/GdiOwners.h"
-#include "libs/skin/data/SkinData.h"
-#include "libs/skin/drawing/SkinDraw.h"
-#include "libs/skin/drawing/SkinRoutines.h"
 
 #include <algorithm>
 
@@ -18,10 +18,7 @@ TSkinMargins MarginsOf(const TDataSkinObject& element)
     return TSkinMargins{element.LeftWidth, element.TopHeight, element.RightWidth, element.BottomHeight};
 }
 
-bool HasImage(const TDataSkinObject* element)
-{
-    return element && !element->Image.Empty();
-}
+bool HasImage(const TDataSkinObject* element) { return element && !element->Image.Empty(); }
 
 } // namespace
 

@@ -1,13 +1,13 @@
 #include "libs/skin/controls/SkinScrollBar.h"
 
+#include "libs/skin/SkinProps.h"
+#include "libs/skin/data/SkinData.h"
+#include "libs/skin/drawing/SkinPaint.h"
+#include "libs/skin/drawing/SkinRoutines.h"
 #include "platform/classlib/forms/graphics/GraphicsCanvas.h"
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/SysMath.h"
 #include "platform/winapi/user/ScrollBarControl.h"
-#include "libs/skin/data/SkinData.h"
-#include "libs/skin/drawing/SkinPaint.h"
-#include "libs/skin/SkinProps.h"
-#include "libs/skin/drawing/SkinRoutines.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -26,10 +26,7 @@ RECT AlongAxis(bool vertical, int thickness, int from, int to)
     return vertical ? RECT{0, from, thickness, to} : RECT{from, 0, to, thickness};
 }
 
-int ArrowFrame(int base, bool hot, bool pressed)
-{
-    return hot ? base + (pressed ? 1 : 3) : base;
-}
+int ArrowFrame(int base, bool hot, bool pressed) { return hot ? base + (pressed ? 1 : 3) : base; }
 
 void DrawThumb(TSkinData& data, HDC dc, const TBarPicture& bar, int thickness)
 {
@@ -87,8 +84,8 @@ bool DrawBarPicture(TSkinData& data, const TBarPicture& bar, TBitmap& picture)
     FillRectColor(dc, RECT{0, 0, picture.Width(), picture.Height()}, data.Elements().Colours().ButtonFace);
 
     if (TDataSkinObject* track = data.Elements().Element(bar.vertical ? "VertScroll" : "HorzScroll"))
-        DrawSkinElement(dc, AlongAxis(bar.vertical, thickness, bar.arrow, length - bar.arrow), 4,
-                        bar.enabled ? 1 : 3, *track);
+        DrawSkinElement(dc, AlongAxis(bar.vertical, thickness, bar.arrow, length - bar.arrow), 4, bar.enabled ? 1 : 3,
+                        *track);
 
     const int arrow = length < 2 * bar.arrow ? length / 2 : bar.arrow;
     const int first = ArrowFrame(bar.vertical ? UpArrowFrame : LeftArrowFrame, bar.hotPart == SB_LINEUP, bar.pressed);
@@ -382,10 +379,7 @@ void TWScrollbar::ThumbNow(const SCROLLBARINFO& info, int length, int& start, in
     end = start + thumb;
 }
 
-void TWScrollbar::Paint()
-{
-    DrawBar(Canvas()->Handle());
-}
+void TWScrollbar::Paint() { DrawBar(Canvas()->Handle()); }
 
 void TWScrollbar::DrawBar(HDC dc)
 {

@@ -40,8 +40,7 @@ bool DrawBarPicture(TSkinData& data, const TBarPicture& bar, TBitmap& picture);
 // The bar information of a scroll bar control (whose own bar fills `bounds`, in its parent's
 // coordinates) from its scroll information: the thumb keeps at least 8 pixels and a range of
 // nothing counts as 9999999, so that the thumb stays at the first arrow.
-[[nodiscard]] SCROLLBARINFO ScrollControlBarInfo(const RECT& bounds, const SCROLLINFO& info, bool vertical,
-                                                 int arrow);
+[[nodiscard]] SCROLLBARINFO ScrollControlBarInfo(const RECT& bounds, const SCROLLINFO& info, bool vertical, int arrow);
 // The part of a bar of `length` pixels at `along` pixels from its start.
 [[nodiscard]] int ScrollPartAt(int along, int length, int arrow, int thumbStart, int thumbEnd);
 

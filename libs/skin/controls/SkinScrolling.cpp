@@ -1,16 +1,16 @@
 #include "libs/skin/controls/SkinScrolling.h"
 
+#include "libs/skin/SkinProps.h"
+#include "libs/skin/controls/SkinComBox.h"
+#include "libs/skin/controls/SkinListRows.h"
+#include "libs/skin/data/SkinData.h"
+#include "libs/skin/drawing/SkinPaint.h"
+#include "libs/skin/forms/WinSkinForm.h"
 #include "platform/classlib/core/TypInfo.h"
 #include "platform/classlib/forms/Controls.h"
 #include "platform/classlib/forms/ControlsMessages.h"
 #include "platform/classlib/forms/stdctrls/StdCtrlsListBox.h"
 #include "platform/rtl/Strings.h"
-#include "libs/skin/controls/SkinComBox.h"
-#include "libs/skin/data/SkinData.h"
-#include "libs/skin/controls/SkinListRows.h"
-#include "libs/skin/drawing/SkinPaint.h"
-#include "libs/skin/SkinProps.h"
-#include "libs/skin/forms/WinSkinForm.h"
 
 #include <string>
 

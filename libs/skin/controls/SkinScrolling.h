@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/classlib/core/Colors.h"
 #include "libs/skin/controls/SkinHook.h"
 #include "libs/skin/controls/SkinScrollBar.h"
+#include "platform/classlib/core/Colors.h"
 
 #include <memory>
 

@@ -1,15 +1,15 @@
 #include "libs/skin/controls/SkinStatusBar.h"
 
+#include "libs/skin/SkinProps.h"
+#include "libs/skin/data/SkinData.h"
+#include "libs/skin/drawing/SkinDraw.h"
+#include "libs/skin/drawing/SkinPaint.h"
 #include "platform/classlib/forms/comctrls/ComCtrlsStatusBar.h"
 #include "platform/classlib/forms/graphics/GraphicsBitmap.h"
 #include "platform/classlib/forms/graphics/GraphicsCanvas.h"
 #include "platform/classlib/forms/graphics/GraphicsObjects.h"
 #include "platform/winapi/controls/StatusBar.h"
 #include "platform/winapi/gdi/Text.h"
-#include "libs/skin/data/SkinData.h"
-#include "libs/skin/drawing/SkinDraw.h"
-#include "libs/skin/drawing/SkinPaint.h"
-#include "libs/skin/SkinProps.h"
 
 namespace {
 
@@ -87,8 +87,8 @@ void TSkinStatusBar::PaintSkin(HDC dc, const RECT& rect)
     if (bar->SimplePanel() || count == 0) {
         DrawPanelFrame(canvas.Handle(), rect, 1);
         const std::string text = bar->SimpleText().empty() ? " " : bar->SimpleText();
-        DrawTextAligned(canvas, DeflatedSides(rect), BiDiTextFlags(RightToLeft(bar) ? DT_RIGHT : DT_LEFT),
-                        m_enabled, text);
+        DrawTextAligned(canvas, DeflatedSides(rect), BiDiTextFlags(RightToLeft(bar) ? DT_RIGHT : DT_LEFT), m_enabled,
+                        text);
     } else {
         for (int i = 0; i < count; ++i) {
             RECT panelRect{};

@@ -1,16 +1,16 @@
 #include "libs/skin/controls/SkinTab.h"
 
-#include "platform/classlib/forms/comctrls/ComCtrlsTabs.h"
-#include "platform/classlib/forms/graphics/GraphicsCanvas.h"
-#include "platform/classlib/forms/graphics/GraphicsObjects.h"
-#include "platform/winapi/controls/TabControl.h"
+#include "libs/skin/SkinTypes.h"
+#include "libs/skin/controls/SkinUpDown.h"
 #include "libs/skin/data/SkinData.h"
 #include "libs/skin/drawing/SkinDraw.h"
 #include "libs/skin/drawing/SkinPaint.h"
 #include "libs/skin/drawing/SkinRoutines.h"
-#include "libs/skin/SkinTypes.h"
-#include "libs/skin/controls/SkinUpDown.h"
 #include "libs/skin/forms/WinSkinForm.h"
+#include "platform/classlib/forms/comctrls/ComCtrlsTabs.h"
+#include "platform/classlib/forms/graphics/GraphicsCanvas.h"
+#include "platform/classlib/forms/graphics/GraphicsObjects.h"
+#include "platform/winapi/controls/TabControl.h"
 
 #include <array>
 #include <utility>
@@ -248,8 +248,8 @@ void TSkinTab::PaintStrip(HDC dc, const RECT& rect, const RECT& pane)
         RotateLeft(m_work);
     else if (m_position == stpRight)
         RotateRight(m_work);
-    (void)BitBlt(dc, strip.left, strip.top, strip.right - strip.left, strip.bottom - strip.top, m_work.Canvas()->Handle(),
-                 0, 0, SRCCOPY);
+    (void)BitBlt(dc, strip.left, strip.top, strip.right - strip.left, strip.bottom - strip.top,
+                 m_work.Canvas()->Handle(), 0, 0, SRCCOPY);
 }
 
 void TSkinTab::DrawScrollArrows(HDC dc, const RECT& strip)
@@ -283,8 +283,8 @@ void TSkinTab::DrawCloseCross(const RECT& rect, int index)
     TCanvas& canvas = *m_work.Canvas();
     const int r = rect.right;
     const int t = rect.top;
-    const std::array<TPoint, 6> box{{{r - 8, t + 2}, {r - 2, t + 2}, {r - 2, t + 8}, {r - 8, t + 8}, {r - 8, t + 2},
-                                     {r - 2, t + 8}}};
+    const std::array<TPoint, 6> box{
+        {{r - 8, t + 2}, {r - 2, t + 2}, {r - 2, t + 8}, {r - 8, t + 8}, {r - 8, t + 2}, {r - 2, t + 8}}};
     canvas.Polyline(box);
     canvas.MoveTo(r - 2, t + 2);
     canvas.LineTo(r - 8, t + 8);
@@ -324,10 +324,14 @@ void TSkinTab::OpenPaneUnderChosenTab(HDC dc, const RECT& pane) const
     // From the picture's edge facing the tabs inwards, along its middle.
     const auto at = [&](int step) {
         switch (m_position) {
-        case stpTop: return GetPixel(picture, width / 2, step);
-        case stpBottom: return GetPixel(picture, width / 2, height - 1 - step);
-        case stpLeft: return GetPixel(picture, step, height / 2);
-        case stpRight: return GetPixel(picture, width - 1 - step, height / 2);
+        case stpTop:
+            return GetPixel(picture, width / 2, step);
+        case stpBottom:
+            return GetPixel(picture, width / 2, height - 1 - step);
+        case stpLeft:
+            return GetPixel(picture, step, height / 2);
+        case stpRight:
+            return GetPixel(picture, width - 1 - step, height / 2);
         }
         return CLR_INVALID;
     };
@@ -337,10 +341,18 @@ void TSkinTab::OpenPaneUnderChosenTab(HDC dc, const RECT& pane) const
         ++depth;
     RECT open{};
     switch (m_position) {
-    case stpTop: open = RECT{tab.left + 1, pane.top, tab.right - 1, pane.top + depth}; break;
-    case stpBottom: open = RECT{tab.left + 1, pane.bottom - depth, tab.right - 1, pane.bottom}; break;
-    case stpLeft: open = RECT{pane.left, tab.top + 1, pane.left + depth, tab.bottom - 1}; break;
-    case stpRight: open = RECT{pane.right - depth, tab.top + 1, pane.right, tab.bottom - 1}; break;
+    case stpTop:
+        open = RECT{tab.left + 1, pane.top, tab.right - 1, pane.top + depth};
+        break;
+    case stpBottom:
+        open = RECT{tab.left + 1, pane.bottom - depth, tab.right - 1, pane.bottom};
+        break;
+    case stpLeft:
+        open = RECT{pane.left, tab.top + 1, pane.left + depth, tab.bottom - 1};
+        break;
+    case stpRight:
+        open = RECT{pane.right - depth, tab.top + 1, pane.right, tab.bottom - 1};
+        break;
     }
     RECT shown{};
     if (depth > 0 && IntersectRect(&shown, &open, &pane))
@@ -372,7 +384,8 @@ void TSkinTabBtn::PaintSkin(HDC dc, const RECT& rect)
     m_work.SetPixelFormat(pf24bit);
     m_work.SetSize(strip.right - strip.left, strip.bottom - strip.top);
     TCanvas& canvas = *m_work.Canvas();
-    FillRectColor(canvas.Handle(), RECT{0, 0, m_work.Width(), m_work.Height()}, m_data->Elements().Colours().ButtonFace);
+    FillRectColor(canvas.Handle(), RECT{0, 0, m_work.Width(), m_work.Height()},
+                  m_data->Elements().Colours().ButtonFace);
     if (const auto font = reinterpret_cast<HFONT>(SendMessageA(m_handle, WM_GETFONT, 0, 0)))
         canvas.Font()->SetHandle(font);
     canvas.Font()->SetColor(clBlack);

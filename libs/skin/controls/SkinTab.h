@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/classlib/forms/graphics/GraphicsBitmap.h"
 #include "libs/skin/controls/SkinHook.h"
+#include "platform/classlib/forms/graphics/GraphicsBitmap.h"
 
 #include <memory>
 #include <vector>

@@ -1,12 +1,12 @@
 #include "libs/skin/controls/SkinTrackBar.h"
 
+#include "libs/skin/data/SkinData.h"
+#include "libs/skin/drawing/SkinPaint.h"
 #include "platform/classlib/forms/ControlsMessages.h"
 #include "platform/classlib/forms/graphics/GraphicsBitmap.h"
 #include "platform/classlib/forms/graphics/GraphicsCanvas.h"
 #include "platform/winapi/controls/TrackBar.h"
 #include "platform/winapi/gdi/GdiOwners.h"
-#include "libs/skin/data/SkinData.h"
-#include "libs/skin/drawing/SkinPaint.h"
 
 #include <algorithm>
 
@@ -46,10 +46,7 @@ void DrawChannelPicture(HDC dc, const RECT& channel, TDataSkinObject& element, b
                      SRCCOPY);
 }
 
-bool HasImage(const TDataSkinObject* element)
-{
-    return element && !element->Image.Empty();
-}
+bool HasImage(const TDataSkinObject* element) { return element && !element->Image.Empty(); }
 
 } // namespace
 
@@ -87,10 +84,7 @@ LRESULT TSkinTrackBar::CustomDraw(const NMCUSTOMDRAW& draw)
     }
 }
 
-bool TSkinTrackBar::Vertical() const
-{
-    return (GetWindowLongA(m_handle, GWL_STYLE) & TBS_VERT) != 0;
-}
+bool TSkinTrackBar::Vertical() const { return (GetWindowLongA(m_handle, GWL_STYLE) & TBS_VERT) != 0; }
 
 void TSkinTrackBar::DrawChannel(HDC dc)
 {

@@ -1,13 +1,13 @@
 #include "libs/skin/controls/SkinUpDown.h"
 
-#include "platform/classlib/forms/graphics/GraphicsBitmap.h"
-#include "platform/classlib/forms/graphics/GraphicsCanvas.h"
-#include "platform/winapi/controls/UpDown.h"
-#include "platform/winapi/gdi/GdiOwners.h"
 #include "libs/skin/data/SkinData.h"
 #include "libs/skin/drawing/SkinDraw.h"
 #include "libs/skin/drawing/SkinPaint.h"
 #include "libs/skin/drawing/SkinRoutines.h"
+#include "platform/classlib/forms/graphics/GraphicsBitmap.h"
+#include "platform/classlib/forms/graphics/GraphicsCanvas.h"
+#include "platform/winapi/controls/UpDown.h"
+#include "platform/winapi/gdi/GdiOwners.h"
 
 namespace {
 
@@ -109,10 +109,7 @@ void TSkinUpDown::AfterMessage(TMessage& message)
     }
 }
 
-bool TSkinUpDown::Horizontal() const
-{
-    return m_horizontal || (GetWindowLongA(m_handle, GWL_STYLE) & UDS_HORZ) != 0;
-}
+bool TSkinUpDown::Horizontal() const { return m_horizontal || (GetWindowLongA(m_handle, GWL_STYLE) & UDS_HORZ) != 0; }
 
 int TSkinUpDown::HalfUnderCursor() const
 {
@@ -158,8 +155,7 @@ void TSkinUpDown::PaintSkin(HDC dc, const RECT& rect)
     const bool horizontal = Horizontal();
     const RECT first = horizontal ? RECT{0, 0, width / 2, height} : RECT{0, 0, width, height / 2};
     const RECT second = horizontal ? RECT{width / 2, 0, width, height} : RECT{0, height / 2, width, height};
-    DrawSkinUpDownHalf(work, first, *m_data, horizontal, 0,
-                       UpDownHalfState(m_enabled, underCursor == 0, m_mouseState));
+    DrawSkinUpDownHalf(work, first, *m_data, horizontal, 0, UpDownHalfState(m_enabled, underCursor == 0, m_mouseState));
     DrawSkinUpDownHalf(work, second, *m_data, horizontal, 1,
                        UpDownHalfState(m_enabled, underCursor == 1, m_mouseState));
     (void)BitBlt(dc, area.left, area.top, width, height, work, 0, 0, SRCCOPY);

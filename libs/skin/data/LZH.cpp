@@ -115,7 +115,7 @@ private:
     std::array<std::uint8_t, 1024> m_block{};
     std::size_t m_next = 0;
     std::size_t m_end = 0;
-    bool m_lastBlock = false; // the reader gave less than a block: it is not asked again
+    bool m_lastBlock = false;   // the reader gave less than a block: it is not asked again
     std::uint32_t m_buffer = 0; // the next bits, most significant first
     int m_count = 0;
     int m_givenBits = 0; // bits of the buffer that came from the reader; below 0 once padding is used

@@ -8,10 +8,7 @@
 
 namespace {
 
-bool IsSectionHeader(std::string_view line)
-{
-    return line.size() >= 2 && line.front() == '[' && line.back() == ']';
-}
+bool IsSectionHeader(std::string_view line) { return line.size() >= 2 && line.front() == '[' && line.back() == ']'; }
 
 // The text before the first "=", trimmed and lower-cased; empty for a line without "=".
 std::string KeyOf(std::string_view line)
@@ -22,10 +19,7 @@ std::string KeyOf(std::string_view line)
     return LowerCase(Trim(line.substr(0, equals)));
 }
 
-std::string ValueOf(std::string_view line)
-{
-    return Trim(line.substr(line.find('=') + 1));
-}
+std::string ValueOf(std::string_view line) { return Trim(line.substr(line.find('=') + 1)); }
 
 } // namespace
 
@@ -85,8 +79,7 @@ std::string TQuickIni::ReadString(const std::string& section, const std::string&
     return defaultValue;
 }
 
-std::int32_t TQuickIni::ReadInteger(const std::string& section, const std::string& key,
-                                    std::int32_t defaultValue) const
+std::int32_t TQuickIni::ReadInteger(const std::string& section, const std::string& key, std::int32_t defaultValue) const
 {
     std::string value = ReadString(section, key, "");
     if (value.size() > 2 && (value.starts_with("0x") || value.starts_with("0X")))

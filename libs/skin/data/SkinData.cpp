@@ -1,19 +1,19 @@
 #include "libs/skin/data/SkinData.h"
 
+#include "libs/skin/SkinManage.h"
+#include "libs/skin/controls/SkinControl.h"
+#include "libs/skin/data/QuickIni.h"
+#include "libs/skin/data/SkinReader.h"
+#include "libs/skin/drawing/SkinRoutines.h"
 #include "platform/classlib/core/Filer.h"
 #include "platform/classlib/core/Resources.h"
 #include "platform/classlib/core/TypInfo.h"
 #include "platform/classlib/forms/Controls.h"
 #include "platform/classlib/forms/Dialogs.h"
 #include "platform/classlib/forms/Forms.h"
+#include "platform/classlib/forms/ImgList.h"
 #include "platform/classlib/forms/graphics/GraphicsBitmap.h"
 #include "platform/classlib/forms/graphics/GraphicsPicture.h"
-#include "platform/classlib/forms/ImgList.h"
-#include "libs/skin/data/QuickIni.h"
-#include "libs/skin/SkinManage.h"
-#include "libs/skin/data/SkinReader.h"
-#include "libs/skin/drawing/SkinRoutines.h"
-#include "libs/skin/controls/SkinControl.h"
 
 #include <filesystem>
 
@@ -23,9 +23,10 @@ const TTypeInfo& SkinControlTypeInfo()
 {
     static const TTypeInfo info = EnumerationTypeInfo(
         "TSkinControlType",
-        {"xcMainMenu", "xcPopupMenu", "xcMenuItem", "xcToolbar", "xcControlbar", "xcCombo", "xcCheckBox",
-         "xcRadioButton", "xcProgress", "xcScrollbar", "xcEdit", "xcButton", "xcBitBtn", "xcSpeedButton", "xcSpin",
-         "xcPanel", "xcGroupBox", "xcStatusBar", "xcTab", "xcTrackBar", "xcSystemMenu", "xcFastReport"});
+        {"xcMainMenu", "xcPopupMenu",   "xcMenuItem",   "xcToolbar",   "xcControlbar", "xcCombo",
+         "xcCheckBox", "xcRadioButton", "xcProgress",   "xcScrollbar", "xcEdit",       "xcButton",
+         "xcBitBtn",   "xcSpeedButton", "xcSpin",       "xcPanel",     "xcGroupBox",   "xcStatusBar",
+         "xcTab",      "xcTrackBar",    "xcSystemMenu", "xcFastReport"});
     return info;
 }
 
@@ -80,7 +81,8 @@ bool StartsWithNoCase(const std::string& text, const char* prefix)
 {
     std::size_t i = 0;
     for (; prefix[i]; ++i)
-        if (i >= text.size() || std::tolower(static_cast<unsigned char>(text[i])) != std::tolower(static_cast<unsigned char>(prefix[i])))
+        if (i >= text.size() ||
+            std::tolower(static_cast<unsigned char>(text[i])) != std::tolower(static_cast<unsigned char>(prefix[i])))
             return false;
     return true;
 }
@@ -136,8 +138,7 @@ const std::vector<std::string>& DefaultSkin3rd()
 
 TSkinData::TSkinData(TComponent* owner)
     : TComponent(owner), m_skin3rd(std::make_unique<TStringList>()), m_elements(std::make_unique<TSkinElements>()),
-      m_appIcon(std::make_unique<TBitmap>()),
-      m_onVersionMessage([](const std::string& text) { ShowMessage(text); })
+      m_appIcon(std::make_unique<TBitmap>()), m_onVersionMessage([](const std::string& text) { ShowMessage(text); })
 {
     m_appIcon->SetPixelFormat(pf24bit);
     for (const std::string& line : DefaultSkin3rd())
@@ -368,7 +369,4 @@ void TSkinData::NotifySkinChanged()
         m_onSkinChanged(this);
 }
 
-TControl* TSkinData::ControlOfWindow(HWND window)
-{
-    return window ? TWinControl::FindControl(window) : nullptr;
-}
+TControl* TSkinData::ControlOfWindow(HWND window) { return window ? TWinControl::FindControl(window) : nullptr; }

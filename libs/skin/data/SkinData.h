@@ -1,12 +1,12 @@
 #pragma once
 
+#include "libs/skin/SkinTypes.h"
+#include "libs/skin/data/SkinElements.h"
 #include "platform/classlib/core/Components.h"
 #include "platform/classlib/core/Events.h"
 #include "platform/classlib/core/Streams.h"
 #include "platform/classlib/core/StringLists.h"
 #include "platform/winapi/user/WinUser.h"
-#include "libs/skin/data/SkinElements.h"
-#include "libs/skin/SkinTypes.h"
 
 #include <functional>
 #include <memory>
@@ -113,7 +113,10 @@ class TSkinData : public TComponent {
     [[nodiscard]] static TControl* ControlOfWindow(HWND window);
 
     // Where the package's "unknown version" message goes; ShowMessage unless replaced.
-    void SetOnVersionMessage(std::function<void(const std::string&)> handler) { m_onVersionMessage = std::move(handler); }
+    void SetOnVersionMessage(std::function<void(const std::string&)> handler)
+    {
+        m_onVersionMessage = std::move(handler);
+    }
 
 private:
     void ReadSkinStream(TStream& stream);

@@ -1,12 +1,12 @@
 #include "libs/skin/data/SkinElementReader.h"
 
-#include "platform/classlib/forms/graphics/GraphicsPicture.h"
-#include "platform/classlib/core/Resources.h"
-#include "platform/classlib/core/Streams.h"
-#include "platform/rtl/FileNames.h"
-#include "platform/rtl/Strings.h"
 #include "libs/skin/data/QuickIni.h"
 #include "libs/skin/data/SkinReader.h"
+#include "platform/classlib/core/Resources.h"
+#include "platform/classlib/core/Streams.h"
+#include "platform/classlib/forms/graphics/GraphicsPicture.h"
+#include "platform/rtl/FileNames.h"
+#include "platform/rtl/Strings.h"
 
 #include <cstdint>
 #include <iostream>

@@ -30,7 +30,7 @@ public:
     // Each returns null when the section lacks its image key ("Image", or "Bitmap").
     [[nodiscard]] std::unique_ptr<TDataSkinObject> Plain(const std::string& section) const;
     [[nodiscard]] std::unique_ptr<TDataSkinBorder> Bordered(const std::string& section,
-                                                           const std::string& glyphKey) const;
+                                                            const std::string& glyphKey) const;
     [[nodiscard]] std::unique_ptr<TDataSkinBorder> BitmapElement(const std::string& section) const;
     [[nodiscard]] std::unique_ptr<TDataSkinBoxLabel> BoxLabel(const std::string& section) const;
     // The menu bar from [Personality] "menuBar".

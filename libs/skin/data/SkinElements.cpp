@@ -1,16 +1,16 @@
 #include "libs/skin/data/SkinElements.h"
 
+#include "libs/skin/data/QuickIni.h"
+#include "libs/skin/data/SkinElementReader.h"
+#include "libs/skin/data/SkinReader.h"
+#include "libs/skin/data/SkinStandardFrame.h"
+#include "libs/skin/drawing/SkinDraw.h"
+#include "libs/skin/drawing/SkinRoutines.h"
 #include "platform/classlib/forms/graphics/GraphicsCanvas.h"
 #include "platform/classlib/forms/graphics/GraphicsObjects.h"
 #include "platform/rtl/Strings.h"
 #include "platform/winapi/gdi/Gdi.h"
 #include "platform/winapi/user/WinUser.h"
-#include "libs/skin/data/QuickIni.h"
-#include "libs/skin/drawing/SkinDraw.h"
-#include "libs/skin/data/SkinElementReader.h"
-#include "libs/skin/data/SkinReader.h"
-#include "libs/skin/drawing/SkinRoutines.h"
-#include "libs/skin/data/SkinStandardFrame.h"
 
 #include <algorithm>
 
@@ -77,10 +77,7 @@ bool IsSysButtonSection(const std::string& section)
 }
 
 // The frame count of a check or radio strip that the skin leaves open.
-int GlyphFrames(const TBitmap& image)
-{
-    return std::max(image.Width() / (image.Height() < 16 ? 13 : 16), 4);
-}
+int GlyphFrames(const TBitmap& image) { return std::max(image.Width() / (image.Height() < 16 ? 13 : 16), 4); }
 
 } // namespace
 
@@ -287,9 +284,8 @@ void TSkinLoad::FallBackToStandardFrame()
         return;
     DrawStandardBorders(m_skin.m_left, m_skin.m_top, m_skin.m_right, m_skin.m_bottom);
     auto& buttons = m_skin.m_sysButtons;
-    const bool closable = std::any_of(buttons.begin(), buttons.end(), [](const auto& button) {
-        return button->Action == 0 && !button->Image.Empty();
-    });
+    const bool closable = std::any_of(buttons.begin(), buttons.end(),
+                                      [](const auto& button) { return button->Action == 0 && !button->Image.Empty(); });
     if (closable)
         return;
     std::erase_if(buttons, [](const auto& button) { return button->Action < 7 || button->Action > 9; });
@@ -380,8 +376,9 @@ void TSkinLoad::FixFrameCounts()
         if (TDataSkinObject* thumb = Get(name))
             thumb->Frame = m_read.Integer(name, "FrameCount", 3);
     // Whatever the skin says, no frame count may become a zero divisor.
-    for (TDataSkinObject* element : {static_cast<TDataSkinObject*>(&m_skin.m_left), static_cast<TDataSkinObject*>(&m_skin.m_right),
-                                     static_cast<TDataSkinObject*>(&m_skin.m_top), static_cast<TDataSkinObject*>(&m_skin.m_bottom)})
+    for (TDataSkinObject* element :
+         {static_cast<TDataSkinObject*>(&m_skin.m_left), static_cast<TDataSkinObject*>(&m_skin.m_right),
+          static_cast<TDataSkinObject*>(&m_skin.m_top), static_cast<TDataSkinObject*>(&m_skin.m_bottom)})
         element->Frame = std::max(element->Frame, 1);
     for (auto& [name, element] : m_skin.m_elements)
         element->Frame = std::max(element->Frame, 1);
@@ -487,10 +484,7 @@ TSkinElements::TSkinElements()
 
 TSkinElements::~TSkinElements() = default;
 
-void TSkinElements::ReadSkin(const TQuickIni& ini, const TSkinReader& package)
-{
-    TSkinLoad(*this, ini, package).Run();
-}
+void TSkinElements::ReadSkin(const TQuickIni& ini, const TSkinReader& package) { TSkinLoad(*this, ini, package).Run(); }
 
 TDataSkinObject* TSkinElements::Element(const std::string& name) const
 {

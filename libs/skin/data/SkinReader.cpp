@@ -1,7 +1,7 @@
 #include "libs/skin/data/SkinReader.h"
 
-#include "platform/rtl/Strings.h"
 #include "libs/skin/data/LZH.h"
+#include "platform/rtl/Strings.h"
 
 #include <algorithm>
 #include <cstring>

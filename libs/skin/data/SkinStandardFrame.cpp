@@ -15,20 +15,11 @@ constexpr int ButtonFrames = 4;
 constexpr int ButtonGap = 2;
 constexpr int IconSize = 16;
 
-int FrameWidth()
-{
-    return GetSystemMetrics(SM_CXFRAME);
-}
+int FrameWidth() { return GetSystemMetrics(SM_CXFRAME); }
 
-int CaptionHeight()
-{
-    return GetSystemMetrics(SM_CYCAPTION);
-}
+int CaptionHeight() { return GetSystemMetrics(SM_CYCAPTION); }
 
-SIZE ButtonSize()
-{
-    return SIZE{GetSystemMetrics(SM_CXSIZE) - 2, GetSystemMetrics(SM_CYSIZE) - 4};
-}
+SIZE ButtonSize() { return SIZE{GetSystemMetrics(SM_CXSIZE) - 2, GetSystemMetrics(SM_CYSIZE) - 4}; }
 
 void Fill(TBitmap& picture, const RECT& rect, int systemColour)
 {
@@ -84,7 +75,8 @@ void DrawBottom(TDataSkinBorder& bottom)
     SetUp(bottom, "Bottom", PictureLength, 2 * frame, 2);
     bottom.LeftWidth = bottom.RightWidth = frame;
     for (int state = 0; state < 2; ++state)
-        DrawRim(bottom.Image, RECT{0, state * frame, PictureLength, (state + 1) * frame}, BF_LEFT | BF_BOTTOM | BF_RIGHT);
+        DrawRim(bottom.Image, RECT{0, state * frame, PictureLength, (state + 1) * frame},
+                BF_LEFT | BF_BOTTOM | BF_RIGHT);
 }
 
 struct TStandardButton {

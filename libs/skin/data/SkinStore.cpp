@@ -13,10 +13,7 @@ void DescribeItem(TClassBuilder& c)
     c.Integer("DataSize", &TSkinCollectionItem::DataSize, static_cast<void (TSkinCollectionItem::*)(int)>(nullptr));
 }
 
-void DescribeStore(TClassBuilder& c)
-{
-    c.Object("Store", &TSkinStore::Store, &TSkinStore::SetStore);
-}
+void DescribeStore(TClassBuilder& c) { c.Object("Store", &TSkinStore::Store, &TSkinStore::SetStore); }
 
 // Copies all of `source` into `target` at its position and puts `source` back where it was.
 void CopyWhole(TStream& source, TStream& target)
@@ -29,8 +26,7 @@ void CopyWhole(TStream& source, TStream& target)
 
 } // namespace
 
-CLASSLIB_IMPLEMENT_CLASS(TSkinCollectionItem, TCollectionItem, CollectionItemCreator<TSkinCollectionItem>,
-                         DescribeItem)
+CLASSLIB_IMPLEMENT_CLASS(TSkinCollectionItem, TCollectionItem, CollectionItemCreator<TSkinCollectionItem>, DescribeItem)
 CLASSLIB_IMPLEMENT_CLASS(TSkinCollection, TOwnedCollection, nullptr, nullptr)
 CLASSLIB_IMPLEMENT_CLASS(TSkinStore, TComponent, ComponentCreator<TSkinStore>, DescribeStore)
 
@@ -53,10 +49,7 @@ void TSkinCollectionItem::SetName(const std::string& name)
     m_name = name;
 }
 
-void TSkinCollectionItem::SaveSkinToStream(TStream& target)
-{
-    CopyWhole(m_data, target);
-}
+void TSkinCollectionItem::SaveSkinToStream(TStream& target) { CopyWhole(m_data, target); }
 
 void TSkinCollectionItem::Assign(const TPersistent* source)
 {
@@ -86,10 +79,7 @@ void TSkinCollectionItem::ReadData(TStream& stream)
     m_data.SetPosition(0);
 }
 
-void TSkinCollectionItem::WriteData(TStream& stream)
-{
-    CopyWhole(m_data, stream);
-}
+void TSkinCollectionItem::WriteData(TStream& stream) { CopyWhole(m_data, stream); }
 
 TSkinCollection::TSkinCollection(TPersistent* owner) : TOwnedCollection(owner, TSkinCollectionItem::StaticClass()) {}
 

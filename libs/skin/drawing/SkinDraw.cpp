@@ -1,9 +1,9 @@
 #include "libs/skin/drawing/SkinDraw.h"
 
+#include "platform/classlib/core/StringLists.h"
 #include "platform/classlib/forms/Controls.h"
 #include "platform/classlib/forms/graphics/GraphicsBitmap.h"
 #include "platform/classlib/forms/graphics/GraphicsCanvas.h"
-#include "platform/classlib/core/StringLists.h"
 #include "platform/winapi/gdi/Gdi.h"
 #include "platform/winapi/gdi/GdiOwners.h"
 
@@ -162,8 +162,8 @@ void DrawElement(HDC dc, const TRect& rect, TBitmap& bitmap, bool vertical, bool
     Present(dc, rect, *image, transparent);
 }
 
-void DrawElementHorz(TCanvas& canvas, const TRect& rect, TBitmap& bitmap, bool vertical, bool transparent,
-                     int count, int index, const TSkinMargins& margins)
+void DrawElementHorz(TCanvas& canvas, const TRect& rect, TBitmap& bitmap, bool vertical, bool transparent, int count,
+                     int index, const TSkinMargins& margins)
 {
     if (NothingToDraw(rect, bitmap))
         return;

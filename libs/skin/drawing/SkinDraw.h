@@ -42,8 +42,8 @@ struct TSkinMargins {
 void DrawElement(HDC dc, const TRect& rect, TBitmap& bitmap, bool vertical, bool tile, bool transparent, int count,
                  int index, const TSkinMargins& margins);
 // Left part, the middle part repeated, right part; each spans the rectangle's height.
-void DrawElementHorz(TCanvas& canvas, const TRect& rect, TBitmap& bitmap, bool vertical, bool transparent,
-                     int count, int index, const TSkinMargins& margins);
+void DrawElementHorz(TCanvas& canvas, const TRect& rect, TBitmap& bitmap, bool vertical, bool transparent, int count,
+                     int index, const TSkinMargins& margins);
 // Left part, the middle stretched, right part (only margins.left and margins.right count); a
 // target narrower than the frame gets the whole frame stretched.
 void DrawElementThreePart(HDC dc, const TRect& rect, TBitmap& bitmap, bool vertical, int count, int index,
@@ -59,8 +59,8 @@ void DrawTransparent(HDC dc, const TRect& rect, TBitmap& bitmap, TColor key);
 // The region of every pixel outside the key range (each channel from the key's value to that
 // value plus its tolerance), moved by the offset. The bitmap becomes 32 bits a pixel; the caller
 // owns the region.
-[[nodiscard]] HRGN RegionFromBitmap(TBitmap& bitmap, int xOffset, int yOffset, int blueTolerance,
-                                    int greenTolerance, int redTolerance, TColor key);
+[[nodiscard]] HRGN RegionFromBitmap(TBitmap& bitmap, int xOffset, int yOffset, int blueTolerance, int greenTolerance,
+                                    int redTolerance, TColor key);
 // Paints what the control's parent shows under the control (its background, then its face and
 // its windowless controls) into `dc`, whose origin is the control's top-left corner; nothing is
 // drawn outside the control's bounds. Nothing for a control without a parent. A control whose

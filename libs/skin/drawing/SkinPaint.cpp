@@ -1,16 +1,16 @@
 #include "libs/skin/drawing/SkinPaint.h"
 
+#include "libs/skin/SkinProps.h"
+#include "libs/skin/data/SkinElements.h"
+#include "libs/skin/drawing/SkinDraw.h"
 #include "platform/classlib/forms/Controls.h"
 #include "platform/classlib/forms/graphics/GraphicsBitmap.h"
 #include "platform/classlib/forms/graphics/GraphicsCanvas.h"
 #include "platform/classlib/forms/graphics/GraphicsObjects.h"
 #include "platform/winapi/controls/Edit.h"
-#include "platform/winapi/gdi/GdiOwners.h"
 #include "platform/winapi/gdi/DrawHelpers.h"
+#include "platform/winapi/gdi/GdiOwners.h"
 #include "platform/winapi/gdi/Text.h"
-#include "libs/skin/drawing/SkinDraw.h"
-#include "libs/skin/data/SkinElements.h"
-#include "libs/skin/SkinProps.h"
 
 #include <algorithm>
 #include <array>
@@ -177,7 +177,9 @@ void DrawTextAligned(TCanvas& canvas, const RECT& rect, UINT align, bool enabled
 
 void DrawCenteredText(TCanvas& canvas, const RECT& rect, const std::string& text, TAlignment alignment, bool enabled)
 {
-    const UINT flags = (alignment == taRightJustify ? DT_RIGHT : alignment == taCenter ? DT_CENTER : DT_LEFT) |
+    const UINT flags = (alignment == taRightJustify ? DT_RIGHT
+                        : alignment == taCenter     ? DT_CENTER
+                                                    : DT_LEFT) |
                        DT_EXPANDTABS | DT_SINGLELINE;
     const HDC dc = PrepareText(canvas, enabled);
     const RECT measured = Measure(dc, text, rect, flags);
@@ -243,10 +245,17 @@ void DrawArrowGlyph(TCanvas& canvas, int x, int y, int kind)
     };
     switch (kind) {
     case 0:
-        lines({{{0, 0, 0, -1}, {1, 1, 4, 4}, {0, 1, 3, 4}, {0, 2, 2, 4}, {-1, 1, -4, 4}, {0, 2, -3, 4}, {0, 1, -2, 4}}});
+        lines(
+            {{{0, 0, 0, -1}, {1, 1, 4, 4}, {0, 1, 3, 4}, {0, 2, 2, 4}, {-1, 1, -4, 4}, {0, 2, -3, 4}, {0, 1, -2, 4}}});
         break;
     case 1:
-        lines({{{0, 3, 0, 4}, {1, 2, 4, -1}, {0, 2, 3, -1}, {0, 1, 2, 0}, {-1, 2, -4, -1}, {0, 2, -3, -1}, {0, 1, -2, 0}}});
+        lines({{{0, 3, 0, 4},
+                {1, 2, 4, -1},
+                {0, 2, 3, -1},
+                {0, 1, 2, 0},
+                {-1, 2, -4, -1},
+                {0, 2, -3, -1},
+                {0, 1, -2, 0}}});
         break;
     case 2:
     case 3: {

@@ -52,8 +52,7 @@ void PaintEditSelection(HWND edit, TColor back, TColor text);
 // DT_CENTER, else laid out over the rectangle's width with `align`.
 void DrawTextAligned(TCanvas& canvas, const RECT& rect, UINT align, bool enabled, const std::string& text);
 // One line of text centred exactly in the rectangle; the alignment only chooses the flags.
-void DrawCenteredText(TCanvas& canvas, const RECT& rect, const std::string& text, TAlignment alignment,
-                      bool enabled);
+void DrawCenteredText(TCanvas& canvas, const RECT& rect, const std::string& text, TAlignment alignment, bool enabled);
 // An image of the list (when `imageIndex` is not -1 and the image is narrower than the rectangle)
 // followed by one line of text cut with an ellipsis at the rectangle's right. `align` 0 starts
 // 3 pixels in, 1 centres image and text together, 2 ends 2 pixels before the right edge; both are

@@ -33,10 +33,7 @@ TColor FromChannels(int r, int g, int b)
     return static_cast<TColor>(RGB(static_cast<BYTE>(r), static_cast<BYTE>(g), static_cast<BYTE>(b)));
 }
 
-std::uint8_t* Row24(TBitmap& bitmap, int row)
-{
-    return static_cast<std::uint8_t*>(bitmap.ScanLine(row));
-}
+std::uint8_t* Row24(TBitmap& bitmap, int row) { return static_cast<std::uint8_t*>(bitmap.ScanLine(row)); }
 
 // Calls `visit` with each pixel's blue, green and red bytes.
 template <class Visit>
@@ -111,9 +108,8 @@ void ComputeGradient(TGradientTable& table, int count, TColor start, TColor end)
     }
     const int m = count - 1;
     for (int i = 0; i < count; ++i) {
-        table[static_cast<std::size_t>(i)] = FromChannels(from.r + (m / 2 + i * delta.r) / m,
-                                                          from.g + (m / 2 + i * delta.g) / m,
-                                                          from.b + (m / 2 + i * delta.b) / m);
+        table[static_cast<std::size_t>(i)] = FromChannels(
+            from.r + (m / 2 + i * delta.r) / m, from.g + (m / 2 + i * delta.g) / m, from.b + (m / 2 + i * delta.b) / m);
     }
 }
 
@@ -207,7 +203,9 @@ TColor BlendColors(TColor c1, TColor c2, int share)
     const TRgb a = Channels(c1);
     const TRgb b = Channels(c2);
     const int scale = share < 100 ? 100 : 1000;
-    const auto mix = [&](int first, int second) { return (second * (scale - share) + first * share + scale / 2) / scale; };
+    const auto mix = [&](int first, int second) {
+        return (second * (scale - share) + first * share + scale / 2) / scale;
+    };
     return FromChannels(mix(a.r, b.r), mix(a.g, b.g), mix(a.b, b.b));
 }
 
@@ -305,10 +303,7 @@ void TrackMouseLeave(HWND window)
     function(&track);
 }
 
-std::u16string ToWideText(std::string_view text)
-{
-    return ToUtf16(text);
-}
+std::u16string ToWideText(std::string_view text) { return ToUtf16(text); }
 
 std::u16string WideTextPart(const WCHAR* text, int count)
 {

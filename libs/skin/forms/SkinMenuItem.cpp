@@ -1,19 +1,19 @@
 #include "libs/skin/forms/SkinMenuItem.h"
 
+#include "libs/skin/SkinManage.h"
+#include "libs/skin/data/SkinData.h"
+#include "libs/skin/drawing/SkinDraw.h"
+#include "libs/skin/forms/WinSkinForm.h"
+#include "libs/skin/forms/WinSkinPopMenu.h"
 #include "platform/classlib/forms/Controls.h"
+#include "platform/classlib/forms/ImgList.h"
 #include "platform/classlib/forms/graphics/GraphicsBitmap.h"
 #include "platform/classlib/forms/graphics/GraphicsCanvas.h"
-#include "platform/classlib/forms/ImgList.h"
 #include "platform/winapi/gdi/DrawHelpers.h"
 #include "platform/winapi/gdi/Font.h"
 #include "platform/winapi/gdi/Gdi.h"
 #include "platform/winapi/gdi/GdiOwners.h"
 #include "platform/winapi/gdi/Text.h"
-#include "libs/skin/data/SkinData.h"
-#include "libs/skin/drawing/SkinDraw.h"
-#include "libs/skin/SkinManage.h"
-#include "libs/skin/forms/WinSkinForm.h"
-#include "libs/skin/forms/WinSkinPopMenu.h"
 
 #include <algorithm>
 
@@ -62,10 +62,7 @@ int ItemLeftWidth(const TDataSkinObject* element)
     return element ? std::clamp(element->LeftWidth, 0, element->Image.Width() / ItemFrames) : 0;
 }
 
-TSkinColours ColoursOf(TSkinData* data)
-{
-    return data ? data->Elements().Colours() : TSkinColours{};
-}
+TSkinColours ColoursOf(TSkinData* data) { return data ? data->Elements().Colours() : TSkinColours{}; }
 
 // The system's check mark, whose black pixels take `colour`, in the middle of `box`.
 void DrawCheckMark(HDC dc, const RECT& box, COLORREF colour)
@@ -249,8 +246,8 @@ void DrawSkinMenuItem(TSkinData* data, HDC dc, const RECT& rect, bool selected, 
         DrawContent(canvas, local, selected, item, data);
     } else {
         if (background && !background->Empty())
-            (void)BitBlt(target, 0, 0, width, height, background->Canvas()->Handle(),
-                         rect.left + PopupFrame, rect.top + PopupFrame, SRCCOPY);
+            (void)BitBlt(target, 0, 0, width, height, background->Canvas()->Handle(), rect.left + PopupFrame,
+                         rect.top + PopupFrame, SRCCOPY);
         else {
             const GdiObject<HBRUSH> fill(CreateSolidBrush(ColorToRGB(colours.Menu)));
             (void)FillRect(target, &local, fill.Get());
@@ -314,10 +311,7 @@ HWND OwnerWindowOf(const TMenuItem& item)
     return nullptr;
 }
 
-HMENU MenuOf(TMenuItem& item)
-{
-    return item.Parent() ? item.Parent()->Handle() : nullptr;
-}
+HMENU MenuOf(TMenuItem& item) { return item.Parent() ? item.Parent()->Handle() : nullptr; }
 
 void MeasureWith(TObject* sender, int& width, TMenuMeasure kind)
 {

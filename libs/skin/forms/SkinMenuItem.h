@@ -24,7 +24,8 @@ struct TSkinMenuItemInfo {
 };
 
 [[nodiscard]] // The whole text of a menu item (MF_BYCOMMAND or MF_BYPOSITION in `flags`), however long.
-[[nodiscard]] std::string MenuItemText(HMENU menu, UINT item, UINT flags);
+[[nodiscard]] std::string
+MenuItemText(HMENU menu, UINT item, UINT flags);
 TSkinMenuItemInfo MenuItemInfoOf(TMenuItem& item);
 // An item of a menu handle that no menu object knows, by command.
 [[nodiscard]] TSkinMenuItemInfo MenuItemInfoOf(HMENU menu, UINT command);

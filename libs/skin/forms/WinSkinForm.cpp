@@ -1,16 +1,16 @@
 #include "libs/skin/forms/WinSkinForm.h"
 #include "libs/skin/forms/WinSkinMenuBar.h"
 
+#include "libs/skin/SkinManage.h"
+#include "libs/skin/SkinProps.h"
+#include "libs/skin/controls/SkinHeader.h"
+#include "libs/skin/data/SkinData.h"
+#include "libs/skin/drawing/SkinRoutines.h"
 #include "platform/classlib/core/Timers.h"
 #include "platform/classlib/forms/Controls.h"
 #include "platform/classlib/forms/Forms.h"
 #include "platform/winapi/gdi/Font.h"
 #include "platform/winapi/gdi/Text.h"
-#include "libs/skin/data/SkinData.h"
-#include "libs/skin/controls/SkinHeader.h"
-#include "libs/skin/SkinManage.h"
-#include "libs/skin/SkinProps.h"
-#include "libs/skin/drawing/SkinRoutines.h"
 
 // Lifecycle of a skinned window and its window procedures. The non-client area is in
 // WinSkinFormFrame.cpp, control discovery in WinSkinFormChildren.cpp.
@@ -29,10 +29,7 @@ HFONT NewCaptionFont()
     return CreateFontIndirectA(&metrics.lfCaptionFont);
 }
 
-SIZE SizeOf(const RECT& rect)
-{
-    return SIZE{rect.right - rect.left, rect.bottom - rect.top};
-}
+SIZE SizeOf(const RECT& rect) { return SIZE{rect.right - rect.left, rect.bottom - rect.top}; }
 
 } // namespace
 
@@ -101,8 +98,8 @@ void TWinSkinForm::InitSkin()
     m_dialog = m_className == "#32770" || m_className == "TMessageForm";
     if (m_dialog && m_borderKind != bkNone)
         m_borderKind = bkDialog;
-    m_captionRemoved = RemovesCaption(m_exStyle, GetWindow(m_window, GW_OWNER) != nullptr,
-                                      (m_exStyle & WS_EX_MDICHILD) != 0);
+    m_captionRemoved =
+        RemovesCaption(m_exStyle, GetWindow(m_window, GW_OWNER) != nullptr, (m_exStyle & WS_EX_MDICHILD) != 0);
     InitMdi();
     HideUntilStarted();
     (void)SetWindowSubclass(m_window, &TWinSkinForm::SkinWndProc, 0, reinterpret_cast<DWORD_PTR>(this));
@@ -358,7 +355,8 @@ LRESULT TWinSkinForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 // minimised document stays the skin's: its caption bar is drawn and clicked through the skin.
 bool TWinSkinForm::ShownAsMinimisedBar(UINT msg) const
 {
-    const bool nonClient = (msg >= WM_NCCALCSIZE && msg <= WM_NCACTIVATE) || (msg >= WM_NCMOUSEMOVE && msg <= WM_NCMBUTTONDBLCLK);
+    const bool nonClient = (msg >= WM_NCCALCSIZE && msg <= WM_NCACTIVATE) ||
+                           (msg >= WM_NCMOUSEMOVE && msg <= WM_NCMBUTTONDBLCLK);
     return nonClient && m_mdiKind != mkChild && IsIconic(m_window);
 }
 
@@ -629,7 +627,8 @@ void TWinSkinForm::SkinChanged()
         m_regionSize = SIZE{};
         UpdateRegion();
     }
-    (void)RedrawWindow(m_window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    (void)RedrawWindow(m_window, nullptr, nullptr,
+                       RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
     Finished();
     m_lifecycle = Running;
 }
@@ -712,10 +711,7 @@ void TWinSkinForm::Unskin()
     m_lifecycle = NotStarted;
 }
 
-void TWinSkinForm::SkinnerLost()
-{
-    (void)PostMessageA(m_window, WM_SKIN_CONTROLSKINNERCHANGED, 0, 0);
-}
+void TWinSkinForm::SkinnerLost() { (void)PostMessageA(m_window, WM_SKIN_CONTROLSKINNERCHANGED, 0, 0); }
 
 void TWinSkinForm::ReplaceSkinner(HWND window)
 {

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "libs/skin/controls/SkinControl.h"
 #include "platform/classlib/core/AllocateHWnd.h"
 #include "platform/classlib/forms/graphics/GraphicsBitmap.h"
 #include "platform/winapi/gdi/GdiOwners.h"
 #include "platform/winapi/user/WinUser.h"
-#include "libs/skin/controls/SkinControl.h"
 
 #include <memory>
 #include <string>

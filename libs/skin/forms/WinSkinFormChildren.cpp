@@ -1,12 +1,12 @@
+#include "libs/skin/SkinProps.h"
+#include "libs/skin/data/SkinData.h"
+#include "libs/skin/drawing/SkinDraw.h"
+#include "libs/skin/forms/WinSkinForm.h"
 #include "platform/classlib/core/TypInfo.h"
 #include "platform/classlib/forms/Controls.h"
 #include "platform/classlib/forms/Forms.h"
 #include "platform/winapi/controls/TabControl.h"
 #include "platform/winapi/user/ScrollBarControl.h"
-#include "libs/skin/data/SkinData.h"
-#include "libs/skin/drawing/SkinDraw.h"
-#include "libs/skin/SkinProps.h"
-#include "libs/skin/forms/WinSkinForm.h"
 
 #include <algorithm>
 #include <cctype>
@@ -237,7 +237,8 @@ void TWinSkinForm::SkinComponent(TControl& control)
     };
     if (control.Tag() == m_data->DisableTag()) {
         const std::string lower = Lower(control.ClassName());
-        if (windowed && (lower.find("radiogroup") != std::string::npos || lower.find("checkgroup") != std::string::npos))
+        if (windowed &&
+            (lower.find("radiogroup") != std::string::npos || lower.find("checkgroup") != std::string::npos))
             for (int i = 0; i < windowed->ControlCount(); ++i)
                 windowed->Controls(i)->SetTag(m_data->DisableTag());
         return;

@@ -1,13 +1,13 @@
+#include "libs/skin/SkinManage.h"
+#include "libs/skin/data/SkinData.h"
+#include "libs/skin/drawing/SkinDraw.h"
+#include "libs/skin/drawing/SkinRoutines.h"
+#include "libs/skin/forms/WinSkinForm.h"
+#include "libs/skin/forms/WinSkinMenuBar.h"
 #include "platform/classlib/forms/graphics/GraphicsCanvas.h"
 #include "platform/classlib/forms/graphics/GraphicsObjects.h"
 #include "platform/winapi/gdi/Gdi.h"
 #include "platform/winapi/gdi/Text.h"
-#include "libs/skin/data/SkinData.h"
-#include "libs/skin/drawing/SkinDraw.h"
-#include "libs/skin/SkinManage.h"
-#include "libs/skin/drawing/SkinRoutines.h"
-#include "libs/skin/forms/WinSkinForm.h"
-#include "libs/skin/forms/WinSkinMenuBar.h"
 
 #include <algorithm>
 #include <exception>
@@ -20,15 +20,9 @@ namespace {
 
 enum TBorderIndex { LeftBorder = 1, RightBorder = 2, TopBorder = 3, BottomBorder = 4 };
 
-bool IsEmptyRect(const RECT& rect)
-{
-    return rect.right <= rect.left || rect.bottom <= rect.top;
-}
+bool IsEmptyRect(const RECT& rect) { return rect.right <= rect.left || rect.bottom <= rect.top; }
 
-int Frames(int count)
-{
-    return std::max(count, 1);
-}
+int Frames(int count) { return std::max(count, 1); }
 
 // A button's two visibility codes, each true when the window's state asks for the button.
 struct TVisibilityFacts {
@@ -83,10 +77,7 @@ bool FirstCode(int code, const TVisibilityFacts& f, HWND window, int action)
     }
 }
 
-bool SecondCode(int code, const TVisibilityFacts& f)
-{
-    return StateCode(code, f).value_or(false);
-}
+bool SecondCode(int code, const TVisibilityFacts& f) { return StateCode(code, f).value_or(false); }
 
 COLORREF CaptionTextColour(TSkinElements& skin, bool active)
 {
@@ -96,10 +87,7 @@ COLORREF CaptionTextColour(TSkinElements& skin, bool active)
     return ColorToRGB(active ? skin.Colours().TitleTextActive : skin.Colours().TitleTextNoActive);
 }
 
-void Post(HWND window, WPARAM command)
-{
-    (void)PostMessageA(window, WM_SYSCOMMAND, command, 0);
-}
+void Post(HWND window, WPARAM command) { (void)PostMessageA(window, WM_SYSCOMMAND, command, 0); }
 
 } // namespace
 
@@ -139,20 +127,11 @@ void TNCObject::Leave()
     Paint();
 }
 
-TBitmap& TWinSysButton::Image() const
-{
-    return ShowsIcon ? m_form.m_iconBitmap : Element.Image;
-}
+TBitmap& TWinSysButton::Image() const { return ShowsIcon ? m_form.m_iconBitmap : Element.Image; }
 
-int TWinSysButton::Frames() const
-{
-    return ShowsIcon ? 1 : ::Frames(Element.Frame);
-}
+int TWinSysButton::Frames() const { return ShowsIcon ? 1 : ::Frames(Element.Frame); }
 
-void TWinSysButton::Paint()
-{
-    m_form.PaintFrame();
-}
+void TWinSysButton::Paint() { m_form.PaintFrame(); }
 
 void TWinSkinForm::ForgetHotObject()
 {
@@ -256,8 +235,8 @@ void TWinSkinForm::DrawBorder(HDC dc, int index, const RECT& rect)
     const int frame = m_active || Frames(border.Frame) == 1 ? 1 : 2;
     const auto picture = BuildElementBitmap(RECT{0, 0, rect.right - rect.left, rect.bottom - rect.top}, border.Image,
                                             margins, vertical, border.Tile != 1, Frames(border.Frame), frame);
-    (void)BitBlt(dc, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
-                 picture->Canvas()->Handle(), 0, 0, SRCCOPY);
+    (void)BitBlt(dc, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, picture->Canvas()->Handle(),
+                 0, 0, SRCCOPY);
 }
 
 void TWinSkinForm::PaintCaptionBar(HDC dc, int width, int height)
@@ -321,8 +300,8 @@ void TWinSkinForm::DrawCaptionText(HDC dc, const RECT& caption)
     m_textRect = rect;
     if (!title.Image.Empty()) {
         const RECT back{rect.left, caption.top, rect.right, caption.bottom};
-        DrawElementHorz(*m_captionBitmap.Canvas(), back, title.Image, true, true, 2,
-                        m_active ? 1 : 2, TSkinMargins{title.TXTBackleft, 0, title.TXTBackRight, 0});
+        DrawElementHorz(*m_captionBitmap.Canvas(), back, title.Image, true, true, 2, m_active ? 1 : 2,
+                        TSkinMargins{title.TXTBackleft, 0, title.TXTBackRight, 0});
     }
     RECT inner{rect.left + title.TXTBackleft, rect.top, rect.right - title.TXTBackRight, rect.bottom};
     if (!IsEmptyRect(inner))
@@ -333,8 +312,8 @@ void TWinSkinForm::DrawCaptionText(HDC dc, const RECT& caption)
 
 void TWinSkinForm::UpdateButtonVisibility(TWinSysButton& button) const
 {
-    const TVisibilityFacts facts{m_windowState == wsMaximized, m_active, m_hasSysMenu, m_hasMinimize,
-                                 m_hasMaximize, m_borderKind == bkDialog, m_dialog, ShowsMdiButtons()};
+    const TVisibilityFacts facts{m_windowState == wsMaximized, m_active, m_hasSysMenu,     m_hasMinimize, m_hasMaximize,
+                                 m_borderKind == bkDialog,     m_dialog, ShowsMdiButtons()};
     const TDataSkinSysButton& e = button.Element;
     bool visible = FirstCode(e.Visibility, facts, m_window, e.Action) && SecondCode(e.Visibility1, facts);
     button.Enabled = true;

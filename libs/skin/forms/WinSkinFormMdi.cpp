@@ -1,6 +1,6 @@
+#include "libs/skin/SkinManage.h"
 #include "libs/skin/data/SkinData.h"
 #include "libs/skin/drawing/SkinDraw.h"
-#include "libs/skin/SkinManage.h"
 #include "libs/skin/forms/WinSkinForm.h"
 #include "libs/skin/forms/WinSkinMenuBar.h"
 
@@ -67,10 +67,7 @@ void TWinSkinForm::ReleaseMdiClient()
     m_mdiClient = nullptr;
 }
 
-bool TWinSkinForm::IsMaximisedMdiChild() const
-{
-    return m_mdiKind == mkChild && IsZoomed(m_window);
-}
+bool TWinSkinForm::IsMaximisedMdiChild() const { return m_mdiKind == mkChild && IsZoomed(m_window); }
 
 bool TWinSkinForm::ShowsMdiButtons() const
 {
@@ -161,7 +158,8 @@ LRESULT TWinSkinForm::MdiClientMessage(UINT msg, WPARAM wParam, LPARAM lParam)
         if (!m_frameSkinned)
             return result;
         BOOL maximised = FALSE;
-        const auto active = reinterpret_cast<HWND>(SendMessageA(client, WM_MDIGETACTIVE, 0, reinterpret_cast<LPARAM>(&maximised)));
+        const auto active =
+            reinterpret_cast<HWND>(SendMessageA(client, WM_MDIGETACTIVE, 0, reinterpret_cast<LPARAM>(&maximised)));
         if (manager)
             manager->SetMDIMaximised(maximised != FALSE);
         if (!active && m_menuBar && m_data) {

@@ -1,5 +1,8 @@
 #include "libs/skin/forms/WinSkinForm.h"
 
+#include "libs/skin/SkinManage.h"
+#include "libs/skin/data/SkinData.h"
+#include "libs/skin/forms/SkinMenuItem.h"
 #include "platform/classlib/forms/Forms.h"
 #include "platform/classlib/forms/ImgList.h"
 #include "platform/classlib/forms/Menus.h"
@@ -8,9 +11,6 @@
 #include "platform/winapi/gdi/GdiOwners.h"
 #include "platform/winapi/gdi/Text.h"
 #include "platform/winapi/kernel/Clock.h"
-#include "libs/skin/data/SkinData.h"
-#include "libs/skin/SkinManage.h"
-#include "libs/skin/forms/SkinMenuItem.h"
 
 // The skinned system menu, and menu items drawn from the skin: the form's popup menus, its main
 // menu's drop-downs and the window menu's items the skinned bar opens.
@@ -169,9 +169,8 @@ void TWinSkinForm::BuildSystemMenu()
         item->SetChecked((info.fState & MFS_CHECKED) != 0);
         item->SetDefault((info.fState & MFS_DEFAULT) != 0);
         // The window, not the skinner: the command may arrive after the skinner has gone.
-        item->SetOnClick(TNotifyEvent::FromFunction([window, command = info.wID](TObject*) {
-            (void)PostMessageA(window, WM_SYSCOMMAND, command, 0);
-        }));
+        item->SetOnClick(TNotifyEvent::FromFunction(
+            [window, command = info.wID](TObject*) { (void)PostMessageA(window, WM_SYSCOMMAND, command, 0); }));
         item->SetOnDrawItem(SkinnedDrawItem());
         item->SetOnMeasureItem(SkinnedMeasureItem());
         popup->Items()->Add(item);
@@ -183,7 +182,8 @@ void TWinSkinForm::ShowSystemMenu(POINT screen)
 {
     const int doubleClick = static_cast<int>(GetDoubleClickTime());
     const DWORD now = GetTickCount();
-    const bool again = m_systemMenuShown && doubleClick >= 0 && now - m_systemMenuShownAt <= static_cast<DWORD>(doubleClick);
+    const bool again = m_systemMenuShown && doubleClick >= 0 &&
+                       now - m_systemMenuShownAt <= static_cast<DWORD>(doubleClick);
     if (again) {
         // A double click on the system menu's place closes the window, as it does without a skin.
         if (m_hot) {

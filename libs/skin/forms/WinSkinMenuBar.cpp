@@ -1,18 +1,18 @@
 #include "libs/skin/forms/WinSkinMenuBar.h"
 
-#include "platform/classlib/forms/graphics/GraphicsCanvas.h"
-#include "platform/classlib/forms/graphics/GraphicsObjects.h"
+#include "libs/skin/SkinManage.h"
+#include "libs/skin/data/SkinData.h"
+#include "libs/skin/data/SkinElements.h"
+#include "libs/skin/drawing/SkinDraw.h"
+#include "libs/skin/forms/SkinMenuItem.h"
 #include "platform/classlib/forms/Forms.h"
 #include "platform/classlib/forms/Menus.h"
+#include "platform/classlib/forms/graphics/GraphicsCanvas.h"
+#include "platform/classlib/forms/graphics/GraphicsObjects.h"
 #include "platform/winapi/gdi/Gdi.h"
 #include "platform/winapi/gdi/GdiOwners.h"
 #include "platform/winapi/gdi/Text.h"
 #include "platform/winapi/kernel/Threads.h"
-#include "libs/skin/data/SkinData.h"
-#include "libs/skin/drawing/SkinDraw.h"
-#include "libs/skin/data/SkinElements.h"
-#include "libs/skin/SkinManage.h"
-#include "libs/skin/forms/SkinMenuItem.h"
 
 #include <algorithm>
 #include <cctype>
@@ -26,10 +26,7 @@ constexpr int RtlPictureStart = 8; // added to its right margin on a right-to-le
 
 // The frame around a hot or open bar button: the skin's highlight, so that an open button is one
 // flat block of the highlight, as menus show their chosen item, never a framed button.
-TColor BarFrameColour(const TSkinColours& colours)
-{
-    return colours.Hilight;
-}
+TColor BarFrameColour(const TSkinColours& colours) { return colours.Hilight; }
 
 int CaptionWidth(const std::string& caption)
 {
@@ -54,7 +51,8 @@ bool HasAccelerator(const std::string& caption, char key)
             ++i;
             continue;
         }
-        return std::toupper(static_cast<unsigned char>(caption[i + 1])) == std::toupper(static_cast<unsigned char>(key));
+        return std::toupper(static_cast<unsigned char>(caption[i + 1])) ==
+               std::toupper(static_cast<unsigned char>(key));
     }
     return false;
 }
@@ -235,7 +233,7 @@ TMenuBtn* TWinSkinMenu::ButtonAt(POINT frame) const
 TMenuBtn* TWinSkinMenu::ButtonByIndex(int index) const
 {
     return index >= 0 && index < static_cast<int>(m_buttons.size()) ? m_buttons[static_cast<std::size_t>(index)].get()
-                                                                      : nullptr;
+                                                                    : nullptr;
 }
 
 bool TWinSkinMenu::Owns(const TNCObject* object) const
@@ -277,7 +275,7 @@ struct TMenuTracking {
     HMENU dropDown = nullptr;
     int open = -1;
     int switchTo = -1;
-    bool selected = false;           // an item of the drop-down (or a submenu) is highlighted
+    bool selected = false; // an item of the drop-down (or a submenu) is highlighted
     bool selectedHasSubMenu = false;
     bool selectedInDropDown = false; // ... and it belongs to the drop-down itself
     bool firstMessage = true;

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "libs/skin/forms/WinSkinForm.h"
 #include "platform/classlib/forms/graphics/GraphicsBitmap.h"
 #include "platform/winapi/user/WinUser.h"
-#include "libs/skin/forms/WinSkinForm.h"
 
 #include <memory>
 #include <string>

@@ -1,10 +1,10 @@
 #include "libs/skin/forms/WinSkinPopMenu.h"
 
-#include "platform/classlib/forms/graphics/GraphicsCanvas.h"
-#include "platform/winapi/gdi/Gdi.h"
+#include "libs/skin/SkinManage.h"
 #include "libs/skin/data/SkinData.h"
 #include "libs/skin/drawing/SkinDraw.h"
-#include "libs/skin/SkinManage.h"
+#include "platform/classlib/forms/graphics/GraphicsCanvas.h"
+#include "platform/winapi/gdi/Gdi.h"
 
 namespace {
 
@@ -13,10 +13,7 @@ constexpr int MenuFrame = 3;
 
 } // namespace
 
-TWinSkinPopMenu::~TWinSkinPopMenu()
-{
-    Detach();
-}
+TWinSkinPopMenu::~TWinSkinPopMenu() { Detach(); }
 
 void TWinSkinPopMenu::Attach(HWND window, TSkinData& data, int tag)
 {
@@ -74,8 +71,8 @@ bool TWinSkinPopMenu::RenderBackground()
     if (size.right <= 0 || size.bottom <= 0)
         return false;
     const TSkinMargins margins{element->LeftWidth, element->TopHeight, element->RightWidth, element->BottomHeight};
-    const auto picture = BuildElementBitmap(size, element->Image, margins, false, element->Tile == 1,
-                                            element->Frame, 1);
+    const auto picture =
+        BuildElementBitmap(size, element->Image, margins, false, element->Tile == 1, element->Frame, 1);
     m_background.SetPixelFormat(pf24bit);
     m_background.SetSize(size.right, size.bottom);
     (void)BitBlt(m_background.Canvas()->Handle(), 0, 0, size.right, size.bottom, picture->Canvas()->Handle(), 0, 0,

@@ -2,15 +2,15 @@
 // display, applies it, and paints and pokes the frame and paints menu items: no skin may crash the
 // form.
 
+#include "libs/skin/SkinManage.h"
+#include "libs/skin/data/SkinData.h"
+#include "libs/skin/data/SkinReader.h"
+#include "libs/skin/forms/SkinMenuItem.h"
 #include "platform/classlib/core/Streams.h"
 #include "platform/classlib/forms/Forms.h"
 #include "platform/classlib/forms/graphics/GraphicsBitmap.h"
 #include "platform/classlib/forms/graphics/GraphicsCanvas.h"
 #include "platform/winapi/display/headless/HeadlessDisplay.h"
-#include "libs/skin/data/SkinData.h"
-#include "libs/skin/SkinManage.h"
-#include "libs/skin/forms/SkinMenuItem.h"
-#include "libs/skin/data/SkinReader.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -55,7 +55,8 @@ void Poke(HWND window)
 {
     RECT rect{};
     (void)GetWindowRect(window, &rect);
-    const POINT points[] = {{rect.left + 2, rect.top + 2}, {rect.right - 20, rect.top + 8}, {rect.left + 100, rect.top + 12}};
+    const POINT points[] = {
+        {rect.left + 2, rect.top + 2}, {rect.right - 20, rect.top + 8}, {rect.left + 100, rect.top + 12}};
     for (const POINT p : points) {
         const LPARAM at = MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y));
         const LRESULT hit = SendMessageA(window, WM_NCHITTEST, 0, at);

@@ -1,6 +1,14 @@
 #include "SkinTestImages.h"
 #include "SkinnedFormFixture.h"
 
+#include "libs/skin/SkinManage.h"
+#include "libs/skin/SkinTypes.h"
+#include "libs/skin/controls/SkinContainers.h"
+#include "libs/skin/controls/SkinStatusBar.h"
+#include "libs/skin/controls/SkinTab.h"
+#include "libs/skin/controls/SkinUpDown.h"
+#include "libs/skin/drawing/SkinDraw.h"
+#include "libs/skin/drawing/SkinPaint.h"
 #include "platform/classlib/forms/comctrls/ComCtrlsStatusBar.h"
 #include "platform/classlib/forms/comctrls/ComCtrlsTabs.h"
 #include "platform/classlib/forms/extctrls/ExtCtrlsPanel.h"
@@ -9,14 +17,6 @@
 #include "platform/winapi/controls/StatusBar.h"
 #include "platform/winapi/controls/TabControl.h"
 #include "platform/winapi/user/Button.h"
-#include "libs/skin/controls/SkinContainers.h"
-#include "libs/skin/drawing/SkinDraw.h"
-#include "libs/skin/SkinManage.h"
-#include "libs/skin/drawing/SkinPaint.h"
-#include "libs/skin/controls/SkinStatusBar.h"
-#include "libs/skin/controls/SkinTab.h"
-#include "libs/skin/SkinTypes.h"
-#include "libs/skin/controls/SkinUpDown.h"
 
 #include <array>
 #include <functional>
@@ -66,7 +66,8 @@ protected:
         bar->SetParent(m_form.get());
         bar->SetAlign(alNone);
         bar->SetBounds(10, 280, 380, 22);
-        for (const auto& [text, bevel] : {std::pair{"Lowered", pbLowered}, std::pair{"Raised", pbRaised}, std::pair{"Flat", pbNone}}) {
+        for (const auto& [text, bevel] :
+             {std::pair{"Lowered", pbLowered}, std::pair{"Raised", pbRaised}, std::pair{"Flat", pbNone}}) {
             TStatusPanel* panel = bar->Panels()->Add();
             panel->SetText(text);
             panel->SetBevel(bevel);
@@ -194,9 +195,8 @@ TEST_F(BarSkinnersTest, OwnerDrawnPanelsGetTheirFrameAndTheHandlerDrawsOverIt)
     TStatusBar* bar = AddStatusBar();
     bar->Panels()->Items(1)->SetStyle(psOwnerDraw);
     std::vector<std::pair<int, RECT>> drawn;
-    bar->SetOnDrawPanel(TDrawPanelEvent::FromFunction([&](TCustomStatusBar*, TStatusPanel* panel, const TRect& rect) {
-        drawn.emplace_back(panel->Index(), rect);
-    }));
+    bar->SetOnDrawPanel(TDrawPanelEvent::FromFunction(
+        [&](TCustomStatusBar*, TStatusPanel* panel, const TRect& rect) { drawn.emplace_back(panel->Index(), rect); }));
     ShowSkinned();
     ASSERT_FALSE(drawn.empty());
     RECT second{};
@@ -245,8 +245,8 @@ TEST_F(BarSkinnersTest, ABareRightAlignedGroupBoxHasItsCaptionEightPixelsFromThe
 {
     ShowSkinned();
     RegisterButtonClass();
-    const HWND box = CreateWindowExA(0, "BUTTON", "Right", WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 40, 150, 200, 80, Window(),
-                                     nullptr, nullptr, nullptr);
+    const HWND box = CreateWindowExA(0, "BUTTON", "Right", WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 40, 150, 200, 80,
+                                     Window(), nullptr, nullptr, nullptr);
     ASSERT_NE(box, nullptr);
     (void)SetWindowLongA(box, GWL_EXSTYLE, WS_EX_RIGHT);
     auto skinner = std::make_unique<TSkinGroupBox>();

@@ -2,10 +2,10 @@
 
 #include "platform/classlib/forms/comctrls/ComCtrlsCalendar.h"
 #include "platform/classlib/forms/comctrls/ComCtrlsListView.h"
-#include "platform/winapi/controls/ListView.h"
 #include "platform/classlib/forms/extctrls/ExtCtrlsPanel.h"
 #include "platform/classlib/forms/extctrls/ExtCtrlsShapes.h"
 #include "platform/classlib/forms/stdctrls/StdCtrlsListBox.h"
+#include "platform/winapi/controls/ListView.h"
 
 #include <algorithm>
 
@@ -151,7 +151,8 @@ TEST_F(ControlLookColoursTest, ListsShowTheirSelectionInTheSkinsHighlightOnlyWhi
     const struct {
         TWinControl* control;
         int chosenRow;
-    } lists[] = {{view, (selectedRow.top + selectedRow.bottom) / 2}, {list, list->ItemHeight() + list->ItemHeight() / 2}};
+    } lists[] = {{view, (selectedRow.top + selectedRow.bottom) / 2},
+                 {list, list->ItemHeight() + list->ItemHeight() / 2}};
     for (const bool enabled : {true, false}) {
         for (const auto& shown : lists) {
             shown.control->SetEnabled(enabled);

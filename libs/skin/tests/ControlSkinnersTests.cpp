@@ -1,24 +1,24 @@
 #include "SkinTestImages.h"
 #include "SkinnedFormFixture.h"
 
+#include "libs/skin/controls/SkinBitButton.h"
+#include "libs/skin/controls/SkinButton.h"
+#include "libs/skin/controls/SkinCheckRadio.h"
+#include "libs/skin/controls/SkinComBox.h"
+#include "libs/skin/controls/SkinContainers.h"
+#include "libs/skin/controls/SkinEdit.h"
+#include "libs/skin/controls/SkinScrolling.h"
 #include "platform/classlib/core/TypInfo.h"
 #include "platform/classlib/forms/buttons/ButtonsBitBtn.h"
 #include "platform/classlib/forms/buttons/ButtonsSpeedButton.h"
 #include "platform/classlib/forms/extctrls/ExtCtrlsPanel.h"
 #include "platform/classlib/forms/graphics/GraphicsCanvas.h"
-#include "platform/winapi/gdi/Text.h"
 #include "platform/classlib/forms/stdctrls/StdCtrlsButtons.h"
 #include "platform/classlib/forms/stdctrls/StdCtrlsEdit.h"
-#include "platform/winapi/user/Button.h"
-#include "libs/skin/controls/SkinBitButton.h"
-#include "libs/skin/controls/SkinButton.h"
-#include "libs/skin/controls/SkinCheckRadio.h"
-#include "libs/skin/controls/SkinComBox.h"
-#include "libs/skin/controls/SkinEdit.h"
-#include "libs/skin/controls/SkinScrolling.h"
-#include "libs/skin/controls/SkinContainers.h"
-#include "platform/classlib/forms/stdctrls/StdCtrlsScrollBar.h"
 #include "platform/classlib/forms/stdctrls/StdCtrlsListBox.h"
+#include "platform/classlib/forms/stdctrls/StdCtrlsScrollBar.h"
+#include "platform/winapi/gdi/Text.h"
+#include "platform/winapi/user/Button.h"
 
 #include <algorithm>
 #include <vector>
@@ -41,10 +41,7 @@ private:
     std::unique_ptr<TBitmap> m_picture = std::make_unique<TBitmap>();
 };
 
-void DescribePngBitBtn(TClassBuilder& c)
-{
-    c.Object("PngImage", &TPngBitBtn::PngImage, &TPngBitBtn::SetPngImage);
-}
+void DescribePngBitBtn(TClassBuilder& c) { c.Object("PngImage", &TPngBitBtn::PngImage, &TPngBitBtn::SetPngImage); }
 
 // A button that handles its own mouse-down, as a control of another library may.
 class TPressRecordingButton : public TButton {
@@ -249,11 +246,13 @@ protected:
         int compared = 0;
         for (int y = 0; y < picture.Height(); ++y)
             for (int x = 0; x < width; ++x) {
-                const auto expected = static_cast<std::uint32_t>(PixelAt(picture, width * (frame - 1) + x, y)) & 0xFFFFFF;
+                const auto expected = static_cast<std::uint32_t>(PixelAt(picture, width * (frame - 1) + x, y)) &
+                                      0xFFFFFF;
                 if (expected == 0xFF00FF)
                     continue;
                 ++compared;
-                ASSERT_EQ(Shown(At(control, {x, top + y})), SwapRB(expected)) << "frame " << frame << " at " << x << "," << y;
+                ASSERT_EQ(Shown(At(control, {x, top + y})), SwapRB(expected))
+                    << "frame " << frame << " at " << x << "," << y;
             }
         EXPECT_GT(compared, 0);
     }
@@ -768,7 +767,8 @@ TEST_F(ControlSkinnersTest, ASkinnerIsDroppedAsSoonAsItsControlGoes)
         std::function<void(TButton*)> free;
     } cases[] = {
         {"control freed", [](TButton* button) { delete button; }},
-        {"window destroyed first", [](TButton* button) {
+        {"window destroyed first",
+         [](TButton* button) {
              button->DestroyHandle();
              delete button;
          }},
@@ -790,9 +790,9 @@ TEST_F(ControlSkinnersTest, TheApplicationsOnSkinControlChoosesFirst)
 {
     std::vector<std::string> asked;
     TSkinControl* handed = nullptr;
-    m_data->SetOnSkinControl(TOnSkinControl::FromFunction(
-        [&](TObject* sender, TSkinData* data, TControl* parent, TControl* control, const std::string& className,
-            std::unique_ptr<TSkinControl>& skinner) {
+    m_data->SetOnSkinControl(
+        TOnSkinControl::FromFunction([&](TObject* sender, TSkinData* data, TControl* parent, TControl* control,
+                                         const std::string& className, std::unique_ptr<TSkinControl>& skinner) {
             EXPECT_EQ(sender, m_form.get());
             EXPECT_EQ(data, m_data);
             EXPECT_EQ(parent, control->Parent());
@@ -883,8 +883,8 @@ TEST_F(ControlSkinnersTest, APressOnASkinnedButtonRunsTheButtonsOwnMouseDown)
     button->SetParent(m_form.get());
     button->SetBounds(150, 150, 100, 30);
     int handled = 0;
-    button->SetOnMouseDown(TMouseEvent::FromFunction(
-        [&handled](TObject*, TMouseButton, TShiftState, int, int) { ++handled; }));
+    button->SetOnMouseDown(
+        TMouseEvent::FromFunction([&handled](TObject*, TMouseButton, TShiftState, int, int) { ++handled; }));
     ShowWithFocusAside();
     ASSERT_EQ(SendMessageA(button->Handle(), WM_SKIN_QUERYSKINNED, 0, 0), 1);
     Button(At(*button, {10, 12}), true);

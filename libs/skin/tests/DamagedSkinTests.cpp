@@ -2,10 +2,10 @@
 // takes them, or keeps its last good skin, and never crashes.
 #include "SkinnedFormFixture.h"
 
+#include "libs/skin/forms/SkinMenuItem.h"
 #include "platform/classlib/core/Streams.h"
 #include "platform/classlib/forms/graphics/GraphicsCanvas.h"
 #include "platform/winapi/gdi/Gdi.h"
-#include "libs/skin/forms/SkinMenuItem.h"
 #include "tools/skinpack/lib/SkinFolder.h"
 
 #include <functional>
@@ -15,16 +15,13 @@ namespace {
 
 using Entries = TSkinEntries;
 
-TSkinPackageEntry& Ini(Entries& entries)
-{
-    return entries.front();
-}
+TSkinPackageEntry& Ini(Entries& entries) { return entries.front(); }
 
 // Our skin in a container whose version no reader knows.
 std::vector<std::uint8_t> UnknownVersionSkin()
 {
-    std::vector<std::uint8_t> container =
-        BuildSkinContainer(ReadSkinFolder(std::string(MODEM_SOURCE_DIR) + "/assets/skin/modem"), TSkinPackageVersion::v40000);
+    std::vector<std::uint8_t> container = BuildSkinContainer(
+        ReadSkinFolder(std::string(MODEM_SOURCE_DIR) + "/assets/skin/modem"), TSkinPackageVersion::v40000);
     container[0] = 0x39; // 12345
     container[1] = 0x30;
     return PackSkinContainer(container);

@@ -1,9 +1,9 @@
 #include "SkinnedFormFixture.h"
 
+#include "libs/skin/controls/SkinFaces.h"
 #include "platform/classlib/forms/comctrls/ComCtrlsTabs.h"
 #include "platform/classlib/forms/stdctrls/StdCtrlsLabel.h"
 #include "platform/winapi/user/ScrollBarControl.h"
-#include "libs/skin/controls/SkinFaces.h"
 
 namespace {
 
@@ -15,10 +15,7 @@ std::uint32_t ShownColour(TColor colour)
 }
 
 // A point of the client area in the form's whole window: left border 4, caption bar 26.
-POINT InWindow(int x, int y)
-{
-    return POINT{4 + x, 26 + y};
-}
+POINT InWindow(int x, int y) { return POINT{4 + x, 26 + y}; }
 
 } // namespace
 

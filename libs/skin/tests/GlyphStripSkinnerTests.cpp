@@ -1,9 +1,9 @@
 #include "SkinTestImages.h"
 #include "SkinnedFormFixture.h"
 
-#include "platform/classlib/core/TypInfo.h"
 #include "libs/skin/controls/SkinCheckRadio.h"
 #include "libs/skin/controls/SkinObjImage.h"
+#include "platform/classlib/core/TypInfo.h"
 
 #include <vector>
 

@@ -6,12 +6,12 @@
 #include "libs/grid/tools/CalculatorGx.h"
 #include "libs/grid/tools/DBCtrlsGx.h"
 #include "libs/grid/tools/DBCtrlsGxComboBox.h"
-#include "libs/grid/tools/toolctrls/ToolCtrlsGxDropDowns.h"
-#include "platform/winapi/controls/ListBox.h"
 #include "libs/grid/tools/toolctrls/ToolCtrlsGxButtons.h"
+#include "libs/grid/tools/toolctrls/ToolCtrlsGxDropDowns.h"
 #include "platform/classlib/core/StringLists.h"
 #include "platform/classlib/data/ADODB.h"
 #include "platform/classlib/data/DBDataSource.h"
+#include "platform/winapi/controls/ListBox.h"
 
 #include <string>
 #include <utility>
@@ -165,8 +165,8 @@ TEST_F(GridEditorFacesTest, WithoutASkinOrItsPictureTheButtonsKeepTheSystemsFace
     Pump();
     (void)RedrawWindow(Window(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     Pump();
-    for (const auto& [button, kind] : {std::pair{&Ellipsis(), ebfEllipsis}, std::pair{&DropDown(), ebfDropDown},
-                                       std::pair{&Spin(), ebfUpDown}})
+    for (const auto& [button, kind] :
+         {std::pair{&Ellipsis(), ebfEllipsis}, std::pair{&DropDown(), ebfDropDown}, std::pair{&Spin(), ebfUpDown}})
         EXPECT_EQ(DifferencesFromSystemFace(*button, kind), 0) << "kind " << int(kind);
 }
 
@@ -228,8 +228,9 @@ TEST_F(GridEditorFacesTest, ADroppedEditorListMarksTheChosenItemAsTheSkinsMenusD
     (void)GetWindowRect(list.Handle(), &window);
     (void)ClientToScreen(list.Handle(), &client);
     const auto shown = [&](int x, int y) {
-        const std::uint32_t rgb = m_display->WindowPixel(reinterpret_cast<WindowId>(list.Handle()), client.x - window.left + x,
-                                                         client.y - window.top + y)
+        const std::uint32_t rgb = m_display
+                                      ->WindowPixel(reinterpret_cast<WindowId>(list.Handle()),
+                                                    client.x - window.left + x, client.y - window.top + y)
                                       .value_or(0);
         return static_cast<TColor>(((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF));
     };
@@ -303,8 +304,7 @@ TEST_F(GridFacesTest, TheFilterRowsListButtonWearsTheSkinsComboFace)
     m_grid->STFilter()->SetVisible(true);
     ShowInSolidSkin();
     const TRect cell = m_grid->CellRect(1, m_grid->TitleOffset() - 1);
-    EXPECT_EQ(ShownAt(*m_grid, {cell.right - GetSystemMetrics(SM_CXVSCROLL) + 1, cell.top + 2}),
-              ComboFrames[Normal]);
+    EXPECT_EQ(ShownAt(*m_grid, {cell.right - GetSystemMetrics(SM_CXVSCROLL) + 1, cell.top + 2}), ComboFrames[Normal]);
 }
 
 // The title and indicator cells are raised in the skin's button highlight and shadow and parted
@@ -328,8 +328,10 @@ TEST_F(GridFacesTest, TheFixedCellsTakeTheSkinsEdgeColours)
             const int y = (cell.top + cell.bottom) / 2;
             EXPECT_EQ(ShownAt(*m_grid, {cell.left, y}), topLeft) << "left of " << cell.left << "," << cell.top;
             EXPECT_EQ(ShownAt(*m_grid, {x, cell.top}), topLeft) << "top of " << cell.left << "," << cell.top;
-            EXPECT_EQ(ShownAt(*m_grid, {cell.right - 1, y}), bottomRight) << "right of " << cell.left << "," << cell.top;
-            EXPECT_EQ(ShownAt(*m_grid, {x, cell.bottom - 1}), bottomRight) << "bottom of " << cell.left << "," << cell.top;
+            EXPECT_EQ(ShownAt(*m_grid, {cell.right - 1, y}), bottomRight)
+                << "right of " << cell.left << "," << cell.top;
+            EXPECT_EQ(ShownAt(*m_grid, {x, cell.bottom - 1}), bottomRight)
+                << "bottom of " << cell.left << "," << cell.top;
         }
         EXPECT_EQ(ShownAt(*m_grid, {indicator.right, (indicator.top + indicator.bottom) / 2}), line);
     };

@@ -1,11 +1,11 @@
 #include "SkinTestImages.h"
 #include "SkinnedFormFixture.h"
 
+#include "libs/skin/controls/SkinHeader.h"
 #include "platform/classlib/forms/comctrls/ComCtrlsHeader.h"
 #include "platform/classlib/forms/comctrls/ComCtrlsListView.h"
 #include "platform/winapi/controls/Header.h"
 #include "platform/winapi/controls/ListView.h"
-#include "libs/skin/controls/SkinHeader.h"
 
 namespace {
 
@@ -44,8 +44,7 @@ protected:
         if (!header)
             header = Header();
         RECT item{};
-        EXPECT_TRUE(
-            SendMessageA(header, HDM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item)));
+        EXPECT_TRUE(SendMessageA(header, HDM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item)));
         (void)MapWindowPoints(header, nullptr, reinterpret_cast<POINT*>(&item), 2);
         RECT window{};
         (void)GetWindowRect(Window(), &window);
@@ -62,8 +61,9 @@ protected:
         for (int y = 0; y < bar.TopHeight; ++y)
             for (int x = 0; x < bar.LeftWidth; ++x) {
                 const auto top = static_cast<std::uint32_t>(PixelAt(bar.Image, width * (frame - 1) + x, y)) & 0xFFFFFF;
-                const auto bottom = static_cast<std::uint32_t>(PixelAt(bar.Image, width * (frame - 1) + x,
-                                                                       bar.Image.Height() - 1 - y)) & 0xFFFFFF;
+                const auto bottom = static_cast<std::uint32_t>(
+                                        PixelAt(bar.Image, width * (frame - 1) + x, bar.Image.Height() - 1 - y)) &
+                                    0xFFFFFF;
                 ASSERT_EQ(Shown({item.left + x, item.top + y}), SwapRB(top)) << "frame " << frame;
                 ASSERT_EQ(Shown({item.left + x, item.top + height - 1 - y}), SwapRB(bottom)) << "frame " << frame;
             }

@@ -18,7 +18,7 @@ struct DecodeResult {
     Bytes output;
     std::size_t bytesRead = 0;
     std::size_t readerCalls = 0;
-    bool answeredShort = false;             // the reader gave less than it was asked for
+    bool answeredShort = false; // the reader gave less than it was asked for
     std::size_t callsAfterAShortAnswer = 0;
 };
 
@@ -46,10 +46,7 @@ DecodeResult Decode(const Bytes& input, std::int32_t size)
     return result;
 }
 
-Bytes Encode(const Bytes& data)
-{
-    return LzhEncode(data.data(), data.size());
-}
+Bytes Encode(const Bytes& data) { return LzhEncode(data.data(), data.size()); }
 
 Bytes RandomBytes(std::size_t size, unsigned seed)
 {
@@ -99,10 +96,7 @@ Bytes AllByteValues(int rounds)
     return bytes;
 }
 
-Bytes Of(const std::string& text)
-{
-    return Bytes(text.begin(), text.end());
-}
+Bytes Of(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
 // Streams worked out by hand from the starting tree (so that the packer and the decoder cannot
 // share a mistake): "A" is 111001101 and the shortest match symbol 10001100 from the start; a
@@ -180,7 +174,8 @@ TEST(TLZH, OnceTheInputRunsOutTheRestIsZerosWithoutDecoding)
     constexpr std::int32_t claimed = 64 << 20;
     const DecodeResult tiny = Decode({0xE6, 0xC6, 0x00}, claimed);
     EXPECT_GE(tiny.output.size(), std::size_t{claimed});
-    EXPECT_TRUE(std::all_of(tiny.output.begin() + 3 * 60, tiny.output.end(), [](std::uint8_t byte) { return byte == 0; }));
+    EXPECT_TRUE(
+        std::all_of(tiny.output.begin() + 3 * 60, tiny.output.end(), [](std::uint8_t byte) { return byte == 0; }));
     EXPECT_EQ(tiny.readerCalls, 1u);
 }
 

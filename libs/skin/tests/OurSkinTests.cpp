@@ -1,9 +1,9 @@
 // The skin the program ships (assets/skin/modem.skn) read the way the skin data component reads
 // it: whatever the drawing code or the packer changes, the engine must still find all of it.
-#include "platform/classlib/core/Streams.h"
 #include "libs/skin/data/QuickIni.h"
 #include "libs/skin/data/SkinElements.h"
 #include "libs/skin/data/SkinReader.h"
+#include "platform/classlib/core/Streams.h"
 
 #include <gtest/gtest.h>
 
@@ -29,10 +29,7 @@ const char* const ElementNames[] = {
 // clang-format on
 
 // System colours are negative: a colour the skin did not set keeps one of them.
-bool IsSkinColour(TColor colour)
-{
-    return colour >= 0 && colour <= 0xFFFFFF;
-}
+bool IsSkinColour(TColor colour) { return colour >= 0 && colour <= 0xFFFFFF; }
 
 } // namespace
 

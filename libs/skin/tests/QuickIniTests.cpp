@@ -7,37 +7,36 @@
 
 namespace {
 
-const std::string Skin = std::string(
-    "; a skin\r\n"
-    "[Title]\r\n"
-    "  Rightwidth = 8  \r\n"
-    "Height=24\r"
-    "Colour=0x10\n"
-    "Bare=0x\r\n"
-    "Dollar=$10\r\n"
-    "Wrap=0xFFFFFFFF\r\n"
-    "Negative=-12\r\n"
-    "Word=twelve\r\n"
-    "Huge=4294967296\r\n"
-    "Frame=\r\n"
-    "Frame=3\r\n"
-    "Height=99\r\n"
-    ";[Border]\r\n"
-    "Left=5\r\n"
-    "\r\n"
-    "[\r\n"
-    "Open=1\r\n"
-    "[Button]\r\n"
-    "NoEquals\r\n"
-    "Left = a = b\r\n"
-    "[ ]\r\n"
-    "Blank=yes\r\n"
-    "[title]\r\n"
-    "Height=1\r\n"
-    "Later=1\r\n"
-    "[Tail]\r\n"
-    "Kept=1\r\n") +
-    std::string("Cut=1\0[After]\r\nHidden=1\r\n", 25);
+const std::string Skin = std::string("; a skin\r\n"
+                                     "[Title]\r\n"
+                                     "  Rightwidth = 8  \r\n"
+                                     "Height=24\r"
+                                     "Colour=0x10\n"
+                                     "Bare=0x\r\n"
+                                     "Dollar=$10\r\n"
+                                     "Wrap=0xFFFFFFFF\r\n"
+                                     "Negative=-12\r\n"
+                                     "Word=twelve\r\n"
+                                     "Huge=4294967296\r\n"
+                                     "Frame=\r\n"
+                                     "Frame=3\r\n"
+                                     "Height=99\r\n"
+                                     ";[Border]\r\n"
+                                     "Left=5\r\n"
+                                     "\r\n"
+                                     "[\r\n"
+                                     "Open=1\r\n"
+                                     "[Button]\r\n"
+                                     "NoEquals\r\n"
+                                     "Left = a = b\r\n"
+                                     "[ ]\r\n"
+                                     "Blank=yes\r\n"
+                                     "[title]\r\n"
+                                     "Height=1\r\n"
+                                     "Later=1\r\n"
+                                     "[Tail]\r\n"
+                                     "Kept=1\r\n") +
+                         std::string("Cut=1\0[After]\r\nHidden=1\r\n", 25);
 
 class TQuickIniTest : public testing::Test {
 protected:
@@ -82,8 +81,8 @@ TEST_F(TQuickIniTest, ReadIntegerTakesDecimalAndBothHexForms)
         std::int32_t expected;
     };
     const Case cases[] = {
-        {"Height", 24},  {"Colour", 16}, {"Bare", -7}, {"Dollar", 16},   {"Wrap", -1},
-        {"Negative", -12}, {"Word", -7}, {"Huge", -7}, {"Missing", -7}, {"Frame", -7},
+        {"Height", 24},    {"Colour", 16}, {"Bare", -7}, {"Dollar", 16},  {"Wrap", -1},
+        {"Negative", -12}, {"Word", -7},   {"Huge", -7}, {"Missing", -7}, {"Frame", -7},
     };
     for (const Case& test : cases)
         EXPECT_EQ(m_ini.ReadInteger("Title", test.key, -7), test.expected) << test.key;

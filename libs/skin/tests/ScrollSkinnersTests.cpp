@@ -1,14 +1,14 @@
 #include "SkinTestImages.h"
 #include "SkinnedFormFixture.h"
 
+#include "libs/skin/controls/SkinScrollBar.h"
+#include "libs/skin/controls/SkinScrolling.h"
 #include "platform/classlib/core/TypInfo.h"
 #include "platform/classlib/forms/extctrls/ExtCtrlsPanel.h"
 #include "platform/classlib/forms/stdctrls/StdCtrlsListBox.h"
 #include "platform/classlib/forms/stdctrls/StdCtrlsScrollBar.h"
 #include "platform/winapi/controls/ListBox.h"
 #include "platform/winapi/user/ScrollBarControl.h"
-#include "libs/skin/controls/SkinScrollBar.h"
-#include "libs/skin/controls/SkinScrolling.h"
 
 #include <string>
 
@@ -57,12 +57,12 @@ TEST(ScrollControlBarInfoTest, ThumbFollowsPositionAndKeepsItsMinimum)
     };
     // A vertical bar of 200 pixels with 16-pixel arrows: a track of 168.
     const Row rows[] = {
-        {0, 100, 11, 0, 16, 33},   // page 11 of 100: 168 * 10 / 100 rounds to 17, starting at the arrow
+        {0, 100, 11, 0, 16, 33},    // page 11 of 100: 168 * 10 / 100 rounds to 17, starting at the arrow
         {0, 100, 11, 50, 100, 117}, // 16 + 168 * 50 / 100
-        {0, 100, 2, 50, 96, 104},  // a 2-pixel thumb becomes 8, placed along 160 pixels
-        {0, 100, 0, 50, 92, 108},  // no page: an arrow-long thumb along 152 pixels
-        {5, 5, 1, 5, 16, 24},      // an empty range stays at the first arrow
-        {0, 100, 0, 0, 16, 32},    // at the minimum: the arrow size
+        {0, 100, 2, 50, 96, 104},   // a 2-pixel thumb becomes 8, placed along 160 pixels
+        {0, 100, 0, 50, 92, 108},   // no page: an arrow-long thumb along 152 pixels
+        {5, 5, 1, 5, 16, 24},       // an empty range stays at the first arrow
+        {0, 100, 0, 0, 16, 32},     // at the minimum: the arrow size
     };
     for (const Row& row : rows) {
         SCROLLINFO info{sizeof(SCROLLINFO), SIF_ALL, row.min, row.max, row.page, row.pos, 0};
@@ -140,8 +140,8 @@ protected:
             for (int x = from; x < to; ++x) {
                 const std::uint32_t expected = Colour(source, frameWidth * (frame - 1) + x, y);
                 if (expected != 0xFF00FF) {
-                    ASSERT_EQ(Shown({at.x + x, at.y + y}), SwapRB(expected)) << "frame " << frame << " at " << x
-                                                                              << "," << y;
+                    ASSERT_EQ(Shown({at.x + x, at.y + y}), SwapRB(expected))
+                        << "frame " << frame << " at " << x << "," << y;
                 }
             }
     }
@@ -243,8 +243,8 @@ TEST_F(ScrollSkinnersTest, TheBarPictureKeepsToTheSystemThicknessAndToItsSurface
     bar.surface = SIZE{40, 100};
     bar.stretched = true;
     TBitmap picture;
-    for (const auto& [arrow, thickness] : {std::pair{image + 2, image}, std::pair{image + 3, image + 3},
-                                           std::pair{image - 3, image - 3}}) {
+    for (const auto& [arrow, thickness] :
+         {std::pair{image + 2, image}, std::pair{image + 3, image + 3}, std::pair{image - 3, image - 3}}) {
         bar.arrow = arrow;
         ASSERT_TRUE(DrawBarPicture(*m_data, bar, picture));
         EXPECT_EQ(picture.Width(), thickness) << "arrow " << arrow;
@@ -430,8 +430,8 @@ TEST_F(ScrollSkinnersTest, ABareScrollBarWindowShowsTheSkinsArrowsAndThumb)
     const int width = GetSystemMetrics(SM_CXVSCROLL);
     const HWND vertical = CreateWindowExA(0, WC_SCROLLBARA, "", WS_CHILD | WS_VISIBLE | SBS_VERT, 300, 20, width, 200,
                                           Window(), nullptr, nullptr, nullptr);
-    const HWND horizontal = CreateWindowExA(0, WC_SCROLLBARA, "", WS_CHILD | WS_VISIBLE | SBS_HORZ, 20, 250, 200,
-                                            width, Window(), nullptr, nullptr, nullptr);
+    const HWND horizontal = CreateWindowExA(0, WC_SCROLLBARA, "", WS_CHILD | WS_VISIBLE | SBS_HORZ, 20, 250, 200, width,
+                                            Window(), nullptr, nullptr, nullptr);
     ASSERT_NE(vertical, nullptr);
     ASSERT_NE(horizontal, nullptr);
     const SCROLLINFO range{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE, 0, 29, 10, 0, 0};
@@ -497,8 +497,8 @@ TEST_F(ScrollSkinnersTest, ABareListWindowIsSkinnedThroughItsWindowProcedure)
 {
     RegisterListBoxClass();
     ShowSkinned();
-    const HWND bare = CreateWindowExA(0, "ListBox", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_BORDER, 200, 150,
-                                      120, 100, Window(), nullptr, nullptr, nullptr);
+    const HWND bare = CreateWindowExA(0, "ListBox", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_BORDER, 200, 150, 120,
+                                      100, Window(), nullptr, nullptr, nullptr);
     ASSERT_NE(bare, nullptr);
     for (int i = 0; i < 30; ++i)
         (void)SendMessageA(bare, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Number"));

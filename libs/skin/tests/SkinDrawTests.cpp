@@ -109,9 +109,8 @@ TEST_F(SkinDrawTest, TileBitmapStaysInsideItsTarget)
 
 TEST_F(SkinDrawTest, TransparentDrawingLeavesTheKeyColourOut)
 {
-    const auto source = MakeBitmap(6, 6, [](int x, int y) {
-        return (x >= 2 && x < 4 && y >= 2 && y < 4) ? SkinKeyColour : ColourA;
-    });
+    const auto source =
+        MakeBitmap(6, 6, [](int x, int y) { return (x >= 2 && x < 4 && y >= 2 && y < 4) ? SkinKeyColour : ColourA; });
     DrawElement(Dc(), RECT{4, 4, 16, 16}, *source, false, false, true, 1, 1, Margins2);
     EXPECT_EQ(At(4, 4), ColourA);
     EXPECT_EQ(At(15, 15), ColourA);

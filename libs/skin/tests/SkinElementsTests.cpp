@@ -1,14 +1,14 @@
 #include "libs/skin/data/SkinElements.h"
 
 #include "SkinTestImages.h"
-#include "platform/classlib/forms/graphics/GraphicsObjects.h"
-#include "platform/classlib/core/Resources.h"
-#include "platform/winapi/user/WinUser.h"
 #include "libs/skin/data/QuickIni.h"
-#include "libs/skin/drawing/SkinDraw.h"
 #include "libs/skin/data/SkinElementReader.h"
 #include "libs/skin/data/SkinReader.h"
+#include "libs/skin/drawing/SkinDraw.h"
 #include "libs/skin/drawing/SkinRoutines.h"
+#include "platform/classlib/core/Resources.h"
+#include "platform/classlib/forms/graphics/GraphicsObjects.h"
+#include "platform/winapi/user/WinUser.h"
 #include "tools/skinpack/lib/SkinPackageWriter.h"
 
 #include <gtest/gtest.h>
@@ -106,10 +106,7 @@ std::string FullIni()
     return text;
 }
 
-TSkinPackageEntry BmpEntry(const std::string& name, TBitmap& bitmap)
-{
-    return {name, BmpBytes(bitmap)};
-}
+TSkinPackageEntry BmpEntry(const std::string& name, TBitmap& bitmap) { return {name, BmpBytes(bitmap)}; }
 
 std::vector<TSkinPackageEntry> FullBitmaps()
 {
@@ -151,7 +148,8 @@ protected:
     void Load(const std::string& ini, std::vector<TSkinPackageEntry> bitmaps)
     {
         RegisterTrackResource();
-        bitmaps.insert(bitmaps.begin(), TSkinPackageEntry{"skin.ini", std::vector<std::uint8_t>(ini.begin(), ini.end())});
+        bitmaps.insert(bitmaps.begin(),
+                       TSkinPackageEntry{"skin.ini", std::vector<std::uint8_t>(ini.begin(), ini.end())});
         const auto package = PackSkinContainer(BuildSkinContainer(bitmaps, TSkinPackageVersion::v40000));
         TMemoryStream stream;
         stream.WriteBuffer(package.data(), package.size());

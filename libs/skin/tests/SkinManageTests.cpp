@@ -1,5 +1,7 @@
 #include "SkinnedFormFixture.h"
 
+#include "SkinTestImages.h"
+#include "libs/skin/controls/SkinControlKinds.h"
 #include "platform/classlib/core/FormReader.h"
 #include "platform/classlib/core/Streams.h"
 #include "platform/classlib/forms/Dialogs.h"
@@ -11,8 +13,6 @@
 #include "platform/winapi/gdi/Icons.h"
 #include "platform/winapi/gdi/Text.h"
 #include "platform/winapi/kernel/Threads.h"
-#include "libs/skin/controls/SkinControlKinds.h"
-#include "SkinTestImages.h"
 
 #include <functional>
 #include <vector>
@@ -212,10 +212,11 @@ TEST_F(SkinManageTest, MessageBoxesFollowTheSettingsOfTheMainSkinData)
     const Case cases[] = {{"skinned with the main skin data", false, true}, {"refused by the handler", true, false}};
     const HHOOK hook = SetWindowsHookExA(WH_MSGFILTER, BoxFilter, nullptr, GetCurrentThreadId());
     for (const Case& c : cases) {
-        m_data->SetOnFormSkin(TOnFormSkin::FromFunction([refused = c.refused](TObject*, const std::string& name, bool& doSkin) {
-            if (refused && name == "#32770")
-                doSkin = false;
-        }));
+        m_data->SetOnFormSkin(
+            TOnFormSkin::FromFunction([refused = c.refused](TObject*, const std::string& name, bool& doSkin) {
+                if (refused && name == "#32770")
+                    doSkin = false;
+            }));
         bool looked = false;
         g_inBox = [&](HWND box) {
             looked = true;

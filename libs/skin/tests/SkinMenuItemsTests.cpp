@@ -1,13 +1,13 @@
 #include "SkinnedFormFixture.h"
 
-#include "platform/classlib/forms/graphics/GraphicsObjects.h"
+#include "libs/skin/forms/SkinMenuItem.h"
+#include "libs/skin/forms/WinSkinMenuBar.h"
 #include "platform/classlib/forms/ImgList.h"
 #include "platform/classlib/forms/Menus.h"
+#include "platform/classlib/forms/graphics/GraphicsObjects.h"
 #include "platform/winapi/gdi/Gdi.h"
 #include "platform/winapi/gdi/Text.h"
 #include "platform/winapi/kernel/Threads.h"
-#include "libs/skin/forms/SkinMenuItem.h"
-#include "libs/skin/forms/WinSkinMenuBar.h"
 
 #include <functional>
 #include <string>
@@ -77,7 +77,8 @@ protected:
     // the input before it reads.
     void Nudge()
     {
-        m_display->InjectMouseMove(reinterpret_cast<WindowId>(Window()), POINT{WindowSize().cx / 2, WindowSize().cy / 2});
+        m_display->InjectMouseMove(reinterpret_cast<WindowId>(Window()),
+                                   POINT{WindowSize().cx / 2, WindowSize().cy / 2});
     }
 
     // An item of the skinned system menu by its command.
@@ -97,7 +98,7 @@ protected:
     void AfterKeys(std::vector<unsigned> keys, std::function<void(HWND popup)> look)
     {
         g_look = [this, keys, look, typed = false, seen = std::size_t{0}, painted = false](HWND popup,
-                                                                                         const MSG& msg) mutable {
+                                                                                           const MSG& msg) mutable {
             if (!typed) {
                 typed = true;
                 for (unsigned key : keys)
@@ -173,7 +174,8 @@ TEST_F(SkinMenuItemsTest, PopupMenuItemsAreDrawnFromTheSkinAndChosenByKeysAndMou
     const TSkinColours& colours = m_data->Elements().Colours();
     const int frameWidth = item.Image.Width() / 5;
     const std::uint32_t selection = ImagePixel(item.Image, 3 * frameWidth + frameWidth / 2, item.Image.Height() / 2);
-    const std::uint32_t separatorLine = ImagePixel(item.Image, frameWidth + frameWidth / 2, item.Image.Height() / 2 - 1);
+    const std::uint32_t separatorLine =
+        ImagePixel(item.Image, frameWidth + frameWidth / 2, item.Image.Height() / 2 - 1);
     bool looked = false;
     AfterKeys({VK_DOWN, VK_DOWN}, [&](HWND popup) {
         looked = true;
@@ -187,7 +189,8 @@ TEST_F(SkinMenuItemsTest, PopupMenuItemsAreDrawnFromTheSkinAndChosenByKeysAndMou
         const RECT first = rect(0), highlighted = rect(1), separator = rect(2), grey = rect(3);
         const int middle = (first.top + first.bottom) / 2;
         // An item in the normal state shows the popup's skinned ground through the item picture.
-        EXPECT_EQ(PopupPixel(popup, {first.left + 1, middle}), ImagePixel(ground.Image, first.left + 1 - window.left, 12));
+        EXPECT_EQ(PopupPixel(popup, {first.left + 1, middle}),
+                  ImagePixel(ground.Image, first.left + 1 - window.left, 12));
         EXPECT_EQ(PopupPixel(popup, {highlighted.right - 8, (highlighted.top + highlighted.bottom) / 2}), selection)
             << "the highlighted item wears the picture's selected frame";
         EXPECT_GT(CountPixels(popup, separator, separatorLine), 10) << "the separator is the picture's line";
@@ -226,8 +229,7 @@ TEST_F(SkinMenuItemsTest, UnskinningTakesBackOnlyTheDrawingTheSkinGave)
     auto* menu = new TPopupMenu(m_form.get());
     TMenuItem* plain = AddItem(menu->Items(), "&Plain");
     TMenuItem* own = AddItem(menu->Items(), "&Own");
-    const TMenuDrawItemEvent ownDrawing =
-        TMenuDrawItemEvent::FromFunction([](TObject*, TCanvas*, TRect, bool) {});
+    const TMenuDrawItemEvent ownDrawing = TMenuDrawItemEvent::FromFunction([](TObject*, TCanvas*, TRect, bool) {});
     own->SetOnDrawItem(ownDrawing);
     auto* excluded = new TPopupMenu(m_form.get());
     excluded->SetTag(m_data->DisableTag());
@@ -264,7 +266,8 @@ TEST_F(SkinMenuItemsTest, TheSystemMenuIsTheSkinsOwnAndFollowsTheWindowsState)
          {{SC_RESTORE, true}, {SC_MOVE, false}, {SC_SIZE, false}, {SC_MINIMIZE, true}, {SC_MAXIMIZE, false}, {SC_CLOSE, true}}},
     };
     // clang-format on
-    const std::pair<UINT, int> glyphs[] = {{SC_RESTORE, 0}, {SC_MAXIMIZE, 1}, {SC_MINIMIZE, 2}, {SC_CLOSE, 3}, {SC_MOVE, -1}};
+    const std::pair<UINT, int> glyphs[] = {
+        {SC_RESTORE, 0}, {SC_MAXIMIZE, 1}, {SC_MINIMIZE, 2}, {SC_CLOSE, 3}, {SC_MOVE, -1}};
     for (const Case& c : cases) {
         (void)ShowWindow(Window(), c.show);
         Pump();
@@ -284,8 +287,8 @@ TEST_F(SkinMenuItemsTest, TheSystemMenuIsTheSkinsOwnAndFollowsTheWindowsState)
             return true;
         };
         // A right click on the caption.
-        m_display->InjectMouseButton(reinterpret_cast<WindowId>(Window()), {WindowSize().cx / 2, 12}, MouseButton::Right,
-                                     true);
+        m_display->InjectMouseButton(reinterpret_cast<WindowId>(Window()), {WindowSize().cx / 2, 12},
+                                     MouseButton::Right, true);
         Nudge();
         Pump();
         EXPECT_TRUE(looked) << c.name;
@@ -326,8 +329,8 @@ TEST_F(SkinMenuItemsTest, TheSystemMenuIsChosenByKeysAndByMouse)
         (void)GetWindowRect(popup, &popupRect);
         const TMenuItem* minimize = SystemItem(SC_MINIMIZE);
         RECT item{};
-        EXPECT_TRUE(GetMenuItemRect(nullptr, Skinner()->SystemMenu()->Handle(), static_cast<UINT>(minimize->MenuIndex()),
-                                    &item));
+        EXPECT_TRUE(GetMenuItemRect(nullptr, Skinner()->SystemMenu()->Handle(),
+                                    static_cast<UINT>(minimize->MenuIndex()), &item));
         const POINT at{(item.left + item.right) / 2 - popupRect.left, (item.top + item.bottom) / 2 - popupRect.top};
         m_display->InjectMouseButton(reinterpret_cast<WindowId>(popup), at, MouseButton::Left, true);
         m_display->InjectMouseButton(reinterpret_cast<WindowId>(popup), at, MouseButton::Left, false);
@@ -522,12 +525,9 @@ TEST_F(SkinMenuItemsTest, ItemsMakeRoomForTheSkinsPictureButNoMoreThanItHolds)
         int added;
     };
     const Case cases[] = {
-        {TMenuMeasure::PopupMenu, true, 4, 4 + 12},
-        {TMenuMeasure::PopupMenu, false, 4, 4 + 12 + 23},
-        {TMenuMeasure::MainMenu, true, 4, 4 + 10},
-        {TMenuMeasure::MainMenu, false, 4, 4 + 10 + 25},
-        {TMenuMeasure::WindowMenu, false, 4, 4 + 26},
-        {TMenuMeasure::PopupMenu, true, 100000, frameWidth + 12},
+        {TMenuMeasure::PopupMenu, true, 4, 4 + 12},   {TMenuMeasure::PopupMenu, false, 4, 4 + 12 + 23},
+        {TMenuMeasure::MainMenu, true, 4, 4 + 10},    {TMenuMeasure::MainMenu, false, 4, 4 + 10 + 25},
+        {TMenuMeasure::WindowMenu, false, 4, 4 + 26}, {TMenuMeasure::PopupMenu, true, 100000, frameWidth + 12},
         {TMenuMeasure::PopupMenu, true, -30, 12},
     };
     for (const Case& c : cases) {

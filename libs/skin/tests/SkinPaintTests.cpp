@@ -1,5 +1,5 @@
-#include "libs/skin/drawing/SkinPaint.h"
 #include "libs/skin/SkinProps.h"
+#include "libs/skin/drawing/SkinPaint.h"
 
 #include "SkinTestImages.h"
 #include "SkinnedFormFixture.h"
@@ -117,7 +117,8 @@ TEST(SkinPaintTest, ParentColourFallsBackWithoutAParent)
 
 TEST(SkinPaintTest, CopyBitmapTakesSizeFormatAndPicture)
 {
-    const auto source = MakeBitmap(7, 5, [](int x, int y) { return RGB(x * 30, y * 40, 90); }, pf32bit);
+    const auto source = MakeBitmap(
+        7, 5, [](int x, int y) { return RGB(x * 30, y * 40, 90); }, pf32bit);
     TBitmap dest;
     dest.SetSize(2, 2);
     CopyBitmap(*source, dest);
@@ -152,8 +153,8 @@ TEST_F(SkinWindowTest, PopupWindowsAreToldFromChildren)
 TEST_F(SkinWindowTest, WindowTextIsWholeWhateverItsLength)
 {
     const std::string text(1500, 'x');
-    const HWND window = CreateWindowExA(0, "BUTTON", text.c_str(), WS_CHILD, 0, 0, 10, 10, Window(), nullptr, nullptr,
-                                        nullptr);
+    const HWND window =
+        CreateWindowExA(0, "BUTTON", text.c_str(), WS_CHILD, 0, 0, 10, 10, Window(), nullptr, nullptr, nullptr);
     ASSERT_TRUE(window);
     EXPECT_EQ(WindowText(window), text);
     (void)SetWindowTextA(window, "");

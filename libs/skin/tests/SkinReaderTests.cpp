@@ -23,10 +23,7 @@ void AppendU32(Bytes& bytes, std::uint32_t value)
     PutU32(bytes, bytes.size() - 4, value);
 }
 
-Bytes Of(const std::string& text)
-{
-    return Bytes(text.begin(), text.end());
-}
+Bytes Of(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
 std::string Text(TMemoryStream& stream)
 {

@@ -41,9 +41,11 @@ TEST(BlendColorsTest, SharesArePercentagesBelowOneHundredAndPerMilleFromThere)
 TEST(GradientTableTest, EntriesRunFromStartTowardEnd)
 {
     EXPECT_EQ(GradientTable(1, Rgb(0, 0, 0), Rgb(100, 50, 11)), TGradientTable{Rgb(50, 25, 5)});
-    EXPECT_EQ(GradientTable(3, Rgb(0, 0, 0), Rgb(100, 0, 0)), (TGradientTable{Rgb(0, 0, 0), Rgb(50, 0, 0), Rgb(100, 0, 0)}));
+    EXPECT_EQ(GradientTable(3, Rgb(0, 0, 0), Rgb(100, 0, 0)),
+              (TGradientTable{Rgb(0, 0, 0), Rgb(50, 0, 0), Rgb(100, 0, 0)}));
     // Division truncates toward zero, so a falling channel stops one short.
-    EXPECT_EQ(GradientTable(3, Rgb(100, 0, 0), Rgb(0, 0, 0)), (TGradientTable{Rgb(100, 0, 0), Rgb(51, 0, 0), Rgb(1, 0, 0)}));
+    EXPECT_EQ(GradientTable(3, Rgb(100, 0, 0), Rgb(0, 0, 0)),
+              (TGradientTable{Rgb(100, 0, 0), Rgb(51, 0, 0), Rgb(1, 0, 0)}));
     EXPECT_THROW((void)GradientTable(0, 0, 0), EInvalidOperation);
 }
 
@@ -135,9 +137,11 @@ TEST(BitmapTransformTest, KeyColourReplacement)
 // The mean is truncated, and a 32-bit picture comes out with 24 bits a pixel.
 TEST(BitmapTransformTest, GreyTakesEachPixelsChannelMean)
 {
-    auto bitmap = MakeBitmap(3, 1, [](int x, int) {
-        return x == 0 ? Rgb(10, 20, 61) : x == 1 ? Rgb(255, 0, 255) : Rgb(90, 90, 90);
-    }, pf32bit);
+    auto bitmap = MakeBitmap(
+        3, 1, [](int x, int) { return x == 0   ? Rgb(10, 20, 61)
+                                      : x == 1 ? Rgb(255, 0, 255)
+                                               : Rgb(90, 90, 90); },
+        pf32bit);
     GreyBitmap(*bitmap);
     EXPECT_EQ(bitmap->PixelFormat(), pf24bit);
     EXPECT_EQ(PixelAt(*bitmap, 0, 0), Rgb(30, 30, 30));
@@ -153,7 +157,9 @@ TEST(WideTextTest, PartNeverReadsPastTheText)
     EXPECT_EQ(WideTextPart(text, 0), u"");
     EXPECT_EQ(WideTextPart(text, 1000), u"abc");
     EXPECT_EQ(WideTextPart(nullptr, 3), u"");
-    EXPECT_EQ(ToWideText("Gr\xC3\xB6\xC3\x9F" "e"), u"Gr\u00F6\u00DFe");
+    EXPECT_EQ(ToWideText("Gr\xC3\xB6\xC3\x9F"
+                         "e"),
+              u"Gr\u00F6\u00DFe");
 }
 
 TEST(WideTextTest, BothFamiliesDrawTheSameText)
@@ -233,8 +239,8 @@ TEST_F(SkinSystemTest, OnlyFirstReleasesOfANewerGenerationRemoveTheCaption)
         SkinSystem().MinorVersion = c.minor;
         SkinSystem().IsNT = c.nt;
         EXPECT_EQ(RemovesCaption(c.exStyle, c.owned, c.mdiChild), c.removes)
-            << c.major << "." << c.minor << " nt " << c.nt << " ex " << c.exStyle << " owned " << c.owned
-            << " mdi " << c.mdiChild;
+            << c.major << "." << c.minor << " nt " << c.nt << " ex " << c.exStyle << " owned " << c.owned << " mdi "
+            << c.mdiChild;
     }
 }
 

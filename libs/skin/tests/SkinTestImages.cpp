@@ -1,7 +1,7 @@
 #include "SkinTestImages.h"
 
-#include "platform/classlib/forms/graphics/GraphicsCanvas.h"
 #include "platform/classlib/core/Streams.h"
+#include "platform/classlib/forms/graphics/GraphicsCanvas.h"
 
 std::unique_ptr<TBitmap> MakeBitmap(int width, int height, const TPixelSource& pixel, TPixelFormat format)
 {
@@ -33,7 +33,4 @@ std::vector<std::uint8_t> BmpBytes(TBitmap& bitmap)
     return std::vector<std::uint8_t>(bytes, bytes + stream.Size());
 }
 
-TColor PixelAt(TBitmap& bitmap, int x, int y)
-{
-    return bitmap.Canvas()->Pixels(x, y);
-}
+TColor PixelAt(TBitmap& bitmap, int x, int y) { return bitmap.Canvas()->Pixels(x, y); }

@@ -3,10 +3,7 @@
 #include "platform/classlib/core/Streams.h"
 #include "tools/skinpack/lib/SkinFolder.h"
 
-std::string OurSkinFile()
-{
-    return std::string(MODEM_SOURCE_DIR) + "/assets/skin/modem.skn";
-}
+std::string OurSkinFile() { return std::string(MODEM_SOURCE_DIR) + "/assets/skin/modem.skn"; }
 
 std::vector<std::uint8_t> OurSkinPackage(const std::function<void(TSkinEntries&)>& change)
 {

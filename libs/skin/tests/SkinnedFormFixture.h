@@ -1,12 +1,12 @@
 #pragma once
 
+#include "libs/skin/SkinManage.h"
+#include "libs/skin/data/SkinData.h"
+#include "libs/skin/forms/WinSkinForm.h"
 #include "platform/classlib/forms/Forms.h"
 #include "platform/classlib/forms/Menus.h"
 #include "platform/winapi/display/headless/HeadlessDisplay.h"
 #include "platform/winapi/kernel/Clock.h"
-#include "libs/skin/data/SkinData.h"
-#include "libs/skin/SkinManage.h"
-#include "libs/skin/forms/WinSkinForm.h"
 #include "tools/skinpack/lib/SkinPackageWriter.h"
 
 #include <gtest/gtest.h>

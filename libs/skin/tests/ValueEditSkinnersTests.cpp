@@ -4,12 +4,21 @@
 #include "libs/controls/KvEdit.h"
 #include "libs/controls/KvProgressBar.h"
 
+#include "libs/skin/controls/SkinComBox.h"
+#include "libs/skin/controls/SkinComboList.h"
+#include "libs/skin/controls/SkinDateTime.h"
+#include "libs/skin/controls/SkinEdit.h"
+#include "libs/skin/controls/SkinProgress.h"
+#include "libs/skin/controls/SkinScrollBar.h"
+#include "libs/skin/controls/SkinUpDown.h"
+#include "libs/skin/drawing/SkinDraw.h"
+#include "libs/skin/drawing/SkinPaint.h"
 #include "platform/classlib/forms/comctrls/ComCtrlsCalendar.h"
 #include "platform/classlib/forms/comctrls/ComCtrlsProgressBar.h"
 #include "platform/classlib/forms/comctrls/ComCtrlsRichEdit.h"
 #include "platform/classlib/forms/comctrls/ComCtrlsTrackBar.h"
-#include "platform/classlib/forms/extctrls/ExtCtrlsPanel.h"
 #include "platform/classlib/forms/comctrls/ComCtrlsUpDown.h"
+#include "platform/classlib/forms/extctrls/ExtCtrlsPanel.h"
 #include "platform/classlib/forms/graphics/GraphicsCanvas.h"
 #include "platform/classlib/forms/stdctrls/StdCtrlsComboBox.h"
 #include "platform/classlib/forms/stdctrls/StdCtrlsEdit.h"
@@ -21,19 +30,10 @@
 #include "platform/winapi/controls/TrackBar.h"
 #include "platform/winapi/controls/UpDown.h"
 #include "platform/winapi/gdi/GdiOwners.h"
-#include "libs/skin/controls/SkinComBox.h"
-#include "libs/skin/controls/SkinComboList.h"
-#include "libs/skin/controls/SkinScrollBar.h"
-#include "libs/skin/controls/SkinDateTime.h"
-#include "libs/skin/drawing/SkinDraw.h"
-#include "libs/skin/controls/SkinEdit.h"
-#include "libs/skin/drawing/SkinPaint.h"
-#include "libs/skin/controls/SkinProgress.h"
-#include "libs/skin/controls/SkinUpDown.h"
 
 #include <functional>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -48,10 +48,7 @@ std::uint32_t SwapRB(std::uint32_t colour)
 }
 
 // A colour (system colours resolved) as the screen answers it.
-std::uint32_t OnScreen(TColor colour)
-{
-    return SwapRB(static_cast<std::uint32_t>(ColorToRGB(colour)));
-}
+std::uint32_t OnScreen(TColor colour) { return SwapRB(static_cast<std::uint32_t>(ColorToRGB(colour))); }
 
 TSkinMargins MarginsOf(const TDataSkinObject& element)
 {
@@ -299,8 +296,8 @@ TEST_F(ValueEditSkinnersTest, AHorizontalUpDownShowsLeftAndRightHalves)
     TDataSkinBorder& element = *m_data->Elements().BorderElement("UpDown.Horz");
     const auto expectHalves = [&](int leftState, int rightState, const char* what) {
         auto picture = Expected(40, 20, [&](HDC dc) {
-            for (const auto& [half, frame] : {std::pair{RECT{0, 0, 20, 20}, leftState},
-                                              std::pair{RECT{20, 0, 40, 20}, 4 + rightState}}) {
+            for (const auto& [half, frame] :
+                 {std::pair{RECT{0, 0, 20, 20}, leftState}, std::pair{RECT{20, 0, 40, 20}, 4 + rightState}}) {
                 DrawElementFrame(dc, half, element.Image, true, 8, frame);
                 DrawElementFrameCentred(dc, half, element.Glyph, true, 8, frame);
             }
@@ -327,8 +324,7 @@ TEST_F(ValueEditSkinnersTest, AProgressBarFillsFromItsRangesLowerLimit)
             (void)FillRect(dc, &whole, face.Get());
             DrawElement(dc, whole, body.Image, false, false, true, body.Frame, 1, MarginsOf(body));
             if (filled > 0)
-                DrawElement(dc, RECT{0, 0, filled, 20}, body.Image, false, false, true, body.Frame, 2,
-                            MarginsOf(body));
+                DrawElement(dc, RECT{0, 0, filled, 20}, body.Image, false, false, true, body.Frame, 2, MarginsOf(body));
         });
         ExpectShown(At(*bar, {0, 0}), *picture, what);
     };
@@ -386,8 +382,7 @@ TEST_F(ValueEditSkinnersTest, AnEditsFlatFrameStaysThroughFocusAndABorderlessEdi
     edit->SetBounds(30, 20, 120, 24);
     Pump();
     expectFrame("moved");
-    (void)SetWindowPos(edit->Handle(), nullptr, 0, 0, 0, 0,
-                       SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+    (void)SetWindowPos(edit->Handle(), nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
     Pump();
     expectFrame("frame changed");
     EXPECT_NE(Shown(At(*bare, {0, 12})), OnScreen(colours.ButtonShadow));
@@ -491,8 +486,8 @@ TEST_F(ComboSkinnerTest, AComboWithItsButtonAtTheLeftUsesTheMirroredPicture)
     Pump();
     TDataSkinObject& mirrored = Element("SunkEdge");
     auto expected = Expected(combo->Width(), combo->Height(), [&](HDC dc) {
-        DrawElement(dc, RECT{0, 0, combo->Width(), combo->Height()}, mirrored.Image, false, false, true,
-                    mirrored.Frame, 1, MarginsOf(mirrored));
+        DrawElement(dc, RECT{0, 0, combo->Width(), combo->Height()}, mirrored.Image, false, false, true, mirrored.Frame,
+                    1, MarginsOf(mirrored));
     });
     ExpectShown(At(*combo, {0, 0}), *expected, "mirrored");
 }
@@ -516,9 +511,7 @@ TEST_F(ComboSkinnerTest, ASimpleComboFramesItsEditAndItsListInTheSkinsColours)
     ASSERT_TRUE(GetWindowRect(info.hwndList, &listRect));
     (void)MapWindowPoints(nullptr, simple->Handle(), reinterpret_cast<POINT*>(&listRect), 2);
     ASSERT_GT(listRect.top, info.rcItem.bottom) << "the list stands clear of the edit";
-    const auto list = [&](POINT point) {
-        return At(*simple, {point.x, listRect.top + point.y});
-    };
+    const auto list = [&](POINT point) { return At(*simple, {point.x, listRect.top + point.y}); };
     const auto expectFrames = [&](const char* when) {
         for (const POINT shadow : {At(*simple, {0, 0}), At(*simple, {149, info.rcItem.bottom - 1}), list({0, 0}),
                                    list({149, simple->Height() - listRect.top - 1})})
@@ -818,12 +811,15 @@ TEST_F(ComboSkinnerTest, ADroppedListMarksTheChosenItemAsTheSkinsMenusDo)
         (void)GetWindowRect(list, &window);
         (void)ClientToScreen(list, &client);
         const auto shown = [&](int x, int y) {
-            return m_display->WindowPixel(reinterpret_cast<WindowId>(list), client.x - window.left + x, client.y - window.top + y)
+            return m_display
+                       ->WindowPixel(reinterpret_cast<WindowId>(list), client.x - window.left + x,
+                                     client.y - window.top + y)
                        .value_or(0) &
                    0xFFFFFF;
         };
         TBitmap& item = m_data->Elements().Element("MenuItem")->Image;
-        const auto edge = OnScreen(static_cast<TColor>(GetPixel(item.Canvas()->Handle(), item.Width() / 5 * 3, item.Height() / 2)));
+        const auto edge =
+            OnScreen(static_cast<TColor>(GetPixel(item.Canvas()->Handle(), item.Width() / 5 * 3, item.Height() / 2)));
         for (const int x : {row.left + 1, (row.left + row.right) / 2, row.right - 2}) {
             EXPECT_EQ(shown(x, row.top), edge) << "style " << style << " top at " << x;
             EXPECT_EQ(shown(x, row.bottom - 1), edge) << "style " << style << " bottom at " << x;

@@ -68,18 +68,16 @@ protected:
 
     HWND Open(const char* title)
     {
-        MDICREATESTRUCTA create{"SkinMdiDocument", title, nullptr, CW_USEDEFAULT, CW_USEDEFAULT,
-                                CW_USEDEFAULT, CW_USEDEFAULT, WS_VISIBLE, 0};
-        const auto child = reinterpret_cast<HWND>(SendMessageA(g_client, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&create)));
+        MDICREATESTRUCTA create{"SkinMdiDocument", title,      nullptr, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                                CW_USEDEFAULT,     WS_VISIBLE, 0};
+        const auto child =
+            reinterpret_cast<HWND>(SendMessageA(g_client, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&create)));
         Pump();
         return child;
     }
 
     [[nodiscard]] TWinSkinForm* FrameSkinner() const { return SkinManager()->FindFormSkinner(m_frame); }
-    [[nodiscard]] HWND Active() const
-    {
-        return reinterpret_cast<HWND>(SendMessageA(g_client, WM_MDIGETACTIVE, 0, 0));
-    }
+    [[nodiscard]] HWND Active() const { return reinterpret_cast<HWND>(SendMessageA(g_client, WM_MDIGETACTIVE, 0, 0)); }
 
     // The frame skinner's caption button of the action, or null.
     [[nodiscard]] const TWinSysButton* FrameButton(int action) const
@@ -144,7 +142,8 @@ TEST_F(WinSkinFormMdiTest, TheMdiOptionsKeepTheClientsScrollBarsAndTheDocumentsS
     ShowFrame();
     (void)SetWindowLongA(g_client, GWL_STYLE, GetWindowLongA(g_client, GWL_STYLE) | WS_HSCROLL | WS_VSCROLL);
     (void)SetWindowPos(g_client, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
-    EXPECT_EQ(GetWindowLongA(g_client, GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL), static_cast<LONG>(WS_HSCROLL | WS_VSCROLL));
+    EXPECT_EQ(GetWindowLongA(g_client, GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL),
+              static_cast<LONG>(WS_HSCROLL | WS_VSCROLL));
     const HWND document = Open("One");
     TWinSkinForm* skinner = SkinManager()->FindFormSkinner(document);
     ASSERT_NE(skinner, nullptr);
@@ -283,7 +282,8 @@ TEST_F(WinSkinFormMdiTest, AMinimisedDocumentKeepsTheSkinnedCaption)
         (void)GetWindowRect(m_frame, &frame);
         (void)GetWindowRect(document, &bar);
         const auto pixel = m_display->WindowPixel(reinterpret_cast<WindowId>(m_frame),
-                                                  bar.left - frame.left + (bar.right - bar.left) / 2, bar.top - frame.top + 12);
+                                                  bar.left - frame.left + (bar.right - bar.left) / 2,
+                                                  bar.top - frame.top + 12);
         ASSERT_TRUE(pixel);
         const std::uint32_t shown = *pixel & 0xFFFFFFu;
         EXPECT_TRUE(shown == 0x4770A7u || shown == 0xA0ADBFu) << std::hex << shown << ": not the skin's caption";
@@ -329,8 +329,8 @@ TEST_P(WinSkinFormMdiActivationTest, OnlyTheActiveDocumentShowsTheActiveCaption)
     std::vector<HWND> documents;
     const auto openAll = [&] {
         for (const char* title : {"One", "Two", "Three"}) {
-            MDICREATESTRUCTA create{"SkinMdiDocument", title, nullptr, CW_USEDEFAULT, CW_USEDEFAULT,
-                                    CW_USEDEFAULT, CW_USEDEFAULT, WS_VISIBLE, 0};
+            MDICREATESTRUCTA create{"SkinMdiDocument", title,      nullptr, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                                    CW_USEDEFAULT,     WS_VISIBLE, 0};
             documents.push_back(
                 reinterpret_cast<HWND>(SendMessageA(g_client, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&create))));
         }

@@ -1,10 +1,10 @@
 #include "SkinnedFormFixture.h"
 
+#include "libs/skin/drawing/SkinRoutines.h"
 #include "platform/classlib/core/Streams.h"
 #include "platform/classlib/core/TypInfo.h"
 #include "platform/winapi/gdi/Gdi.h"
 #include "platform/winapi/user/ScrollBarControl.h"
-#include "libs/skin/drawing/SkinRoutines.h"
 
 namespace {
 

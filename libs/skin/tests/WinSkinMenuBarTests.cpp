@@ -1,11 +1,11 @@
 #include "SkinnedFormFixture.h"
 
+#include "libs/skin/forms/WinSkinMenuBar.h"
 #include "platform/classlib/forms/ControlsMessages.h"
-#include "platform/classlib/forms/graphics/GraphicsObjects.h"
 #include "platform/classlib/forms/Menus.h"
+#include "platform/classlib/forms/graphics/GraphicsObjects.h"
 #include "platform/winapi/gdi/Gdi.h"
 #include "platform/winapi/kernel/Threads.h"
-#include "libs/skin/forms/WinSkinMenuBar.h"
 
 #include <algorithm>
 #include <deque>
@@ -80,7 +80,8 @@ protected:
     // A mouse move over the client area, which no menu acts on.
     void Nudge()
     {
-        m_display->InjectMouseMove(reinterpret_cast<WindowId>(Window()), POINT{WindowSize().cx / 2, WindowSize().cy / 2});
+        m_display->InjectMouseMove(reinterpret_cast<WindowId>(Window()),
+                                   POINT{WindowSize().cx / 2, WindowSize().cy / 2});
     }
 
     // Press and release are both queued before anything runs: the drop-down's loop reads the
@@ -182,7 +183,9 @@ TEST_F(WinSkinMenuBarTest, KeysOpenTheBarAndWalkAlongIt)
          {{VK_F10, 0}},
          {{VK_RIGHT, 0}, {VK_RIGHT, 0}, {VK_ESCAPE, 0}},
          {"&File", "&Edit", "&File"}},
-        {"Left from the first wraps to the last with a drop-down", {{VK_F10, 0}}, {{VK_LEFT, 0}, {VK_ESCAPE, 0}},
+        {"Left from the first wraps to the last with a drop-down",
+         {{VK_F10, 0}},
+         {{VK_LEFT, 0}, {VK_ESCAPE, 0}},
          {"&File", "&Edit"}},
         {"Alt and an accelerator open that button", {{'E', ModAlt}}, {{VK_RETURN, 0}}, {"&Edit", "Cu&t"}},
         {"Right on an item with a sub-menu opens the sub-menu",
@@ -219,8 +222,9 @@ TEST_F(WinSkinMenuBarTest, TheDropDownOpenedByTheKeyMenuCommandHighlightsItsFirs
         RECT window{};
         (void)GetWindowRect(popup, &window);
         (void)UpdateWindow(popup);
-        first = m_display->WindowPixel(reinterpret_cast<WindowId>(popup), item.right - 8 - window.left,
-                                       (item.top + item.bottom) / 2 - window.top)
+        first = m_display
+                    ->WindowPixel(reinterpret_cast<WindowId>(popup), item.right - 8 - window.left,
+                                  (item.top + item.bottom) / 2 - window.top)
                     .value_or(0) &
                 0xFFFFFF;
         (void)KillTimer(Window(), idle);
@@ -291,9 +295,8 @@ TEST_F(WinSkinMenuBarTest, CaptionButtonsInTheBarKeepClearOfItsPicturesLeftMargi
     ASSERT_NE(picture, nullptr);
     ASSERT_GT(picture->LeftWidth, 0);
     const auto& buttons = Skinner()->Buttons();
-    const auto close = std::find_if(buttons.begin(), buttons.end(), [](const auto& button) {
-        return button->Element.Action == 0 && button->Visible;
-    });
+    const auto close = std::find_if(buttons.begin(), buttons.end(),
+                                    [](const auto& button) { return button->Element.Action == 0 && button->Visible; });
     ASSERT_NE(close, buttons.end());
     EXPECT_EQ((*close)->Rect.left, WindowSize().cx - (*close)->Element.XCoord - Border - picture->LeftWidth);
 }
@@ -309,7 +312,8 @@ TEST_F(WinSkinMenuBarTest, AButtonOpensForAPointOnItAndForAltAndItsAccelerator)
         const char* what;
         std::function<void()> open;
     } cases[] = {
-        {"a screen point", [&] { (void)PostMessageA(Window(), WM_SKIN_OPENMENUBARBUTTON, 0, MAKELPARAM(onEdit.x, onEdit.y)); }},
+        {"a screen point",
+         [&] { (void)PostMessageA(Window(), WM_SKIN_OPENMENUBARBUTTON, 0, MAKELPARAM(onEdit.x, onEdit.y)); }},
         {"Alt and the accelerator through the form",
          [&] { EXPECT_EQ(m_form->Perform(CM_DIALOGCHAR, 'e', AltDown), 1); }},
     };

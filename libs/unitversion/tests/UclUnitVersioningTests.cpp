@@ -18,27 +18,26 @@ namespace {
 constexpr SIZE_T ReferenceCountAt = 264;
 constexpr SIZE_T PayloadAt = 280;
 
-HINSTANCE Instance(UINT_PTR value) {
-    return reinterpret_cast<HINSTANCE>(value);
-}
+HINSTANCE Instance(UINT_PTR value) { return reinterpret_cast<HINSTANCE>(value); }
 
-DWORD DwordAt(const BYTE* block, SIZE_T offset) {
+DWORD DwordAt(const BYTE* block, SIZE_T offset)
+{
     DWORD value = 0;
     std::memcpy(&value, block + offset, sizeof(value));
     return value;
 }
 
-void SetDwordAt(BYTE* block, SIZE_T offset, DWORD value) {
-    std::memcpy(block + offset, &value, sizeof(value));
-}
+void SetDwordAt(BYTE* block, SIZE_T offset, DWORD value) { std::memcpy(block + offset, &value, sizeof(value)); }
 
-LPVOID PayloadOf(const BYTE* block) {
+LPVOID PayloadOf(const BYTE* block)
+{
     LPVOID payload = nullptr;
     std::memcpy(&payload, block + PayloadAt, sizeof(payload));
     return payload;
 }
 
-void WriteBlock(BYTE* block, DWORD processId, const std::string& name) {
+void WriteBlock(BYTE* block, DWORD processId, const std::string& name)
+{
     SetDwordAt(block, 0, processId ^ 0x23456789);
     SetDwordAt(block, 4, 0xABCDEF01);
     block[8] = static_cast<BYTE>(name.size());
@@ -48,7 +47,8 @@ void WriteBlock(BYTE* block, DWORD processId, const std::string& name) {
     SetDwordAt(block, 276, 0x98765432);
 }
 
-BYTE* ProbeAddress(const PageSpace& space, int probe) {
+BYTE* ProbeAddress(const PageSpace& space, int probe)
+{
     const UINT_PTR top = reinterpret_cast<UINT_PTR>(space.HighestAddress()) & ~UINT_PTR{0xFFFF};
     return reinterpret_cast<BYTE*>(top - static_cast<UINT_PTR>(probe) * 0x10000);
 }
@@ -80,14 +80,20 @@ private:
     std::shared_ptr<ProviderLog> m_log;
 };
 
-std::shared_ptr<ProviderLog> Watch(TUnitVersioning& registry) {
+std::shared_ptr<ProviderLog> Watch(TUnitVersioning& registry)
+{
     auto log = std::make_shared<ProviderLog>();
     registry.RegisterProvider(std::make_unique<RecordingProvider>(log));
     return log;
 }
 
-TUnitVersionInfo Record(const std::string& unit) {
-    return {"$URL: https://svn.example/trunk/" + unit + ".pas $", "$Revision: 7 $", "$Date: 2008-08-27 $", "lib/source", "",
+TUnitVersionInfo Record(const std::string& unit)
+{
+    return {"$URL: https://svn.example/trunk/" + unit + ".pas $",
+            "$Revision: 7 $",
+            "$Date: 2008-08-27 $",
+            "lib/source",
+            "",
             nullptr};
 }
 
@@ -101,7 +107,8 @@ protected:
     TUnitVersionInfo second = Record("Second");
 };
 
-TEST_F(SharedBlockTest, FirstModuleMakesTheBlockAndFreesRegistryAndPageAtShutDown) {
+TEST_F(SharedBlockTest, FirstModuleMakesTheBlockAndFreesRegistryAndPageAtShutDown)
+{
     UnitVersioningModuleState module;
     module.AddUnitVersion(Instance(0x400000), first);
 
@@ -128,7 +135,8 @@ TEST_F(SharedBlockTest, FirstModuleMakesTheBlockAndFreesRegistryAndPageAtShutDow
     EXPECT_FALSE(space.IsCommitted(block));
 }
 
-TEST_F(SharedBlockTest, SecondModuleUsesTheMakersRegistryAndLeavesItToTheMaker) {
+TEST_F(SharedBlockTest, SecondModuleUsesTheMakersRegistryAndLeavesItToTheMaker)
+{
     UnitVersioningModuleState maker;
     UnitVersioningModuleState other;
     maker.AddUnitVersion(Instance(0x400000), first);
@@ -156,7 +164,8 @@ TEST_F(SharedBlockTest, SecondModuleUsesTheMakersRegistryAndLeavesItToTheMaker) 
     EXPECT_EQ(space.CommittedPageCount(), 0);
 }
 
-TEST_F(SharedBlockTest, MakerShuttingDownFirstLeavesTheOthersWithoutARegistry) {
+TEST_F(SharedBlockTest, MakerShuttingDownFirstLeavesTheOthersWithoutARegistry)
+{
     UnitVersioningModuleState maker;
     UnitVersioningModuleState other;
     maker.AddUnitVersion(Instance(0x400000), first);
@@ -182,7 +191,8 @@ TEST_F(SharedBlockTest, MakerShuttingDownFirstLeavesTheOthersWithoutARegistry) {
     EXPECT_EQ(space.CommittedPageCount(), 0);
 }
 
-TEST_F(SharedBlockTest, BlockLeftByAnotherModuleIsFoundFurtherAlongAndFilledIn) {
+TEST_F(SharedBlockTest, BlockLeftByAnotherModuleIsFoundFurtherAlongAndFilledIn)
+{
     space.FailAllocationAt(Probe(0));
     space.FailAllocationAt(Probe(1));
     BYTE* block = space.Place(Probe(2), PAGE_READWRITE);
@@ -202,7 +212,8 @@ TEST_F(SharedBlockTest, BlockLeftByAnotherModuleIsFoundFurtherAlongAndFilledIn) 
     EXPECT_TRUE(space.IsCommitted(block));
 }
 
-TEST(SharedBlockProbingTest, BlocksThatAreNotThisProcessesRegistryAreSkippedUntouched) {
+TEST(SharedBlockProbingTest, BlocksThatAreNotThisProcessesRegistryAreSkippedUntouched)
+{
     struct Case {
         const char* what;
         DWORD processIdDelta;
@@ -246,7 +257,8 @@ TEST(SharedBlockProbingTest, BlocksThatAreNotThisProcessesRegistryAreSkippedUnto
     }
 }
 
-TEST(SharedBlockProbingTest, TwentyOneFailedProbesGiveEachModuleAPrivateRegistry) {
+TEST(SharedBlockProbingTest, TwentyOneFailedProbesGiveEachModuleAPrivateRegistry)
+{
     FakePageSpace space;
     ScopedPageSpace installed(space);
     for (int probe = 0; probe < 21; ++probe) {
@@ -268,7 +280,8 @@ TEST(SharedBlockProbingTest, TwentyOneFailedProbesGiveEachModuleAPrivateRegistry
     EXPECT_TRUE(log->destroyed);
 }
 
-TEST(SharedBlockProbingTest, MisplacedAllocationIsReleasedAndProbingGoesOn) {
+TEST(SharedBlockProbingTest, MisplacedAllocationIsReleasedAndProbingGoesOn)
+{
     FakePageSpace space;
     ScopedPageSpace installed(space);
     space.MisplaceAllocationAt(ProbeAddress(space, 0), space.LowestAddress());
@@ -280,7 +293,8 @@ TEST(SharedBlockProbingTest, MisplacedAllocationIsReleasedAndProbingGoesOn) {
     EXPECT_EQ(space.CommittedPageCount(), 1);
 }
 
-TEST(SharedBlockProbingTest, MisplacedLastProbeGivesAPrivateRegistry) {
+TEST(SharedBlockProbingTest, MisplacedLastProbeGivesAPrivateRegistry)
+{
     FakePageSpace space;
     ScopedPageSpace installed(space);
     for (int probe = 0; probe < 20; ++probe) {
@@ -294,7 +308,8 @@ TEST(SharedBlockProbingTest, MisplacedLastProbeGivesAPrivateRegistry) {
     EXPECT_EQ(space.CommittedPageCount(), 0);
 }
 
-TEST(SharedBlockProbingTest, RemovingVersionsOfAModuleWithoutARegistryMakesNone) {
+TEST(SharedBlockProbingTest, RemovingVersionsOfAModuleWithoutARegistryMakesNone)
+{
     FakePageSpace space;
     ScopedPageSpace installed(space);
 
@@ -305,7 +320,8 @@ TEST(SharedBlockProbingTest, RemovingVersionsOfAModuleWithoutARegistryMakesNone)
     EXPECT_EQ(space.CommittedPageCount(), 0);
 }
 
-TEST(UnitVersioningTest, RecordsAreListedOncePerModuleByIdentity) {
+TEST(UnitVersioningTest, RecordsAreListedOncePerModuleByIdentity)
+{
     TUnitVersioning registry;
     const TUnitVersionInfo info = Record("Unit");
     const TUnitVersionInfo equalCopy = info;
@@ -325,7 +341,8 @@ TEST(UnitVersioningTest, RecordsAreListedOncePerModuleByIdentity) {
     EXPECT_THROW((void)registry.Modules(-1), EListError);
 }
 
-TEST(UnitVersioningTest, RemoveModuleTakesOneModuleWithItsVersionsAndTellsEveryProvider) {
+TEST(UnitVersioningTest, RemoveModuleTakesOneModuleWithItsVersionsAndTellsEveryProvider)
+{
     TUnitVersioning registry;
     const TUnitVersionInfo info = Record("Unit");
     for (UINT_PTR instance : {1, 2, 3}) {
@@ -345,7 +362,8 @@ TEST(UnitVersioningTest, RemoveModuleTakesOneModuleWithItsVersionsAndTellsEveryP
     EXPECT_EQ(secondLog->removed, told);
 }
 
-TEST_F(SharedBlockTest, InstallerUnitsRegisterInOrderAndLeaveNothingBehind) {
+TEST_F(SharedBlockTest, InstallerUnitsRegisterInOrderAndLeaveNothingBehind)
+{
     const HINSTANCE program = Instance(0x400000);
     InitializeUclUnits(program);
 
@@ -377,7 +395,8 @@ TEST_F(SharedBlockTest, InstallerUnitsRegisterInOrderAndLeaveNothingBehind) {
     EXPECT_EQ(space.CommittedPageCount(), 0);
 }
 
-TEST(UclUnitsOnLinuxTest, StartUpAndShutDownWorkWhereverTheBlockLands) {
+TEST(UclUnitsOnLinuxTest, StartUpAndShutDownWorkWhereverTheBlockLands)
+{
     const HINSTANCE program = Instance(0x400000);
     for (int cycle = 0; cycle < 2; ++cycle) {
         SCOPED_TRACE(cycle);

@@ -8,10 +8,7 @@ constexpr const char* UtilWindowClass = "TPUtilWindow";
 
 // The method lives in the window's user data from just after creation until DeallocateHWnd;
 // messages outside that span (creation, destruction) get the default answer.
-TWndMethod* MethodOf(HWND wnd)
-{
-    return reinterpret_cast<TWndMethod*>(GetWindowLongPtrA(wnd, GWLP_USERDATA));
-}
+TWndMethod* MethodOf(HWND wnd) { return reinterpret_cast<TWndMethod*>(GetWindowLongPtrA(wnd, GWLP_USERDATA)); }
 
 LRESULT UtilWindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {

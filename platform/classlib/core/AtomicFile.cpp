@@ -10,10 +10,7 @@
 
 namespace {
 
-std::error_code LastError()
-{
-    return {errno, std::generic_category()};
-}
+std::error_code LastError() { return {errno, std::generic_category()}; }
 
 // `path` with a random suffix: a name nobody can foresee, so none is planted there in advance.
 std::string NameBeside(const std::string& path, std::random_device& random)

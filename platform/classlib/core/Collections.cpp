@@ -6,10 +6,7 @@
 
 namespace {
 
-[[noreturn]] void RaiseIndexError(int index)
-{
-    throw EListError(Format("List index out of bounds (%d)", {index}));
-}
+[[noreturn]] void RaiseIndexError(int index) { throw EListError(Format("List index out of bounds (%d)", {index})); }
 
 } // namespace
 

@@ -13,10 +13,7 @@ void DescribeComponent(TClassBuilder& c)
     c.Integer("Tag", &TComponent::Tag, &TComponent::SetTag).Default(0);
 }
 
-[[noreturn]] void RaiseIndexError(int index)
-{
-    throw EListError(Format("List index out of bounds (%d)", {index}));
-}
+[[noreturn]] void RaiseIndexError(int index) { throw EListError(Format("List index out of bounds (%d)", {index})); }
 
 } // namespace
 

@@ -119,8 +119,8 @@ public:
     void operator()(Args... args) const
     {
         if (const auto code = m_method.Code)
-            static_cast<const classlib_core::detail::TInvokableCode<Args...>&>(*code)
-                .Invoke(m_method.Data, std::forward<Args>(args)...);
+            static_cast<const classlib_core::detail::TInvokableCode<Args...>&>(*code).Invoke(
+                m_method.Data, std::forward<Args>(args)...);
     }
 
     friend bool operator==(const TEvent& a, const TEvent& b) { return a.m_method == b.m_method; }

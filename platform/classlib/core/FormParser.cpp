@@ -66,8 +66,8 @@ public:
             ReadSymbol(token);
         else if (c == '\'' || c == '#')
             ReadString(token);
-        else if (IsDigit(c) || c == '$' || (c == '-' && m_pos + 1 < m_text.size()
-                                             && (IsDigit(m_text[m_pos + 1]) || m_text[m_pos + 1] == '$')))
+        else if (IsDigit(c) || c == '$' ||
+                 (c == '-' && m_pos + 1 < m_text.size() && (IsDigit(m_text[m_pos + 1]) || m_text[m_pos + 1] == '$')))
             ReadNumber(token);
         else {
             token.Kind = TTokenKind::Char;
@@ -252,7 +252,10 @@ private:
     [[noreturn]] void Error(std::string_view reason) const { m_tokens.Error(reason, m_token.Line); }
 
     bool IsChar(char c) const { return m_token.Kind == TTokenKind::Char && m_token.Char == c; }
-    bool IsSymbol(std::string_view name) const { return m_token.Kind == TTokenKind::Symbol && SameText(m_token.Text, name); }
+    bool IsSymbol(std::string_view name) const
+    {
+        return m_token.Kind == TTokenKind::Symbol && SameText(m_token.Text, name);
+    }
 
     void ExpectChar(char c)
     {

@@ -237,8 +237,8 @@ void TReader::ReadProperty(TPersistent& instance, const TFormProperty& property,
     } catch (const ELocatedReadError&) {
         throw;
     } catch (const Exception& error) {
-        throw ELocatedReadError(Format("Error reading %s.%s on line %d: %s",
-                                       {context, property.Name, property.Line, error.Message()}));
+        throw ELocatedReadError(
+            Format("Error reading %s.%s on line %d: %s", {context, property.Name, property.Line, error.Message()}));
     }
 }
 
@@ -320,7 +320,8 @@ void TReader::ReadPropValue(TPersistent& instance, const TPropInfo& prop, const 
         break;
     }
     case tkChar:
-        SetOrdProp(instance, prop, value.Kind == TFormValueKind::Integer ? ReadInt64() : static_cast<unsigned char>(ReadChar()));
+        SetOrdProp(instance, prop,
+                   value.Kind == TFormValueKind::Integer ? ReadInt64() : static_cast<unsigned char>(ReadChar()));
         break;
     case tkEnumeration: {
         const int ordinal = GetEnumValue(type, ReadIdent());

@@ -104,7 +104,8 @@ private:
 
     void ReadObject(const TFormObject& node, TComponent* component, TComponent* enclosing);
     TComponent* CreateChild(const TFormObject& node, TComponent* enclosing);
-    void ReadProperties(TPersistent& instance, const std::vector<TFormProperty>& properties, const std::string& context);
+    void ReadProperties(TPersistent& instance, const std::vector<TFormProperty>& properties,
+                        const std::string& context);
     void ReadProperty(TPersistent& instance, const TFormProperty& property, const std::string& context);
     void ApplyProperty(TPersistent& instance, const std::string& name, const TFormValue& value,
                        const std::string& context);

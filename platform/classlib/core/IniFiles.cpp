@@ -22,10 +22,7 @@ namespace {
 // file of the system. Such a link reads as no file, and a write replaces it with a real file. A
 // user's own program keeps going through a link the user made to their own file, and the link
 // stays a link.
-bool FollowsLinks()
-{
-    return ::geteuid() != 0;
-}
+bool FollowsLinks() { return ::geteuid() != 0; }
 
 // The file's bytes; an empty text for a missing file; nullopt for one that exists but cannot be
 // read or is too large (reads take it as empty, writes refuse to replace it).
@@ -55,10 +52,7 @@ std::optional<std::string> ReadFileText(const std::string& fileName)
     }
 }
 
-TIniText LoadText(const std::string& fileName)
-{
-    return TIniText(ReadFileText(fileName).value_or(std::string()));
-}
+TIniText LoadText(const std::string& fileName) { return TIniText(ReadFileText(fileName).value_or(std::string())); }
 
 // Through a temporary file in the same folder and a rename, so the file is always whole, keeping
 // the mode of the file it replaces.
@@ -120,10 +114,7 @@ void TIniFile::WriteInteger(std::string_view section, std::string_view ident, in
     WriteString(section, ident, IntToStr(value));
 }
 
-bool TIniFile::SectionExists(std::string_view section) const
-{
-    return LoadText(m_fileName).HasSection(section);
-}
+bool TIniFile::SectionExists(std::string_view section) const { return LoadText(m_fileName).HasSection(section); }
 
 bool TIniFile::ValueExists(std::string_view section, std::string_view ident) const
 {

@@ -59,8 +59,8 @@ bool CanWrite(std::string_view section, std::string_view key, std::string_view v
     const std::string sectionName = Trim(section);
     const std::string keyName = Trim(key);
     return !sectionName.empty() && !keyName.empty() && !HasLineBreak(section) && !HasLineBreak(key) &&
-           !HasLineBreak(value) && sectionName.find(']') == std::string::npos && keyName.find('=') == std::string::npos &&
-           keyName.front() != '[' && keyName.front() != ';';
+           !HasLineBreak(value) && sectionName.find(']') == std::string::npos &&
+           keyName.find('=') == std::string::npos && keyName.front() != '[' && keyName.front() != ';';
 }
 
 // Walks the lines and says, for each, whether it lies in a section of the wanted name.
@@ -145,7 +145,8 @@ std::vector<std::string> TIniText::Sections() const
         LineInfo info = Classify(line.body);
         if (info.kind != LineKind::Section)
             continue;
-        const bool known = std::any_of(names.begin(), names.end(), [&](const std::string& name) { return AnsiSameText(name, info.name); });
+        const bool known = std::any_of(names.begin(), names.end(),
+                                       [&](const std::string& name) { return AnsiSameText(name, info.name); });
         if (!known)
             names.push_back(std::move(info.name));
     }
@@ -160,7 +161,8 @@ std::vector<std::string> TIniText::Keys(std::string_view section) const
         LineInfo info = walker.Step(line.body);
         if (info.kind != LineKind::Key || !walker.Inside())
             continue;
-        const bool known = std::any_of(names.begin(), names.end(), [&](const std::string& name) { return AnsiSameText(name, info.name); });
+        const bool known = std::any_of(names.begin(), names.end(),
+                                       [&](const std::string& name) { return AnsiSameText(name, info.name); });
         if (!known)
             names.push_back(std::move(info.name));
     }
@@ -225,7 +227,8 @@ bool TIniText::EraseSection(std::string_view section)
 
 std::string TIniText::NewLineEnding() const
 {
-    const auto ended = std::find_if(m_lines.begin(), m_lines.end(), [](const Line& line) { return !line.ending.empty(); });
+    const auto ended =
+        std::find_if(m_lines.begin(), m_lines.end(), [](const Line& line) { return !line.ending.empty(); });
     return ended == m_lines.end() ? std::string("\r\n") : ended->ending;
 }
 

@@ -49,8 +49,8 @@ constexpr std::uint32_t HexDigits(std::string_view text, std::string_view whole,
 constexpr TGUID TGUID::Parse(std::string_view text)
 {
     constexpr std::size_t length = 38;
-    if (text.size() != length || text[0] != '{' || text[9] != '-' || text[14] != '-' || text[19] != '-'
-        || text[24] != '-' || text[37] != '}')
+    if (text.size() != length || text[0] != '{' || text[9] != '-' || text[14] != '-' || text[19] != '-' ||
+        text[24] != '-' || text[37] != '}')
         classlib_core::detail::RaiseInvalidGUID(text);
     TGUID guid;
     guid.D1 = classlib_core::detail::HexDigits(text, text, 1, 8);

@@ -125,10 +125,7 @@ void TList::Move(int curIndex, int newIndex)
     m_items.insert(m_items.begin() + newIndex, item);
 }
 
-void TList::Pack()
-{
-    std::erase(m_items, nullptr);
-}
+void TList::Pack() { std::erase(m_items, nullptr); }
 
 void TList::Sort(const TListSortCompare& compare)
 {

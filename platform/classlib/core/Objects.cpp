@@ -80,8 +80,8 @@ public:
 private:
     TClass FindLocked(std::string_view name) const
     {
-        const auto found = std::find_if(m_classes.begin(), m_classes.end(),
-                                        [&](TClass c) { return c->ClassNameIs(name); });
+        const auto found =
+            std::find_if(m_classes.begin(), m_classes.end(), [&](TClass c) { return c->ClassNameIs(name); });
         return found == m_classes.end() ? nullptr : *found;
     }
 

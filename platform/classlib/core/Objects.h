@@ -71,15 +71,15 @@ public:
 };
 
 // Declares the class-reference members inside a class body; leaves the access at public.
-#define CLASSLIB_DECLARE_CLASS                      \
-public:                                             \
-    [[nodiscard]] static TClass StaticClass();      \
+#define CLASSLIB_DECLARE_CLASS                 \
+public:                                        \
+    [[nodiscard]] static TClass StaticClass(); \
     [[nodiscard]] TClass ClassType() const override
 
 // Defines them in the class's .cpp: CLASSLIB_IMPLEMENT_CLASS(TButton, TControl,
 // ComponentCreator<TButton>, DescribeButton). Pass nullptr for an abstract class or one with
 // no published members.
-#define CLASSLIB_IMPLEMENT_CLASS(Class, Parent, Creator, Describer)                            \
+#define CLASSLIB_IMPLEMENT_CLASS(Class, Parent, Creator, Describer)                           \
     TClass Class::StaticClass()                                                               \
     {                                                                                         \
         static const TMetaClass metaClass(#Class, Parent::StaticClass(), Creator, Describer); \

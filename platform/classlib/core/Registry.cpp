@@ -10,10 +10,7 @@ namespace {
 
 constexpr REGSAM ExistenceAccess = KEY_QUERY_VALUE | KEY_ENUMERATE_SUB_KEYS;
 
-bool IsRelative(const std::string& key)
-{
-    return key.empty() || key.front() != '\\';
-}
+bool IsRelative(const std::string& key) { return key.empty() || key.front() != '\\'; }
 
 std::string TrimBackslashes(const std::string& path)
 {
@@ -42,7 +39,8 @@ std::optional<std::string> ReadStringValue(HKEY key, const std::string& name)
     if (!key || RegQueryValueExA(key, name.c_str(), nullptr, nullptr, nullptr, &size) != ERROR_SUCCESS)
         return std::nullopt;
     std::string data(size, '\0');
-    if (RegQueryValueExA(key, name.c_str(), nullptr, nullptr, reinterpret_cast<LPBYTE>(data.data()), &size) != ERROR_SUCCESS)
+    if (RegQueryValueExA(key, name.c_str(), nullptr, nullptr, reinterpret_cast<LPBYTE>(data.data()), &size) !=
+        ERROR_SUCCESS)
         return std::nullopt;
     data.resize(std::min<std::size_t>(size, data.find('\0')));
     return data;
@@ -50,15 +48,9 @@ std::optional<std::string> ReadStringValue(HKEY key, const std::string& name)
 
 } // namespace
 
-TRegistry::TRegistry(REGSAM access)
-    : m_access(access)
-{
-}
+TRegistry::TRegistry(REGSAM access) : m_access(access) {}
 
-TRegistry::~TRegistry()
-{
-    CloseKey();
-}
+TRegistry::~TRegistry() { CloseKey(); }
 
 void TRegistry::SetRootKey(HKEY rootKey)
 {
@@ -76,10 +68,7 @@ bool TRegistry::OpenKey(const std::string& key, bool canCreate)
     return OpenWithAccess(key, m_access);
 }
 
-bool TRegistry::OpenKeyReadOnly(const std::string& key)
-{
-    return OpenWithAccess(key, KEY_READ);
-}
+bool TRegistry::OpenKeyReadOnly(const std::string& key) { return OpenWithAccess(key, KEY_READ); }
 
 bool TRegistry::OpenWithAccess(const std::string& key, REGSAM access)
 {
@@ -128,16 +117,16 @@ bool TRegistry::KeyExists(const std::string& key) const
 
 bool TRegistry::ValueExists(const std::string& name) const
 {
-    return m_currentKey && RegQueryValueExA(m_currentKey, name.c_str(), nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+    return m_currentKey &&
+           RegQueryValueExA(m_currentKey, name.c_str(), nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
 }
 
 void TRegistry::GetValueNames(TStrings& strings) const
 {
     strings.Clear();
     DWORD count = 0, maxLength = 0;
-    if (!m_currentKey
-        || RegQueryInfoKeyA(m_currentKey, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &count, &maxLength,
-                            nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+    if (!m_currentKey || RegQueryInfoKeyA(m_currentKey, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &count,
+                                          &maxLength, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
         return;
     EnumerateNames(count, maxLength, strings, [this](DWORD index, LPSTR name, LPDWORD length) {
         return RegEnumValueA(m_currentKey, index, name, length, nullptr, nullptr, nullptr, nullptr);
@@ -148,9 +137,8 @@ void TRegistry::GetKeyNames(TStrings& strings) const
 {
     strings.Clear();
     DWORD count = 0, maxLength = 0;
-    if (!m_currentKey
-        || RegQueryInfoKeyA(m_currentKey, nullptr, nullptr, nullptr, &count, &maxLength, nullptr, nullptr, nullptr,
-                            nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+    if (!m_currentKey || RegQueryInfoKeyA(m_currentKey, nullptr, nullptr, nullptr, &count, &maxLength, nullptr, nullptr,
+                                          nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
         return;
     EnumerateNames(count, maxLength, strings, [this](DWORD index, LPSTR name, LPDWORD length) {
         return RegEnumKeyExA(m_currentKey, index, name, length, nullptr, nullptr, nullptr, nullptr);
@@ -162,11 +150,7 @@ std::string TRegistry::ReadString(const std::string& name) const
     return ReadStringValue(m_currentKey, name).value_or("");
 }
 
-TRegIniFile::TRegIniFile(const std::string& fileName)
-    : m_fileName(fileName)
-{
-    OpenKeyReadOnly(fileName);
-}
+TRegIniFile::TRegIniFile(const std::string& fileName) : m_fileName(fileName) { OpenKeyReadOnly(fileName); }
 
 std::string TRegIniFile::ReadString(const std::string& section, const std::string& ident,
                                     const std::string& defaultValue) const

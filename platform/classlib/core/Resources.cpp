@@ -54,10 +54,7 @@ HGLOBAL_RESOURCE LoadResource(HMODULE, HRSRC resource) { return resource ? Entry
 
 const void* LockResource(HGLOBAL_RESOURCE data) { return data; }
 
-DWORD SizeofResource(HMODULE, HRSRC resource)
-{
-    return resource ? static_cast<DWORD>(Entry(resource)->Size) : 0;
-}
+DWORD SizeofResource(HMODULE, HRSRC resource) { return resource ? static_cast<DWORD>(Entry(resource)->Size) : 0; }
 
 TResourceStream::TResourceStream(HMODULE module, std::string_view name, std::string_view type)
 {

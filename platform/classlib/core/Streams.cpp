@@ -12,7 +12,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-
 namespace {
 
 // Repeats a partial read or write until `count` bytes have moved, the end is reached or an error
@@ -153,10 +152,7 @@ void TMemoryStream::LoadFromFile(const std::string& fileName)
     LoadFromStream(file);
 }
 
-void TMemoryStream::SaveToStream(TStream& target)
-{
-    target.WriteBuffer(m_data.data(), m_data.size());
-}
+void TMemoryStream::SaveToStream(TStream& target) { target.WriteBuffer(m_data.data(), m_data.size()); }
 
 void TMemoryStream::SaveToFile(const std::string& fileName)
 {
@@ -164,8 +160,7 @@ void TMemoryStream::SaveToFile(const std::string& fileName)
     SaveToStream(file);
 }
 
-TFileStream::TFileStream(const std::string& fileName, std::uint16_t mode)
-    : m_fileName(fileName)
+TFileStream::TFileStream(const std::string& fileName, std::uint16_t mode) : m_fileName(fileName)
 {
     if (mode == fmCreate) {
         m_fd = ::open(fileName.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -207,7 +202,9 @@ std::size_t TFileStream::Write(const void* buffer, std::size_t count)
 
 std::int64_t TFileStream::Seek(std::int64_t offset, TSeekOrigin origin)
 {
-    const int whence = origin == TSeekOrigin::soBeginning ? SEEK_SET : origin == TSeekOrigin::soCurrent ? SEEK_CUR : SEEK_END;
+    const int whence = origin == TSeekOrigin::soBeginning ? SEEK_SET
+                       : origin == TSeekOrigin::soCurrent ? SEEK_CUR
+                                                          : SEEK_END;
     return ::lseek(m_fd, offset, whence);
 }
 

@@ -138,10 +138,7 @@ void* TStrings::Objects(int index) const
     return nullptr;
 }
 
-void TStrings::SetObjects(int index, void*)
-{
-    CheckIndex(index);
-}
+void TStrings::SetObjects(int index, void*) { CheckIndex(index); }
 
 void TStrings::InsertObject(int index, const std::string& s, void* object)
 {
@@ -368,10 +365,7 @@ void TStrings::SaveToStream(TStream& stream) const
     stream.WriteBuffer(text.data(), text.size());
 }
 
-int TStrings::CompareStrings(std::string_view a, std::string_view b) const
-{
-    return AnsiCompareText(a, b);
-}
+int TStrings::CompareStrings(std::string_view a, std::string_view b) const { return AnsiCompareText(a, b); }
 
 void TStrings::SetUpdateState(bool) {}
 
@@ -408,10 +402,7 @@ void TStringList::SetObjects(int index, void* object)
     Changed();
 }
 
-void TStringList::Insert(int index, const std::string& s)
-{
-    InsertObject(index, s, nullptr);
-}
+void TStringList::Insert(int index, const std::string& s) { InsertObject(index, s, nullptr); }
 
 void TStringList::InsertObject(int index, const std::string& s, void* object)
 {
@@ -480,8 +471,10 @@ int TStringList::IndexOf(std::string_view s) const
 
 bool TStringList::Find(std::string_view s, int& index) const
 {
-    const auto first = std::lower_bound(m_items.begin(), m_items.end(), s,
-        [this](const Item& item, std::string_view value) { return CompareStrings(item.string, value) < 0; });
+    const auto first =
+        std::lower_bound(m_items.begin(), m_items.end(), s, [this](const Item& item, std::string_view value) {
+            return CompareStrings(item.string, value) < 0;
+        });
     index = static_cast<int>(first - m_items.begin());
     return first != m_items.end() && CompareStrings(first->string, s) == 0;
 }
@@ -490,7 +483,7 @@ void TStringList::Sort()
 {
     Changing();
     std::stable_sort(m_items.begin(), m_items.end(),
-        [this](const Item& a, const Item& b) { return CompareStrings(a.string, b.string) < 0; });
+                     [this](const Item& a, const Item& b) { return CompareStrings(a.string, b.string) < 0; });
     Changed();
 }
 

@@ -118,26 +118,17 @@ private:
 };
 
 constexpr std::array<int, 7> WinPriorities = {
-    THREAD_PRIORITY_IDLE, THREAD_PRIORITY_LOWEST, THREAD_PRIORITY_BELOW_NORMAL, THREAD_PRIORITY_NORMAL,
+    THREAD_PRIORITY_IDLE,         THREAD_PRIORITY_LOWEST,  THREAD_PRIORITY_BELOW_NORMAL,  THREAD_PRIORITY_NORMAL,
     THREAD_PRIORITY_ABOVE_NORMAL, THREAD_PRIORITY_HIGHEST, THREAD_PRIORITY_TIME_CRITICAL,
 };
 
 } // namespace
 
-DWORD MainThreadID()
-{
-    return g_mainThreadId;
-}
+DWORD MainThreadID() { return g_mainThreadId; }
 
-bool CheckSynchronize()
-{
-    return OnMainThread() && SyncQueue::Instance().RunAll();
-}
+bool CheckSynchronize() { return OnMainThread() && SyncQueue::Instance().RunAll(); }
 
-void SetWakeMainThread(std::function<void()> wake)
-{
-    SyncQueue::Instance().SetWake(std::move(wake));
-}
+void SetWakeMainThread(std::function<void()> wake) { SyncQueue::Instance().SetWake(std::move(wake)); }
 
 TThread::TThread()
 {

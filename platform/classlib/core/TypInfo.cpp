@@ -39,7 +39,8 @@ bool IsOrdinal(TTypeKind kind)
     return kind == tkInteger || kind == tkChar || kind == tkEnumeration || kind == tkSet || kind == tkInt64;
 }
 
-TTypeInfo MakeType(TTypeKind kind, std::string name, std::int64_t minValue = INT32_MIN, std::int64_t maxValue = INT32_MAX)
+TTypeInfo MakeType(TTypeKind kind, std::string name, std::int64_t minValue = INT32_MIN,
+                   std::int64_t maxValue = INT32_MAX)
 {
     TTypeInfo info;
     info.Kind = kind;
@@ -125,10 +126,7 @@ TTypeInfo RangeTypeInfo(std::string name, std::int64_t minValue, std::int64_t ma
     return MakeType(tkInteger, std::move(name), minValue, maxValue);
 }
 
-bool TPropInfo::Writable() const
-{
-    return SetOrd || SetStr || SetFloat || SetObject || SetMethod;
-}
+bool TPropInfo::Writable() const { return SetOrd || SetStr || SetFloat || SetObject || SetMethod; }
 
 TPropInfo& TClassBuilder::Add(std::string name, const TTypeInfo& type)
 {
@@ -166,7 +164,8 @@ std::vector<const TPropInfo*> GetPropList(TClass aClass)
     std::vector<const TPropInfo*> list;
     for (auto c = chain.rbegin(); c != chain.rend(); ++c)
         for (const TPropInfo& prop : (*c)->ClassInfo().Properties)
-            if (std::none_of(list.begin(), list.end(), [&](const TPropInfo* p) { return SameText(p->Name, prop.Name); }))
+            if (std::none_of(list.begin(), list.end(),
+                             [&](const TPropInfo* p) { return SameText(p->Name, prop.Name); }))
                 list.push_back(&prop);
     // A redeclared property replaces its ancestor's in place.
     for (const TPropInfo*& entry : list)

@@ -48,8 +48,16 @@ public:
     }
 
     [[nodiscard]] constexpr bool Contains(E member) const { return (m_bits & Bit(member)) != 0; }
-    constexpr TSet& Include(E member) { m_bits |= Bit(member); return *this; }
-    constexpr TSet& Exclude(E member) { m_bits &= ~Bit(member); return *this; }
+    constexpr TSet& Include(E member)
+    {
+        m_bits |= Bit(member);
+        return *this;
+    }
+    constexpr TSet& Exclude(E member)
+    {
+        m_bits &= ~Bit(member);
+        return *this;
+    }
     [[nodiscard]] constexpr bool Empty() const { return m_bits == 0; }
     [[nodiscard]] constexpr std::uint64_t Bits() const { return m_bits; }
 
@@ -201,11 +209,7 @@ public:
         return *this;
     }
     template <class E>
-        requires std::is_enum_v<E>
-    TPropBuilder& Default(E value)
-    {
-        return Default(static_cast<std::int64_t>(value));
-    }
+    requires std::is_enum_v<E> TPropBuilder& Default(E value) { return Default(static_cast<std::int64_t>(value)); }
     template <class E>
     TPropBuilder& Default(TSet<E> value)
     {
@@ -238,9 +242,13 @@ public:
     {
         using V = std::decay_t<S>;
         TPropInfo& info = Add(std::move(name), type);
-        info.GetOrd = [get](const TObject& o) { return classlib_core::detail::ToOrdinal((classlib_core::detail::Self<TG>(o).*get)()); };
+        info.GetOrd = [get](const TObject& o) {
+            return classlib_core::detail::ToOrdinal((classlib_core::detail::Self<TG>(o).*get)());
+        };
         if (set)
-            info.SetOrd = [set](TObject& o, std::int64_t v) { (classlib_core::detail::Self<TS>(o).*set)(classlib_core::detail::FromOrdinal<V>(v)); };
+            info.SetOrd = [set](TObject& o, std::int64_t v) {
+                (classlib_core::detail::Self<TS>(o).*set)(classlib_core::detail::FromOrdinal<V>(v));
+            };
         return TPropBuilder(info);
     }
     template <class TG, class TS, class G, class S>
@@ -275,8 +283,12 @@ public:
     TPropBuilder Float(std::string name, G (TG::*get)() const, void (TS::*set)(S))
     {
         TPropInfo& info = Add(std::move(name), FloatTypeInfo());
-        info.GetFloat = [get](const TObject& o) { return static_cast<double>((classlib_core::detail::Self<TG>(o).*get)()); };
-        info.SetFloat = [set](TObject& o, double v) { (classlib_core::detail::Self<TS>(o).*set)(static_cast<std::decay_t<S>>(v)); };
+        info.GetFloat = [get](const TObject& o) {
+            return static_cast<double>((classlib_core::detail::Self<TG>(o).*get)());
+        };
+        info.SetFloat = [set](TObject& o, double v) {
+            (classlib_core::detail::Self<TS>(o).*set)(static_cast<std::decay_t<S>>(v));
+        };
         return TPropBuilder(info);
     }
     // A nested persistent object, a TStrings, a collection, or a component reference (when C is
@@ -285,7 +297,9 @@ public:
     TPropBuilder Object(std::string name, C* (TG::*get)() const, void (TS::*set)(S))
     {
         TPropInfo& info = AddObject<C, TG>(std::move(name), get);
-        info.SetObject = [set](TObject& o, TObject* v) { (classlib_core::detail::Self<TS>(o).*set)(static_cast<C*>(v)); };
+        info.SetObject = [set](TObject& o, TObject* v) {
+            (classlib_core::detail::Self<TS>(o).*set)(static_cast<C*>(v));
+        };
         return TPropBuilder(info);
     }
     // A read-only nested object, filled in place.

@@ -1,8 +1,8 @@
 #include "platform/classlib/data/ADODB.h"
 
+#include "platform/classlib/core/StringLists.h"
 #include "platform/classlib/data/DatabaseSchema.h"
 #include "platform/classlib/data/SqliteDatabase.h"
-#include "platform/classlib/core/StringLists.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/Strings.h"
 
@@ -25,10 +25,7 @@ std::string Unquote(std::string value)
     return value;
 }
 
-bool Contains(const std::string& upperType, std::string_view word)
-{
-    return upperType.find(word) != std::string::npos;
-}
+bool Contains(const std::string& upperType, std::string_view word) { return upperType.find(word) != std::string::npos; }
 
 int DeclaredSize(const std::string& type)
 {
@@ -73,7 +70,8 @@ TFieldDef DefineColumn(const TSqlColumn& column, const Variant& sample)
         def.DataType = ftAutoInc;
     else if (Contains(type, "BIGINT"))
         def.DataType = ftLargeint;
-    else if (Contains(type, "SMALLINT") || Contains(type, "SHORT") || Contains(type, "TINYINT") || Contains(type, "BYTE"))
+    else if (Contains(type, "SMALLINT") || Contains(type, "SHORT") || Contains(type, "TINYINT") ||
+             Contains(type, "BYTE"))
         def.DataType = ftSmallint;
     else if (Contains(type, "INT") || Contains(type, "LONG"))
         def.DataType = ftInteger;
@@ -144,10 +142,7 @@ bool ReadsAsText(TFieldType type)
     }
 }
 
-bool HoldsInteger(TFieldType type)
-{
-    return type == ftSmallint || type == ftInteger || type == ftAutoInc;
-}
+bool HoldsInteger(TFieldType type) { return type == ftSmallint || type == ftInteger || type == ftAutoInc; }
 
 // Adds ReadStored's value to the record. The values most rows are made of (Null, text in a text
 // field, integers in integer and Boolean fields) go in without Variants, which cost more than
@@ -177,14 +172,14 @@ void AddStored(TRecordValues::Builder& record, const TSqlReader& reader, int col
     record.Add(ReadStored(reader, column, stored, type));
 }
 
-}  // namespace
+} // namespace
 
 // Where the rows come from: the one table, its key column's place in the result, and which
 // result columns (after the key is taken out) are that table's own.
 struct TADOQuery::Source {
     std::string Table;
     std::string KeyColumn;
-    std::vector<std::string> Origins;  // per field def: the table column, or "" for expressions
+    std::vector<std::string> Origins; // per field def: the table column, or "" for expressions
 };
 
 CLASSLIB_IMPLEMENT_CLASS(TADOQuery, TDataSet, ComponentCreator<TADOQuery>, DescribeADOQuery)
@@ -230,15 +225,9 @@ void TADOQuery::SetConnectionString(const std::string& connectionString)
     m_connectionString = connectionString;
 }
 
-TStrings* TADOQuery::SQL() const
-{
-    return m_sql.get();
-}
+TStrings* TADOQuery::SQL() const { return m_sql.get(); }
 
-void TADOQuery::SetSQL(TStrings* sql)
-{
-    m_sql->Assign(sql);
-}
+void TADOQuery::SetSQL(TStrings* sql) { m_sql->Assign(sql); }
 
 std::string TADOQuery::SqlText() const
 {
@@ -252,8 +241,8 @@ TSqliteDatabase& TADOQuery::Database()
 {
     if (!m_database) {
         try {
-            m_database = TSqliteDatabase::Open(DataSourceOfConnectionString(m_connectionString),
-                                               RegisteredDatabaseSchema());
+            m_database =
+                TSqliteDatabase::Open(DataSourceOfConnectionString(m_connectionString), RegisteredDatabaseSchema());
         } catch (const EDatabaseError& e) {
             DatabaseError(e.Message(), this, e.ErrorCode());
         }
@@ -267,10 +256,7 @@ int TADOQuery::ExecSQL()
     return m_rowsAffected;
 }
 
-bool TADOQuery::CanModify() const
-{
-    return m_source && !m_source->Table.empty() && !m_source->KeyColumn.empty();
-}
+bool TADOQuery::CanModify() const { return m_source && !m_source->Table.empty() && !m_source->KeyColumn.empty(); }
 
 void TADOQuery::InternalOpen()
 {
@@ -296,7 +282,7 @@ void TADOQuery::InternalOpen()
     }
 
     std::vector<TFieldDef> defs;
-    std::vector<int> resultColumns;  // per field def
+    std::vector<int> resultColumns; // per field def
     // An expression has no declared type: it takes the type of its first value that is not Null
     // (the rows before hold Null whatever the type).
     std::vector<bool> typed;
@@ -318,8 +304,7 @@ void TADOQuery::InternalOpen()
             }
             AddStored(record, reader, column, defs[field].DataType);
         }
-        AddLoadedRecord(record,
-                        keyIndex >= 0 ? std::optional<std::int64_t>(reader.Integer(keyIndex)) : std::nullopt);
+        AddLoadedRecord(record, keyIndex >= 0 ? std::optional<std::int64_t>(reader.Integer(keyIndex)) : std::nullopt);
     }
     SetFieldDefs(std::move(defs));
     m_source = std::move(source);

@@ -1,7 +1,7 @@
 #include "platform/classlib/data/DB.h"
 
-#include "platform/classlib/data/ADODB.h"
 #include "platform/classlib/core/Components.h"
+#include "platform/classlib/data/ADODB.h"
 #include "platform/classlib/data/DBDataSource.h"
 #include "platform/classlib/data/DBFields.h"
 #include "platform/rtl/Format.h"
@@ -20,10 +20,10 @@ void DatabaseErrorFmt(std::string_view format, std::string_view argument, const 
 
 void RegisterDataClasses()
 {
-    RegisterClasses({TADOQuery::StaticClass(),      TDataSource::StaticClass(),    TStringField::StaticClass(),
-                     TWideStringField::StaticClass(), TMemoField::StaticClass(),     TIntegerField::StaticClass(),
-                     TSmallintField::StaticClass(),  TWordField::StaticClass(),     TAutoIncField::StaticClass(),
-                     TLargeintField::StaticClass(),  TFloatField::StaticClass(),    TCurrencyField::StaticClass(),
-                     TBCDField::StaticClass(),       TBooleanField::StaticClass(),  TDateField::StaticClass(),
-                     TTimeField::StaticClass(),      TDateTimeField::StaticClass()});
+    RegisterClasses({TADOQuery::StaticClass(), TDataSource::StaticClass(), TStringField::StaticClass(),
+                     TWideStringField::StaticClass(), TMemoField::StaticClass(), TIntegerField::StaticClass(),
+                     TSmallintField::StaticClass(), TWordField::StaticClass(), TAutoIncField::StaticClass(),
+                     TLargeintField::StaticClass(), TFloatField::StaticClass(), TCurrencyField::StaticClass(),
+                     TBCDField::StaticClass(), TBooleanField::StaticClass(), TDateField::StaticClass(),
+                     TTimeField::StaticClass(), TDateTimeField::StaticClass()});
 }

@@ -83,7 +83,7 @@ enum TFieldType {
 enum TFieldKind { fkData, fkCalculated, fkLookup, fkInternalCalc, fkAggregate };
 
 enum TLocateOption { loCaseInsensitive, loPartialKey };
-using TLocateOptions = unsigned;  // bits: 1 << TLocateOption
+using TLocateOptions = unsigned; // bits: 1 << TLocateOption
 [[nodiscard]] constexpr TLocateOptions LocateOptions(std::initializer_list<TLocateOption> options)
 {
     TLocateOptions bits = 0;

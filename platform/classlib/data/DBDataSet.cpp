@@ -91,7 +91,7 @@ std::string SerialToBookmark(std::uint64_t serial)
     return bookmark;
 }
 
-}  // namespace
+} // namespace
 
 CLASSLIB_IMPLEMENT_CLASS(TDataSet, TComponent, nullptr, DescribeDataSet)
 
@@ -176,9 +176,10 @@ void TDataSet::LoadRecords()
     for (const auto& record : m_records)
         SerialEntry(record->Serial) = record.get();
     BindFields();
-    const std::size_t slots = static_cast<std::size_t>(ColumnCount()) +
-                              static_cast<std::size_t>(std::count_if(m_fields.m_fields.begin(), m_fields.m_fields.end(),
-                                                                     [](TField* f) { return f->FieldKind() != fkData; }));
+    const std::size_t slots =
+        static_cast<std::size_t>(ColumnCount()) +
+        static_cast<std::size_t>(std::count_if(m_fields.m_fields.begin(), m_fields.m_fields.end(),
+                                               [](TField* f) { return f->FieldKind() != fkData; }));
     const bool calculate = HasCalculatedFields();
     for (auto& record : m_records) {
         record->Values.Resize(slots);
@@ -201,8 +202,9 @@ void TDataSet::Refresh()
         Close();
         throw;
     }
-    const auto same = std::find_if(m_view.begin(), m_view.end(),
-                                   [&](const TRecordData* record) { return key && record->HasKey && record->Key == *key; });
+    const auto same = std::find_if(m_view.begin(), m_view.end(), [&](const TRecordData* record) {
+        return key && record->HasKey && record->Key == *key;
+    });
     if (same != m_view.end())
         m_cursor = static_cast<int>(same - m_view.begin());
     else
@@ -621,7 +623,7 @@ int TDataSet::MoveBy(int distance)
     const long long wanted = static_cast<long long>(m_cursor) + distance;
     const int target = static_cast<int>(std::clamp<long long>(wanted, 0, last));
     const int moved = target - m_cursor;
-    MoveCursor(target, wanted < 0, wanted > last);
+    MoveCursor(target, wanted<0, wanted> last);
     FireAfter(dnAfterScroll, m_AfterScroll);
     return moved;
 }
@@ -731,15 +733,9 @@ void TDataSet::Edit()
     FireAfter(dnAfterEdit, m_AfterEdit);
 }
 
-void TDataSet::Insert()
-{
-    BeginInsert(false);
-}
+void TDataSet::Insert() { BeginInsert(false); }
 
-void TDataSet::Append()
-{
-    BeginInsert(true);
-}
+void TDataSet::Append() { BeginInsert(true); }
 
 void TDataSet::BeginInsert(bool append)
 {
@@ -796,7 +792,8 @@ void TDataSet::Post()
     if (inserting) {
         // Placed before the record that follows it in the view, so that orders stay consistent.
         const std::size_t next = static_cast<std::size_t>(m_cursor) + 1;
-        const std::size_t order = next < m_view.size() ? static_cast<std::size_t>(m_view[next]->Order) : m_records.size();
+        const std::size_t order = next < m_view.size() ? static_cast<std::size_t>(m_view[next]->Order)
+                                                       : m_records.size();
         SerialEntry(record.Serial) = &record;
         m_records.insert(m_records.begin() + static_cast<std::ptrdiff_t>(order), std::move(m_newRecord));
         RenumberOrder(order);

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "platform/classlib/core/Components.h"
+#include "platform/classlib/core/Events.h"
 #include "platform/classlib/data/DB.h"
 #include "platform/classlib/data/DBFields.h"
 #include "platform/classlib/data/DBFilter.h"
 #include "platform/classlib/data/DBRecord.h"
 #include "platform/classlib/data/DBSubscriptions.h"
-#include "platform/classlib/core/Events.h"
 
 #include <cstdint>
 #include <memory>
@@ -30,12 +30,12 @@ struct TFieldDef {
 // calculated or lookup field.
 struct TRecordData {
     TRecordValues Values;
-    std::int64_t Key = 0;       // the database's row id; meaningful when HasKey
+    std::int64_t Key = 0; // the database's row id; meaningful when HasKey
     bool HasKey = false;
-    bool InArena = false;       // lies in its data set's record arena, which frees it
-    std::uint64_t Serial = 0;   // what its bookmark names
-    int Order = 0;              // position among all records
-    int ViewIndex = -1;         // position among the records the filter lets through
+    bool InArena = false;     // lies in its data set's record arena, which frees it
+    std::uint64_t Serial = 0; // what its bookmark names
+    int Order = 0;            // position among all records
+    int ViewIndex = -1;       // position among the records the filter lets through
 };
 
 // Destroys a record, and frees it unless it lies in an arena.
@@ -169,8 +169,8 @@ class TDataSet : public TComponent {
     // Sends an event to every data source and its links.
     void DataEvent(TDataEvent event, std::intptr_t info);
 
-#define DATASET_EVENT(Name, Type)                                          \
-    [[nodiscard]] const Type& Name() const { return m_##Name; }            \
+#define DATASET_EVENT(Name, Type)                               \
+    [[nodiscard]] const Type& Name() const { return m_##Name; } \
     void Set##Name(const Type& handler) { m_##Name = handler; }
     DATASET_EVENT(BeforeOpen, TDataSetNotifyEvent)
     DATASET_EVENT(AfterOpen, TDataSetNotifyEvent)
@@ -274,10 +274,10 @@ private:
     bool m_defaultFields = false;
     bool m_streamedActive = false;
 
-    TRecordArena m_arena;  // the loaded records and their values; outlives them
+    TRecordArena m_arena; // the loaded records and their values; outlives them
     std::vector<TRecordPtr> m_records;
     std::vector<TRecordData*> m_view;
-    TRecordPtr m_newRecord;  // the record being inserted, in m_view only
+    TRecordPtr m_newRecord; // the record being inserted, in m_view only
     // The records by serial, from the first serial handed out since the records were loaded;
     // null for a deleted record or an insert cancelled.
     std::vector<TRecordData*> m_bySerial;
@@ -288,7 +288,7 @@ private:
     int m_bufferCount = 1;
     int m_activeRecord = 0;
     TRecordValues m_editBackup;
-    TRecordData* m_calcRecord = nullptr;   // set while calculating or filtering
+    TRecordData* m_calcRecord = nullptr; // set while calculating or filtering
 
     std::string m_filterText;
     bool m_filtered = false;

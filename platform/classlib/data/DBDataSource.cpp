@@ -16,7 +16,7 @@ void DescribeDataSource(TClassBuilder& c)
     c.Event("OnUpdateData", &TDataSource::OnUpdateData, &TDataSource::SetOnUpdateData);
 }
 
-}  // namespace
+} // namespace
 
 CLASSLIB_IMPLEMENT_CLASS(TDataSource, TComponent, ComponentCreator<TDataSource>, DescribeDataSource)
 CLASSLIB_IMPLEMENT_CLASS(TDataLink, TPersistent, nullptr, nullptr)
@@ -133,10 +133,7 @@ TDataLink::~TDataLink()
     }
 }
 
-TDataSet* TDataLink::DataSet() const
-{
-    return m_dataSource ? m_dataSource->DataSet() : nullptr;
-}
+TDataSet* TDataLink::DataSet() const { return m_dataSource ? m_dataSource->DataSet() : nullptr; }
 
 void TDataLink::SetDataSource(TDataSource* source)
 {
@@ -318,10 +315,7 @@ void TFieldDataLink::SetFieldName(const std::string& name)
     UpdateField();
 }
 
-bool TFieldDataLink::CanModify() const
-{
-    return !ReadOnly() && m_field && m_field->CanModify();
-}
+bool TFieldDataLink::CanModify() const { return !ReadOnly() && m_field && m_field->CanModify(); }
 
 void TFieldDataLink::UpdateField()
 {
@@ -346,12 +340,6 @@ void TFieldDataLink::RecordChanged(TField* field)
         m_onDataChange(this);
 }
 
-void TFieldDataLink::EditingChanged()
-{
-    m_onEditingChange(this);
-}
+void TFieldDataLink::EditingChanged() { m_onEditingChange(this); }
 
-void TFieldDataLink::UpdateData()
-{
-    m_onUpdateData(this);
-}
+void TFieldDataLink::UpdateData() { m_onUpdateData(this); }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/classlib/core/Components.h"
-#include "platform/classlib/data/DB.h"
 #include "platform/classlib/core/Events.h"
+#include "platform/classlib/data/DB.h"
 
 #include <cstdint>
 #include <string>
@@ -95,7 +95,11 @@ protected:
     virtual void ActiveChanged() {}
     virtual void CheckBrowseMode() {}
     virtual void DataSetChanged() { RecordChanged(nullptr); }
-    virtual void DataSetScrolled(int distance) { (void)distance; DataSetChanged(); }
+    virtual void DataSetScrolled(int distance)
+    {
+        (void)distance;
+        DataSetChanged();
+    }
     virtual void EditingChanged() {}
     virtual void FocusControl(TField** field) { (void)field; }
     virtual void LayoutChanged() { DataSetChanged(); }

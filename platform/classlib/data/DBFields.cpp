@@ -68,7 +68,7 @@ void DescribeBooleanField(TClassBuilder& c)
     c.String("DisplayValues", &TBooleanField::DisplayValues, &TBooleanField::SetDisplayValues);
 }
 
-}  // namespace
+} // namespace
 
 CLASSLIB_IMPLEMENT_CLASS(TField, TComponent, nullptr, DescribeField)
 CLASSLIB_IMPLEMENT_CLASS(TStringField, TField, ComponentCreator<TStringField>, nullptr)
@@ -92,8 +92,7 @@ CLASSLIB_IMPLEMENT_CLASS(TTimeField, TDateTimeField, ComponentCreator<TTimeField
 
 TField::TField(TComponent* owner) : TField(owner, ftUnknown, 0) {}
 
-TField::TField(TComponent* owner, TFieldType dataType, int size)
-    : TComponent(owner), m_dataType(dataType), m_size(size)
+TField::TField(TComponent* owner, TFieldType dataType, int size) : TComponent(owner), m_dataType(dataType), m_size(size)
 {
 }
 
@@ -103,10 +102,7 @@ TField::~TField()
         m_dataSet->RemoveField(this);
 }
 
-TComponent* TField::GetParentComponent() const
-{
-    return m_dataSet;
-}
+TComponent* TField::GetParentComponent() const { return m_dataSet; }
 
 void TField::SetParentComponent(TComponent* parent)
 {
@@ -140,10 +136,7 @@ void TField::SetDisplayLabel(const std::string& label)
     PropertyChanged(true);
 }
 
-int TField::DisplayWidth() const
-{
-    return m_displayWidth > 0 ? m_displayWidth : DefaultWidth();
-}
+int TField::DisplayWidth() const { return m_displayWidth > 0 ? m_displayWidth : DefaultWidth(); }
 
 void TField::SetDisplayWidth(int width)
 {
@@ -178,15 +171,9 @@ bool TField::CanModify() const
     return m_fieldKind == fkData && m_dataSet->CanModify();
 }
 
-bool TField::IsValidChar(char c) const
-{
-    return c != '\0';
-}
+bool TField::IsValidChar(char c) const { return c != '\0'; }
 
-int TField::Index() const
-{
-    return m_dataSet ? m_dataSet->Fields().IndexOf(this) : -1;
-}
+int TField::Index() const { return m_dataSet ? m_dataSet->Fields().IndexOf(this) : -1; }
 
 void TField::SetIndex(int index)
 {
@@ -194,10 +181,7 @@ void TField::SetIndex(int index)
         m_dataSet->MoveField(this, index);
 }
 
-Variant TField::Value() const
-{
-    return m_dataSet ? m_dataSet->FieldValue(*this) : Variant::MakeNull();
-}
+Variant TField::Value() const { return m_dataSet ? m_dataSet->FieldValue(*this) : Variant::MakeNull(); }
 
 void TField::SetValue(const Variant& value)
 {
@@ -207,10 +191,7 @@ void TField::SetValue(const Variant& value)
     m_onChange(this);
 }
 
-std::string TField::AsString() const
-{
-    return GetText(Value(), false);
-}
+std::string TField::AsString() const { return GetText(Value(), false); }
 
 void TField::SetAsString(const std::string& value)
 {
@@ -274,20 +255,11 @@ void TField::SetText(const std::string& text)
     SetValue(text.empty() ? Variant::MakeNull() : ParseText(text));
 }
 
-Variant TField::Coerce(const Variant& value) const
-{
-    return value;
-}
+Variant TField::Coerce(const Variant& value) const { return value; }
 
-std::string TField::GetText(const Variant& value, bool) const
-{
-    return VarToStr(value);
-}
+std::string TField::GetText(const Variant& value, bool) const { return VarToStr(value); }
 
-Variant TField::ParseText(const std::string& text) const
-{
-    return Variant(text);
-}
+Variant TField::ParseText(const std::string& text) const { return Variant(text); }
 
 void TField::SetLookupDataSet(TDataSet* dataSet)
 {
@@ -320,10 +292,7 @@ void TField::FocusControl()
 
 // ---- strings -----------------------------------------------------------------------------------
 
-Variant TStringField::Coerce(const Variant& value) const
-{
-    return Variant(value.ToString());
-}
+Variant TStringField::Coerce(const Variant& value) const { return Variant(value.ToString()); }
 
 // ---- numbers -----------------------------------------------------------------------------------
 
@@ -395,10 +364,7 @@ void TFloatField::SetCurrency(bool currency)
     PropertyChanged(false);
 }
 
-Variant TFloatField::Coerce(const Variant& value) const
-{
-    return Variant(value.ToDouble());
-}
+Variant TFloatField::Coerce(const Variant& value) const { return Variant(value.ToDouble()); }
 
 std::string TFloatField::GetText(const Variant& value, bool display) const
 {
@@ -414,15 +380,9 @@ std::string TFloatField::GetText(const Variant& value, bool display) const
     return FloatToStrF(number, ffGeneral, m_precision, 0);
 }
 
-Variant TFloatField::ParseText(const std::string& text) const
-{
-    return Variant(StrToFloat(text));
-}
+Variant TFloatField::ParseText(const std::string& text) const { return Variant(StrToFloat(text)); }
 
-TCurrencyField::TCurrencyField(TComponent* owner) : TFloatField(owner, ftCurrency)
-{
-    SetCurrency(true);
-}
+TCurrencyField::TCurrencyField(TComponent* owner) : TFloatField(owner, ftCurrency) { SetCurrency(true); }
 
 void TBCDField::SetCurrency(bool currency)
 {
@@ -430,10 +390,7 @@ void TBCDField::SetCurrency(bool currency)
     PropertyChanged(false);
 }
 
-Variant TBCDField::Coerce(const Variant& value) const
-{
-    return Variant(value.ToCurrency());
-}
+Variant TBCDField::Coerce(const Variant& value) const { return Variant(value.ToCurrency()); }
 
 std::string TBCDField::GetText(const Variant& value, bool display) const
 {
@@ -448,10 +405,7 @@ std::string TBCDField::GetText(const Variant& value, bool display) const
     return CurrToStr(amount);
 }
 
-Variant TBCDField::ParseText(const std::string& text) const
-{
-    return Variant(StrToCurr(text));
-}
+Variant TBCDField::ParseText(const std::string& text) const { return Variant(StrToCurr(text)); }
 
 // ---- Booleans ----------------------------------------------------------------------------------
 

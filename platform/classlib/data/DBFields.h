@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/classlib/core/Components.h"
-#include "platform/classlib/data/DB.h"
 #include "platform/classlib/core/Events.h"
+#include "platform/classlib/data/DB.h"
 #include "platform/rtl/Variant.h"
 
 #include <string>
@@ -135,7 +135,7 @@ private:
     [[nodiscard]] std::string TextFor(bool display) const;
 
     TDataSet* m_dataSet = nullptr;
-    int m_slot = -1;  // the value's place in a record, set while the data set is open
+    int m_slot = -1; // the value's place in a record, set while the data set is open
     std::string m_fieldName;
     std::string m_displayLabel;
     int m_displayWidth = 0;

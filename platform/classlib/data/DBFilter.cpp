@@ -18,15 +18,9 @@ struct Token {
     std::string Text;
 };
 
-[[noreturn]] void Invalid(std::string_view why)
-{
-    DatabaseErrorFmt(SInvalidFilter, why);
-}
+[[noreturn]] void Invalid(std::string_view why) { DatabaseErrorFmt(SInvalidFilter, why); }
 
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 bool EndsWord(char c)
 {
@@ -97,7 +91,7 @@ private:
     std::size_t m_at = 0;
 };
 
-}  // namespace
+} // namespace
 
 struct TFilterExpression::Node {
     enum class Kind { Or, And, Not, Compare, Like, IsNull, Truth, Field, Value };
@@ -306,10 +300,7 @@ private:
     std::vector<std::string>& m_fieldNames;
 };
 
-bool IsTextual(const Variant& v)
-{
-    return VarIsStr(v);
-}
+bool IsTextual(const Variant& v) { return VarIsStr(v); }
 
 // <0, 0, >0, or nothing when the two cannot be compared (Null, or text that is not a number).
 std::optional<int> CompareValues(const Variant& a, const Variant& b)
@@ -402,7 +393,7 @@ private:
     const std::function<Variant(int)>& m_value;
 };
 
-}  // namespace
+} // namespace
 
 TFilterExpression::TFilterExpression() = default;
 TFilterExpression::~TFilterExpression() = default;
@@ -474,7 +465,7 @@ std::vector<PatternItem> PatternItems(std::string_view pattern)
     return items;
 }
 
-}  // namespace
+} // namespace
 
 bool MatchesLikePattern(std::string_view text, std::string_view pattern)
 {

@@ -19,7 +19,20 @@
 // takes little more than its texts.
 namespace {
 
-enum TKind : std::uint8_t { kEmpty, kNull, kFalse, kTrue, kInteger, kError, kInt64, kCurrency, kDouble, kDate, kText, kBoxed };
+enum TKind : std::uint8_t {
+    kEmpty,
+    kNull,
+    kFalse,
+    kTrue,
+    kInteger,
+    kError,
+    kInt64,
+    kCurrency,
+    kDouble,
+    kDate,
+    kText,
+    kBoxed
+};
 
 using TCount = std::uint32_t;
 using TTextLength = std::uint32_t;
@@ -33,10 +46,7 @@ constexpr TCount InArena = TCount{1} << 31;
 constexpr std::size_t HugePage = 2 * 1024 * 1024;
 constexpr std::size_t LargestChunk = 2 * HugePage;
 
-std::size_t RoundUp(std::size_t size, std::size_t unit)
-{
-    return (size + unit - 1) / unit * unit;
-}
+std::size_t RoundUp(std::size_t size, std::size_t unit) { return (size + unit - 1) / unit * unit; }
 
 std::byte* AllocateChunk(std::size_t size)
 {
@@ -44,7 +54,7 @@ std::byte* AllocateChunk(std::size_t size)
     if (!memory)
         throw std::bad_alloc();
     if (size >= HugePage)
-        (void)madvise(memory, size, MADV_HUGEPAGE);  // only a hint: small pages serve as well
+        (void)madvise(memory, size, MADV_HUGEPAGE); // only a hint: small pages serve as well
     return static_cast<std::byte*>(memory);
 }
 
@@ -175,7 +185,7 @@ Variant UnboxedValueAt(TKind kind, const std::byte* at)
     return Variant();
 }
 
-}  // namespace
+} // namespace
 
 std::byte* TRecordArena::Allocate(std::size_t size)
 {
@@ -203,10 +213,7 @@ void TRecordArena::Clear()
     m_nextChunk = FirstChunk;
 }
 
-void TRecordArena::ChunkRelease::operator()(std::byte* chunk) const
-{
-    std::free(chunk);
-}
+void TRecordArena::ChunkRelease::operator()(std::byte* chunk) const { std::free(chunk); }
 
 void TRecordValues::BlockRelease::operator()(std::byte* block) const
 {
@@ -219,10 +226,7 @@ struct TRecordValues::Place {
     std::byte* Stored;
 };
 
-TRecordValues::TRecordValues(const TRecordValues& other)
-{
-    Assign(other.ToVector());
-}
+TRecordValues::TRecordValues(const TRecordValues& other) { Assign(other.ToVector()); }
 
 TRecordValues& TRecordValues::operator=(const TRecordValues& other)
 {
@@ -231,10 +235,7 @@ TRecordValues& TRecordValues::operator=(const TRecordValues& other)
     return *this;
 }
 
-std::size_t TRecordValues::Count() const
-{
-    return m_block ? ReadAt<TCount>(m_block.get()) & ~InArena : 0;
-}
+std::size_t TRecordValues::Count() const { return m_block ? ReadAt<TCount>(m_block.get()) & ~InArena : 0; }
 
 TRecordValues::Place TRecordValues::PlaceOf(std::size_t index) const
 {
@@ -331,10 +332,7 @@ void TRecordValues::Builder::Add(const Variant& value)
     m_kinds.push_back(kind);
 }
 
-void TRecordValues::Builder::AddNull()
-{
-    m_kinds.push_back(kNull);
-}
+void TRecordValues::Builder::AddNull() { m_kinds.push_back(kNull); }
 
 void TRecordValues::Builder::AddInteger(int value)
 {
@@ -342,10 +340,7 @@ void TRecordValues::Builder::AddInteger(int value)
     m_kinds.push_back(kInteger);
 }
 
-void TRecordValues::Builder::AddBoolean(bool value)
-{
-    m_kinds.push_back(value ? kTrue : kFalse);
-}
+void TRecordValues::Builder::AddBoolean(bool value) { m_kinds.push_back(value ? kTrue : kFalse); }
 
 void TRecordValues::Builder::AddText(std::string_view text)
 {
@@ -364,10 +359,7 @@ TRecordValues TRecordValues::Builder::TakeInto(TRecordArena& arena)
     return Fill(m_kinds.empty() ? nullptr : arena.Allocate(BlockSize()), true);
 }
 
-std::size_t TRecordValues::Builder::BlockSize() const
-{
-    return sizeof(TCount) + m_kinds.size() + m_stored.size();
-}
+std::size_t TRecordValues::Builder::BlockSize() const { return sizeof(TCount) + m_kinds.size() + m_stored.size(); }
 
 TRecordValues TRecordValues::Builder::Fill(std::byte* block, bool inArena)
 {

@@ -55,7 +55,7 @@ void detail::TSubscriberList::Notify(TDataSetNotifyKind kind, TDataSet* dataSet)
         const auto entry = std::ranges::find(Entries, cookie, &Entry::Cookie);
         if (entry == Entries.end())
             continue;
-        const TDataSetNotifyEvent handler = entry->Handler;  // the entry may go while it runs
+        const TDataSetNotifyEvent handler = entry->Handler; // the entry may go while it runs
         handler(dataSet);
     }
 }

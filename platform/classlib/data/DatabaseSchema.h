@@ -25,7 +25,7 @@ void UpgradeToSchema(TSqliteDatabase& database, std::string_view schemaSql);
 
 struct TSchemaColumn {
     std::string Name;
-    std::string Type;  // as declared
+    std::string Type; // as declared
 };
 
 // A table a schema makes, as SQLite reads it back from the schema.

@@ -15,30 +15,24 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
-#include <thread>
-#include <utility>
 #include <mutex>
 #include <new>
+#include <thread>
+#include <utility>
 
 static_assert(SqliteCorrupt == SQLITE_CORRUPT && SqliteNotADatabase == SQLITE_NOTADB);
 
 namespace {
 
 // The primary result code of a result code that may be an extended one.
-int PrimaryCode(int resultCode)
-{
-    return resultCode & 0xFF;
-}
+int PrimaryCode(int resultCode) { return resultCode & 0xFF; }
 
 struct StatementCloser {
     void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
 };
 using Statement = std::unique_ptr<sqlite3_stmt, StatementCloser>;
 
-char AsciiLower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
+char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // How many leading bytes the two texts share that are ASCII: eight bytes at a time, since equal
 // ASCII bytes fold to equal letters and decide nothing.
@@ -82,10 +76,7 @@ int CompareNoCase(void*, int lengthA, const void* a, int lengthB, const void* b)
     return left.size() == right.size() ? 0 : (left.size() < right.size() ? -1 : 1);
 }
 
-std::string TextOrEmpty(const char* text)
-{
-    return text ? std::string(text) : std::string();
-}
+std::string TextOrEmpty(const char* text) { return text ? std::string(text) : std::string(); }
 
 constexpr mode_t PrivateMode = S_IRUSR | S_IWUSR;
 
@@ -117,7 +108,7 @@ void KeepPrivate(const std::string& path)
         NarrowToOwner(path + journal);
 }
 
-}  // namespace
+} // namespace
 
 struct TSqliteDatabase::Impl {
     static constexpr std::size_t MaxIdle = 32;
@@ -212,7 +203,6 @@ struct TSqliteDatabase::Impl {
             Bind(statement.get(), static_cast<int>(i) + 1, params[i]);
         return statement;
     }
-
 };
 
 TSqliteDatabase::TSqliteDatabase(std::string path, std::unique_ptr<Impl> impl)
@@ -232,8 +222,8 @@ std::unique_ptr<TSqliteDatabase::Impl> TSqliteDatabase::Connect(const std::strin
     sqlite3_extended_result_codes(impl->Handle, 1);
     sqlite3_busy_timeout(impl->Handle, 5000);
     sqlite3_create_collation_v2(impl->Handle, "NOCASE", SQLITE_UTF8, nullptr, CompareNoCase, nullptr);
-    if (sqlite3_db_config(impl->Handle, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr) != SQLITE_OK
-        || sqlite3_db_config(impl->Handle, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr) != SQLITE_OK)
+    if (sqlite3_db_config(impl->Handle, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr) != SQLITE_OK ||
+        sqlite3_db_config(impl->Handle, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr) != SQLITE_OK)
         impl->Fail("Cannot turn the defensive settings on");
     return impl;
 }
@@ -244,7 +234,8 @@ std::shared_ptr<TSqliteDatabase> TSqliteDatabase::Open(const std::string& path, 
     static std::map<std::pair<std::string, std::thread::id>, std::weak_ptr<TSqliteDatabase>> open;
     std::lock_guard lock(mutex);
     std::error_code error;
-    const auto key = std::make_pair(std::filesystem::weakly_canonical(path, error).string(), std::this_thread::get_id());
+    const auto key =
+        std::make_pair(std::filesystem::weakly_canonical(path, error).string(), std::this_thread::get_id());
     if (auto existing = open[key].lock())
         return existing;
 
@@ -276,8 +267,7 @@ std::shared_ptr<TSqliteDatabase> TSqliteDatabase::Open(const std::string& path, 
 
 std::shared_ptr<TSqliteDatabase> TSqliteDatabase::OpenInMemory(std::string_view schema)
 {
-    std::shared_ptr<TSqliteDatabase> database(
-        new TSqliteDatabase(":memory:", Connect(":memory:", SQLITE_OPEN_MEMORY)));
+    std::shared_ptr<TSqliteDatabase> database(new TSqliteDatabase(":memory:", Connect(":memory:", SQLITE_OPEN_MEMORY)));
     database->ExecuteScript(schema);
     return database;
 }
@@ -320,10 +310,7 @@ void TSqliteDatabase::ExecuteScript(std::string_view script)
     }
 }
 
-std::int64_t TSqliteDatabase::LastInsertRowId() const
-{
-    return sqlite3_last_insert_rowid(m_impl->Handle);
-}
+std::int64_t TSqliteDatabase::LastInsertRowId() const { return sqlite3_last_insert_rowid(m_impl->Handle); }
 
 std::string TSqliteDatabase::RowKeyColumn(const std::string& table)
 {
@@ -346,20 +333,11 @@ std::string TSqliteDatabase::RowKeyColumn(const std::string& table)
     return key;
 }
 
-void TSqliteDatabase::BeginTransaction()
-{
-    Execute("BEGIN IMMEDIATE");
-}
+void TSqliteDatabase::BeginTransaction() { Execute("BEGIN IMMEDIATE"); }
 
-void TSqliteDatabase::Commit()
-{
-    Execute("COMMIT");
-}
+void TSqliteDatabase::Commit() { Execute("COMMIT"); }
 
-void TSqliteDatabase::Rollback()
-{
-    Execute("ROLLBACK");
-}
+void TSqliteDatabase::Rollback() { Execute("ROLLBACK"); }
 
 namespace {
 
@@ -373,12 +351,9 @@ sqlite3_mutex* LockConnection(sqlite3* connection)
     return lock;
 }
 
-}  // namespace
+} // namespace
 
-void TSqlReader::ConnectionUnlock::operator()(sqlite3_mutex* lock) const
-{
-    sqlite3_mutex_leave(lock);
-}
+void TSqlReader::ConnectionUnlock::operator()(sqlite3_mutex* lock) const { sqlite3_mutex_leave(lock); }
 
 TSqlReader::TSqlReader(TSqliteDatabase& database, std::string_view sql, const std::vector<Variant>& params)
     : m_database(database), m_sql(sql), m_statement(database.m_impl->PrepareBound(sql, params).release()),
@@ -394,10 +369,7 @@ TSqlReader::TSqlReader(TSqliteDatabase& database, std::string_view sql, const st
     m_row.resize(m_columns.size());
 }
 
-TSqlReader::~TSqlReader()
-{
-    m_database.m_impl->Recycle(m_sql, Statement(m_statement));
-}
+TSqlReader::~TSqlReader() { m_database.m_impl->Recycle(m_sql, Statement(m_statement)); }
 
 bool TSqlReader::Next()
 {
@@ -416,7 +388,7 @@ bool TSqlReader::Next()
 sqlite3_value* TSqlReader::At(int column) const
 {
     return column >= 0 && static_cast<std::size_t>(column) < m_row.size() ? m_row[static_cast<std::size_t>(column)]
-                                                                           : nullptr;
+                                                                          : nullptr;
 }
 
 TSqlReader::TValueType TSqlReader::Type(int column) const
@@ -455,10 +427,7 @@ std::string_view TSqlReader::Text(int column) const
     return {reinterpret_cast<const char*>(text), static_cast<std::size_t>(sqlite3_value_bytes(value))};
 }
 
-Variant TSqlReader::Value(int column) const
-{
-    return Value(column, Type(column));
-}
+Variant TSqlReader::Value(int column) const { return Value(column, Type(column)); }
 
 Variant TSqlReader::Value(int column, TValueType type) const
 {
@@ -502,9 +471,10 @@ std::string DateTimeToIso(TDateTime value)
     std::uint16_t year, month, day, hour, minute, second, msec;
     DecodeDate(value, year, month, day);
     DecodeTime(value, hour, minute, second, msec);
-    char text[48];  // room for the widest value of every part, so nothing can be cut
+    char text[48]; // room for the widest value of every part, so nothing can be cut
     if (msec)
-        std::snprintf(text, sizeof text, "%04u-%02u-%02u %02u:%02u:%02u.%03u", year, month, day, hour, minute, second, msec);
+        std::snprintf(text, sizeof text, "%04u-%02u-%02u %02u:%02u:%02u.%03u", year, month, day, hour, minute, second,
+                      msec);
     else
         std::snprintf(text, sizeof text, "%04u-%02u-%02u %02u:%02u:%02u", year, month, day, hour, minute, second);
     return text;
@@ -525,7 +495,7 @@ bool ReadNumber(std::string_view text, std::size_t at, std::size_t digits, int& 
     return true;
 }
 
-}  // namespace
+} // namespace
 
 bool TryIsoToDateTime(std::string_view text, TDateTime& value)
 {
@@ -541,8 +511,8 @@ bool TryIsoToDateTime(std::string_view text, TDateTime& value)
         return true;
     }
     int hour, minute, second = 0, msec = 0;
-    if ((text[10] != ' ' && text[10] != 'T') || !ReadNumber(text, 11, 2, hour) || text.size() < 16 ||
-        text[13] != ':' || !ReadNumber(text, 14, 2, minute))
+    if ((text[10] != ' ' && text[10] != 'T') || !ReadNumber(text, 11, 2, hour) || text.size() < 16 || text[13] != ':' ||
+        !ReadNumber(text, 14, 2, minute))
         return false;
     std::size_t at = 16;
     if (at < text.size() && text[at] == ':') {

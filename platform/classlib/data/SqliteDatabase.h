@@ -131,7 +131,7 @@ private:
     sqlite3_stmt* m_statement = nullptr;
     std::unique_ptr<sqlite3_mutex, ConnectionUnlock> m_lock;
     std::vector<TSqlColumn> m_columns;
-    std::vector<sqlite3_value*> m_row;  // the current row's values, valid until the next step
+    std::vector<sqlite3_value*> m_row; // the current row's values, valid until the next step
 };
 
 // Commits when Commit is called, rolls back when it goes out of scope without.

@@ -18,7 +18,7 @@ enum class TControlFaceState { Normal, Hot, Pressed, Disabled };
 // what the control draws on a push button (its dots or glyph mark), or answers nothing, drawing
 // nothing, to leave the face to the control. Arrows come with the face.
 using TControlFacePainter = std::function<std::optional<COLORREF>(HWND window, HDC dc, const RECT& rect,
-                                                                   TControlFacePart part, TControlFaceState state)>;
+                                                                  TControlFacePart part, TControlFaceState state)>;
 // Empty (the default) leaves every face to its control. GUI thread only.
 void SetControlFacePainter(TControlFacePainter painter);
 // The installed painter's answer; nothing without one.

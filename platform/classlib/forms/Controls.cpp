@@ -54,9 +54,15 @@ void DescribeControl(TClassBuilder& c)
 bool IsMouseButtonMessage(UINT msg)
 {
     switch (msg) {
-    case WM_LBUTTONDOWN: case WM_LBUTTONUP: case WM_LBUTTONDBLCLK:
-    case WM_RBUTTONDOWN: case WM_RBUTTONUP: case WM_RBUTTONDBLCLK:
-    case WM_MBUTTONDOWN: case WM_MBUTTONUP: case WM_MBUTTONDBLCLK:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+    case WM_MBUTTONDBLCLK:
         return true;
     default:
         return false;
@@ -791,7 +797,10 @@ void TControl::ContextMenu(TMessage& message)
         message.Result = m_parent->Perform(WM_CONTEXTMENU, message.WParam, message.LParam);
 }
 
-void TControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y) { m_onMouseDown(this, button, shift, x, y); }
+void TControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
+{
+    m_onMouseDown(this, button, shift, x, y);
+}
 
 void TControl::MouseMove(TShiftState shift, int x, int y) { m_onMouseMove(this, shift, x, y); }
 

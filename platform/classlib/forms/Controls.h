@@ -27,8 +27,17 @@ enum TControlStyleFlag {
 // clang-format on
 using TControlStyle = TSet<TControlStyleFlag>;
 enum TControlStateFlag {
-    csLButtonDown, csClicked, csPalette, csReadingState, csAlignmentNeeded, csFocusing, csCreating, csPaintCopy,
-    csCustomPaint, csDestroyingHandle, csDocking
+    csLButtonDown,
+    csClicked,
+    csPalette,
+    csReadingState,
+    csAlignmentNeeded,
+    csFocusing,
+    csCreating,
+    csPaintCopy,
+    csCustomPaint,
+    csDestroyingHandle,
+    csDocking
 };
 using TControlState = TSet<TControlStateFlag>;
 enum TMouseButton { mbLeft, mbRight, mbMiddle };
@@ -52,7 +61,17 @@ constexpr TCursor crVSplit = -15;
 // method: both are stored and read back for form data, and a control's columns may follow them.
 enum TBiDiMode { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
 enum TImeMode {
-    imDisable, imClose, imOpen, imDontCare, imSAlpha, imAlpha, imHira, imSKata, imKata, imChinese, imSHanguel,
+    imDisable,
+    imClose,
+    imOpen,
+    imDontCare,
+    imSAlpha,
+    imAlpha,
+    imHira,
+    imSKata,
+    imKata,
+    imChinese,
+    imSHanguel,
     imHanguel
 };
 
@@ -204,7 +223,10 @@ class TControl : public TComponent {
     void SetHeight(int height) { SetBounds(m_left, m_top, m_width, height); }
     virtual void SetBounds(int left, int top, int width, int height);
     [[nodiscard]] TRect BoundsRect() const { return Rect(m_left, m_top, m_left + m_width, m_top + m_height); }
-    void SetBoundsRect(const TRect& rect) { SetBounds(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top); }
+    void SetBoundsRect(const TRect& rect)
+    {
+        SetBounds(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+    }
     [[nodiscard]] virtual TRect ClientRect() const;
     [[nodiscard]] int ClientWidth() const;
     void SetClientWidth(int width);

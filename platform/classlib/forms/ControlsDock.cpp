@@ -27,10 +27,7 @@ void TDockTree::RemoveControl(TControl* control)
     m_dockSite.Invalidate();
 }
 
-bool TDockTree::SiteAlignedTopOrBottom() const
-{
-    return m_dockSite.Align() == alTop || m_dockSite.Align() == alBottom;
-}
+bool TDockTree::SiteAlignedTopOrBottom() const { return m_dockSite.Align() == alTop || m_dockSite.Align() == alBottom; }
 
 TRect TDockTree::ZoneOf(std::size_t index) const
 {

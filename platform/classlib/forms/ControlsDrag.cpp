@@ -110,7 +110,8 @@ void DockTo(TDrag& drag, TPoint screen)
     TWinControl* site = DockSiteAt(*drag.Source, screen);
     drag.Target = site;
     if (site)
-        drag.DockRect = DockRectOn(*site, *drag.Source, screen, TPoint{screen.x - drag.Start.x, screen.y - drag.Start.y});
+        drag.DockRect =
+            DockRectOn(*site, *drag.Source, screen, TPoint{screen.x - drag.Start.x, screen.y - drag.Start.y});
 }
 
 void DragTo(TPoint screen)

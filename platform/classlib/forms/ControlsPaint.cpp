@@ -63,8 +63,7 @@ void PaintOn(TControlCanvas& canvas, HDC dc, Paint paint)
 
 // ---- TGraphicControl -----------------------------------------------------------------------------
 
-TGraphicControl::TGraphicControl(TComponent* owner)
-    : TControl(owner), m_canvas(std::make_unique<TControlCanvas>(this))
+TGraphicControl::TGraphicControl(TComponent* owner) : TControl(owner), m_canvas(std::make_unique<TControlCanvas>(this))
 {
 }
 
@@ -82,8 +81,7 @@ void TGraphicControl::Dispatch(TMessage& message)
 
 // ---- TCustomControl ------------------------------------------------------------------------------
 
-TCustomControl::TCustomControl(TComponent* owner)
-    : TWinControl(owner), m_canvas(std::make_unique<TControlCanvas>(this))
+TCustomControl::TCustomControl(TComponent* owner) : TWinControl(owner), m_canvas(std::make_unique<TControlCanvas>(this))
 {
 }
 

@@ -52,7 +52,8 @@ const std::string& ControlAtomName()
     // Never destroyed: controls freed at program exit (with Application) still look it up.
     static const std::string& name = *new std::string([] {
         char text[40];
-        std::snprintf(text, sizeof text, "ControlOfs%.8X%.8X", 0x00400000u, static_cast<unsigned>(GetCurrentThreadId()));
+        std::snprintf(text, sizeof text, "ControlOfs%.8X%.8X", 0x00400000u,
+                      static_cast<unsigned>(GetCurrentThreadId()));
         return std::string(text);
     }());
     return name;
@@ -545,11 +546,16 @@ namespace {
 bool AlignsBefore(TAlign align, const TControl* a, const TControl* b)
 {
     switch (align) {
-    case alTop: return a->Top() < b->Top();
-    case alBottom: return a->Top() + a->Height() > b->Top() + b->Height();
-    case alLeft: return a->Left() < b->Left();
-    case alRight: return a->Left() + a->Width() > b->Left() + b->Width();
-    default: return false;
+    case alTop:
+        return a->Top() < b->Top();
+    case alBottom:
+        return a->Top() + a->Height() > b->Top() + b->Height();
+    case alLeft:
+        return a->Left() < b->Left();
+    case alRight:
+        return a->Left() + a->Width() > b->Left() + b->Width();
+    default:
+        return false;
     }
 }
 
@@ -727,10 +733,7 @@ void TWinControl::UndockClient(TControl& client)
         tree->RemoveControl(&client);
 }
 
-void TWinControl::GetSiteInfo(TControl& /*client*/, bool& canDock)
-{
-    canDock = true;
-}
+void TWinControl::GetSiteInfo(TControl& /*client*/, bool& canDock) { canDock = true; }
 
 void TWinControl::DockOver(TControl& /*client*/, TPoint /*screen*/, TRect& /*dockRect*/) {}
 
@@ -789,8 +792,9 @@ void TWinControl::SetTabStop(bool tabStop)
     m_tabStop = tabStop;
     if (m_handle) {
         const LONG style = GetWindowLongA(m_handle, GWL_STYLE);
-        (void)SetWindowLongA(m_handle, GWL_STYLE, tabStop ? (style | static_cast<LONG>(WS_TABSTOP))
-                                                          : (style & ~static_cast<LONG>(WS_TABSTOP)));
+        (void)SetWindowLongA(m_handle, GWL_STYLE,
+                             tabStop ? (style | static_cast<LONG>(WS_TABSTOP))
+                                     : (style & ~static_cast<LONG>(WS_TABSTOP)));
     }
     Perform(CM_TABSTOPCHANGED);
 }
@@ -826,7 +830,8 @@ void TWinControl::GetTabOrderList(std::vector<TWinControl*>& list) const
     }
 }
 
-TWinControl* TWinControl::FindNextControl(TWinControl* current, bool goForward, bool checkTabStop, bool checkParent) const
+TWinControl* TWinControl::FindNextControl(TWinControl* current, bool goForward, bool checkTabStop,
+                                          bool checkParent) const
 {
     std::vector<TWinControl*> list;
     GetTabOrderList(list);
@@ -934,14 +939,26 @@ void TWinControl::HandleCNKeyDown(TMessage& message)
         return;
     LRESULT mask = 0;
     switch (MessageKey(message)) {
-    case VK_TAB: mask = DLGC_WANTTAB; break;
-    case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN: mask = DLGC_WANTARROWS; break;
-    case VK_RETURN: case VK_ESCAPE: case VK_CANCEL: mask = DLGC_WANTALLKEYS; break;
-    default: break;
+    case VK_TAB:
+        mask = DLGC_WANTTAB;
+        break;
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_UP:
+    case VK_DOWN:
+        mask = DLGC_WANTARROWS;
+        break;
+    case VK_RETURN:
+    case VK_ESCAPE:
+    case VK_CANCEL:
+        mask = DLGC_WANTALLKEYS;
+        break;
+    default:
+        break;
     }
     TCustomForm* form = GetParentForm(this);
-    if (mask != 0 && form && Perform(CM_WANTSPECIALKEY, message.WParam) == 0 &&
-        (Perform(WM_GETDLGCODE) & mask) == 0 && form->Perform(CM_DIALOGKEY, message.WParam, message.LParam) != 0)
+    if (mask != 0 && form && Perform(CM_WANTSPECIALKEY, message.WParam) == 0 && (Perform(WM_GETDLGCODE) & mask) == 0 &&
+        form->Perform(CM_DIALOGKEY, message.WParam, message.LParam) != 0)
         return;
     message.Result = 0;
 }
@@ -980,7 +997,8 @@ bool TWinControl::IsChildMouseMessage(TMessage& message)
         return false;
     }
     TMessage forwarded = message;
-    forwarded.LParam = MAKELPARAM(static_cast<WORD>(point.x - target->Left()), static_cast<WORD>(point.y - target->Top()));
+    forwarded.LParam =
+        MAKELPARAM(static_cast<WORD>(point.x - target->Left()), static_cast<WORD>(point.y - target->Top()));
     const TWndMethod method = target->WindowProc();
     method(forwarded);
     message.Result = forwarded.Result;
@@ -1166,9 +1184,9 @@ namespace classlib_forms::detail {
 void SetMouseCapture(TControl* control, bool capture)
 {
     auto* windowed = dynamic_cast<TWinControl*>(control);
-    const HWND window = windowed ? windowed->Handle()
-                                 : (control->Parent() && control->Parent()->HandleAllocated() ? control->Parent()->Handle()
-                                                                                              : nullptr);
+    const HWND window =
+        windowed ? windowed->Handle()
+                 : (control->Parent() && control->Parent()->HandleAllocated() ? control->Parent()->Handle() : nullptr);
     if (!window)
         return;
     if (capture) {

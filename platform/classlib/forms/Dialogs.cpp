@@ -39,11 +39,16 @@ MessageDlgHandler& Handler()
 UINT IconFor(TMsgDlgType dlgType)
 {
     switch (dlgType) {
-    case mtWarning: return MB_ICONWARNING;
-    case mtError: return MB_ICONERROR;
-    case mtInformation: return MB_ICONINFORMATION;
-    case mtConfirmation: return MB_ICONQUESTION;
-    default: return 0;
+    case mtWarning:
+        return MB_ICONWARNING;
+    case mtError:
+        return MB_ICONERROR;
+    case mtInformation:
+        return MB_ICONINFORMATION;
+    case mtConfirmation:
+        return MB_ICONQUESTION;
+    default:
+        return 0;
     }
 }
 
@@ -87,11 +92,16 @@ TModalResult ShowDialog(const std::string& msg, TMsgDlgType dlgType, TMsgDlgButt
 std::string MessageDlgCaption(TMsgDlgType dlgType)
 {
     switch (dlgType) {
-    case mtWarning: return "Warning";
-    case mtError: return "Error";
-    case mtInformation: return "Information";
-    case mtConfirmation: return "Confirm";
-    default: return ApplicationTitle();
+    case mtWarning:
+        return "Warning";
+    case mtError:
+        return "Error";
+    case mtInformation:
+        return "Information";
+    case mtConfirmation:
+        return "Confirm";
+    default:
+        return ApplicationTitle();
     }
 }
 

@@ -1,10 +1,10 @@
 #include "platform/classlib/forms/FileCtrl.h"
 
+#include "platform/classlib/forms/WindowProcLink.h"
 #include "platform/classlib/forms/graphics/GraphicsCanvas.h"
 #include "platform/classlib/forms/stdctrls/StdCtrlsButtons.h"
 #include "platform/classlib/forms/stdctrls/StdCtrlsLabel.h"
 #include "platform/classlib/forms/stdctrls/StdCtrlsListBox.h"
-#include "platform/classlib/forms/WindowProcLink.h"
 #include "platform/rtl/Strings.h"
 #include "platform/winapi/user/WinUser.h"
 
@@ -209,14 +209,15 @@ TFolderBrowser::TFolderBrowser(TComponent* owner) : TForm(owner)
     m_tree->SetBounds(12, 42, 296, 266);
     m_tree->SetStyle(lbOwnerDrawFixed);
     m_tree->SetItemHeight(RowHeight);
-    m_tree->SetOnDrawItem(TDrawItemEvent::FromFunction(
-        [this](TWinControl* control, int index, TRect rect, TOwnerDrawState state) {
+    m_tree->SetOnDrawItem(
+        TDrawItemEvent::FromFunction([this](TWinControl* control, int index, TRect rect, TOwnerDrawState state) {
             DrawRow(control, index, rect, state);
         }));
     m_tree->SetOnKeyDown(TKeyEvent::FromFunction(
         [this](TObject* sender, WORD& key, TShiftState shift) { TreeKeyDown(sender, key, shift); }));
     m_tree->SetOnDblClick(TNotifyEvent::FromFunction([this](TObject* sender) { TreeDblClick(sender); }));
-    m_boxClicks = std::make_unique<TWindowProcLink>(*m_tree, [this](TMessage& message) { return TreeButtonDown(message); });
+    m_boxClicks =
+        std::make_unique<TWindowProcLink>(*m_tree, [this](TMessage& message) { return TreeButtonDown(message); });
     m_tree->SetParent(this);
     m_ok = new TButton(this);
     m_ok->SetBounds(152, 322, 75, 25);
@@ -386,8 +387,8 @@ void TFolderBrowser::DrawFolder(TCanvas& canvas, int left, int middle, bool open
 }
 
 // Only the label takes the selection's colour and the focus rectangle, as in a tree view.
-void TFolderBrowser::DrawLabel(TCanvas& canvas, const std::string& name, const TRect& rect, const TFolderRowLayout& layout,
-                               TOwnerDrawState state)
+void TFolderBrowser::DrawLabel(TCanvas& canvas, const std::string& name, const TRect& rect,
+                               const TFolderRowLayout& layout, TOwnerDrawState state)
 {
     const SIZE extent = canvas.TextExtent(name);
     const int top = layout.middle - extent.cy / 2 - 1;

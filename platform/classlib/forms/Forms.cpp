@@ -2,12 +2,12 @@
 
 #include "platform/classlib/core/ApplicationHandleException.h"
 #include "platform/classlib/core/FormReader.h"
-#include "platform/classlib/forms/graphics/GraphicsIcon.h"
-#include "platform/classlib/forms/Menus.h"
 #include "platform/classlib/core/Resources.h"
+#include "platform/classlib/forms/Menus.h"
+#include "platform/classlib/forms/graphics/GraphicsIcon.h"
+#include "platform/rtl/Format.h"
 #include "platform/winapi/user/Button.h"
 #include "platform/winapi/user/DisabledWindows.h"
-#include "platform/rtl/Format.h"
 
 #include <algorithm>
 #include <map>
@@ -108,22 +108,24 @@ const TTypeInfo& FormBorderStyleTypeInfo()
 
 const TTypeInfo& BorderIconsTypeInfo()
 {
-    static const TTypeInfo icon = EnumerationTypeInfo("TBorderIcon", {"biSystemMenu", "biMinimize", "biMaximize", "biHelp"});
+    static const TTypeInfo icon =
+        EnumerationTypeInfo("TBorderIcon", {"biSystemMenu", "biMinimize", "biMaximize", "biHelp"});
     static const TTypeInfo info = SetTypeInfo("TBorderIcons", icon);
     return info;
 }
 
 const TTypeInfo& PositionTypeInfo()
 {
-    static const TTypeInfo info =
-        EnumerationTypeInfo("TPosition", {"poDesigned", "poDefault", "poDefaultPosOnly", "poDefaultSizeOnly",
-                                          "poScreenCenter", "poDesktopCenter", "poMainFormCenter", "poOwnerFormCenter"});
+    static const TTypeInfo info = EnumerationTypeInfo(
+        "TPosition", {"poDesigned", "poDefault", "poDefaultPosOnly", "poDefaultSizeOnly", "poScreenCenter",
+                      "poDesktopCenter", "poMainFormCenter", "poOwnerFormCenter"});
     return info;
 }
 
 const TTypeInfo& FormStyleTypeInfo()
 {
-    static const TTypeInfo info = EnumerationTypeInfo("TFormStyle", {"fsNormal", "fsMDIChild", "fsMDIForm", "fsStayOnTop"});
+    static const TTypeInfo info =
+        EnumerationTypeInfo("TFormStyle", {"fsNormal", "fsMDIChild", "fsMDIForm", "fsStayOnTop"});
     return info;
 }
 
@@ -249,9 +251,17 @@ void TCustomForm::CreateParams(TCreateParams& params)
     params.Style |= WS_CLIPCHILDREN;
     params.WndParent = nullptr;
     switch (m_borderStyle) {
-    case bsNone: params.Style |= WS_POPUP; break;
-    case bsSingle: case bsToolWindow: params.Style |= WS_CAPTION | WS_BORDER; break;
-    case bsSizeable: case bsSizeToolWin: params.Style |= WS_CAPTION | WS_THICKFRAME; break;
+    case bsNone:
+        params.Style |= WS_POPUP;
+        break;
+    case bsSingle:
+    case bsToolWindow:
+        params.Style |= WS_CAPTION | WS_BORDER;
+        break;
+    case bsSizeable:
+    case bsSizeToolWin:
+        params.Style |= WS_CAPTION | WS_THICKFRAME;
+        break;
     case bsDialog:
         params.Style |= WS_POPUP | WS_CAPTION;
         params.ExStyle |= WS_EX_DLGMODALFRAME;
@@ -423,14 +433,19 @@ void TCustomForm::PlaceOnScreen()
     m_placed = true;
     TRect area{};
     switch (m_position) {
-    case poScreenCenter: area = Rect(0, 0, Screen->Width(), Screen->Height()); break;
-    case poDesktopCenter: area = Screen->WorkAreaRect(); break;
+    case poScreenCenter:
+        area = Rect(0, 0, Screen->Width(), Screen->Height());
+        break;
+    case poDesktopCenter:
+        area = Screen->WorkAreaRect();
+        break;
     case poMainFormCenter:
         if (!Application->MainForm() || Application->MainForm() == this)
             return;
         area = Application->MainForm()->BoundsRect();
         break;
-    default: return;
+    default:
+        return;
     }
     SetBounds(area.left + (area.right - area.left - Width()) / 2, area.top + (area.bottom - area.top - Height()) / 2,
               Width(), Height());
@@ -487,9 +502,7 @@ void TCustomForm::Close()
     if (!CloseQuery())
         return;
     // A document is minimised by default, and stays when it cannot be.
-    TCloseAction action = m_formStyle != fsMDIChild         ? caHide
-                          : m_borderIcons.Contains(biMinimize) ? caMinimize
-                                                               : caNone;
+    TCloseAction action = m_formStyle != fsMDIChild ? caHide : m_borderIcons.Contains(biMinimize) ? caMinimize : caNone;
     DoClose(action);
     if (action == caNone)
         return;
@@ -570,8 +583,8 @@ void TCustomForm::HandleDialogKey(TMessage& message)
     // As in a dialog box, the arrows move among a focused radio button's siblings and check the one reached.
     const bool arrow = key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN;
     const TShiftState shift = KeyDataToShiftState(message.LParam);
-    if (arrow && !shift.Contains(ssCtrl) && !shift.Contains(ssAlt) && m_activeControl &&
-        m_activeControl->Parent() && IsRadioButton(m_activeControl)) {
+    if (arrow && !shift.Contains(ssCtrl) && !shift.Contains(ssAlt) && m_activeControl && m_activeControl->Parent() &&
+        IsRadioButton(m_activeControl)) {
         if (TWinControl* next = NextRadioButton(m_activeControl, key == VK_RIGHT || key == VK_DOWN)) {
             next->SetFocus();
             (void)SendMessageA(next->Handle(), BM_CLICK, 0, 0);

@@ -1,10 +1,10 @@
-#include "platform/classlib/forms/Forms.h"
-#include "platform/classlib/forms/ActnList.h"
-#include "platform/classlib/forms/graphics/GraphicsIcon.h"
-#include "platform/classlib/forms/Hints.h"
-#include "platform/classlib/forms/StandardClasses.h"
 #include "platform/classlib/core/Resources.h"
 #include "platform/classlib/core/Thread.h"
+#include "platform/classlib/forms/ActnList.h"
+#include "platform/classlib/forms/Forms.h"
+#include "platform/classlib/forms/Hints.h"
+#include "platform/classlib/forms/StandardClasses.h"
+#include "platform/classlib/forms/graphics/GraphicsIcon.h"
 #include "platform/winapi/kernel/Threads.h"
 #include "platform/winapi/user/MessageLoopHook.h"
 #include "platform/winapi/user/WindowProcExceptions.h"
@@ -233,7 +233,7 @@ bool TApplication::IsKeyMessage(MSG& msg)
         return false;
     // A window of no control that holds the mouse (a drag's) sees the keys first: Esc ends a drag.
     if (const HWND capture = GetCapture(); capture && !TWinControl::FindControl(capture) &&
-        SendMessageA(capture, CN_BASE + msg.message, msg.wParam, msg.lParam) != 0)
+                                           SendMessageA(capture, CN_BASE + msg.message, msg.wParam, msg.lParam) != 0)
         return true;
     // Keys typed into a built-in child window of a control (an edit inside a combo box) belong
     // to the nearest window that is a control.
@@ -307,11 +307,16 @@ int TScreen::WorkAreaHeight() const
 HCURSOR TScreen::Cursors(TCursor cursor) const
 {
     switch (cursor) {
-    case crHourGlass: return LoadCursorA(nullptr, IDC_WAIT);
-    case crNoDrop: return LoadCursorA(nullptr, IDC_NO);
-    case crSizeNESW: return LoadCursorA(nullptr, IDC_SIZENESW);
-    case crSizeNWSE: return LoadCursorA(nullptr, IDC_SIZENWSE);
-    default: return LoadCursorA(nullptr, IDC_ARROW);
+    case crHourGlass:
+        return LoadCursorA(nullptr, IDC_WAIT);
+    case crNoDrop:
+        return LoadCursorA(nullptr, IDC_NO);
+    case crSizeNESW:
+        return LoadCursorA(nullptr, IDC_SIZENESW);
+    case crSizeNWSE:
+        return LoadCursorA(nullptr, IDC_SIZENWSE);
+    default:
+        return LoadCursorA(nullptr, IDC_ARROW);
     }
 }
 

@@ -35,10 +35,10 @@ void TCustomForm::CreateMDIClient()
     RegisterMDIClientClass();
     CLIENTCREATESTRUCT create{MenuHandle(m_windowMenu), FIRST_DOCUMENT_ID};
     const TRect area = ClientRect();
-    m_clientHandle = CreateWindowExA(WS_EX_CLIENTEDGE, WC_MDICLIENTA, "",
-                                     WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | WS_HSCROLL | WS_VSCROLL,
-                                     0, 0, area.right - area.left, area.bottom - area.top, Handle(), nullptr, nullptr,
-                                     &create);
+    m_clientHandle =
+        CreateWindowExA(WS_EX_CLIENTEDGE, WC_MDICLIENTA, "",
+                        WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | WS_HSCROLL | WS_VSCROLL, 0, 0,
+                        area.right - area.left, area.bottom - area.top, Handle(), nullptr, nullptr, &create);
     if (!m_clientHandle)
         throw EInvalidOperation("Error creating window of MDIClient");
     Realign();
@@ -53,8 +53,15 @@ void TCustomForm::CreateWindowHandle(const TCreateParams& params)
     const TCustomForm* frame = MDIFrame();
     if (!frame)
         throw EInvalidOperation("Cannot create form. No MDI forms are currently active");
-    const MDICREATESTRUCTA create{params.WinClassName.c_str(), params.Caption.c_str(), nullptr, params.X, params.Y,
-                                  params.Width, params.Height, params.Style | (Visible() ? WS_VISIBLE : 0), 0};
+    const MDICREATESTRUCTA create{params.WinClassName.c_str(),
+                                  params.Caption.c_str(),
+                                  nullptr,
+                                  params.X,
+                                  params.Y,
+                                  params.Width,
+                                  params.Height,
+                                  params.Style | (Visible() ? WS_VISIBLE : 0),
+                                  0};
     AdoptWindow([&create, frame] {
         return reinterpret_cast<HWND>(
             SendMessageA(frame->ClientHandle(), WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&create)));

@@ -1,8 +1,8 @@
 #include "platform/classlib/forms/ImgList.h"
 
 #include "platform/classlib/core/Filer.h"
-#include "platform/classlib/forms/graphics/GraphicsBitmap.h"
 #include "platform/classlib/core/Streams.h"
+#include "platform/classlib/forms/graphics/GraphicsBitmap.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/winapi/gdi/Gdi.h"
 #include "platform/winapi/gdi/GdiOwners.h"
@@ -19,8 +19,7 @@ void DescribeImageList(TClassBuilder& c)
     c.Ordinal("BkColor", ColorTypeInfo(), &TCustomImageList::BkColor, &TCustomImageList::SetBkColor).Default(clNone);
     c.Ordinal("BlendColor", ColorTypeInfo(), &TCustomImageList::BlendColor, &TCustomImageList::SetBlendColor)
         .Default(clNone);
-    c.Enum("DrawingStyle", DrawingStyleTypeInfo(), &TCustomImageList::DrawingStyle,
-           &TCustomImageList::SetDrawingStyle)
+    c.Enum("DrawingStyle", DrawingStyleTypeInfo(), &TCustomImageList::DrawingStyle, &TCustomImageList::SetDrawingStyle)
         .Default(dsNormal);
     c.Enum("ImageType", ImageTypeTypeInfo(), &TCustomImageList::ImageType, &TCustomImageList::SetImageType)
         .Default(itImage);
@@ -375,12 +374,12 @@ void TCustomImageList::WriteData(TStream& stream) const
         IMAGEINFO info{};
         (void)ImageList_GetImageInfo(m_handle, i, &info);
         const MemoryDC image(nullptr, info.hbmImage);
-        (void)BitBlt(images.Canvas()->Handle(), i * m_width, 0, m_width, m_height, image.Handle(),
-                     info.rcImage.left, info.rcImage.top, SRCCOPY);
+        (void)BitBlt(images.Canvas()->Handle(), i * m_width, 0, m_width, m_height, image.Handle(), info.rcImage.left,
+                     info.rcImage.top, SRCCOPY);
         if (info.hbmMask) {
             const MemoryDC mask(nullptr, info.hbmMask);
-            (void)BitBlt(masks.Canvas()->Handle(), i * m_width, 0, m_width, m_height, mask.Handle(),
-                         info.rcImage.left, info.rcImage.top, SRCCOPY);
+            (void)BitBlt(masks.Canvas()->Handle(), i * m_width, 0, m_width, m_height, mask.Handle(), info.rcImage.left,
+                         info.rcImage.top, SRCCOPY);
         } else {
             (void)PatBlt(masks.Canvas()->Handle(), i * m_width, 0, m_width, m_height, BLACKNESS);
         }

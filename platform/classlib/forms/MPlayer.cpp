@@ -90,27 +90,19 @@ void TMediaPlayer::Close()
     Check(mciSendCommandA(device, MCI_CLOSE, m_notify ? MCI_NOTIFY : 0, reinterpret_cast<DWORD_PTR>(&close)));
 }
 
-void TMediaPlayer::Play()
-{
-    Command(MCI_PLAY);
-}
+void TMediaPlayer::Play() { Command(MCI_PLAY); }
 
-void TMediaPlayer::Stop()
-{
-    Command(MCI_STOP);
-}
+void TMediaPlayer::Stop() { Command(MCI_STOP); }
 
-void TMediaPlayer::Rewind()
-{
-    Command(MCI_SEEK, MCI_SEEK_TO_START);
-}
+void TMediaPlayer::Rewind() { Command(MCI_SEEK, MCI_SEEK_TO_START); }
 
 void TMediaPlayer::Command(unsigned command, unsigned long flags)
 {
     // The parameter blocks of these commands all begin with the callback window.
     MCI_PLAY_PARMS parms{};
     parms.dwCallback = reinterpret_cast<DWORD_PTR>(m_window);
-    Check(mciSendCommandA(m_deviceId, command, flags | (m_notify ? MCI_NOTIFY : 0), reinterpret_cast<DWORD_PTR>(&parms)));
+    Check(
+        mciSendCommandA(m_deviceId, command, flags | (m_notify ? MCI_NOTIFY : 0), reinterpret_cast<DWORD_PTR>(&parms)));
 }
 
 void TMediaPlayer::Check(unsigned long error)
@@ -135,7 +127,4 @@ void TMediaPlayer::WndProc(TMessage& message)
     m_onNotify(this);
 }
 
-void RegisterMediaPlayerClasses()
-{
-    RegisterClasses({TMediaPlayer::StaticClass()});
-}
+void RegisterMediaPlayerClasses() { RegisterClasses({TMediaPlayer::StaticClass()}); }

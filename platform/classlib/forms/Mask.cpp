@@ -3,7 +3,6 @@
 #include "platform/classlib/forms/Clipbrd.h"
 #include "platform/winapi/controls/Edit.h"
 
-
 namespace {
 
 const char* const MASK_EDIT_ERROR = "Invalid input value.  Use escape key to abandon changes";

@@ -25,7 +25,15 @@ std::vector<std::string> Fields(std::string_view editMask)
 bool IsInputSymbol(char c)
 {
     switch (c) {
-    case 'L': case 'l': case 'A': case 'a': case 'C': case 'c': case '0': case '9': case '#':
+    case 'L':
+    case 'l':
+    case 'A':
+    case 'a':
+    case 'C':
+    case 'c':
+    case '0':
+    case '9':
+    case '#':
         return true;
     default:
         return false;
@@ -36,13 +44,17 @@ bool Fits(char symbol, char c)
 {
     const auto u = static_cast<unsigned char>(c);
     switch (symbol) {
-    case 'L': case 'l':
+    case 'L':
+    case 'l':
         return std::isalpha(u) != 0;
-    case 'A': case 'a':
+    case 'A':
+    case 'a':
         return std::isalnum(u) != 0;
-    case 'C': case 'c':
+    case 'C':
+    case 'c':
         return u >= 0x20 && u < 0x7F;
-    case '0': case '9':
+    case '0':
+    case '9':
         return std::isdigit(u) != 0;
     case '#':
         return std::isdigit(u) || c == '+' || c == '-';

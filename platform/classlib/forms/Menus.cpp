@@ -1,14 +1,14 @@
 #include "platform/classlib/forms/Menus.h"
 
 #include "platform/classlib/forms/Forms.h"
-#include "platform/classlib/forms/graphics/GraphicsBitmap.h"
 #include "platform/classlib/forms/ImgList.h"
+#include "platform/classlib/forms/graphics/GraphicsBitmap.h"
 #include "platform/rtl/Strings.h"
+#include "platform/winapi/display/VirtualKeys.h"
 #include "platform/winapi/gdi/DrawHelpers.h"
 #include "platform/winapi/gdi/Gdi.h"
 #include "platform/winapi/gdi/GdiOwners.h"
 #include "platform/winapi/gdi/Text.h"
-#include "platform/winapi/display/VirtualKeys.h"
 
 #include <algorithm>
 #include <array>
@@ -51,8 +51,7 @@ void DescribeMenu(TClassBuilder& c)
 
 void DescribePopupMenu(TClassBuilder& c)
 {
-    c.Enum("Alignment", PopupAlignmentTypeInfo(), &TPopupMenu::Alignment, &TPopupMenu::SetAlignment)
-        .Default(paLeft);
+    c.Enum("Alignment", PopupAlignmentTypeInfo(), &TPopupMenu::Alignment, &TPopupMenu::SetAlignment).Default(paLeft);
     c.Boolean("AutoPopup", &TPopupMenu::AutoPopup, &TPopupMenu::SetAutoPopup).Default(true);
     c.Event("OnPopup", &TPopupMenu::OnPopup, &TPopupMenu::SetOnPopup);
 }
@@ -620,10 +619,8 @@ void TMenuItem::SetChildOrder(TComponent* child, int order)
 CLASSLIB_IMPLEMENT_CLASS(TMenu, TComponent, nullptr, DescribeMenu)
 
 TMenu::TMenu(TComponent* owner, bool popup)
-    : TComponent(owner),
-      m_items(std::make_unique<TMenuItem>(nullptr)),
-      m_images(*this, [this] { ImageListChanged(this); }),
-      m_popup(popup)
+    : TComponent(owner), m_items(std::make_unique<TMenuItem>(nullptr)),
+      m_images(*this, [this] { ImageListChanged(this); }), m_popup(popup)
 {
     m_items->m_menu = this;
 }
@@ -669,10 +666,10 @@ TMenuItem* TMenu::FindItem(UINT_PTR value, TFindItemKind kind) const
     while (!pending.empty()) {
         TMenuItem* item = pending.back();
         pending.pop_back();
-        const bool match = (kind == fkCommand && item->m_command == value) ||
-                           (kind == fkHandle && item->m_handle &&
-                            reinterpret_cast<UINT_PTR>(item->m_handle) == value) ||
-                           (kind == fkShortCut && item->m_shortCut != scNone && item->m_shortCut == value);
+        const bool match =
+            (kind == fkCommand && item->m_command == value) ||
+            (kind == fkHandle && item->m_handle && reinterpret_cast<UINT_PTR>(item->m_handle) == value) ||
+            (kind == fkShortCut && item->m_shortCut != scNone && item->m_shortCut == value);
         if (match)
             return item;
         pending.insert(pending.end(), item->m_items.rbegin(), item->m_items.rend());

@@ -251,7 +251,7 @@ protected:
 
 private:
     HWND m_window = nullptr;
-    TMainMenu* m_merged = nullptr;   // the menu merged into this one
+    TMainMenu* m_merged = nullptr;     // the menu merged into this one
     TMainMenu* m_mergedInto = nullptr; // the menu this one is merged into
 };
 

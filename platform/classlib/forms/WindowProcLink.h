@@ -14,11 +14,11 @@ public:
     // `handle` answers true when it took the message; other messages go on down the chain.
     TWindowProcLink(TControl& control, std::function<bool(TMessage&)> handle)
     {
-        control.SetWindowProc([alive = m_alive, handle = std::move(handle),
-                               previous = control.WindowProc()](TMessage& message) {
-            if (!*alive || !handle(message))
-                previous(message);
-        });
+        control.SetWindowProc(
+            [alive = m_alive, handle = std::move(handle), previous = control.WindowProc()](TMessage& message) {
+                if (!*alive || !handle(message))
+                    previous(message);
+            });
     }
     ~TWindowProcLink() { *m_alive = false; }
     TWindowProcLink(const TWindowProcLink&) = delete;

@@ -19,7 +19,7 @@ TEST_P(DateSerials, EncodeAndDecodeRoundTrip)
     const Ymd& c = GetParam();
     EXPECT_EQ(EncodeDate(c.Year, c.Month, c.Day), c.Serial);
     std::uint16_t y = 0, m = 0, d = 0;
-    DecodeDate(c.Serial + (c.Serial < 0 ? -0.75 : 0.75), y, m, d);  // the time runs away from zero
+    DecodeDate(c.Serial + (c.Serial < 0 ? -0.75 : 0.75), y, m, d); // the time runs away from zero
     EXPECT_EQ(y, c.Year);
     EXPECT_EQ(m, c.Month);
     EXPECT_EQ(d, c.Day);
@@ -76,14 +76,11 @@ TEST(DateTimeEncoding, TimeRoundsToTheMillisecondAndRunsForwardBeforeTheEpoch)
     DecodeTime(almostMidnight, h, n, s, ms);
     EXPECT_EQ(d, 2);
     EXPECT_EQ(h + n + s + ms, 0);
-    EXPECT_EQ(DayOfWeek(EncodeDate(2024, 6, 9)), 1);  // a Sunday
+    EXPECT_EQ(DayOfWeek(EncodeDate(2024, 6, 9)), 1); // a Sunday
     EXPECT_EQ(DayOfWeek(-1), 6);
 }
 
-TDateTime FixedNow()
-{
-    return EncodeDate(2024, 3, 5) + EncodeTime(14, 7, 9, 42);
-}
+TDateTime FixedNow() { return EncodeDate(2024, 3, 5) + EncodeTime(14, 7, 9, 42); }
 
 TEST(DateTimeClock, SourceCanBeReplaced)
 {
@@ -107,19 +104,19 @@ TEST_P(FormatDateTimeCases, MatchTheClassLibrary)
     EXPECT_EQ(FormatDateTime(GetParam().Format, value), GetParam().Expected) << GetParam().Format;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, FormatDateTimeCases,
-    testing::Values(FormatCase{"hh:nn:ss", "14:07:09"}, FormatCase{"h:m:s", "14:7:9"},
-                    FormatCase{"hh:mm", "14:07"}, FormatCase{"d/m/yy", "5/3/24"},
-                    FormatCase{"dd.mm.yyyy", "05.03.2024"}, FormatCase{"ddd dddd", "Tue Tuesday"},
-                    FormatCase{"mmm mmmm", "Mar March"}, FormatCase{"ddddd", "3/5/2024"},
-                    FormatCase{"dddddd", "Tuesday, March 5, 2024"}, FormatCase{"t|tt", "2:07 PM|2:07:09 PM"},
-                    FormatCase{"c", "3/5/2024 2:07:09 PM"}, FormatCase{"", "3/5/2024 2:07:09 PM"},
-                    FormatCase{"h am/pm", "2 pm"}, FormatCase{"h A/P", "2 P"}, FormatCase{"hh ampm", "02 PM"},
-                    FormatCase{"hh 'at' nn", "14 at 07"}, FormatCase{"\"h\"h", "h14"},
-                    FormatCase{"z zzz", "42 042"}, FormatCase{"YYYY-MM-DD", "2024-03-05"},
-                    FormatCase{"hh:nn a", "14:07 a"}),
-    [](const auto& info) { return RowName(info.index, info.param.Format); });
+INSTANTIATE_TEST_SUITE_P(Table, FormatDateTimeCases,
+                         testing::Values(FormatCase{"hh:nn:ss", "14:07:09"}, FormatCase{"h:m:s", "14:7:9"},
+                                         FormatCase{"hh:mm", "14:07"}, FormatCase{"d/m/yy", "5/3/24"},
+                                         FormatCase{"dd.mm.yyyy", "05.03.2024"}, FormatCase{"ddd dddd", "Tue Tuesday"},
+                                         FormatCase{"mmm mmmm", "Mar March"}, FormatCase{"ddddd", "3/5/2024"},
+                                         FormatCase{"dddddd", "Tuesday, March 5, 2024"},
+                                         FormatCase{"t|tt", "2:07 PM|2:07:09 PM"},
+                                         FormatCase{"c", "3/5/2024 2:07:09 PM"}, FormatCase{"", "3/5/2024 2:07:09 PM"},
+                                         FormatCase{"h am/pm", "2 pm"}, FormatCase{"h A/P", "2 P"},
+                                         FormatCase{"hh ampm", "02 PM"}, FormatCase{"hh 'at' nn", "14 at 07"},
+                                         FormatCase{"\"h\"h", "h14"}, FormatCase{"z zzz", "42 042"},
+                                         FormatCase{"YYYY-MM-DD", "2024-03-05"}, FormatCase{"hh:nn a", "14:07 a"}),
+                         [](const auto& info) { return RowName(info.index, info.param.Format); });
 
 TEST(FormatDateTime, UsesSeparatorsAndMidnightOmitsTheTime)
 {
@@ -179,4 +176,4 @@ TEST(StrToTime, ReadsTwentyFourAndTwelveHourClocks)
     EXPECT_THROW((void)StrToDateTime("3/5/2024 x"), EConvertError);
 }
 
-}  // namespace
+} // namespace

@@ -51,4 +51,4 @@ TEST(FileSystem, ExistsCreateAndDelete)
     EXPECT_FALSE(GetCurrentDir().empty());
 }
 
-}  // namespace
+} // namespace

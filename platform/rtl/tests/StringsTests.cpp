@@ -127,4 +127,4 @@ TEST(ByteType, TellsUtf8LeadAndTrailBytes)
     EXPECT_EQ(StringOfChar('-', -3), "");
 }
 
-}  // namespace
+} // namespace

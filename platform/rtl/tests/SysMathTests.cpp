@@ -29,14 +29,14 @@ INSTANTIATE_TEST_SUITE_P(Table, MulDivCases,
                                          MulDivCase{-1, 1, 2, -1}, MulDivCase{1, -3, 2, -2}, MulDivCase{-3, -1, 2, 2},
                                          MulDivCase{5, 1, -2, -3}, MulDivCase{-5, 1, -2, 3}, MulDivCase{2, 1, 3, 1},
                                          MulDivCase{1, 1, 3, 0}, MulDivCase{7, 5, 0, -1}, MulDivCase{0, 5, 0, -1},
-                                         MulDivCase{IntMax, IntMax, IntMax, IntMax},
-                                         MulDivCase{IntMax, 2, 1, -1}, MulDivCase{IntMin, 1, 1, -1},
-                                         MulDivCase{IntMin, -1, 1, -1}, MulDivCase{IntMin, IntMin, IntMin, -1},
-                                         MulDivCase{IntMin, 1, 2, -1073741824}, MulDivCase{IntMin, 1, -1, -1}),
+                                         MulDivCase{IntMax, IntMax, IntMax, IntMax}, MulDivCase{IntMax, 2, 1, -1},
+                                         MulDivCase{IntMin, 1, 1, -1}, MulDivCase{IntMin, -1, 1, -1},
+                                         MulDivCase{IntMin, IntMin, IntMin, -1}, MulDivCase{IntMin, 1, 2, -1073741824},
+                                         MulDivCase{IntMin, 1, -1, -1}),
                          [](const auto& info) {
                              const MulDivCase& c = info.param;
-                             return RowName(info.index, std::to_string(c.A) + " times " + std::to_string(c.B) + " over " +
-                                                            std::to_string(c.C));
+                             return RowName(info.index, std::to_string(c.A) + " times " + std::to_string(c.B) +
+                                                            " over " + std::to_string(c.C));
                          });
 
 TEST(Random, ReplaysFromASeedAndStaysInRange)
@@ -77,4 +77,4 @@ TEST(Rounding, RoundIsBankersAndTruncTowardZero)
     EXPECT_DOUBLE_EQ(Power(2, 10), 1024);
 }
 
-}  // namespace
+} // namespace

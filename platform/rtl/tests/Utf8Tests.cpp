@@ -12,7 +12,7 @@ TEST(Utf8, SequenceLengthFollowsTheLeadByte)
     const struct {
         unsigned char lead;
         std::size_t length;
-    } cases[] = {{0x00, 1}, {'a', 1}, {0x7F, 1}, {0x80, 0}, {0xBF, 0}, {0xC3, 2},
+    } cases[] = {{0x00, 1}, {'a', 1},  {0x7F, 1}, {0x80, 0}, {0xBF, 0}, {0xC3, 2},
                  {0xE2, 3}, {0xF0, 4}, {0xF7, 4}, {0xF8, 0}, {0xFF, 0}};
     for (const auto& c : cases)
         EXPECT_EQ(Utf8SequenceLength(c.lead), c.length) << int(c.lead);
@@ -32,7 +32,7 @@ TEST(Utf8, StepsBetweenCharacterStarts)
 {
     const struct {
         std::size_t pos, previous, next, start;
-    } cases[] = {{0, 0, 1, 0},  {1, 0, 3, 1},  {2, 1, 3, 1},   {3, 1, 6, 3},     {4, 3, 6, 3},
+    } cases[] = {{0, 0, 1, 0},  {1, 0, 3, 1},  {2, 1, 3, 1},    {3, 1, 6, 3},   {4, 3, 6, 3},
                  {6, 3, 10, 6}, {9, 6, 10, 6}, {10, 6, 10, 10}, {99, 6, 10, 10}};
     for (const auto& c : cases) {
         EXPECT_EQ(Utf8PreviousStart(Mixed, c.pos), c.previous) << c.pos;

@@ -124,17 +124,17 @@ TEST_P(VariantComparisons, FollowTheLooseNullRules)
     EXPECT_EQ(VarCompareValue(c.A, c.B), c.Expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, VariantComparisons,
-    testing::Values(CompareCase{1, 1.0, vrEqual}, CompareCase{1, 2LL, vrLessThan},
-                    CompareCase{2.5, Currency::FromScaled(20000), vrGreaterThan},
-                    CompareCase{Currency::FromScaled(1), 0, vrGreaterThan}, CompareCase{"10", 9, vrGreaterThan},
-                    CompareCase{"abc", "abd", vrLessThan}, CompareCase{"a", "A", vrLessThan},
-                    CompareCase{Variant(), 0, vrEqual}, CompareCase{Variant(), "", vrEqual},
-                    CompareCase{Variant(), "a", vrLessThan}, CompareCase{Null(), Null(), vrEqual},
-                    CompareCase{Null(), 0, vrNotEqual}, CompareCase{"", Null(), vrNotEqual},
-                    CompareCase{true, -1, vrEqual}, CompareCase{"True", true, vrEqual},
-                    CompareCase{9223372036854775807LL, 9223372036854775806LL, vrGreaterThan}));
+INSTANTIATE_TEST_SUITE_P(Table, VariantComparisons,
+                         testing::Values(CompareCase{1, 1.0, vrEqual}, CompareCase{1, 2LL, vrLessThan},
+                                         CompareCase{2.5, Currency::FromScaled(20000), vrGreaterThan},
+                                         CompareCase{Currency::FromScaled(1), 0, vrGreaterThan},
+                                         CompareCase{"10", 9, vrGreaterThan}, CompareCase{"abc", "abd", vrLessThan},
+                                         CompareCase{"a", "A", vrLessThan}, CompareCase{Variant(), 0, vrEqual},
+                                         CompareCase{Variant(), "", vrEqual}, CompareCase{Variant(), "a", vrLessThan},
+                                         CompareCase{Null(), Null(), vrEqual}, CompareCase{Null(), 0, vrNotEqual},
+                                         CompareCase{"", Null(), vrNotEqual}, CompareCase{true, -1, vrEqual},
+                                         CompareCase{"True", true, vrEqual},
+                                         CompareCase{9223372036854775807LL, 9223372036854775806LL, vrGreaterThan}));
 
 TEST(VariantComparisons, OperatorsOrderNullFirstAndRefuseArrays)
 {
@@ -148,4 +148,4 @@ TEST(VariantComparisons, OperatorsOrderNullFirstAndRefuseArrays)
     EXPECT_THROW((void)(Variant("abc") == Variant(1)), EVariantTypeCastError);
 }
 
-}  // namespace
+} // namespace

@@ -14,10 +14,7 @@ namespace detail = winapi_comm::detail;
 
 namespace {
 
-std::shared_ptr<detail::CommPort> FindPort(HANDLE handle)
-{
-    return winapi_kernel::Lookup<detail::CommPort>(handle);
-}
+std::shared_ptr<detail::CommPort> FindPort(HANDLE handle) { return winapi_kernel::Lookup<detail::CommPort>(handle); }
 
 std::optional<std::string> DevicePathFor(const std::string& name)
 {
@@ -156,10 +153,7 @@ BOOL GetOverlappedResult(HANDLE hFile, LPOVERLAPPED lpOverlapped, LPDWORD lpNumb
     return status == ERROR_SUCCESS ? TRUE : Fail(status);
 }
 
-BOOL SetupComm(HANDLE hFile, DWORD, DWORD)
-{
-    return FindPort(hFile) ? TRUE : FALSE;
-}
+BOOL SetupComm(HANDLE hFile, DWORD, DWORD) { return FindPort(hFile) ? TRUE : FALSE; }
 
 BOOL PurgeComm(HANDLE hFile, DWORD dwFlags)
 {
@@ -226,10 +220,7 @@ BOOL ClearCommError(HANDLE hFile, LPDWORD lpErrors, LPCOMSTAT lpStat)
     return TRUE;
 }
 
-void SetCommLockFolder(const std::string& folder)
-{
-    detail::CommLock::SetFolder(folder);
-}
+void SetCommLockFolder(const std::string& folder) { detail::CommLock::SetFolder(folder); }
 
 std::optional<CommPortHolder> GetCommPortHolder(const std::string& portName)
 {

@@ -48,9 +48,14 @@ std::unique_ptr<CommLock> CommLock::Acquire(const std::string& devicePath, unsig
     }
     std::string lockFile = LockFilePath(devicePath);
     switch (UucpLockFile(lockFile, getpid()).Take()) {
-    case UucpLockFile::Outcome::InUse: SetLastError(ERROR_ACCESS_DENIED); return nullptr;
-    case UucpLockFile::Outcome::Unavailable: lockFile.clear(); break;
-    case UucpLockFile::Outcome::Taken: break;
+    case UucpLockFile::Outcome::InUse:
+        SetLastError(ERROR_ACCESS_DENIED);
+        return nullptr;
+    case UucpLockFile::Outcome::Unavailable:
+        lockFile.clear();
+        break;
+    case UucpLockFile::Outcome::Taken:
+        break;
     }
     g_claimed.insert(deviceNumber);
     return std::unique_ptr<CommLock>(new CommLock(deviceNumber, std::move(lockFile)));
@@ -63,8 +68,7 @@ pid_t CommLock::Holder(const std::string& devicePath)
 }
 
 CommLock::CommLock(unsigned long deviceNumber, std::string lockFile)
-    : m_deviceNumber(deviceNumber)
-    , m_lockFile(std::move(lockFile))
+    : m_deviceNumber(deviceNumber), m_lockFile(std::move(lockFile))
 {
 }
 

@@ -145,13 +145,8 @@ std::shared_ptr<CommPort> CommPort::Open(const std::string& devicePath)
 }
 
 CommPort::CommPort(PassKey, int fd, int wakeFd, std::unique_ptr<CommLock> lock, std::unique_ptr<LineMonitor> lines)
-    : m_fd(fd)
-    , m_wakeFd(wakeFd)
-    , m_lock(std::move(lock))
-    , m_lines(std::move(lines))
-    , m_dcb(DefaultDcb())
-    , m_modemBits(m_lines->ModemBits())
-    , m_errorCounts(m_lines->ErrorCounts())
+    : m_fd(fd), m_wakeFd(wakeFd), m_lock(std::move(lock)), m_lines(std::move(lines)), m_dcb(DefaultDcb()),
+      m_modemBits(m_lines->ModemBits()), m_errorCounts(m_lines->ErrorCounts())
 {
 }
 
@@ -161,10 +156,7 @@ void CommPort::Trace(std::string_view event) const
         TraceLine(TraceChannel::Comm, m_devicePath + ": " + std::string(event));
 }
 
-CommPort::~CommPort()
-{
-    Close();
-}
+CommPort::~CommPort() { Close(); }
 
 void CommPort::Close()
 {
@@ -256,15 +248,16 @@ BOOL CommPort::Read(LPVOID buffer, DWORD count, LPDWORD bytesRead, LPOVERLAPPED 
     const auto now = SteadyClock::now();
     if (timeouts.ReadIntervalTimeout == MAXDWORD) {
         read.immediate = timeouts.ReadTotalTimeoutMultiplier == 0 && timeouts.ReadTotalTimeoutConstant == 0;
-        read.endOnFirstBytes = timeouts.ReadTotalTimeoutMultiplier == MAXDWORD
-            && timeouts.ReadTotalTimeoutConstant != 0 && timeouts.ReadTotalTimeoutConstant != MAXDWORD;
+        read.endOnFirstBytes = timeouts.ReadTotalTimeoutMultiplier == MAXDWORD &&
+                               timeouts.ReadTotalTimeoutConstant != 0 && timeouts.ReadTotalTimeoutConstant != MAXDWORD;
     } else {
         read.intervalMs = timeouts.ReadIntervalTimeout;
     }
     if (read.endOnFirstBytes) {
         read.totalDeadline = now + std::chrono::milliseconds(timeouts.ReadTotalTimeoutConstant);
     } else if (timeouts.ReadTotalTimeoutMultiplier != 0 || timeouts.ReadTotalTimeoutConstant != 0) {
-        const auto total = std::uint64_t{timeouts.ReadTotalTimeoutMultiplier} * count + timeouts.ReadTotalTimeoutConstant;
+        const auto total =
+            std::uint64_t{timeouts.ReadTotalTimeoutMultiplier} * count + timeouts.ReadTotalTimeoutConstant;
         read.totalDeadline = now + std::chrono::milliseconds(total);
     }
     ServeReads(now);

@@ -3,10 +3,7 @@
 namespace winapi_comm::detail {
 namespace {
 
-DWORD RtsControl(const DCB& dcb)
-{
-    return (dcb.Flags & DCB_RTS_CONTROL_MASK) >> DCB_RTS_CONTROL_SHIFT;
-}
+DWORD RtsControl(const DCB& dcb) { return (dcb.Flags & DCB_RTS_CONTROL_MASK) >> DCB_RTS_CONTROL_SHIFT; }
 
 } // namespace
 
@@ -32,11 +29,20 @@ void ApplyDcbToTermios(const DCB& dcb, termios& settings)
 
     settings.c_cflag &= ~(PARENB | PARODD | CMSPAR);
     switch (dcb.Parity) {
-    case ODDPARITY: settings.c_cflag |= PARENB | PARODD; break;
-    case EVENPARITY: settings.c_cflag |= PARENB; break;
-    case MARKPARITY: settings.c_cflag |= PARENB | CMSPAR | PARODD; break;
-    case SPACEPARITY: settings.c_cflag |= PARENB | CMSPAR; break;
-    default: break;
+    case ODDPARITY:
+        settings.c_cflag |= PARENB | PARODD;
+        break;
+    case EVENPARITY:
+        settings.c_cflag |= PARENB;
+        break;
+    case MARKPARITY:
+        settings.c_cflag |= PARENB | CMSPAR | PARODD;
+        break;
+    case SPACEPARITY:
+        settings.c_cflag |= PARENB | CMSPAR;
+        break;
+    default:
+        break;
     }
     if (dcb.Flags & DCB_PARITY)
         settings.c_iflag |= INPCK;
@@ -63,10 +69,18 @@ void ApplyDcbToTermios(const DCB& dcb, termios& settings)
 void ReadDcbFromTermios(const termios& settings, DCB& dcb)
 {
     switch (settings.c_cflag & CSIZE) {
-    case CS5: dcb.ByteSize = 5; break;
-    case CS6: dcb.ByteSize = 6; break;
-    case CS7: dcb.ByteSize = 7; break;
-    default: dcb.ByteSize = 8; break;
+    case CS5:
+        dcb.ByteSize = 5;
+        break;
+    case CS6:
+        dcb.ByteSize = 6;
+        break;
+    case CS7:
+        dcb.ByteSize = 7;
+        break;
+    default:
+        dcb.ByteSize = 8;
+        break;
     }
     const tcflag_t parity = settings.c_cflag & (PARENB | PARODD | CMSPAR);
     if (!(parity & PARENB))
@@ -83,8 +97,8 @@ DCB DefaultDcb()
     DCB dcb{};
     dcb.DCBlength = sizeof(DCB);
     dcb.BaudRate = 9600;
-    dcb.Flags = DCB_BINARY | (DTR_CONTROL_ENABLE << DCB_DTR_CONTROL_SHIFT)
-        | (RTS_CONTROL_ENABLE << DCB_RTS_CONTROL_SHIFT);
+    dcb.Flags = DCB_BINARY | (DTR_CONTROL_ENABLE << DCB_DTR_CONTROL_SHIFT) |
+                (RTS_CONTROL_ENABLE << DCB_RTS_CONTROL_SHIFT);
     dcb.XonLim = 2048;
     dcb.XoffLim = 512;
     dcb.ByteSize = 8;

@@ -9,10 +9,7 @@ namespace {
 
 class IoctlLineMonitor final : public LineMonitor {
 public:
-    explicit IoctlLineMonitor(int fd)
-        : m_fd(fd)
-    {
-    }
+    explicit IoctlLineMonitor(int fd) : m_fd(fd) {}
 
     std::optional<int> ModemBits() override
     {

@@ -66,4 +66,3 @@ std::uint32_t LineSpeed(int fd)
     termios2 settings{};
     return ioctl(fd, TCGETS2, &settings) == 0 ? settings.c_ospeed : 0;
 }
-

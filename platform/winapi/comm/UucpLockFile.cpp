@@ -25,10 +25,7 @@ constexpr int MaxAttempts = 5;
 // An open file, closed when it goes.
 class Descriptor {
 public:
-    explicit Descriptor(int fd)
-        : m_fd(fd)
-    {
-    }
+    explicit Descriptor(int fd) : m_fd(fd) {}
     ~Descriptor()
     {
         if (m_fd >= 0)
@@ -56,10 +53,7 @@ std::string ReadContent(const std::string& path)
     return file.Get() < 0 ? std::string() : ReadContent(file.Get());
 }
 
-bool ProcessExists(pid_t pid)
-{
-    return pid > 0 && (kill(pid, 0) == 0 || errno == EPERM);
-}
+bool ProcessExists(pid_t pid) { return pid > 0 && (kill(pid, 0) == 0 || errno == EPERM); }
 
 // Whether the open file is still the one at `path` (not replaced since it was opened).
 bool StillInPlace(int fd, const std::string& path)
@@ -91,11 +85,7 @@ pid_t LockFileOwner(std::string_view content)
     return 0;
 }
 
-UucpLockFile::UucpLockFile(std::string path, pid_t self)
-    : m_path(std::move(path))
-    , m_self(self)
-{
-}
+UucpLockFile::UucpLockFile(std::string path, pid_t self) : m_path(std::move(path)), m_self(self) {}
 
 UucpLockFile::Outcome UucpLockFile::Take()
 {
@@ -192,9 +182,6 @@ UucpLockFile::Outcome UucpLockFile::Confirm() const
     return LockFileOwner(ReadContent(m_path)) == m_self ? Outcome::Taken : Outcome::InUse;
 }
 
-bool UucpLockFile::HeldByOther(pid_t owner) const
-{
-    return owner != m_self && ProcessExists(owner);
-}
+bool UucpLockFile::HeldByOther(pid_t owner) const { return owner != m_self && ProcessExists(owner); }
 
 } // namespace winapi_comm::detail

@@ -38,11 +38,15 @@ int PushState(const ButtonLook& look)
 std::pair<int, int> PartAndState(const ButtonLook& look)
 {
     switch (look.part) {
-    case ButtonPart::PushButton: return {BP_PUSHBUTTON, PushState(look)};
-    case ButtonPart::CheckBox: return {BP_CHECKBOX, CBS_UNCHECKEDNORMAL + static_cast<int>(look.check) * 4 + GlyphRow(look)};
+    case ButtonPart::PushButton:
+        return {BP_PUSHBUTTON, PushState(look)};
+    case ButtonPart::CheckBox:
+        return {BP_CHECKBOX, CBS_UNCHECKEDNORMAL + static_cast<int>(look.check) * 4 + GlyphRow(look)};
     case ButtonPart::RadioButton:
-        return {BP_RADIOBUTTON, (look.check == BST_UNCHECKED ? RBS_UNCHECKEDNORMAL : RBS_CHECKEDNORMAL) + GlyphRow(look)};
-    case ButtonPart::GroupBox: return {BP_GROUPBOX, look.enabled ? GBS_NORMAL : GBS_DISABLED};
+        return {BP_RADIOBUTTON,
+                (look.check == BST_UNCHECKED ? RBS_UNCHECKEDNORMAL : RBS_CHECKEDNORMAL) + GlyphRow(look)};
+    case ButtonPart::GroupBox:
+        return {BP_GROUPBOX, look.enabled ? GBS_NORMAL : GBS_DISABLED};
     }
     return {BP_PUSHBUTTON, PBS_NORMAL};
 }

@@ -1,7 +1,6 @@
 #include "platform/winapi/controls/ComboBoxWindow.h"
 
 #include "platform/winapi/controls/CommCtrl.h"
-#include "platform/winapi/user/ControlInstance.h"
 #include "platform/winapi/controls/Edit.h"
 #include "platform/winapi/controls/ListBox.h"
 #include "platform/winapi/controls/ListBoxWindow.h"
@@ -9,6 +8,7 @@
 #include "platform/winapi/gdi/GdiOwners.h"
 #include "platform/winapi/gdi/Text.h"
 #include "platform/winapi/kernel/WinError.h"
+#include "platform/winapi/user/ControlInstance.h"
 
 #include <algorithm>
 #include <cstring>
@@ -66,10 +66,7 @@ LRESULT ComboBoxWindow::List(UINT message, WPARAM wParam, LPARAM lParam) const
 
 int ComboBoxWindow::Selected() const { return static_cast<int>(List(LB_GETCURSEL)); }
 
-bool ComboBoxWindow::Notify(WORD code) const
-{
-    return CommandParent(code).stands;
-}
+bool ComboBoxWindow::Notify(WORD code) const { return CommandParent(code).stands; }
 
 LRESULT ComboBoxWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -177,7 +174,9 @@ LRESULT ComboBoxWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_GETTEXT:
         return GetText(wParam, reinterpret_cast<LPSTR>(lParam));
     case WM_GETTEXTLENGTH:
-        return m_edit ? GetWindowTextLengthA(m_edit) : Selected() < 0 ? 0 : List(LB_GETTEXTLEN, static_cast<WPARAM>(Selected()));
+        return m_edit           ? GetWindowTextLengthA(m_edit)
+               : Selected() < 0 ? 0
+                                : List(LB_GETTEXTLEN, static_cast<WPARAM>(Selected()));
     case WM_SETFONT:
         SetFont(reinterpret_cast<HFONT>(wParam), LOWORD(lParam) != 0);
         return 0;
@@ -290,8 +289,7 @@ bool ComboBoxWindow::CreateParts()
         // Never activated: a window manager would otherwise give the framed pop-up the keyboard
         // as it maps it, and the combo would lose the focus to its own list.
         m_list = CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, "ComboLBox", "",
-                                 listStyle | WS_BORDER | WS_POPUP,
-                                 0, 0, 0, 0, Window(), nullptr, nullptr, Window());
+                                 listStyle | WS_BORDER | WS_POPUP, 0, 0, 0, 0, Window(), nullptr, nullptr, Window());
     if (!m_list)
         return false;
     // A pop-up's id is no menu handle; give the list its Win32 id afterwards.
@@ -465,7 +463,8 @@ void ComboBoxWindow::ShowSelectionText()
     const int selected = Selected();
     std::string text;
     if (selected >= 0) {
-        text.resize(static_cast<std::size_t>(std::max<LRESULT>(0, List(LB_GETTEXTLEN, static_cast<WPARAM>(selected)))) + 1);
+        text.resize(static_cast<std::size_t>(std::max<LRESULT>(0, List(LB_GETTEXTLEN, static_cast<WPARAM>(selected)))) +
+                    1);
         (void)List(LB_GETTEXT, static_cast<WPARAM>(selected), reinterpret_cast<LPARAM>(text.data()));
         text.resize(std::strlen(text.c_str()));
     }
@@ -490,7 +489,8 @@ LRESULT ComboBoxWindow::GetText(WPARAM size, LPSTR buffer) const
         return 0;
     std::string text;
     if (const int selected = Selected(); selected >= 0) {
-        text.resize(static_cast<std::size_t>(std::max<LRESULT>(0, List(LB_GETTEXTLEN, static_cast<WPARAM>(selected)))) + 1);
+        text.resize(static_cast<std::size_t>(std::max<LRESULT>(0, List(LB_GETTEXTLEN, static_cast<WPARAM>(selected)))) +
+                    1);
         (void)List(LB_GETTEXT, static_cast<WPARAM>(selected), reinterpret_cast<LPARAM>(text.data()));
         text.resize(std::strlen(text.c_str()));
     }

@@ -77,11 +77,11 @@ constexpr int COMBO_EDIT_ID = 1001;
 
 struct COMBOBOXINFO {
     DWORD cbSize;
-    RECT rcItem;      // the selection field, in the combo's client coordinates
-    RECT rcButton;    // the drop button (empty for CBS_SIMPLE)
-    DWORD stateButton;  // 0, STATE_SYSTEM_PRESSED or STATE_SYSTEM_INVISIBLE
+    RECT rcItem;       // the selection field, in the combo's client coordinates
+    RECT rcButton;     // the drop button (empty for CBS_SIMPLE)
+    DWORD stateButton; // 0, STATE_SYSTEM_PRESSED or STATE_SYSTEM_INVISIBLE
     HWND hwndCombo;
-    HWND hwndItem;    // the edit, or the combo itself for a drop-down list
+    HWND hwndItem; // the edit, or the combo itself for a drop-down list
     HWND hwndList;
 };
 using PCOMBOBOXINFO = COMBOBOXINFO*;

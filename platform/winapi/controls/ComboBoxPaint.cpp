@@ -44,7 +44,8 @@ void ComboBoxWindow::Paint(HDC dc)
         return;
     }
     (void)DrawFrameControl(dc, &button, DFC_SCROLL,
-                           DFCS_SCROLLCOMBOBOX | (m_dropped ? DFCS_PUSHED | DFCS_FLAT : 0) | (enabled ? 0 : DFCS_INACTIVE));
+                           DFCS_SCROLLCOMBOBOX | (m_dropped ? DFCS_PUSHED | DFCS_FLAT : 0) |
+                               (enabled ? 0 : DFCS_INACTIVE));
 }
 
 void ComboBoxWindow::RedrawHotButton()
@@ -94,7 +95,9 @@ void ComboBoxWindow::PaintField(HDC dc)
         (void)SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
     (void)FillRect(dc, &rect, highlight ? GetSysColorBrush(COLOR_HIGHLIGHT) : brush);
     if (selected >= 0) {
-        std::string text(static_cast<std::size_t>(std::max<LRESULT>(0, List(LB_GETTEXTLEN, static_cast<WPARAM>(selected)))) + 1, '\0');
+        std::string text(
+            static_cast<std::size_t>(std::max<LRESULT>(0, List(LB_GETTEXTLEN, static_cast<WPARAM>(selected)))) + 1,
+            '\0');
         (void)List(LB_GETTEXT, static_cast<WPARAM>(selected), reinterpret_cast<LPARAM>(text.data()));
         const int oldMode = SetBkMode(dc, TRANSPARENT);
         // Top-aligned like the text of an edit field, so a drop-down list shares its baseline

@@ -1,8 +1,6 @@
 #include "platform/winapi/controls/DateTimePick.h"
 
 #include "platform/rtl/LocaleSettings.h"
-#include "platform/winapi/user/ControlInstance.h"
-#include "platform/winapi/user/ControlPaint.h"
 #include "platform/winapi/controls/DateTimePickFields.h"
 #include "platform/winapi/controls/StyledEdge.h"
 #include "platform/winapi/controls/ThemeHandle.h"
@@ -12,6 +10,8 @@
 #include "platform/winapi/gdi/GdiOwners.h"
 #include "platform/winapi/gdi/ImageLists.h"
 #include "platform/winapi/gdi/Text.h"
+#include "platform/winapi/user/ControlInstance.h"
+#include "platform/winapi/user/ControlPaint.h"
 
 #include <algorithm>
 #include <array>
@@ -278,8 +278,7 @@ bool DateTimePick::ForwardToCalendar(UINT message, POINT point)
     POINT client = screen;
     (void)ScreenToClient(m_calendar, &client);
     const WPARAM keys = message == WM_LBUTTONDOWN ? MK_LBUTTON : 0;
-    (void)SendMessageA(m_calendar, message, keys,
-                       MAKELPARAM(static_cast<WORD>(client.x), static_cast<WORD>(client.y)));
+    (void)SendMessageA(m_calendar, message, keys, MAKELPARAM(static_cast<WORD>(client.x), static_cast<WORD>(client.y)));
     return true;
 }
 
@@ -418,7 +417,8 @@ void DateTimePick::PaintDropButton(HDC dc, RECT button) const
         return;
     }
     (void)DrawFrameControl(dc, &button, DFC_SCROLL,
-                           DFCS_SCROLLCOMBOBOX | (enabled ? 0U : DFCS_INACTIVE) | (m_dropDown != nullptr ? DFCS_PUSHED : 0U));
+                           DFCS_SCROLLCOMBOBOX | (enabled ? 0U : DFCS_INACTIVE) |
+                               (m_dropDown != nullptr ? DFCS_PUSHED : 0U));
 }
 
 void DateTimePick::Paint(HDC dc) const
@@ -596,7 +596,4 @@ LRESULT DateTimePick::Handle(UINT message, WPARAM wParam, LPARAM lParam)
 
 } // namespace
 
-void RegisterDateTimePickClass()
-{
-    (void)RegisterControlInstanceClass<DateTimePick>(DATETIMEPICK_CLASSA, CS_DBLCLKS);
-}
+void RegisterDateTimePickClass() { (void)RegisterControlInstanceClass<DateTimePick>(DATETIMEPICK_CLASSA, CS_DBLCLKS); }

@@ -40,11 +40,11 @@ void AddLiteral(std::vector<DateTimeField>& fields, std::string_view text)
 
 Kind LetterKind(char letter, int count, bool ownLetters, bool dayHalf, const std::vector<DateTimeField>& fields)
 {
-    const bool afterHour =
-        !fields.empty() && (fields.back().kind == Kind::Hour12 || fields.back().kind == Kind::Hour24);
-    const bool afterHourSeparator = fields.size() >= 2 && fields.back().kind == Kind::Literal &&
-                                    (fields[fields.size() - 2].kind == Kind::Hour12 ||
-                                     fields[fields.size() - 2].kind == Kind::Hour24);
+    const bool afterHour = !fields.empty() &&
+                           (fields.back().kind == Kind::Hour12 || fields.back().kind == Kind::Hour24);
+    const bool afterHourSeparator =
+        fields.size() >= 2 && fields.back().kind == Kind::Literal &&
+        (fields[fields.size() - 2].kind == Kind::Hour12 || fields[fields.size() - 2].kind == Kind::Hour24);
     switch (letter) {
     case 'd':
     case 'D':
@@ -232,9 +232,6 @@ std::optional<SYSTEMTIME> SetDateTimeField(const DateTimeField& field, const SYS
     }
 }
 
-int DateTimeFieldDigits(const DateTimeField& field)
-{
-    return field.kind == Kind::Year && field.letters > 2 ? 4 : 2;
-}
+int DateTimeFieldDigits(const DateTimeField& field) { return field.kind == Kind::Year && field.letters > 2 ? 4 : 2; }
 
 } // namespace winapi_controls::detail

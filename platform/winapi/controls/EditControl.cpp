@@ -2,11 +2,11 @@
 
 #include "platform/rtl/Utf8.h"
 #include "platform/winapi/controls/CommCtrl.h"
-#include "platform/winapi/user/ControlInstance.h"
-#include "platform/winapi/user/ControlPaint.h"
 #include "platform/winapi/controls/Edit.h"
 #include "platform/winapi/controls/RichEdit.h"
 #include "platform/winapi/controls/StyledEdge.h"
+#include "platform/winapi/user/ControlInstance.h"
+#include "platform/winapi/user/ControlPaint.h"
 
 #include <algorithm>
 #include <cctype>
@@ -50,8 +50,7 @@ DWORD EventBit(WORD code)
 
 EditControl::EditControl(HWND hwnd)
     : ControlInstance(hwnd), m_lines{EditLine{0, 0, 0}}, m_measureDC(CreateCompatibleDC(nullptr)),
-      m_limit(EDIT_DEFAULT_LIMIT),
-      m_background(GetSysColor(COLOR_WINDOW))
+      m_limit(EDIT_DEFAULT_LIMIT), m_background(GetSysColor(COLOR_WINDOW))
 {
 }
 
@@ -61,10 +60,7 @@ EditControl::~EditControl()
         (void)DeleteDC(m_measureDC);
 }
 
-void EditControl::MakeRich(std::unique_ptr<EditStyleSource> styles)
-{
-    m_styles = std::move(styles);
-}
+void EditControl::MakeRich(std::unique_ptr<EditStyleSource> styles) { m_styles = std::move(styles); }
 
 void EditControl::StylesChanged()
 {
@@ -185,7 +181,8 @@ LRESULT EditControl::LineLength(WPARAM index) const
         // The characters on the selection's lines that are not selected.
         const EditLine& first = m_lines[LineOf(m_model.SelStart())];
         const EditLine& last = m_lines[LineOf(m_model.SelEnd())];
-        return static_cast<LRESULT>((m_model.SelStart() - first.start) + (last.end - std::min(last.end, m_model.SelEnd())));
+        return static_cast<LRESULT>((m_model.SelStart() - first.start) +
+                                    (last.end - std::min(last.end, m_model.SelEnd())));
     }
     const EditLine& line = m_lines[LineOf(std::min<std::size_t>(index, m_model.Length()))];
     return static_cast<LRESULT>(line.end - line.start);
@@ -253,7 +250,8 @@ LRESULT EditControl::SelectionMessage(UINT msg, WPARAM wParam, LPARAM lParam)
         if (start < 0)
             SetSelection(m_model.Caret(), m_model.Caret(), true);
         else
-            SetSelection(static_cast<std::size_t>(start), end < 0 ? m_model.Length() : static_cast<std::size_t>(end), true);
+            SetSelection(static_cast<std::size_t>(start), end < 0 ? m_model.Length() : static_cast<std::size_t>(end),
+                         true);
         return 0;
     }
     case EM_REPLACESEL:
@@ -488,17 +486,30 @@ LRESULT EditControl::Handle(UINT msg, WPARAM wParam, LPARAM lParam)
     case EM_LINESCROLL:
     case EM_SCROLL:
         return ScrollMessage(msg, wParam, lParam);
-    case WM_CUT: case WM_COPY: case WM_PASTE: case WM_CLEAR: case WM_UNDO: case EM_UNDO: case EM_CANUNDO:
-    case EM_EMPTYUNDOBUFFER: case EM_GETMODIFY: case EM_SETMODIFY: case EM_LIMITTEXT: case EM_GETLIMITTEXT:
-    case EM_SETPASSWORDCHAR: case EM_GETPASSWORDCHAR: case EM_SETREADONLY: case EM_GETRECT: case EM_SETRECT:
-    case EM_SETRECTNP: case EM_SETMARGINS: case EM_GETMARGINS:
+    case WM_CUT:
+    case WM_COPY:
+    case WM_PASTE:
+    case WM_CLEAR:
+    case WM_UNDO:
+    case EM_UNDO:
+    case EM_CANUNDO:
+    case EM_EMPTYUNDOBUFFER:
+    case EM_GETMODIFY:
+    case EM_SETMODIFY:
+    case EM_LIMITTEXT:
+    case EM_GETLIMITTEXT:
+    case EM_SETPASSWORDCHAR:
+    case EM_GETPASSWORDCHAR:
+    case EM_SETREADONLY:
+    case EM_GETRECT:
+    case EM_SETRECT:
+    case EM_SETRECTNP:
+    case EM_SETMARGINS:
+    case EM_GETMARGINS:
         return EditingMessage(msg, wParam, lParam);
     default:
         return DefWindowProcA(Window(), msg, wParam, lParam);
     }
 }
 
-void RegisterEditClass()
-{
-    (void)RegisterControlInstanceClass<EditControl>(WC_EDITA, CS_DBLCLKS, IDC_IBEAM);
-}
+void RegisterEditClass() { (void)RegisterControlInstanceClass<EditControl>(WC_EDITA, CS_DBLCLKS, IDC_IBEAM); }

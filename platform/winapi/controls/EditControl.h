@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/winapi/user/ControlInstance.h"
 #include "platform/winapi/controls/EditLayout.h"
 #include "platform/winapi/controls/EditModel.h"
 #include "platform/winapi/gdi/Gdi.h"
 #include "platform/winapi/gdi/GdiOwners.h"
+#include "platform/winapi/user/ControlInstance.h"
 #include "platform/winapi/user/WinUser.h"
 
 #include <array>
@@ -39,7 +39,11 @@ public:
     [[nodiscard]] EditStyleSource* Styles() const { return m_styles.get(); }
     void SetEventMask(DWORD mask) { m_eventMask = mask; }
     [[nodiscard]] DWORD EventMask() const { return m_eventMask; }
-    void SetBackground(COLORREF color) { m_background = color; Invalidate(); }
+    void SetBackground(COLORREF color)
+    {
+        m_background = color;
+        Invalidate();
+    }
     [[nodiscard]] COLORREF Background() const { return m_background; }
     // The style new text gets at the caret until the selection moves (-1: the neighbour's).
     void SetInsertStyle(int style) { m_insertStyle = style; }
@@ -148,4 +152,3 @@ private:
     // Widths of the ASCII characters per style, measured once: layout measures every character.
     mutable std::map<int, std::array<int, 128>> m_asciiWidths;
 };
-

@@ -87,10 +87,7 @@ std::size_t EditControl::VerticalMove(int lines) const
     return PosInLine(static_cast<std::size_t>(index), PosToClient(caret).x);
 }
 
-void EditControl::MoveCaret(std::size_t pos, bool extend)
-{
-    SetSelection(extend ? m_model.Anchor() : pos, pos, true);
-}
+void EditControl::MoveCaret(std::size_t pos, bool extend) { SetSelection(extend ? m_model.Anchor() : pos, pos, true); }
 
 void EditControl::OnKeyDown(WPARAM key)
 {
@@ -101,10 +98,16 @@ void EditControl::OnKeyDown(WPARAM key)
     const EditLine& line = m_lines[LineOf(caret)];
     switch (key) {
     case VK_LEFT:
-        MoveCaret(collapse && !ctrl ? m_model.SelStart() : ctrl ? m_model.PrevWord(caret) : m_model.PrevChar(caret), shift);
+        MoveCaret(collapse && !ctrl ? m_model.SelStart()
+                  : ctrl            ? m_model.PrevWord(caret)
+                                    : m_model.PrevChar(caret),
+                  shift);
         return;
     case VK_RIGHT:
-        MoveCaret(collapse && !ctrl ? m_model.SelEnd() : ctrl ? m_model.NextWord(caret) : m_model.NextChar(caret), shift);
+        MoveCaret(collapse && !ctrl ? m_model.SelEnd()
+                  : ctrl            ? m_model.NextWord(caret)
+                                    : m_model.NextChar(caret),
+                  shift);
         return;
     case VK_UP:
         MoveCaret(IsMultiLine() ? VerticalMove(-1) : m_model.PrevChar(caret), shift);

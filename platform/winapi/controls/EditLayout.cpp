@@ -32,9 +32,9 @@ std::vector<EditLine> LayoutEditLines(std::string_view text, bool multiLine, int
     std::size_t start = 0;
     for (;;) {
         const std::size_t newline = text.find('\n', start);
-        const std::size_t hardEnd = newline == std::string_view::npos ? text.size()
+        const std::size_t hardEnd = newline == std::string_view::npos                ? text.size()
                                     : (newline > start && text[newline - 1] == '\r') ? newline - 1
-                                                                                      : newline;
+                                                                                     : newline;
         const std::size_t next = newline == std::string_view::npos ? text.size() : newline + 1;
         std::size_t lineStart = start;
         while (wrapWidth > 0 && lineStart < hardEnd) {

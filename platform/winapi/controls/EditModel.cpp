@@ -68,10 +68,7 @@ bool EditModel::Undo()
     return true;
 }
 
-std::size_t EditModel::Boundary(std::size_t pos) const
-{
-    return Utf8CharacterStart(m_text, pos);
-}
+std::size_t EditModel::Boundary(std::size_t pos) const { return Utf8CharacterStart(m_text, pos); }
 
 std::size_t EditModel::NextChar(std::size_t pos) const
 {
@@ -152,7 +149,8 @@ void EditModel::SplitAt(std::size_t pos)
         const Run run = m_runs[i];
         if (pos > start && pos < start + run.length) {
             m_runs[i].length = pos - start;
-            m_runs.insert(m_runs.begin() + static_cast<std::ptrdiff_t>(i) + 1, Run{start + run.length - pos, run.style});
+            m_runs.insert(m_runs.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                          Run{start + run.length - pos, run.style});
             return;
         }
         start += run.length;

@@ -65,8 +65,8 @@ void EditControl::ResetFormatRect()
 {
     RECT client{};
     (void)GetClientRect(Window(), &client);
-    m_format = RECT{client.left + m_leftMargin, client.top, std::max(client.left + m_leftMargin, client.right - m_rightMargin),
-                    client.bottom};
+    m_format = RECT{client.left + m_leftMargin, client.top,
+                    std::max(client.left + m_leftMargin, client.right - m_rightMargin), client.bottom};
     if (IsMultiLine())
         return;
     // A sunken single-line field keeps one pixel above its text, so the line sits where a combo
@@ -275,15 +275,30 @@ void EditControl::OnScroll(int bar, WORD code)
     const int page = static_cast<int>(std::max<UINT>(1, si.nPage));
     int target = si.nPos;
     switch (code) {
-    case SB_LINEUP: target -= bar == SB_VERT ? 1 : m_avgCharWidth; break;
-    case SB_LINEDOWN: target += bar == SB_VERT ? 1 : m_avgCharWidth; break;
-    case SB_PAGEUP: target -= page; break;
-    case SB_PAGEDOWN: target += page; break;
+    case SB_LINEUP:
+        target -= bar == SB_VERT ? 1 : m_avgCharWidth;
+        break;
+    case SB_LINEDOWN:
+        target += bar == SB_VERT ? 1 : m_avgCharWidth;
+        break;
+    case SB_PAGEUP:
+        target -= page;
+        break;
+    case SB_PAGEDOWN:
+        target += page;
+        break;
     case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: target = si.nTrackPos; break;
-    case SB_TOP: target = si.nMin; break;
-    case SB_BOTTOM: target = si.nMax; break;
-    default: return;
+    case SB_THUMBPOSITION:
+        target = si.nTrackPos;
+        break;
+    case SB_TOP:
+        target = si.nMin;
+        break;
+    case SB_BOTTOM:
+        target = si.nMax;
+        break;
+    default:
+        return;
     }
     if (bar == SB_VERT)
         ScrollLines(target - m_firstLine);
@@ -297,16 +312,26 @@ void EditControl::UpdateScrollBars()
     if (!(style & ES_MULTILINE))
         return;
     if (style & WS_VSCROLL) {
-        SCROLLINFO si{sizeof si, SIF_ALL | SIF_DISABLENOSCROLL, 0, static_cast<int>(m_lines.size()) - 1,
-                      static_cast<UINT>(VisibleLines()), m_firstLine, 0};
+        SCROLLINFO si{sizeof si,
+                      SIF_ALL | SIF_DISABLENOSCROLL,
+                      0,
+                      static_cast<int>(m_lines.size()) - 1,
+                      static_cast<UINT>(VisibleLines()),
+                      m_firstLine,
+                      0};
         (void)SetScrollInfo(Window(), SB_VERT, &si, TRUE);
     }
     if (style & WS_HSCROLL) {
         int widest = 0;
         for (const EditLine& line : m_lines)
             widest = std::max(widest, Measure(line.start, line.end).back());
-        SCROLLINFO si{sizeof si, SIF_ALL | SIF_DISABLENOSCROLL, 0, widest,
-                      static_cast<UINT>(std::max<int>(1, m_format.right - m_format.left)), m_xOffset, 0};
+        SCROLLINFO si{sizeof si,
+                      SIF_ALL | SIF_DISABLENOSCROLL,
+                      0,
+                      widest,
+                      static_cast<UINT>(std::max<int>(1, m_format.right - m_format.left)),
+                      m_xOffset,
+                      0};
         (void)SetScrollInfo(Window(), SB_HORZ, &si, TRUE);
     }
 }
@@ -419,5 +444,6 @@ void EditControl::Paint(HDC dc)
     const bool showSelection = m_focused || (Style() & ES_NOHIDESEL);
     const int last = std::min<int>(static_cast<int>(m_lines.size()), m_firstLine + VisibleLines() + 1);
     for (int index = m_firstLine; index < last; ++index)
-        PaintLine(dc, static_cast<std::size_t>(index), m_format.top + (index - m_firstLine) * m_lineHeight, showSelection);
+        PaintLine(dc, static_cast<std::size_t>(index), m_format.top + (index - m_firstLine) * m_lineHeight,
+                  showSelection);
 }

@@ -1,20 +1,20 @@
 #include "platform/winapi/controls/Header.h"
 
-#include "platform/winapi/user/ControlInstance.h"
-#include "platform/winapi/user/ControlPaint.h"
 #include "platform/winapi/gdi/DrawHelpers.h"
 #include "platform/winapi/gdi/Font.h"
 #include "platform/winapi/gdi/Gdi.h"
 #include "platform/winapi/gdi/GdiOwners.h"
 #include "platform/winapi/gdi/Text.h"
 #include "platform/winapi/gdi/TextUtf8.h"
+#include "platform/winapi/user/ControlInstance.h"
+#include "platform/winapi/user/ControlPaint.h"
 
 #include <algorithm>
 #include <cstring>
 #include <initializer_list>
-#include <utility>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -576,7 +576,4 @@ LRESULT Header::Handle(UINT message, WPARAM wParam, LPARAM lParam)
     }
 }
 
-void RegisterHeaderClass()
-{
-    (void)RegisterControlInstanceClass<Header>(WC_HEADERA, CS_DBLCLKS);
-}
+void RegisterHeaderClass() { (void)RegisterControlInstanceClass<Header>(WC_HEADERA, CS_DBLCLKS); }

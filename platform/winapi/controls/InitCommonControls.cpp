@@ -1,4 +1,3 @@
-#include "platform/winapi/user/Button.h"
 #include "platform/winapi/controls/ButtonTheme.h"
 #include "platform/winapi/controls/ComboBox.h"
 #include "platform/winapi/controls/CommCtrl.h"
@@ -10,12 +9,13 @@
 #include "platform/winapi/controls/MonthCal.h"
 #include "platform/winapi/controls/ProgressBar.h"
 #include "platform/winapi/controls/RichEdit.h"
-#include "platform/winapi/user/ScrollBarControl.h"
 #include "platform/winapi/controls/StatusBar.h"
 #include "platform/winapi/controls/TabControl.h"
 #include "platform/winapi/controls/Tooltips.h"
 #include "platform/winapi/controls/TrackBar.h"
 #include "platform/winapi/controls/UpDown.h"
+#include "platform/winapi/user/Button.h"
+#include "platform/winapi/user/ScrollBarControl.h"
 
 void InitCommonControls()
 {

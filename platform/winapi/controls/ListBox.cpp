@@ -12,7 +12,10 @@ namespace detail = winapi_controls::detail;
 
 namespace winapi_controls::detail {
 
-void RegisterComboListClass() { (void)RegisterControlInstanceClass<ListBoxWindow>("ComboLBox", CS_DBLCLKS | CS_SAVEBITS); }
+void RegisterComboListClass()
+{
+    (void)RegisterControlInstanceClass<ListBoxWindow>("ComboLBox", CS_DBLCLKS | CS_SAVEBITS);
+}
 
 // A combo's list is told its combo through the creation parameter.
 ListBoxWindow::ListBoxWindow(HWND hwnd, const CREATESTRUCTA& create)
@@ -68,7 +71,9 @@ LRESULT ListBoxWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam)
     case LB_GETTEXT:
         return GetText(index, reinterpret_cast<LPSTR>(lParam));
     case LB_GETTEXTLEN:
-        return !Valid(index) ? LB_ERR : HasStrings() ? static_cast<LRESULT>(m_items[index].text.size()) : static_cast<LRESULT>(sizeof(ULONG_PTR));
+        return !Valid(index)  ? LB_ERR
+               : HasStrings() ? static_cast<LRESULT>(m_items[index].text.size())
+                              : static_cast<LRESULT>(sizeof(ULONG_PTR));
     case LB_FINDSTRING:
         return Find(index, lParam, false);
     case LB_FINDSTRINGEXACT:
@@ -125,7 +130,7 @@ LRESULT ListBoxWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         (void)SetTop(m_top - GET_WHEEL_DELTA_WPARAM(wParam) / 120 * 3);
         return 0;
     case WM_GETDLGCODE:
-        return 0x0001 | 0x0080;  // the arrow keys and characters
+        return 0x0001 | 0x0080; // the arrow keys and characters
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
         m_focused = message == WM_SETFOCUS;
@@ -158,7 +163,8 @@ LRESULT ListBoxWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CAPTURECHANGED:
         m_tracking = false;
         // A drop-down list that loses the mouse while shown has been dismissed.
-        if (IsComboList() && !m_scrolling && IsWindowVisible(Window()) && (GetWindowLongPtrA(Window(), GWL_STYLE) & WS_POPUP))
+        if (IsComboList() && !m_scrolling && IsWindowVisible(Window()) &&
+            (GetWindowLongPtrA(Window(), GWL_STYLE) & WS_POPUP))
             (void)Report(LBN_SELCANCEL);
         return 0;
     case WM_ENABLE:
@@ -317,7 +323,8 @@ bool ListBoxWindow::Matches(const Item& item, LPARAM value, bool exact) const
     const std::string_view wanted = reinterpret_cast<const char*>(value);
     if (exact)
         return AnsiSameText(item.text, wanted);
-    return item.text.size() >= wanted.size() && AnsiSameText(std::string_view(item.text).substr(0, wanted.size()), wanted);
+    return item.text.size() >= wanted.size() &&
+           AnsiSameText(std::string_view(item.text).substr(0, wanted.size()), wanted);
 }
 
 // Searches from the item after `start` to the end and on from the first, as Win32 does.
@@ -363,7 +370,4 @@ bool ListBoxWindow::Report(WORD code) const
 
 } // namespace winapi_controls::detail
 
-void RegisterListBoxClass()
-{
-    (void)RegisterControlInstanceClass<detail::ListBoxWindow>("ListBox", CS_DBLCLKS);
-}
+void RegisterListBoxClass() { (void)RegisterControlInstanceClass<detail::ListBoxWindow>("ListBox", CS_DBLCLKS); }

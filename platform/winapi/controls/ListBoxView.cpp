@@ -272,12 +272,15 @@ void ListBoxWindow::PaintItem(HDC dc, int index, HBRUSH background)
     // A disabled list shows its selection without the highlight: on the face colour, in grey.
     const bool highlighted = selected && IsWindowEnabled(Window());
     const COLORREF oldText = highlighted ? SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT)) : GetTextColor(dc);
-    const HBRUSH fill = highlighted ? GetSysColorBrush(COLOR_HIGHLIGHT) : selected ? GetSysColorBrush(COLOR_BTNFACE) : background;
+    const HBRUSH fill = highlighted ? GetSysColorBrush(COLOR_HIGHLIGHT)
+                        : selected  ? GetSysColorBrush(COLOR_BTNFACE)
+                                    : background;
     (void)FillRect(dc, &rect, fill);
     const int oldMode = SetBkMode(dc, TRANSPARENT);
     RECT textRect{rect.left + 2, rect.top, rect.right, rect.bottom};
     const std::string& text = m_items[index].text;
-    (void)DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &textRect, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    (void)DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &textRect,
+                    DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     (void)SetBkMode(dc, oldMode);
     (void)SetTextColor(dc, oldText);
     if (m_focused && index == m_caret)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/winapi/user/ControlInstance.h"
 #include "platform/winapi/controls/ListBox.h"
+#include "platform/winapi/user/ControlInstance.h"
 
 #include <optional>
 #include <string>

@@ -1,8 +1,5 @@
 #include "platform/winapi/controls/ListView.h"
 
-#include "platform/winapi/user/ControlInstance.h"
-#include "platform/winapi/user/ControlPaint.h"
-#include "platform/winapi/user/ScrollRequest.h"
 #include "platform/winapi/controls/Header.h"
 #include "platform/winapi/controls/StyledEdge.h"
 #include "platform/winapi/gdi/DrawHelpers.h"
@@ -10,6 +7,9 @@
 #include "platform/winapi/gdi/Gdi.h"
 #include "platform/winapi/gdi/GdiOwners.h"
 #include "platform/winapi/gdi/Text.h"
+#include "platform/winapi/user/ControlInstance.h"
+#include "platform/winapi/user/ControlPaint.h"
+#include "platform/winapi/user/ScrollRequest.h"
 
 #include <algorithm>
 #include <cstring>
@@ -83,11 +83,15 @@ const Row& RowAt(const ListView& view, int index) { return view.rows[static_cast
 const std::string& TextOf(const Row& row, int subItem)
 {
     static const std::string empty;
-    return subItem >= 0 && static_cast<std::size_t>(subItem) < row.texts.size() ? row.texts[static_cast<std::size_t>(subItem)]
-                                                                                : empty;
+    return subItem >= 0 && static_cast<std::size_t>(subItem) < row.texts.size()
+               ? row.texts[static_cast<std::size_t>(subItem)]
+               : empty;
 }
 
-COLORREF Resolved(COLORREF colour, int systemColour) { return colour == CLR_DEFAULT ? GetSysColor(systemColour) : colour; }
+COLORREF Resolved(COLORREF colour, int systemColour)
+{
+    return colour == CLR_DEFAULT ? GetSysColor(systemColour) : colour;
+}
 
 // ---- Measures -----------------------------------------------------------------------------
 
@@ -207,7 +211,8 @@ RECT LabelRect(const ListView& view, int index)
     const RECT icon = IconRect(view, index);
     const int right = IsReport(view) ? (view.columns.empty() ? icon.right : ColumnLeft(view, 1))
                                      : Bounds(view, index).right;
-    return RECT{icon.right + (view.smallImages ? LABEL_MARGIN : 0), icon.top, std::max<int>(right, icon.right), icon.bottom};
+    return RECT{icon.right + (view.smallImages ? LABEL_MARGIN : 0), icon.top, std::max<int>(right, icon.right),
+                icon.bottom};
 }
 
 RECT SubItemRect(const ListView& view, int index, int column)
@@ -312,8 +317,9 @@ void EnsureVisible(ListView& view, int index)
     }
     const int column = index / VisibleRows(view);
     const int shown = std::max(1, Client(view).right / ListColumnWidth(view));
-    const int first = column < view.firstColumn ? column : column >= view.firstColumn + shown ? column - shown + 1
-                                                                                          : view.firstColumn;
+    const int first = column < view.firstColumn            ? column
+                      : column >= view.firstColumn + shown ? column - shown + 1
+                                                           : view.firstColumn;
     ScrollTo(view, view.top, view.scrollX, first);
 }
 
@@ -761,7 +767,7 @@ LRESULT GetSubItemRect(const ListView& view, WPARAM index, RECT* rect)
         return FALSE;
     const int column = rect->top;
     *rect = column == 0 && rect->left == LVIR_LABEL ? LabelRect(view, static_cast<int>(index))
-                                                     : SubItemRect(view, static_cast<int>(index), column);
+                                                    : SubItemRect(view, static_cast<int>(index), column);
     return TRUE;
 }
 
@@ -784,7 +790,8 @@ LRESULT CustomDraw(const ListView& view, HDC dc, DWORD stage, int index, int sub
     draw.nmcd.dwItemSpec = static_cast<DWORD_PTR>(std::max(index, 0));
     if (index >= 0) {
         const UINT state = RowAt(view, index).state;
-        draw.nmcd.uItemState = ((state & LVIS_SELECTED) != 0 ? CDIS_SELECTED : 0) | ((state & LVIS_FOCUSED) != 0 ? CDIS_FOCUS : 0);
+        draw.nmcd.uItemState = ((state & LVIS_SELECTED) != 0 ? CDIS_SELECTED : 0) |
+                               ((state & LVIS_FOCUSED) != 0 ? CDIS_FOCUS : 0);
         draw.nmcd.lItemlParam = RowAt(view, index).param;
     }
     draw.clrText = colours.text;
@@ -835,13 +842,15 @@ void DrawCell(const ListView& view, HDC dc, int index, int column, const Colours
 {
     const Row& row = RowAt(view, index);
     const bool first = column == 0;
-    const Column* described = IsReport(view) && !view.columns.empty() ? &view.columns[static_cast<std::size_t>(column)] : nullptr;
+    const Column* described = IsReport(view) && !view.columns.empty() ? &view.columns[static_cast<std::size_t>(column)]
+                                                                      : nullptr;
     const int subItem = described ? described->subItem : 0;
     RECT text = first ? LabelRect(view, index) : SubItemRect(view, index, column);
     if (first && view.smallImages && row.image >= 0) {
         const RECT icon = IconRect(view, index);
         const int y = icon.top + ((icon.bottom - icon.top) - SmallImageSize(view).cy) / 2;
-        (void)ImageList_Draw(view.smallImages, row.image, dc, icon.left, y, highlighted ? ILD_SELECTED : ILD_TRANSPARENT);
+        (void)ImageList_Draw(view.smallImages, row.image, dc, icon.left, y,
+                             highlighted ? ILD_SELECTED : ILD_TRANSPARENT);
     }
     const RECT fill = highlighted && FullRowSelect(view) ? SubItemRect(view, index, column) : text;
     if (highlighted || colours.background != CLR_NONE)
@@ -914,7 +923,8 @@ void Paint(const ListView& view, HDC dc)
         DrawGridLines(view, dc);
         for (int i = 0; i < Count(view) && view.Stands(); ++i) {
             const RECT bounds = Bounds(view, i);
-            if (bounds.bottom > HeaderHeight(view) && bounds.top < client.bottom && bounds.right > 0 && bounds.left < client.right)
+            if (bounds.bottom > HeaderHeight(view) && bounds.top < client.bottom && bounds.right > 0 &&
+                bounds.left < client.right)
                 DrawRow(view, dc, i, (answer & CDRF_NOTIFYITEMDRAW) != 0);
         }
     }
@@ -985,7 +995,8 @@ void ButtonDown(ListView& view, WPARAM keys, LPARAM lParam, bool right)
             SelectOnly(view, hit);
         view.selectionMark = hit;
     } else if ((keys & MK_CONTROL) != 0 && multiple) {
-        (void)ChangeState(view, hit, (RowAt(view, hit).state ^ LVIS_SELECTED) | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        (void)ChangeState(view, hit, (RowAt(view, hit).state ^ LVIS_SELECTED) | LVIS_FOCUSED,
+                          LVIS_SELECTED | LVIS_FOCUSED);
         view.selectionMark = hit;
     } else {
         MoveTo(view, hit, (keys & MK_SHIFT) != 0, false);
@@ -1058,7 +1069,9 @@ LRESULT SetExtendedStyle(ListView& view, WPARAM mask, LPARAM style)
 
 LRESULT SetImageList(ListView& view, WPARAM which, HIMAGELIST list)
 {
-    HIMAGELIST* slot = which == LVSIL_SMALL ? &view.smallImages : which == LVSIL_STATE ? &view.stateImages : &view.normalImages;
+    HIMAGELIST* slot = which == LVSIL_SMALL   ? &view.smallImages
+                       : which == LVSIL_STATE ? &view.stateImages
+                                              : &view.normalImages;
     const HIMAGELIST old = *slot;
     *slot = list;
     Relayout(view);
@@ -1154,12 +1167,14 @@ LRESULT Message(ListView& view, UINT message, WPARAM wParam, LPARAM lParam)
     case LVM_GETTOPINDEX:
         return IsReport(view) ? view.top : view.firstColumn * VisibleRows(view);
     case LVM_GETCOUNTPERPAGE:
-        return IsReport(view) ? VisibleRows(view)
-                              : VisibleRows(view) * std::max(1, static_cast<int>(Client(view).right / ListColumnWidth(view)));
+        return IsReport(view)
+                   ? VisibleRows(view)
+                   : VisibleRows(view) * std::max(1, static_cast<int>(Client(view).right / ListColumnWidth(view)));
     case LVM_SETITEMSTATE:
         return SetItemState(view, wParam, reinterpret_cast<const LVITEMA*>(lParam));
     case LVM_GETITEMSTATE:
-        return wParam < view.rows.size() ? static_cast<LRESULT>(view.rows[wParam].state & static_cast<UINT>(lParam)) : 0;
+        return wParam < view.rows.size() ? static_cast<LRESULT>(view.rows[wParam].state & static_cast<UINT>(lParam))
+                                         : 0;
     case LVM_GETITEMTEXTA: {
         auto* item = reinterpret_cast<LVITEMA*>(lParam);
         if (!item || wParam >= view.rows.size())
@@ -1180,7 +1195,8 @@ LRESULT Message(ListView& view, UINT message, WPARAM wParam, LPARAM lParam)
         view.rows.reserve(std::min<WPARAM>(wParam, 65536));
         return TRUE;
     case LVM_GETSELECTEDCOUNT:
-        return std::count_if(view.rows.begin(), view.rows.end(), [](const Row& row) { return (row.state & LVIS_SELECTED) != 0; });
+        return std::count_if(view.rows.begin(), view.rows.end(),
+                             [](const Row& row) { return (row.state & LVIS_SELECTED) != 0; });
     case LVM_SETEXTENDEDLISTVIEWSTYLE:
         return SetExtendedStyle(view, wParam, lParam);
     case LVM_GETEXTENDEDLISTVIEWSTYLE:
@@ -1244,7 +1260,8 @@ LRESULT WindowMessage(ListView& view, UINT message, WPARAM wParam, LPARAM lParam
         OnScroll(view, message == WM_VSCROLL ? SB_VERT : SB_HORZ, wParam);
         return 0;
     case WM_MOUSEWHEEL:
-        OnScroll(view, IsReport(view) ? SB_VERT : SB_HORZ, GET_WHEEL_DELTA_WPARAM(wParam) > 0 ? SB_LINEUP : SB_LINEDOWN);
+        OnScroll(view, IsReport(view) ? SB_VERT : SB_HORZ,
+                 GET_WHEEL_DELTA_WPARAM(wParam) > 0 ? SB_LINEUP : SB_LINEDOWN);
         return 0;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:

@@ -1,14 +1,14 @@
 #include "platform/winapi/controls/MonthCal.h"
 
 #include "platform/rtl/LocaleSettings.h"
-#include "platform/winapi/user/ControlInstance.h"
-#include "platform/winapi/user/ControlPaint.h"
 #include "platform/winapi/gdi/DrawHelpers.h"
 #include "platform/winapi/gdi/Font.h"
 #include "platform/winapi/gdi/Gdi.h"
 #include "platform/winapi/gdi/GdiOwners.h"
 #include "platform/winapi/gdi/ImageLists.h"
 #include "platform/winapi/gdi/Text.h"
+#include "platform/winapi/user/ControlInstance.h"
+#include "platform/winapi/user/ControlPaint.h"
 
 #include <algorithm>
 #include <array>
@@ -243,8 +243,8 @@ UINT MonthCal::HitTest(POINT point, Day& day) const
 
 COLORREF MonthCal::Color(int part) const
 {
-    static constexpr std::array<int, 6> SYSTEM{COLOR_WINDOW,         COLOR_WINDOWTEXT, COLOR_ACTIVECAPTION,
-                                               COLOR_CAPTIONTEXT,    COLOR_WINDOW,     COLOR_GRAYTEXT};
+    static constexpr std::array<int, 6> SYSTEM{COLOR_WINDOW,      COLOR_WINDOWTEXT, COLOR_ACTIVECAPTION,
+                                               COLOR_CAPTIONTEXT, COLOR_WINDOW,     COLOR_GRAYTEXT};
     const auto index = static_cast<std::size_t>(part);
     return m_colors[index] == CLR_DEFAULT ? GetSysColor(SYSTEM[index]) : m_colors[index];
 }
@@ -455,7 +455,8 @@ void MonthCal::PaintDays(HDC dc, const Layout& layout) const
     const Day last = LastOfMonth(m_view);
     // A disabled calendar shows its chosen day without the highlight: framed in grey.
     const bool enabled = IsWindowEnabled(Window()) != FALSE;
-    const GdiObject<HBRUSH> selectionBrush(CreateSolidBrush(enabled ? Color(MCSC_TITLEBK) : GetSysColor(COLOR_GRAYTEXT)));
+    const GdiObject<HBRUSH> selectionBrush(
+        CreateSolidBrush(enabled ? Color(MCSC_TITLEBK) : GetSysColor(COLOR_GRAYTEXT)));
     const GdiObject<HBRUSH> todayBrush(CreateSolidBrush(TODAY_MARK));
     for (int index = 0; index < 7 * WEEKS; ++index) {
         const Day day = start + index;
@@ -531,11 +532,11 @@ LRESULT MonthCal::Handle(UINT message, WPARAM wParam, LPARAM lParam)
     case MCM_GETMINREQRECT:
         if (lParam == 0)
             return FALSE;
-    {
-        const SIZE minimum = Measure().minimum;
-        *reinterpret_cast<RECT*>(lParam) = RECT{0, 0, minimum.cx, minimum.cy};
-        return TRUE;
-    }
+        {
+            const SIZE minimum = Measure().minimum;
+            *reinterpret_cast<RECT*>(lParam) = RECT{0, 0, minimum.cx, minimum.cy};
+            return TRUE;
+        }
     case MCM_HITTEST: {
         auto* info = reinterpret_cast<MCHITTESTINFO*>(lParam);
         if (info == nullptr)
@@ -654,7 +655,4 @@ SYSTEMTIME DateTimeToSystemTime(TDateTime value)
     return time;
 }
 
-void RegisterMonthCalClass()
-{
-    (void)RegisterControlInstanceClass<MonthCal>(MONTHCAL_CLASSA, CS_DBLCLKS);
-}
+void RegisterMonthCalClass() { (void)RegisterControlInstanceClass<MonthCal>(MONTHCAL_CLASSA, CS_DBLCLKS); }

@@ -1,10 +1,10 @@
 #include "platform/winapi/controls/RichEdit.h"
 
-#include "platform/winapi/user/ControlInstance.h"
+#include "platform/rtl/SysMath.h"
 #include "platform/winapi/controls/EditControl.h"
 #include "platform/winapi/gdi/Font.h"
 #include "platform/winapi/gdi/GdiOwners.h"
-#include "platform/rtl/SysMath.h"
+#include "platform/winapi/user/ControlInstance.h"
 
 #include <algorithm>
 #include <cstring>
@@ -140,7 +140,6 @@ private:
         return CreateFontIndirectA(&lf);
     }
 
-
     std::vector<CHARFORMATA> m_formats;
     std::map<int, GdiObject<HFONT>> m_fonts;
 };
@@ -155,7 +154,8 @@ public:
     {
         EditModel& model = m_edit.Model();
         const auto restyle = [&](std::size_t from, std::size_t to) {
-            model.Restyle(from, to, [&](int style) { return m_formats.Intern(Apply(m_formats.Format(style), change)); });
+            model.Restyle(from, to,
+                          [&](int style) { return m_formats.Intern(Apply(m_formats.Format(style), change)); });
         };
         if (scope & SCF_ALL) {
             restyle(0, model.Length());

@@ -1,12 +1,12 @@
 #include "platform/winapi/controls/StatusBar.h"
 
-#include "platform/winapi/user/ControlInstance.h"
-#include "platform/winapi/user/ControlPaint.h"
 #include "platform/winapi/gdi/DrawHelpers.h"
 #include "platform/winapi/gdi/Font.h"
 #include "platform/winapi/gdi/Gdi.h"
 #include "platform/winapi/gdi/GdiOwners.h"
 #include "platform/winapi/gdi/Text.h"
+#include "platform/winapi/user/ControlInstance.h"
+#include "platform/winapi/user/ControlPaint.h"
 
 #include <algorithm>
 #include <cstring>
@@ -62,7 +62,8 @@ RECT PartRect(const StatusBar& bar, int index)
     if (bar.simpleMode)
         return RECT{0, VERTICAL_BORDER, client.right, client.bottom};
     const auto at = static_cast<std::size_t>(index);
-    const int left = index == 0 ? 0 : std::min(bar.rights[at - 1] < 0 ? client.right : bar.rights[at - 1], client.right) + PART_GAP;
+    const int left =
+        index == 0 ? 0 : std::min(bar.rights[at - 1] < 0 ? client.right : bar.rights[at - 1], client.right) + PART_GAP;
     const int right = bar.rights[at] < 0 ? client.right : std::min(bar.rights[at], client.right);
     return RECT{std::min(left, right), VERTICAL_BORDER, right, client.bottom};
 }
@@ -147,7 +148,8 @@ void DrawPartText(HDC dc, const std::string& text, RECT area)
 [[nodiscard]] bool DrawPart(const StatusBar& bar, HDC dc, int index, const PartText& part, RECT area)
 {
     if ((part.type & SBT_NOBORDERS) == 0)
-        (void)DrawEdge(dc, &area, (part.type & SBT_POPOUT) != 0 ? BDR_RAISEDINNER : BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
+        (void)DrawEdge(dc, &area, (part.type & SBT_POPOUT) != 0 ? BDR_RAISEDINNER : BDR_SUNKENOUTER,
+                       BF_RECT | BF_ADJUST);
     if ((part.type & SBT_OWNERDRAW) != 0)
         return DrawOwnerPart(bar, dc, index, part, area);
     const SavedDC saved(dc);

@@ -1,13 +1,13 @@
 #include "platform/winapi/controls/TabControl.h"
 
-#include "platform/winapi/user/ControlInstance.h"
-#include "platform/winapi/user/ControlPaint.h"
 #include "platform/winapi/gdi/DrawHelpers.h"
 #include "platform/winapi/gdi/Font.h"
 #include "platform/winapi/gdi/Gdi.h"
 #include "platform/winapi/gdi/GdiOwners.h"
 #include "platform/winapi/gdi/Text.h"
 #include "platform/winapi/gdi/TextUtf8.h"
+#include "platform/winapi/user/ControlInstance.h"
+#include "platform/winapi/user/ControlPaint.h"
 
 #include <algorithm>
 #include <array>
@@ -201,7 +201,8 @@ void EnsureShown(TabControl& control, int index)
     if (index < control.firstShown)
         control.firstShown = index;
     Layout(control);
-    while (control.firstShown < index && control.tabs[static_cast<std::size_t>(index)].rect.right > ShownRight(control)) {
+    while (control.firstShown < index &&
+           control.tabs[static_cast<std::size_t>(index)].rect.right > ShownRight(control)) {
         ++control.firstShown;
         Layout(control);
     }
@@ -252,7 +253,8 @@ RECT DrawnRect(const TabControl& control, int index)
 {
     RECT rect = control.tabs[static_cast<std::size_t>(index)].rect;
     if (index == control.selected)
-        rect = RECT{rect.left - SELECTED_OUTSET, rect.top - SELECTED_OUTSET, rect.right + SELECTED_OUTSET, rect.bottom + 1};
+        rect = RECT{rect.left - SELECTED_OUTSET, rect.top - SELECTED_OUTSET, rect.right + SELECTED_OUTSET,
+                    rect.bottom + 1};
     return rect;
 }
 
@@ -358,10 +360,7 @@ void Paint(const TabControl& control, HDC dc)
 
 // ---- Items --------------------------------------------------------------------------------
 
-Tab* TabAt(TabControl& control, WPARAM index)
-{
-    return index < control.tabs.size() ? &control.tabs[index] : nullptr;
-}
+Tab* TabAt(TabControl& control, WPARAM index) { return index < control.tabs.size() ? &control.tabs[index] : nullptr; }
 
 void ApplyItem(Tab& tab, const TCITEMA& item, const std::string& text)
 {

@@ -1,12 +1,12 @@
 #include "platform/winapi/controls/Tooltips.h"
 
-#include "platform/winapi/user/ControlInstance.h"
-#include "platform/winapi/user/ControlPaint.h"
 #include "platform/winapi/gdi/Font.h"
 #include "platform/winapi/gdi/Gdi.h"
 #include "platform/winapi/gdi/GdiOwners.h"
 #include "platform/winapi/gdi/SysColors.h"
 #include "platform/winapi/gdi/Text.h"
+#include "platform/winapi/user/ControlInstance.h"
+#include "platform/winapi/user/ControlPaint.h"
 
 #include <algorithm>
 #include <cstring>
@@ -127,7 +127,7 @@ Tool* Tooltip::ToolAt(HWND window, POINT client)
         if (tool.flags & TTF_TRACK)
             continue;
         if ((tool.flags & TTF_IDISHWND) ? reinterpret_cast<HWND>(tool.id) == window
-                                         : tool.hwnd == window && PtInRect(&tool.rect, client))
+                                        : tool.hwnd == window && PtInRect(&tool.rect, client))
             return &tool;
     }
     return nullptr;
@@ -368,10 +368,17 @@ void Tooltip::SetDelay(WPARAM which, int delay)
         m_autoPop = initial * 10;
         m_reshow = initial / 5;
         break;
-    case TTDT_RESHOW: m_reshow = delay < 0 ? GetDoubleClickTime() / 5 : initial; break;
-    case TTDT_AUTOPOP: m_autoPop = delay < 0 ? GetDoubleClickTime() * 10 : initial; break;
-    case TTDT_INITIAL: m_initial = initial; break;
-    default: break;
+    case TTDT_RESHOW:
+        m_reshow = delay < 0 ? GetDoubleClickTime() / 5 : initial;
+        break;
+    case TTDT_AUTOPOP:
+        m_autoPop = delay < 0 ? GetDoubleClickTime() * 10 : initial;
+        break;
+    case TTDT_INITIAL:
+        m_initial = initial;
+        break;
+    default:
+        break;
     }
 }
 

@@ -1,10 +1,10 @@
 #include "platform/winapi/controls/TrackBar.h"
 
-#include "platform/winapi/user/ControlInstance.h"
-#include "platform/winapi/user/ControlPaint.h"
 #include "platform/winapi/gdi/DrawHelpers.h"
 #include "platform/winapi/gdi/Gdi.h"
 #include "platform/winapi/gdi/GdiOwners.h"
+#include "platform/winapi/user/ControlInstance.h"
+#include "platform/winapi/user/ControlPaint.h"
 
 #include <algorithm>
 #include <utility>
@@ -426,8 +426,8 @@ void TrackBar::PaintItem(HDC dc, LRESULT prepaint, DWORD_PTR item, const RECT& r
     NMCUSTOMDRAW draw{};
     draw.hdc = dc;
     draw.uItemState = (GetFocus() == Window() ? CDIS_FOCUS : 0U) | (IsWindowEnabled(Window()) ? 0U : CDIS_DISABLED);
-    const LRESULT answer =
-        (prepaint & CDRF_NOTIFYITEMDRAW) != 0 ? CustomDraw(draw, CDDS_ITEMPREPAINT, item, rect) : CDRF_DODEFAULT;
+    const LRESULT answer = (prepaint & CDRF_NOTIFYITEMDRAW) != 0 ? CustomDraw(draw, CDDS_ITEMPREPAINT, item, rect)
+                                                                 : CDRF_DODEFAULT;
     if ((answer & CDRF_SKIPDEFAULT) == 0) {
         if (item == TBCD_CHANNEL)
             PaintChannel(dc);
@@ -606,7 +606,4 @@ LRESULT TrackBar::Handle(UINT message, WPARAM wParam, LPARAM lParam)
 
 } // namespace
 
-void RegisterTrackBarClass()
-{
-    (void)RegisterControlInstanceClass<TrackBar>(TRACKBAR_CLASSA, CS_DBLCLKS);
-}
+void RegisterTrackBarClass() { (void)RegisterControlInstanceClass<TrackBar>(TRACKBAR_CLASSA, CS_DBLCLKS); }

@@ -1,10 +1,10 @@
 #include "platform/winapi/controls/UpDown.h"
 
 #include "platform/rtl/LocaleSettings.h"
-#include "platform/winapi/user/ControlInstance.h"
-#include "platform/winapi/user/ControlPaint.h"
 #include "platform/winapi/gdi/DrawHelpers.h"
 #include "platform/winapi/kernel/Clock.h"
+#include "platform/winapi/user/ControlInstance.h"
+#include "platform/winapi/user/ControlPaint.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -406,7 +406,4 @@ LRESULT UpDown::Handle(UINT message, WPARAM wParam, LPARAM lParam)
 
 } // namespace
 
-void RegisterUpDownClass()
-{
-    (void)RegisterControlInstanceClass<UpDown>(UPDOWN_CLASSA, CS_DBLCLKS);
-}
+void RegisterUpDownClass() { (void)RegisterControlInstanceClass<UpDown>(UPDOWN_CLASSA, CS_DBLCLKS); }

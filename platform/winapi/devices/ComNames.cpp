@@ -57,7 +57,8 @@ std::optional<std::string> NormalizeComName(const std::string& name)
     if (text.size() < 4)
         return std::nullopt;
     std::string prefix = text.substr(0, 3);
-    std::transform(prefix.begin(), prefix.end(), prefix.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    std::transform(prefix.begin(), prefix.end(), prefix.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     const auto digits = text.substr(3);
     if (prefix != "COM" || !AllDigits(digits) || digits[0] == '0')
         return std::nullopt;

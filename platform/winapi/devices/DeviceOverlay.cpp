@@ -207,7 +207,8 @@ private:
             return std::nullopt;
         const auto lower = [](std::string_view text) {
             std::string result(text);
-            std::transform(result.begin(), result.end(), result.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            std::transform(result.begin(), result.end(), result.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
             return result;
         };
         UsbInterfaceInfo info;

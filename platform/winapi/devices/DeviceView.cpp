@@ -14,10 +14,7 @@ constexpr const char* SerialCommKey = "hardware\\devicemap\\serialcomm";
 constexpr const char* LanguageKey = "SYSTEM\\CurrentControlSet\\Control\\Nls\\Language";
 constexpr const char* ThemeManagerKey = "Software\\Microsoft\\Windows\\CurrentVersion\\ThemeManager";
 
-int ComNumber(const std::string& comName)
-{
-    return std::stoi(comName.substr(3));
-}
+int ComNumber(const std::string& comName) { return std::stoi(comName.substr(3)); }
 
 std::string InterfaceKeyName(const UsbInterfaceInfo& info)
 {
@@ -58,7 +55,8 @@ void AddSerialComm(RegistryTree& tree, std::vector<UsbInterfaceInfo> ports)
     std::erase_if(ports, [](const auto& info) { return info.comName.empty(); });
     if (ports.empty())
         return;
-    std::sort(ports.begin(), ports.end(), [](const auto& a, const auto& b) { return ComNumber(a.comName) < ComNumber(b.comName); });
+    std::sort(ports.begin(), ports.end(),
+              [](const auto& a, const auto& b) { return ComNumber(a.comName) < ComNumber(b.comName); });
     auto* key = tree.Force(SerialCommKey);
     for (const auto& info : ports)
         key->SetValue("\\Device\\" + SerialDriverName(info) + std::to_string(ComNumber(info.comName)), info.comName);

@@ -5,10 +5,7 @@
 
 namespace {
 
-char LowerAscii(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
+char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool LessIgnoringCase(std::string_view a, std::string_view b)
 {
@@ -47,8 +44,8 @@ std::optional<std::vector<std::string_view>> SplitPath(std::string_view path)
 
 bool SameRegistryName(std::string_view a, std::string_view b)
 {
-    return a.size() == b.size()
-        && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
 }
 
 RegKeyNode* RegKeyNode::FindSubKey(std::string_view subName) const
@@ -99,8 +96,9 @@ RegKeyNode* RegistryTree::Force(std::string_view path)
     RegKeyNode* key = &m_root;
     for (const auto part : *parts) {
         auto& subKeys = key->subKeys;
-        const auto at = std::lower_bound(subKeys.begin(), subKeys.end(), part,
-                                         [](const auto& sub, std::string_view name) { return LessIgnoringCase(sub->name, name); });
+        const auto at =
+            std::lower_bound(subKeys.begin(), subKeys.end(), part,
+                             [](const auto& sub, std::string_view name) { return LessIgnoringCase(sub->name, name); });
         if (at != subKeys.end() && SameRegistryName((*at)->name, part)) {
             key = at->get();
             continue;

@@ -30,22 +30,23 @@ std::string ReadAttribute(const fs::path& file)
 
 bool IsHexDigits(const std::string& text, std::size_t length)
 {
-    return text.size() == length
-        && std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isxdigit(c) != 0; });
+    return text.size() == length &&
+           std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isxdigit(c) != 0; });
 }
 
 std::string LowerHex(std::string text)
 {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return text;
 }
 
 bool IsSerialTtyName(const std::string& name)
 {
     for (const std::string prefix : {"ttyUSB", "ttyACM"}) {
-        if (name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0
-            && std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
-                           [](unsigned char c) { return std::isdigit(c) != 0; }))
+        if (name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0 &&
+            std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                        [](unsigned char c) { return std::isdigit(c) != 0; }))
             return true;
     }
     return false;

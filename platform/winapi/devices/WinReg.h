@@ -57,25 +57,22 @@ constexpr DWORD REG_SZ = 1;
 constexpr DWORD ERROR_MORE_DATA = 234;
 constexpr DWORD ERROR_NO_MORE_ITEMS = 259;
 
-[[nodiscard]] LSTATUS RegOpenKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD ulOptions, REGSAM samDesired,
-                                    PHKEY phkResult);
+[[nodiscard]] LSTATUS RegOpenKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD ulOptions, REGSAM samDesired, PHKEY phkResult);
 // Always ERROR_ACCESS_DENIED: the view is read-only.
-[[nodiscard]] LSTATUS RegCreateKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD Reserved, LPSTR lpClass,
-                                      DWORD dwOptions, REGSAM samDesired, void* lpSecurityAttributes,
-                                      PHKEY phkResult, LPDWORD lpdwDisposition);
+[[nodiscard]] LSTATUS RegCreateKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD Reserved, LPSTR lpClass, DWORD dwOptions,
+                                      REGSAM samDesired, void* lpSecurityAttributes, PHKEY phkResult,
+                                      LPDWORD lpdwDisposition);
 // Always ERROR_ACCESS_DENIED on an open key (ERROR_INVALID_HANDLE on a bad one).
-[[nodiscard]] LSTATUS RegSetValueExA(HKEY hKey, LPCSTR lpValueName, DWORD Reserved, DWORD dwType,
-                                     const BYTE* lpData, DWORD cbData);
+[[nodiscard]] LSTATUS RegSetValueExA(HKEY hKey, LPCSTR lpValueName, DWORD Reserved, DWORD dwType, const BYTE* lpData,
+                                     DWORD cbData);
 LSTATUS RegCloseKey(HKEY hKey);
-[[nodiscard]] LSTATUS RegQueryValueExA(HKEY hKey, LPCSTR lpValueName, LPDWORD lpReserved, LPDWORD lpType,
-                                       LPBYTE lpData, LPDWORD lpcbData);
+[[nodiscard]] LSTATUS RegQueryValueExA(HKEY hKey, LPCSTR lpValueName, LPDWORD lpReserved, LPDWORD lpType, LPBYTE lpData,
+                                       LPDWORD lpcbData);
 [[nodiscard]] LSTATUS RegEnumValueA(HKEY hKey, DWORD dwIndex, LPSTR lpValueName, LPDWORD lpcchValueName,
                                     LPDWORD lpReserved, LPDWORD lpType, LPBYTE lpData, LPDWORD lpcbData);
-[[nodiscard]] LSTATUS RegEnumKeyExA(HKEY hKey, DWORD dwIndex, LPSTR lpName, LPDWORD lpcchName,
-                                    LPDWORD lpReserved, LPSTR lpClass, LPDWORD lpcchClass,
-                                    PFILETIME lpftLastWriteTime);
+[[nodiscard]] LSTATUS RegEnumKeyExA(HKEY hKey, DWORD dwIndex, LPSTR lpName, LPDWORD lpcchName, LPDWORD lpReserved,
+                                    LPSTR lpClass, LPDWORD lpcchClass, PFILETIME lpftLastWriteTime);
 [[nodiscard]] LSTATUS RegQueryInfoKeyA(HKEY hKey, LPSTR lpClass, LPDWORD lpcchClass, LPDWORD lpReserved,
                                        LPDWORD lpcSubKeys, LPDWORD lpcbMaxSubKeyLen, LPDWORD lpcbMaxClassLen,
-                                       LPDWORD lpcValues, LPDWORD lpcbMaxValueNameLen,
-                                       LPDWORD lpcbMaxValueLen, LPDWORD lpcbSecurityDescriptor,
-                                       PFILETIME lpftLastWriteTime);
+                                       LPDWORD lpcValues, LPDWORD lpcbMaxValueNameLen, LPDWORD lpcbMaxValueLen,
+                                       LPDWORD lpcbSecurityDescriptor, PFILETIME lpftLastWriteTime);

@@ -52,10 +52,7 @@ DisplayBackend& Display()
     return *current.backend;
 }
 
-DisplayBackend& SelectDisplay(const std::string& name)
-{
-    return InstallDisplay(CreateDisplay(ChosenName(name)));
-}
+DisplayBackend& SelectDisplay(const std::string& name) { return InstallDisplay(CreateDisplay(ChosenName(name))); }
 
 DisplayBackend* SelectProgramDisplay(const std::string& program)
 {

@@ -27,10 +27,10 @@ enum class TopLevelKind {
 };
 
 struct TopLevelDesc {
-    RECT screenRect{};   // the whole window, frame included, in screen coordinates
+    RECT screenRect{}; // the whole window, frame included, in screen coordinates
     TopLevelKind kind = TopLevelKind::Normal;
-    std::string title;   // UTF-8
-    WindowId owner = 0;  // a message box or tool window stays above its owner
+    std::string title;  // UTF-8
+    WindowId owner = 0; // a message box or tool window stays above its owner
 };
 
 // The standard cursors by their Win32 resource numbers (IDC_ARROW = 32512 ...).
@@ -95,14 +95,14 @@ struct DisplayEvent {
     int screenX = 0, screenY = 0; // screen coordinates
     MouseButton button = MouseButton::None;
     bool down = false;
-    bool repeat = false;          // an auto-repeated key press
-    unsigned virtualKey = 0;      // VK_*
+    bool repeat = false;     // an auto-repeated key press
+    unsigned virtualKey = 0; // VK_*
     unsigned scanCode = 0;
-    std::string text;             // UTF-8
+    std::string text; // UTF-8
     int wheelDelta = 0;
     RECT rect{};
-    unsigned modifiers = 0;       // DisplayModifier bits
-    std::uint32_t timeMs = 0;     // on the kernel clock's scale, as GetMessageTime reports it
+    unsigned modifiers = 0;   // DisplayModifier bits
+    std::uint32_t timeMs = 0; // on the kernel clock's scale, as GetMessageTime reports it
 };
 
 // The clipboard format name for text (UTF-8). Other formats are named as the window system

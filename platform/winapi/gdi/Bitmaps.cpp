@@ -34,7 +34,8 @@ std::size_t NearestQuad(const std::vector<RGBQUAD>& colors, std::uint32_t pixel)
 
 std::uint32_t QuantiseToMonochrome(std::uint32_t pixel)
 {
-    const int luminance = (int((pixel >> 16) & 0xFF) * 30 + int((pixel >> 8) & 0xFF) * 59 + int(pixel & 0xFF) * 11) / 100;
+    const int luminance =
+        (int((pixel >> 16) & 0xFF) * 30 + int((pixel >> 8) & 0xFF) * 59 + int(pixel & 0xFF) * 11) / 100;
     return luminance >= 128 ? 0xFFFFFFu : 0u;
 }
 
@@ -105,11 +106,21 @@ void UnpackRow(const std::uint8_t* row, int bitsPixel, const std::vector<RGBQUAD
     auto indexed = [&](std::size_t index) { return index < colors.size() ? FromQuad(colors[index]) : 0u; };
     for (int x = 0; x < width; ++x) {
         switch (bitsPixel) {
-        case 1: out[x] = indexed((row[x >> 3] >> (7 - (x & 7))) & 1); break;
-        case 4: out[x] = indexed((row[x >> 1] >> ((x & 1) ? 0 : 4)) & 0xF); break;
-        case 8: out[x] = indexed(row[x]); break;
-        case 24: out[x] = row[x * 3] | (std::uint32_t(row[x * 3 + 1]) << 8) | (std::uint32_t(row[x * 3 + 2]) << 16); break;
-        default: std::memcpy(&out[x], row + x * 4, 4); break;
+        case 1:
+            out[x] = indexed((row[x >> 3] >> (7 - (x & 7))) & 1);
+            break;
+        case 4:
+            out[x] = indexed((row[x >> 1] >> ((x & 1) ? 0 : 4)) & 0xF);
+            break;
+        case 8:
+            out[x] = indexed(row[x]);
+            break;
+        case 24:
+            out[x] = row[x * 3] | (std::uint32_t(row[x * 3 + 1]) << 8) | (std::uint32_t(row[x * 3 + 2]) << 16);
+            break;
+        default:
+            std::memcpy(&out[x], row + x * 4, 4);
+            break;
         }
     }
 }
@@ -120,15 +131,23 @@ void PackRow(const std::uint32_t* in, int width, int bitsPixel, const std::vecto
         std::memset(row, 0, static_cast<std::size_t>(DibStride(width, bitsPixel)));
     for (int x = 0; x < width; ++x) {
         switch (bitsPixel) {
-        case 1: row[x >> 3] |= std::uint8_t(NearestQuad(colors, in[x]) << (7 - (x & 7))); break;
-        case 4: row[x >> 1] |= std::uint8_t(NearestQuad(colors, in[x]) << ((x & 1) ? 0 : 4)); break;
-        case 8: row[x] = std::uint8_t(NearestQuad(colors, in[x])); break;
+        case 1:
+            row[x >> 3] |= std::uint8_t(NearestQuad(colors, in[x]) << (7 - (x & 7)));
+            break;
+        case 4:
+            row[x >> 1] |= std::uint8_t(NearestQuad(colors, in[x]) << ((x & 1) ? 0 : 4));
+            break;
+        case 8:
+            row[x] = std::uint8_t(NearestQuad(colors, in[x]));
+            break;
         case 24:
             row[x * 3] = std::uint8_t(in[x]);
             row[x * 3 + 1] = std::uint8_t(in[x] >> 8);
             row[x * 3 + 2] = std::uint8_t(in[x] >> 16);
             break;
-        default: std::memcpy(row + x * 4, &in[x], 4); break;
+        default:
+            std::memcpy(row + x * 4, &in[x], 4);
+            break;
         }
     }
 }
@@ -163,15 +182,13 @@ BitmapObject::BitmapObject(const BITMAPINFOHEADER& header, const RGBQUAD* colors
         throw std::bad_alloc();
     m_colors.assign(colors, colors + colorCount);
     if (bpp == 32) {
-        auto* top = reinterpret_cast<std::uint32_t*>(m_bits.get() + (m_topDown ? 0 : std::size_t(m_height - 1) * std::size_t(m_nativeStride)));
+        auto* top = reinterpret_cast<std::uint32_t*>(
+            m_bits.get() + (m_topDown ? 0 : std::size_t(m_height - 1) * std::size_t(m_nativeStride)));
         m_pixels = Surface(top, m_width, m_height, m_topDown ? m_nativeStride : -m_nativeStride);
     }
 }
 
-void BitmapObject::FreeDeleter::operator()(std::uint8_t* block) const
-{
-    std::free(block);
-}
+void BitmapObject::FreeDeleter::operator()(std::uint8_t* block) const { std::free(block); }
 
 Surface& BitmapObject::Pixels()
 {
@@ -239,10 +256,7 @@ int BitmapObject::Describe(int size, void* buffer) const
     return sizeof bm;
 }
 
-std::shared_ptr<BitmapObject> LookupBitmap(HBITMAP bitmap)
-{
-    return winapi_gdi::LookupGdi<BitmapObject>(bitmap);
-}
+std::shared_ptr<BitmapObject> LookupBitmap(HBITMAP bitmap) { return winapi_gdi::LookupGdi<BitmapObject>(bitmap); }
 
 namespace {
 

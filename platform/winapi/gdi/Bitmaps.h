@@ -64,16 +64,12 @@ private:
 };
 
 // The row pitch of a DIB: rows are padded to 4 bytes.
-[[nodiscard]] constexpr int DibStride(int width, int bitsPixel)
-{
-    return ((width * bitsPixel + 31) / 32) * 4;
-}
+[[nodiscard]] constexpr int DibStride(int width, int bitsPixel) { return ((width * bitsPixel + 31) / 32) * 4; }
 // Reads row `y` (top-down index) of packed pixels into 0x00RRGGBB pixels, and packs them back
 // (colour tables: nearest entry).
 void UnpackRow(const std::uint8_t* row, int bitsPixel, const std::vector<RGBQUAD>& colors, std::uint32_t* out,
                int width);
-void PackRow(const std::uint32_t* in, int width, int bitsPixel, const std::vector<RGBQUAD>& colors,
-             std::uint8_t* row);
+void PackRow(const std::uint32_t* in, int width, int bitsPixel, const std::vector<RGBQUAD>& colors, std::uint8_t* row);
 
 // Black or white, whichever is nearer: what a colour becomes on a monochrome bitmap.
 [[nodiscard]] std::uint32_t QuantiseToMonochrome(std::uint32_t pixel);

@@ -84,10 +84,7 @@ int SampleIndex(int i, int destWidth, int srcWidth, bool flip)
     return flip ? srcWidth - 1 - j : j;
 }
 
-std::uint32_t Channel(std::uint32_t p, int shift)
-{
-    return (p >> shift) & 0xFF;
-}
+std::uint32_t Channel(std::uint32_t p, int shift) { return (p >> shift) & 0xFF; }
 
 std::uint32_t BlendPixel(std::uint32_t s, std::uint32_t d, const BLENDFUNCTION& blend)
 {
@@ -229,7 +226,9 @@ bool RunBlit(DeviceContext& dest, const BlitGeometry& g, const BlitSource* sourc
                     if ((s & 0xFFFFFF) != op.key)
                         row[x] = s;
                     break;
-                case BlitKind::Alpha: row[x] = BlendPixel(s, row[x], op.blend); break;
+                case BlitKind::Alpha:
+                    row[x] = BlendPixel(s, row[x], op.blend);
+                    break;
                 }
             }
         }
@@ -287,8 +286,8 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX, in
     return RopBlit(dest, {x, y, x + width, y + height}, src, {srcX, srcY, srcX + width, srcY + height}, rop);
 }
 
-BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX, int srcY, int srcWidth,
-                int srcHeight, DWORD rop)
+BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX, int srcY, int srcWidth, int srcHeight,
+                DWORD rop)
 {
     return RopBlit(dest, {x, y, x + width, y + height}, src, {srcX, srcY, srcX + srcWidth, srcY + srcHeight}, rop);
 }
@@ -378,8 +377,8 @@ int StretchDIBits(HDC dc, int x, int y, int width, int height, int srcX, int src
         op.pattern = SelectedBrush(*dest);
     BlitSource source;
     source.pixels = &image;
-    const BlitGeometry g = MapGeometry(*dest, {x, y, x + width, y + height}, nullptr,
-                                       {srcX, top, srcX + srcWidth, top + srcHeight}, true);
+    const BlitGeometry g =
+        MapGeometry(*dest, {x, y, x + width, y + height}, nullptr, {srcX, top, srcX + srcWidth, top + srcHeight}, true);
     return RunBlit(*dest, g, &source, op) ? std::abs(srcHeight) : 0;
 }
 
@@ -412,7 +411,4 @@ COLORREF SetPixel(HDC dc, int x, int y, COLORREF color)
     return ColorFromPixel(pixel);
 }
 
-BOOL SetPixelV(HDC dc, int x, int y, COLORREF color)
-{
-    return SetPixel(dc, x, y, color) != CLR_INVALID;
-}
+BOOL SetPixelV(HDC dc, int x, int y, COLORREF color) { return SetPixel(dc, x, y, color) != CLR_INVALID; }

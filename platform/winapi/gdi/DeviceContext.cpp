@@ -30,15 +30,9 @@ int Scale(long long value, long long numerator, long long denominator)
     return int(negative ? -q : q);
 }
 
-SelectionRef Stock(int index)
-{
-    return SelectionRef(winapi_gdi::LookupGdiObject(GetStockObject(index)));
-}
+SelectionRef Stock(int index) { return SelectionRef(winapi_gdi::LookupGdiObject(GetStockObject(index))); }
 
-bool IsScaling(const DcState& s)
-{
-    return s.mapMode != MM_TEXT;
-}
+bool IsScaling(const DcState& s) { return s.mapMode != MM_TEXT; }
 
 } // namespace
 
@@ -89,10 +83,7 @@ RECT DeviceContext::ToDeviceRect(const RECT& r) const
     return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
 }
 
-BitmapObject* DeviceContext::Bitmap() const
-{
-    return state.bitmap.As<BitmapObject>();
-}
+BitmapObject* DeviceContext::Bitmap() const { return state.bitmap.As<BitmapObject>(); }
 
 bool DeviceContext::IsMonochrome() const
 {
@@ -154,10 +145,7 @@ std::uint32_t DeviceContext::PixelFor(COLORREF color) const
     return IsMonochrome() ? QuantiseToMonochrome(pixel) : pixel;
 }
 
-std::shared_ptr<DeviceContext> LookupDC(HDC dc)
-{
-    return winapi_gdi::LookupGdi<DeviceContext>(dc);
-}
+std::shared_ptr<DeviceContext> LookupDC(HDC dc) { return winapi_gdi::LookupGdi<DeviceContext>(dc); }
 
 // --- Creation ---------------------------------------------------------------------------------
 
@@ -189,8 +177,8 @@ HDC CreateSurfaceDC(std::shared_ptr<Surface> surface, POINT origin, HRGN visible
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    auto context = std::make_shared<DeviceContext>(DeviceContext::Kind::Surface, std::move(surface), origin,
-                                                   std::move(visible));
+    auto context =
+        std::make_shared<DeviceContext>(DeviceContext::Kind::Surface, std::move(surface), origin, std::move(visible));
     return static_cast<HDC>(winapi_gdi::NewGdiHandle(std::move(context)));
 }
 
@@ -239,23 +227,37 @@ int GetDeviceCaps(HDC dc, int index)
     if (!LookupDC(dc))
         return 0;
     switch (index) {
-    case TECHNOLOGY: return DT_RASDISPLAY;
-    case HORZRES: return g_screenWidth;
-    case VERTRES: return g_screenHeight;
-    case HORZSIZE: return g_screenWidth * 254 / 960;
-    case VERTSIZE: return g_screenHeight * 254 / 960;
-    case BITSPIXEL: return 32;
-    case PLANES: return 1;
-    case NUMCOLORS: return -1;
+    case TECHNOLOGY:
+        return DT_RASDISPLAY;
+    case HORZRES:
+        return g_screenWidth;
+    case VERTRES:
+        return g_screenHeight;
+    case HORZSIZE:
+        return g_screenWidth * 254 / 960;
+    case VERTSIZE:
+        return g_screenHeight * 254 / 960;
+    case BITSPIXEL:
+        return 32;
+    case PLANES:
+        return 1;
+    case NUMCOLORS:
+        return -1;
     case NUMBRUSHES:
-    case NUMPENS: return -1;
+    case NUMPENS:
+        return -1;
     case LOGPIXELSX:
-    case LOGPIXELSY: return 96;
+    case LOGPIXELSY:
+        return 96;
     case SIZEPALETTE:
-    case NUMRESERVED: return 0;
-    case COLORRES: return 24;
-    case RASTERCAPS: return RC_BITBLT | RC_DIBTODEV | RC_STRETCHBLT | RC_STRETCHDIB;
-    default: return 0;
+    case NUMRESERVED:
+        return 0;
+    case COLORRES:
+        return 24;
+    case RASTERCAPS:
+        return RC_BITBLT | RC_DIBTODEV | RC_STRETCHBLT | RC_STRETCHDIB;
+    default:
+        return 0;
     }
 }
 
@@ -417,10 +419,7 @@ BOOL SetViewportOrgEx(HDC dc, int x, int y, LPPOINT previous)
 {
     return SetPoint(dc, &DcState::viewportOrg, {x, y}, previous);
 }
-BOOL GetViewportOrgEx(HDC dc, LPPOINT point)
-{
-    return GetPoint(dc, &DcState::viewportOrg, point);
-}
+BOOL GetViewportOrgEx(HDC dc, LPPOINT point) { return GetPoint(dc, &DcState::viewportOrg, point); }
 BOOL OffsetViewportOrgEx(HDC dc, int dx, int dy, LPPOINT previous)
 {
     auto context = LookupDC(dc);
@@ -433,10 +432,7 @@ BOOL SetWindowOrgEx(HDC dc, int x, int y, LPPOINT previous)
 {
     return SetPoint(dc, &DcState::windowOrg, {x, y}, previous);
 }
-BOOL GetWindowOrgEx(HDC dc, LPPOINT point)
-{
-    return GetPoint(dc, &DcState::windowOrg, point);
-}
+BOOL GetWindowOrgEx(HDC dc, LPPOINT point) { return GetPoint(dc, &DcState::windowOrg, point); }
 BOOL OffsetWindowOrgEx(HDC dc, int dx, int dy, LPPOINT previous)
 {
     auto context = LookupDC(dc);
@@ -449,26 +445,17 @@ BOOL SetViewportExtEx(HDC dc, int x, int y, LPSIZE previous)
 {
     return SetExtent(dc, &DcState::viewportExt, {x, y}, previous);
 }
-BOOL GetViewportExtEx(HDC dc, LPSIZE size)
-{
-    return GetExtent(dc, &DcState::viewportExt, size);
-}
+BOOL GetViewportExtEx(HDC dc, LPSIZE size) { return GetExtent(dc, &DcState::viewportExt, size); }
 BOOL SetWindowExtEx(HDC dc, int x, int y, LPSIZE previous)
 {
     return SetExtent(dc, &DcState::windowExt, {x, y}, previous);
 }
-BOOL GetWindowExtEx(HDC dc, LPSIZE size)
-{
-    return GetExtent(dc, &DcState::windowExt, size);
-}
+BOOL GetWindowExtEx(HDC dc, LPSIZE size) { return GetExtent(dc, &DcState::windowExt, size); }
 BOOL SetBrushOrgEx(HDC dc, int x, int y, LPPOINT previous)
 {
     return SetPoint(dc, &DcState::brushOrg, {x, y}, previous);
 }
-BOOL GetBrushOrgEx(HDC dc, LPPOINT point)
-{
-    return GetPoint(dc, &DcState::brushOrg, point);
-}
+BOOL GetBrushOrgEx(HDC dc, LPPOINT point) { return GetPoint(dc, &DcState::brushOrg, point); }
 
 BOOL LPtoDP(HDC dc, LPPOINT points, int count)
 {
@@ -496,12 +483,18 @@ HGDIOBJ GetCurrentObject(HDC dc, UINT type)
     if (!context)
         return nullptr;
     switch (type) {
-    case OBJ_PEN: return context->state.pen.Handle();
-    case OBJ_BRUSH: return context->state.brush.Handle();
-    case OBJ_FONT: return context->state.font.Handle();
-    case OBJ_BITMAP: return context->state.bitmap.Handle();
-    case OBJ_PAL: return context->state.palette.Handle();
-    default: return nullptr;
+    case OBJ_PEN:
+        return context->state.pen.Handle();
+    case OBJ_BRUSH:
+        return context->state.brush.Handle();
+    case OBJ_FONT:
+        return context->state.font.Handle();
+    case OBJ_BITMAP:
+        return context->state.bitmap.Handle();
+    case OBJ_PAL:
+        return context->state.palette.Handle();
+    default:
+        return nullptr;
     }
 }
 

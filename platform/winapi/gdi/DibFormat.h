@@ -18,7 +18,10 @@ struct DibFormat {
 
     // False when the header is not a layout we support.
     [[nodiscard]] static bool Parse(const BITMAPINFO* info, UINT usage, DibFormat& out);
-    [[nodiscard]] std::size_t ImageSize() const { return static_cast<std::size_t>(stride) * static_cast<std::size_t>(height); }
+    [[nodiscard]] std::size_t ImageSize() const
+    {
+        return static_cast<std::size_t>(stride) * static_cast<std::size_t>(height);
+    }
     // The memory of top-down row `y` in `bits`.
     [[nodiscard]] std::size_t RowOffset(int y) const
     {

@@ -71,9 +71,9 @@ void DrawLines(DeviceContext& dc, FontInstance& font, const TextLayout& layout, 
         const TextLayoutLine& line = layout.lines[i];
         const TextRun run(font, line.text, RunOptions{{}, 0, rules.tabWidth});
         RunPlacement placement;
-        placement.reference = dc.ToDevice(
-            ClampPoint(POINT{LineX(rect, margins, run.Width(), format),
-                             ClampCoordinate(top + static_cast<long long>(i) * rules.lineHeight)}));
+        placement.reference =
+            dc.ToDevice(ClampPoint(POINT{LineX(rect, margins, run.Width(), format),
+                                         ClampCoordinate(top + static_cast<long long>(i) * rules.lineHeight)}));
         placement.align = TA_LEFT | TA_TOP;
         if (!(format & DT_NOCLIP))
             placement.clip = dc.ToDeviceRect(rect);
@@ -157,8 +157,7 @@ DrawTextResult DrawUtf8(DeviceContext& context, std::string_view source, RECT& g
 }
 
 // The checks both forms share; the DC when the call can go ahead.
-std::shared_ptr<DeviceContext> CheckCall(HDC dc, const void* text, int count, LPRECT rect,
-                                         const DRAWTEXTPARAMS* params)
+std::shared_ptr<DeviceContext> CheckCall(HDC dc, const void* text, int count, LPRECT rect, const DRAWTEXTPARAMS* params)
 {
     std::shared_ptr<DeviceContext> context = LookupDC(dc);
     if (!context || !rect || count < -1 || (!text && count != 0) ||
@@ -199,9 +198,9 @@ int DrawTextExW(HDC dc, WCHAR* text, int count, LPRECT rect, UINT format, LPDRAW
     if (!context)
         return 0;
     const bool terminated = count == -1;
-    const std::u16string_view wide =
-        !text ? std::u16string_view()
-              : terminated ? std::u16string_view(text) : std::u16string_view(text, static_cast<std::size_t>(count));
+    const std::u16string_view wide = !text        ? std::u16string_view()
+                                     : terminated ? std::u16string_view(text)
+                                                  : std::u16string_view(text, static_cast<std::size_t>(count));
     const WideAsUtf8 converted = ToUtf8(wide);
     const DrawTextResult result = DrawUtf8(*context, converted.text, *rect, format, params);
     if (params)

@@ -74,8 +74,8 @@ public:
                 Touch(instance);
                 return instance;
             }
-        std::shared_ptr<FontInstance> instance =
-            IsMarlett(request.faceName) ? detail::CreateMarlettFont(request) : detail::CreateFreeTypeFont(request);
+        std::shared_ptr<FontInstance> instance = IsMarlett(request.faceName) ? detail::CreateMarlettFont(request)
+                                                                             : detail::CreateFreeTypeFont(request);
         if (!instance)
             return nullptr;
         m_live[request] = instance;

@@ -213,9 +213,9 @@ private:
         tm.tmUnderlined = request.underline ? 1 : 0;
         tm.tmStruckOut = request.strikeOut ? 1 : 0;
         // TMPF_FIXED_PITCH set means a variable pitch, as GDI has it.
-        tm.tmPitchAndFamily = static_cast<BYTE>((m_scalable ? TMPF_VECTOR | TMPF_TRUETYPE : 0) |
-                                                (FT_IS_FIXED_WIDTH(m_face) ? 0 : TMPF_FIXED_PITCH) |
-                                                (file.pitchAndFamily & 0xF0));
+        tm.tmPitchAndFamily =
+            static_cast<BYTE>((m_scalable ? TMPF_VECTOR | TMPF_TRUETYPE : 0) |
+                              (FT_IS_FIXED_WIDTH(m_face) ? 0 : TMPF_FIXED_PITCH) | (file.pitchAndFamily & 0xF0));
         tm.tmCharSet = request.charSet;
     }
 
@@ -247,8 +247,8 @@ private:
     // than the faces they stand in for, which would stretch layouts measured in average widths.
     int AverageWidth()
     {
-        static constexpr int Weights[] = {64, 14, 27, 35, 100, 20, 14, 42, 63, 3, 6, 35, 20,
-                                          56, 56, 17, 4, 49, 56, 71, 31, 10, 18, 3, 18, 2};
+        static constexpr int Weights[] = {64, 14, 27, 35, 100, 20, 14, 42, 63, 3,  6, 35, 20,
+                                          56, 56, 17, 4,  49,  56, 71, 31, 10, 18, 3, 18, 2};
         int total = 166 * Advance(U' ');
         for (int letter = 0; letter < 26; ++letter)
             total += Weights[letter] * Advance(static_cast<char32_t>(U'a' + letter));
@@ -400,7 +400,8 @@ std::shared_ptr<FontInstance> CreateFreeTypeFont(const FontRequest& request)
         return nullptr;
     // The face itself says what it has; fontconfig reports a bold it means to synthesise as bold.
     const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
-    file->bold = (face->style_flags & FT_STYLE_FLAG_BOLD) || (os2 && os2->version != 0xFFFF && os2->usWeightClass >= 600);
+    file->bold = (face->style_flags & FT_STYLE_FLAG_BOLD) ||
+                 (os2 && os2->version != 0xFFFF && os2->usWeightClass >= 600);
     file->italic = (face->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
     return std::make_shared<FreeTypeFont>(std::move(library), face, *file, request);
 }

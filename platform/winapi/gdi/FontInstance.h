@@ -25,11 +25,11 @@ struct GlyphImage {
 // What GetTextMetrics and GetOutlineTextMetrics report, in pixels unless noted.
 struct FontMetrics {
     TEXTMETRICA text{};
-    unsigned emSquare = 2048;  // design units per em
-    unsigned emPixels = 0;     // the size glyphs are rendered at
-    int slopeRise = 1;         // caret slope: upright is 1/0
+    unsigned emSquare = 2048; // design units per em
+    unsigned emPixels = 0;    // the size glyphs are rendered at
+    int slopeRise = 1;        // caret slope: upright is 1/0
     int slopeRun = 0;
-    int italicAngle = 0;       // tenths of a degree, negative leans right
+    int italicAngle = 0; // tenths of a degree, negative leans right
     int lineGap = 0;
     int capHeight = 0;
     int xHeight = 0;
@@ -38,7 +38,7 @@ struct FontMetrics {
     int underlineSize = 1;
     int strikeoutPosition = 0; // above the baseline
     int strikeoutSize = 1;
-    int escapement = 0;        // tenths of a degree, counter-clockwise
+    int escapement = 0; // tenths of a degree, counter-clockwise
     std::string familyName;
     std::string styleName;
 };

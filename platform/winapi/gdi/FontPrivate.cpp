@@ -1,6 +1,6 @@
+#include "platform/rtl/Strings.h"
 #include "platform/winapi/gdi/Font.h"
 #include "platform/winapi/gdi/FontSubstitution.h"
-#include "platform/rtl/Strings.h"
 
 #include <algorithm>
 #include <mutex>

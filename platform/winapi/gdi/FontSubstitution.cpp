@@ -1,7 +1,7 @@
 #include "platform/winapi/gdi/FontSubstitution.h"
 
-#include "platform/winapi/gdi/FontConfig.h"
 #include "platform/rtl/Strings.h"
+#include "platform/winapi/gdi/FontConfig.h"
 
 #include <map>
 #include <mutex>

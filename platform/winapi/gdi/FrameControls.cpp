@@ -13,20 +13,11 @@ namespace {
 
 constexpr UINT PartMask = 0x00FF;
 
-int Width(const RECT& r)
-{
-    return r.right - r.left;
-}
+int Width(const RECT& r) { return r.right - r.left; }
 
-int Height(const RECT& r)
-{
-    return r.bottom - r.top;
-}
+int Height(const RECT& r) { return r.bottom - r.top; }
 
-int Side(const RECT& r)
-{
-    return std::max(0, std::min(Width(r), Height(r)));
-}
+int Side(const RECT& r) { return std::max(0, std::min(Width(r), Height(r))); }
 
 // The largest square centred in `r`: check boxes and radio buttons keep their shape.
 RECT CentredSquare(const RECT& r)
@@ -37,10 +28,7 @@ RECT CentredSquare(const RECT& r)
     return {left, top, left + side, top + side};
 }
 
-void Fill(HDC dc, const RECT& r, int sysColour)
-{
-    FillRect(dc, &r, GetSysColorBrush(sysColour));
-}
+void Fill(HDC dc, const RECT& r, int sysColour) { FillRect(dc, &r, GetSysColorBrush(sysColour)); }
 
 void FillDithered(HDC dc, const RECT& r)
 {
@@ -62,15 +50,9 @@ void PaintCentred(HDC dc, const Glyph& glyph, const RECT& box, int shift, bool i
     glyph.Paint(dc, x, y, GetSysColor(sysColour));
 }
 
-UINT EdgeStyle(UINT state)
-{
-    return ((state & DFCS_FLAT) ? BF_FLAT : 0) | ((state & DFCS_MONO) ? BF_MONO : 0);
-}
+UINT EdgeStyle(UINT state) { return ((state & DFCS_FLAT) ? BF_FLAT : 0) | ((state & DFCS_MONO) ? BF_MONO : 0); }
 
-bool Has(UINT state, UINT flag)
-{
-    return (state & flag) != 0;
-}
+bool Has(UINT state, UINT flag) { return (state & flag) != 0; }
 
 void AdjustIfAsked(RECT& rect, const RECT& inside, UINT state)
 {
@@ -190,12 +172,17 @@ void DrawSizeGrip(HDC dc, const RECT& rect)
 std::optional<ArrowDirection> ScrollArrow(UINT part)
 {
     switch (part) {
-    case DFCS_SCROLLUP: return ArrowDirection::Up;
+    case DFCS_SCROLLUP:
+        return ArrowDirection::Up;
     case DFCS_SCROLLDOWN:
-    case DFCS_SCROLLCOMBOBOX: return ArrowDirection::Down;
-    case DFCS_SCROLLLEFT: return ArrowDirection::Left;
-    case DFCS_SCROLLRIGHT: return ArrowDirection::Right;
-    default: return std::nullopt;
+    case DFCS_SCROLLCOMBOBOX:
+        return ArrowDirection::Down;
+    case DFCS_SCROLLLEFT:
+        return ArrowDirection::Left;
+    case DFCS_SCROLLRIGHT:
+        return ArrowDirection::Right;
+    default:
+        return std::nullopt;
     }
 }
 
@@ -222,12 +209,18 @@ BOOL DrawScroll(HDC dc, RECT& rect, UINT state)
 std::optional<Glyph> CaptionGlyph(UINT part, int height)
 {
     switch (part) {
-    case DFCS_CAPTIONCLOSE: return CloseGlyph(height);
-    case DFCS_CAPTIONMIN: return MinimiseGlyph(height);
-    case DFCS_CAPTIONMAX: return MaximiseGlyph(height);
-    case DFCS_CAPTIONRESTORE: return RestoreGlyph(height);
-    case DFCS_CAPTIONHELP: return HelpGlyph(height);
-    default: return std::nullopt;
+    case DFCS_CAPTIONCLOSE:
+        return CloseGlyph(height);
+    case DFCS_CAPTIONMIN:
+        return MinimiseGlyph(height);
+    case DFCS_CAPTIONMAX:
+        return MaximiseGlyph(height);
+    case DFCS_CAPTIONRESTORE:
+        return RestoreGlyph(height);
+    case DFCS_CAPTIONHELP:
+        return HelpGlyph(height);
+    default:
+        return std::nullopt;
     }
 }
 
@@ -248,11 +241,16 @@ BOOL DrawCaption(HDC dc, RECT& rect, UINT state)
 std::optional<Glyph> MenuGlyph(UINT part, int side)
 {
     switch (part) {
-    case DFCS_MENUCHECK: return CheckMarkGlyph(side - 4);
-    case DFCS_MENUBULLET: return DiscGlyph(std::max(2, side * 5 / 13));
-    case DFCS_MENUARROW: return ArrowGlyph(std::max(1, (side + 3) / 4), ArrowDirection::Right);
-    case DFCS_MENUARROWRIGHT: return ArrowGlyph(std::max(1, (side + 3) / 4), ArrowDirection::Left);
-    default: return std::nullopt;
+    case DFCS_MENUCHECK:
+        return CheckMarkGlyph(side - 4);
+    case DFCS_MENUBULLET:
+        return DiscGlyph(std::max(2, side * 5 / 13));
+    case DFCS_MENUARROW:
+        return ArrowGlyph(std::max(1, (side + 3) / 4), ArrowDirection::Right);
+    case DFCS_MENUARROWRIGHT:
+        return ArrowGlyph(std::max(1, (side + 3) / 4), ArrowDirection::Left);
+    default:
+        return std::nullopt;
     }
 }
 
@@ -275,10 +273,15 @@ BOOL DrawFrameControl(HDC dc, LPRECT rect, UINT kind, UINT state)
     if (!rect || !LookupDC(dc))
         return FALSE;
     switch (kind) {
-    case DFC_BUTTON: return DrawButton(dc, *rect, state);
-    case DFC_SCROLL: return DrawScroll(dc, *rect, state);
-    case DFC_CAPTION: return DrawCaption(dc, *rect, state);
-    case DFC_MENU: return DrawMenuGlyph(dc, *rect, state);
-    default: return FALSE;
+    case DFC_BUTTON:
+        return DrawButton(dc, *rect, state);
+    case DFC_SCROLL:
+        return DrawScroll(dc, *rect, state);
+    case DFC_CAPTION:
+        return DrawCaption(dc, *rect, state);
+    case DFC_MENU:
+        return DrawMenuGlyph(dc, *rect, state);
+    default:
+        return FALSE;
     }
 }

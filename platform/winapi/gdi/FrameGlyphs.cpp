@@ -72,10 +72,7 @@ Glyph Glyph::FlippedLeftRight() const
     return result;
 }
 
-Glyph Glyph::FlippedUpDown() const
-{
-    return Transposed().FlippedLeftRight().Transposed();
-}
+Glyph Glyph::FlippedUpDown() const { return Transposed().FlippedLeftRight().Transposed(); }
 
 void Glyph::Paint(HDC dc, int x, int y, COLORREF colour) const
 {
@@ -118,10 +115,14 @@ Glyph ArrowGlyph(int rows, ArrowDirection direction)
     for (int row = 0; row < rows; ++row)
         up.Fill(rows - 1 - row, row, rows + row, row + 1);
     switch (direction) {
-    case ArrowDirection::Up: return up;
-    case ArrowDirection::Down: return up.FlippedUpDown();
-    case ArrowDirection::Left: return up.Transposed();
-    case ArrowDirection::Right: return up.Transposed().FlippedLeftRight();
+    case ArrowDirection::Up:
+        return up;
+    case ArrowDirection::Down:
+        return up.FlippedUpDown();
+    case ArrowDirection::Left:
+        return up.Transposed();
+    case ArrowDirection::Right:
+        return up.Transposed().FlippedLeftRight();
     }
     return up;
 }

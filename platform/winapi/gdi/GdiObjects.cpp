@@ -3,10 +3,7 @@
 #include "platform/winapi/kernel/HandleTable.h"
 #include "platform/winapi/kernel/WinError.h"
 
-int GdiHandleObject::Describe(int, void*) const
-{
-    return 0;
-}
+int GdiHandleObject::Describe(int, void*) const { return 0; }
 
 // Handle layout: bits 0-23 slot index + 1, bits 24-47 generation, bits 48-55 object type. The
 // type in the handle lets a wrong-type handle fail before any lookup of the object.
@@ -103,9 +100,7 @@ SelectionRef::SelectionRef(std::shared_ptr<GdiHandleObject> object) : m_object(s
         (void)GdiHandleTable::Instance().Selected(*m_object, +1);
 }
 
-SelectionRef::SelectionRef(const SelectionRef& other) : SelectionRef(other.m_object)
-{
-}
+SelectionRef::SelectionRef(const SelectionRef& other) : SelectionRef(other.m_object) {}
 
 SelectionRef& SelectionRef::operator=(const SelectionRef& other)
 {
@@ -117,10 +112,7 @@ SelectionRef& SelectionRef::operator=(const SelectionRef& other)
     return *this;
 }
 
-SelectionRef::~SelectionRef()
-{
-    Release();
-}
+SelectionRef::~SelectionRef() { Release(); }
 
 void SelectionRef::Release()
 {

@@ -86,7 +86,10 @@ public:
     [[nodiscard]] const std::shared_ptr<GdiHandleObject>& Shared() const { return m_object; }
     [[nodiscard]] HGDIOBJ Handle() const { return m_object ? m_object->Handle() : nullptr; }
     template <class T>
-    [[nodiscard]] T* As() const { return dynamic_cast<T*>(m_object.get()); }
+    [[nodiscard]] T* As() const
+    {
+        return dynamic_cast<T*>(m_object.get());
+    }
 
 private:
     void Release();

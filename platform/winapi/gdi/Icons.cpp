@@ -104,7 +104,8 @@ private:
 winapi_kernel::HandleTable<IconObject, HICON>& Icons()
 {
     // The tag in the top byte keeps these handles apart from every other kind.
-    static winapi_kernel::HandleTable<IconObject, HICON> table(winapi_kernel::HandleLayout{.tag = std::uintptr_t{0x1C} << 56});
+    static winapi_kernel::HandleTable<IconObject, HICON> table(
+        winapi_kernel::HandleLayout{.tag = std::uintptr_t{0x1C} << 56});
     return table;
 }
 
@@ -160,10 +161,7 @@ HICON CopyIcon(HICON icon)
     return found ? Icons().Add(found->Copy()) : nullptr;
 }
 
-BOOL DestroyIcon(HICON icon)
-{
-    return Icons().Remove(icon) != nullptr;
-}
+BOOL DestroyIcon(HICON icon) { return Icons().Remove(icon) != nullptr; }
 
 BOOL GetIconInfo(HICON icon, PICONINFO info)
 {

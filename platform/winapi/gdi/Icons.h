@@ -35,7 +35,6 @@ BOOL GetIconInfo(HICON icon, PICONINFO info);
 // DI_MASK ANDs the mask, DI_IMAGE XORs the image (each alone copies); DI_NORMAL does both, or
 // blends when the colour image is 32 bits with alpha. A zero size is the icon's own, or the system
 // icon size with DI_DEFAULTSIZE. With `flickerFree`, the rectangle is filled with it first.
-BOOL DrawIconEx(HDC dc, int x, int y, HICON icon, int width, int height, UINT step, HBRUSH flickerFree,
-                UINT flags);
+BOOL DrawIconEx(HDC dc, int x, int y, HICON icon, int width, int height, UINT step, HBRUSH flickerFree, UINT flags);
 // At the system icon size, as Win32 draws it.
 BOOL DrawIcon(HDC dc, int x, int y, HICON icon);

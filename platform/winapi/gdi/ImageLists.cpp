@@ -319,14 +319,12 @@ void ImageList::Draw(Scratch& scratch, int index, int width, int height, const D
 winapi_kernel::HandleTable<ImageList, HIMAGELIST>& Lists()
 {
     // The tag in the top byte keeps these handles apart from every other kind.
-    static winapi_kernel::HandleTable<ImageList, HIMAGELIST> table(winapi_kernel::HandleLayout{.tag = std::uintptr_t{0x1A} << 56});
+    static winapi_kernel::HandleTable<ImageList, HIMAGELIST> table(
+        winapi_kernel::HandleLayout{.tag = std::uintptr_t{0x1A} << 56});
     return table;
 }
 
-std::shared_ptr<ImageList> Find(HIMAGELIST list)
-{
-    return Lists().Find(list);
-}
+std::shared_ptr<ImageList> Find(HIMAGELIST list) { return Lists().Find(list); }
 
 DrawStyle Resolve(const ImageList& list, COLORREF background, COLORREF foreground, UINT style)
 {
@@ -351,10 +349,7 @@ HIMAGELIST ImageList_Create(int width, int height, UINT flags, int initial, int 
     return list->Valid() ? Lists().Add(std::move(list)) : nullptr;
 }
 
-BOOL ImageList_Destroy(HIMAGELIST list)
-{
-    return Lists().Remove(list) != nullptr;
-}
+BOOL ImageList_Destroy(HIMAGELIST list) { return Lists().Remove(list) != nullptr; }
 
 int ImageList_Add(HIMAGELIST list, HBITMAP image, HBITMAP mask)
 {
@@ -372,8 +367,8 @@ int ImageList_AddMasked(HIMAGELIST list, HBITMAP image, COLORREF maskColour)
     auto bitmap = LookupBitmap(image);
     if (!found || !bitmap)
         return -1;
-    const std::uint32_t key =
-        maskColour == CLR_DEFAULT ? bitmap->Pixels().Row(0)[0] & 0xFFFFFF : PixelFromColor(maskColour & 0xFFFFFF);
+    const std::uint32_t key = maskColour == CLR_DEFAULT ? bitmap->Pixels().Row(0)[0] & 0xFFFFFF
+                                                        : PixelFromColor(maskColour & 0xFFFFFF);
     return found->Add(*bitmap, MaskSource{nullptr, key});
 }
 
@@ -455,8 +450,8 @@ BOOL ImageList_Draw(HIMAGELIST list, int index, HDC dc, int x, int y, UINT style
     return ImageList_DrawEx(list, index, dc, x, y, 0, 0, CLR_DEFAULT, CLR_DEFAULT, style);
 }
 
-BOOL ImageList_DrawEx(HIMAGELIST list, int index, HDC dc, int x, int y, int width, int height,
-                      COLORREF background, COLORREF foreground, UINT style)
+BOOL ImageList_DrawEx(HIMAGELIST list, int index, HDC dc, int x, int y, int width, int height, COLORREF background,
+                      COLORREF foreground, UINT style)
 {
     auto found = Find(list);
     if (!found || index < 0 || index >= found->Count() || !LookupDC(dc))

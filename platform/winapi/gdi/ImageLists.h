@@ -76,5 +76,5 @@ BOOL ImageList_Draw(HIMAGELIST list, int index, HDC dc, int x, int y, UINT style
 // ILD_BLEND25/50 mix a quarter or half of `foreground` (CLR_DEFAULT: COLOR_HIGHLIGHT; CLR_NONE:
 // the destination) into the image; ILD_MASK draws the mask (black image on white, or ANDed with
 // ILD_TRANSPARENT); ILD_IMAGE draws the image without its mask.
-BOOL ImageList_DrawEx(HIMAGELIST list, int index, HDC dc, int x, int y, int width, int height,
-                      COLORREF background, COLORREF foreground, UINT style);
+BOOL ImageList_DrawEx(HIMAGELIST list, int index, HDC dc, int x, int y, int width, int height, COLORREF background,
+                      COLORREF foreground, UINT style);

@@ -1,6 +1,6 @@
+#include "platform/winapi/gdi/Lines.h"
 #include "platform/winapi/gdi/DeviceContext.h"
 #include "platform/winapi/gdi/Gdi.h"
-#include "platform/winapi/gdi/Lines.h"
 #include "platform/winapi/gdi/Objects.h"
 #include "platform/winapi/gdi/Raster.h"
 
@@ -10,21 +10,24 @@
 namespace {
 
 // Floor of a / b for b > 0.
-long long FloorDiv(long long a, long long b)
-{
-    return a >= 0 ? a / b : -((-a + b - 1) / b);
-}
+long long FloorDiv(long long a, long long b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
 // Dash lengths (on, off, ...) of the cosmetic styled pens.
 std::vector<int> DashPattern(int style)
 {
     switch (style) {
-    case PS_DASH: return {18, 6};
-    case PS_DOT: return {3, 3};
-    case PS_DASHDOT: return {9, 6, 3, 6};
-    case PS_DASHDOTDOT: return {9, 3, 3, 3, 3, 3};
-    case PS_ALTERNATE: return {1, 1};
-    default: return {};
+    case PS_DASH:
+        return {18, 6};
+    case PS_DOT:
+        return {3, 3};
+    case PS_DASHDOT:
+        return {9, 6, 3, 6};
+    case PS_DASHDOTDOT:
+        return {9, 3, 3, 3, 3, 3};
+    case PS_ALTERNATE:
+        return {1, 1};
+    default:
+        return {};
     }
 }
 

@@ -34,15 +34,24 @@ constexpr int StockCount = DC_PEN + 1;
 std::shared_ptr<GdiHandleObject> MakeStock(int index)
 {
     switch (index) {
-    case WHITE_BRUSH: return std::make_shared<BrushObject>(BS_SOLID, RGB(255, 255, 255), 0);
-    case LTGRAY_BRUSH: return std::make_shared<BrushObject>(BS_SOLID, RGB(192, 192, 192), 0);
-    case GRAY_BRUSH: return std::make_shared<BrushObject>(BS_SOLID, RGB(128, 128, 128), 0);
-    case DKGRAY_BRUSH: return std::make_shared<BrushObject>(BS_SOLID, RGB(64, 64, 64), 0);
-    case BLACK_BRUSH: return std::make_shared<BrushObject>(BS_SOLID, RGB(0, 0, 0), 0);
-    case NULL_BRUSH: return std::make_shared<BrushObject>(BS_NULL, 0, 0);
-    case WHITE_PEN: return std::make_shared<PenObject>(PS_SOLID, 0, RGB(255, 255, 255), false);
-    case BLACK_PEN: return std::make_shared<PenObject>(PS_SOLID, 0, RGB(0, 0, 0), false);
-    case NULL_PEN: return std::make_shared<PenObject>(PS_NULL, 0, 0, false);
+    case WHITE_BRUSH:
+        return std::make_shared<BrushObject>(BS_SOLID, RGB(255, 255, 255), 0);
+    case LTGRAY_BRUSH:
+        return std::make_shared<BrushObject>(BS_SOLID, RGB(192, 192, 192), 0);
+    case GRAY_BRUSH:
+        return std::make_shared<BrushObject>(BS_SOLID, RGB(128, 128, 128), 0);
+    case DKGRAY_BRUSH:
+        return std::make_shared<BrushObject>(BS_SOLID, RGB(64, 64, 64), 0);
+    case BLACK_BRUSH:
+        return std::make_shared<BrushObject>(BS_SOLID, RGB(0, 0, 0), 0);
+    case NULL_BRUSH:
+        return std::make_shared<BrushObject>(BS_NULL, 0, 0);
+    case WHITE_PEN:
+        return std::make_shared<PenObject>(PS_SOLID, 0, RGB(255, 255, 255), false);
+    case BLACK_PEN:
+        return std::make_shared<PenObject>(PS_SOLID, 0, RGB(0, 0, 0), false);
+    case NULL_PEN:
+        return std::make_shared<PenObject>(PS_NULL, 0, 0, false);
     case DEFAULT_PALETTE: {
         std::vector<PALETTEENTRY> entries;
         // clang-format off
@@ -74,7 +83,8 @@ std::shared_ptr<GdiHandleObject> MakeStock(int index)
     case SYSTEM_FIXED_FONT:
     case DEFAULT_GUI_FONT:
         return detail::CreateStockFont ? detail::CreateStockFont(index) : nullptr;
-    default: return nullptr;
+    default:
+        return nullptr;
     }
 }
 
@@ -113,9 +123,7 @@ int PenObject::Describe(int size, void* buffer) const
     return CopyOut(&pen, sizeof pen, size, buffer);
 }
 
-BrushObject::BrushObject(UINT style, COLORREF color, int hatch) : m_style(style), m_color(color), m_hatch(hatch)
-{
-}
+BrushObject::BrushObject(UINT style, COLORREF color, int hatch) : m_style(style), m_color(color), m_hatch(hatch) {}
 
 BrushObject::BrushObject(Surface pattern, bool monochrome)
     : m_style(BS_PATTERN), m_pattern(std::move(pattern)), m_monochrome(monochrome)
@@ -230,7 +238,8 @@ HPEN ExtCreatePen(DWORD style, DWORD width, const LOGBRUSH* brush, DWORD styleCo
     }
     // Cosmetic pens are one pixel wide whatever the width says.
     const int penWidth = (style & PS_TYPE_MASK) == PS_GEOMETRIC ? int(width) : 1;
-    return static_cast<HPEN>(winapi_gdi::NewGdiHandle(std::make_shared<PenObject>(style, penWidth, brush->lbColor, true)));
+    return static_cast<HPEN>(
+        winapi_gdi::NewGdiHandle(std::make_shared<PenObject>(style, penWidth, brush->lbColor, true)));
 }
 
 HBRUSH CreateSolidBrush(COLORREF color)
@@ -265,11 +274,17 @@ HBRUSH CreateBrushIndirect(const LOGBRUSH* logBrush)
     if (!logBrush)
         return nullptr;
     switch (logBrush->lbStyle) {
-    case BS_SOLID: return CreateSolidBrush(logBrush->lbColor);
-    case BS_NULL: return static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
-    case BS_HATCHED: return CreateHatchBrush(int(logBrush->lbHatch), logBrush->lbColor);
-    case BS_PATTERN: return CreatePatternBrush(reinterpret_cast<HBITMAP>(logBrush->lbHatch));
-    default: SetLastError(ERROR_INVALID_PARAMETER); return nullptr;
+    case BS_SOLID:
+        return CreateSolidBrush(logBrush->lbColor);
+    case BS_NULL:
+        return static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
+    case BS_HATCHED:
+        return CreateHatchBrush(int(logBrush->lbHatch), logBrush->lbColor);
+    case BS_PATTERN:
+        return CreatePatternBrush(reinterpret_cast<HBITMAP>(logBrush->lbHatch));
+    default:
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
     }
 }
 
@@ -344,10 +359,14 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ handle)
     };
     switch (object->Type()) {
     case OBJ_PEN:
-    case OBJ_EXTPEN: return swap(state.pen);
-    case OBJ_BRUSH: return swap(state.brush);
-    case OBJ_FONT: return swap(state.font);
-    case OBJ_REGION: return reinterpret_cast<HGDIOBJ>(static_cast<std::intptr_t>(SelectClipRgn(dc, static_cast<HRGN>(handle))));
+    case OBJ_EXTPEN:
+        return swap(state.pen);
+    case OBJ_BRUSH:
+        return swap(state.brush);
+    case OBJ_FONT:
+        return swap(state.font);
+    case OBJ_REGION:
+        return reinterpret_cast<HGDIOBJ>(static_cast<std::intptr_t>(SelectClipRgn(dc, static_cast<HRGN>(handle))));
     case OBJ_BITMAP: {
         // Only memory DCs hold bitmaps, and a bitmap is in one DC at a time (the stock default
         // bitmap excepted).
@@ -359,6 +378,7 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ handle)
             return nullptr;
         return swap(state.bitmap);
     }
-    default: return nullptr;
+    default:
+        return nullptr;
     }
 }

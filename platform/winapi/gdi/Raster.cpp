@@ -11,13 +11,20 @@ namespace {
 bool HatchBit(int hatch, int x, int y)
 {
     switch (hatch) {
-    case HS_HORIZONTAL: return y == 7;
-    case HS_VERTICAL: return x == 7;
-    case HS_FDIAGONAL: return x == y;
-    case HS_BDIAGONAL: return x + y == 7;
-    case HS_CROSS: return x == 7 || y == 7;
-    case HS_DIAGCROSS: return x == y || x + y == 7;
-    default: return false;
+    case HS_HORIZONTAL:
+        return y == 7;
+    case HS_VERTICAL:
+        return x == 7;
+    case HS_FDIAGONAL:
+        return x == y;
+    case HS_BDIAGONAL:
+        return x + y == 7;
+    case HS_CROSS:
+        return x == 7 || y == 7;
+    case HS_DIAGCROSS:
+        return x == y || x + y == 7;
+    default:
+        return false;
     }
 }
 
@@ -40,9 +47,12 @@ std::optional<BrushPattern> BrushPattern::Realise(const DeviceContext& dc, const
 {
     const DcState& s = dc.state;
     switch (brush.Style()) {
-    case BS_NULL: return std::nullopt;
-    case BS_SOLID: return Solid(dc.PixelFor(brush.IsDcBrush() ? s.dcBrushColor : brush.Color()));
-    default: break;
+    case BS_NULL:
+        return std::nullopt;
+    case BS_SOLID:
+        return Solid(dc.PixelFor(brush.IsDcBrush() ? s.dcBrushColor : brush.Color()));
+    default:
+        break;
     }
     BrushPattern pattern;
     pattern.m_origin = s.brushOrg;
@@ -71,8 +81,8 @@ std::optional<BrushPattern> BrushPattern::Realise(const DeviceContext& dc, const
         for (int x = 0; x < source.Width(); ++x) {
             const std::uint32_t p = source.Row(y)[x];
             pattern.m_tile.Row(y)[x] = brush.MonochromePattern() ? ((p & 0xFFFFFF) ? one : zero)
-                                       : dc.IsMonochrome()      ? QuantiseToMonochrome(p)
-                                                                : p;
+                                       : dc.IsMonochrome()       ? QuantiseToMonochrome(p)
+                                                                 : p;
         }
     return pattern;
 }
@@ -105,17 +115,28 @@ std::uint8_t RopTableFromRop2(int rop2)
 std::uint32_t ApplyRop(std::uint8_t table, std::uint32_t p, std::uint32_t s, std::uint32_t d)
 {
     switch (table) {
-    case 0xCC: return s;
-    case 0xF0: return p;
-    case 0xAA: return d;
-    case 0x00: return 0;
-    case 0xFF: return 0xFFFFFFFF;
-    case 0x66: return s ^ d;
-    case 0x88: return s & d;
-    case 0xEE: return s | d;
-    case 0x5A: return p ^ d;
-    case 0x55: return ~d;
-    default: break;
+    case 0xCC:
+        return s;
+    case 0xF0:
+        return p;
+    case 0xAA:
+        return d;
+    case 0x00:
+        return 0;
+    case 0xFF:
+        return 0xFFFFFFFF;
+    case 0x66:
+        return s ^ d;
+    case 0x88:
+        return s & d;
+    case 0xEE:
+        return s | d;
+    case 0x5A:
+        return p ^ d;
+    case 0x55:
+        return ~d;
+    default:
+        break;
     }
     std::uint32_t result = 0;
     for (int i = 0; i < 8; ++i) {
@@ -150,31 +171,58 @@ void ApplyRopRow(std::uint8_t table, std::uint32_t* dest, const std::uint32_t* s
         return;
     using U = std::uint32_t;
     switch (table) {
-    case 0xAA: return;
-    case 0xCC: std::memcpy(dest, source, std::size_t(count) * 4); return;
-    case 0xF0: std::fill_n(dest, count, p); return;
-    case 0x00: std::fill_n(dest, count, 0u); return;
-    case 0xFF: std::fill_n(dest, count, 0xFFFFFFFFu); return;
-    case 0x66: EachPixel(dest, source, count, [](U s, U d) { return s ^ d; }); return;
-    case 0x88: EachPixel(dest, source, count, [](U s, U d) { return s & d; }); return;
-    case 0xEE: EachPixel(dest, source, count, [](U s, U d) { return s | d; }); return;
-    case 0x33: EachPixel(dest, source, count, [](U s, U) { return ~s; }); return;
-    case 0x44: EachPixel(dest, source, count, [](U s, U d) { return s & ~d; }); return;
-    case 0x11: EachPixel(dest, source, count, [](U s, U d) { return ~(s | d); }); return;
-    case 0xBB: EachPixel(dest, source, count, [](U s, U d) { return ~s | d; }); return;
-    case 0xC0: EachPixel(dest, source, count, [p](U s, U) { return p & s; }); return;
-    case 0x5A: EachDestPixel(dest, count, [p](U d) { return p ^ d; }); return;
-    case 0x55: EachDestPixel(dest, count, [](U d) { return ~d; }); return;
-    default: break;
+    case 0xAA:
+        return;
+    case 0xCC:
+        std::memcpy(dest, source, std::size_t(count) * 4);
+        return;
+    case 0xF0:
+        std::fill_n(dest, count, p);
+        return;
+    case 0x00:
+        std::fill_n(dest, count, 0u);
+        return;
+    case 0xFF:
+        std::fill_n(dest, count, 0xFFFFFFFFu);
+        return;
+    case 0x66:
+        EachPixel(dest, source, count, [](U s, U d) { return s ^ d; });
+        return;
+    case 0x88:
+        EachPixel(dest, source, count, [](U s, U d) { return s & d; });
+        return;
+    case 0xEE:
+        EachPixel(dest, source, count, [](U s, U d) { return s | d; });
+        return;
+    case 0x33:
+        EachPixel(dest, source, count, [](U s, U) { return ~s; });
+        return;
+    case 0x44:
+        EachPixel(dest, source, count, [](U s, U d) { return s & ~d; });
+        return;
+    case 0x11:
+        EachPixel(dest, source, count, [](U s, U d) { return ~(s | d); });
+        return;
+    case 0xBB:
+        EachPixel(dest, source, count, [](U s, U d) { return ~s | d; });
+        return;
+    case 0xC0:
+        EachPixel(dest, source, count, [p](U s, U) { return p & s; });
+        return;
+    case 0x5A:
+        EachDestPixel(dest, count, [p](U d) { return p ^ d; });
+        return;
+    case 0x55:
+        EachDestPixel(dest, count, [](U d) { return ~d; });
+        return;
+    default:
+        break;
     }
     for (int i = 0; i < count; ++i)
         dest[i] = ApplyRop(table, p, source ? source[i] : 0, dest[i]);
 }
 
-std::vector<RECT> ClipRects(const DeviceContext& dc, const RECT& bounds)
-{
-    return dc.EffectiveClip().Clip(bounds);
-}
+std::vector<RECT> ClipRects(const DeviceContext& dc, const RECT& bounds) { return dc.EffectiveClip().Clip(bounds); }
 
 std::vector<RECT> ClipRects(const DeviceContext& dc, const Region& region)
 {

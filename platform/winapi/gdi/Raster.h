@@ -34,20 +34,11 @@ private:
 };
 
 // The 8-bit boolean table of a ROP3 code: bit (P << 2 | S << 1 | D) is the result.
-[[nodiscard]] constexpr std::uint8_t RopTable(DWORD rop)
-{
-    return static_cast<std::uint8_t>(rop >> 16);
-}
+[[nodiscard]] constexpr std::uint8_t RopTable(DWORD rop) { return static_cast<std::uint8_t>(rop >> 16); }
 // The ROP3 table equivalent to a ROP2 code (pen and destination only).
 [[nodiscard]] std::uint8_t RopTableFromRop2(int rop2);
-[[nodiscard]] constexpr bool RopUsesSource(std::uint8_t t)
-{
-    return ((t >> 2) ^ t) & 0x33;
-}
-[[nodiscard]] constexpr bool RopUsesPattern(std::uint8_t t)
-{
-    return ((t >> 4) ^ t) & 0x0F;
-}
+[[nodiscard]] constexpr bool RopUsesSource(std::uint8_t t) { return ((t >> 2) ^ t) & 0x33; }
+[[nodiscard]] constexpr bool RopUsesPattern(std::uint8_t t) { return ((t >> 4) ^ t) & 0x0F; }
 // Applies the table bitwise to pattern, source and destination pixels.
 [[nodiscard]] std::uint32_t ApplyRop(std::uint8_t table, std::uint32_t p, std::uint32_t s, std::uint32_t d);
 // ApplyRop over `count` destination pixels with a solid pattern pixel and `source` (nullptr when

@@ -26,11 +26,16 @@ std::vector<Band> ToBands(const std::vector<RECT>& rects)
 bool Apply(int mode, bool inA, bool inB)
 {
     switch (mode) {
-    case RGN_AND: return inA && inB;
-    case RGN_OR: return inA || inB;
-    case RGN_XOR: return inA != inB;
-    case RGN_DIFF: return inA && !inB;
-    default: return inA;
+    case RGN_AND:
+        return inA && inB;
+    case RGN_OR:
+        return inA || inB;
+    case RGN_XOR:
+        return inA != inB;
+    case RGN_DIFF:
+        return inA && !inB;
+    default:
+        return inA;
     }
 }
 

@@ -17,10 +17,7 @@ HRGN NewRegion(Region region)
     return static_cast<HRGN>(winapi_gdi::NewGdiHandle(std::make_shared<RegionObject>(std::move(region))));
 }
 
-std::shared_ptr<RegionObject> LookupRegion(HRGN region)
-{
-    return winapi_gdi::LookupGdi<RegionObject>(region);
-}
+std::shared_ptr<RegionObject> LookupRegion(HRGN region) { return winapi_gdi::LookupGdi<RegionObject>(region); }
 
 RECT Normalised(int left, int top, int right, int bottom)
 {
@@ -143,7 +140,8 @@ DWORD GetRegionData(HRGN handle, DWORD count, RGNDATA* data)
         return 0;
     data->rdh = {sizeof(RGNDATAHEADER), RDH_RECTANGLES, DWORD(rects.size()), DWORD(rects.size() * sizeof(RECT)),
                  region->region.Bounds()};
-    std::memcpy(reinterpret_cast<std::uint8_t*>(data) + sizeof(RGNDATAHEADER), rects.data(), rects.size() * sizeof(RECT));
+    std::memcpy(reinterpret_cast<std::uint8_t*>(data) + sizeof(RGNDATAHEADER), rects.data(),
+                rects.size() * sizeof(RECT));
     return size;
 }
 
@@ -240,7 +238,8 @@ BOOL FillRgn(HDC dc, HRGN handle, HBRUSH brushHandle)
     auto brush = winapi_gdi::LookupGdi<BrushObject>(brushHandle);
     if (!context || !region || !brush)
         return FALSE;
-    return FillDeviceRegion(*context, ToDevice(*context, region->region), BrushPattern::Realise(*context, *brush), 0xF0);
+    return FillDeviceRegion(*context, ToDevice(*context, region->region), BrushPattern::Realise(*context, *brush),
+                            0xF0);
 }
 
 BOOL PaintRgn(HDC dc, HRGN handle)
@@ -286,22 +285,13 @@ BOOL FrameRgn(HDC dc, HRGN handle, HBRUSH brushHandle, int width, int height)
 
 namespace {
 
-int ClipResult(const DeviceContext& dc)
-{
-    return dc.EffectiveClip().Kind();
-}
+int ClipResult(const DeviceContext& dc) { return dc.EffectiveClip().Kind(); }
 
-Region CurrentClip(const DeviceContext& dc)
-{
-    return dc.state.clip ? *dc.state.clip : dc.VisibleRegion();
-}
+Region CurrentClip(const DeviceContext& dc) { return dc.state.clip ? *dc.state.clip : dc.VisibleRegion(); }
 
 } // namespace
 
-int SelectClipRgn(HDC dc, HRGN region)
-{
-    return ExtSelectClipRgn(dc, region, RGN_COPY);
-}
+int SelectClipRgn(HDC dc, HRGN region) { return ExtSelectClipRgn(dc, region, RGN_COPY); }
 
 int ExtSelectClipRgn(HDC dc, HRGN handle, int mode)
 {

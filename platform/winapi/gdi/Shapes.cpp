@@ -11,10 +11,7 @@ namespace detail = winapi_gdi::detail;
 
 namespace {
 
-RECT Deflate(RECT r, int by)
-{
-    return {r.left + by, r.top + by, r.right - by, r.bottom - by};
-}
+RECT Deflate(RECT r, int by) { return {r.left + by, r.top + by, r.right - by, r.bottom - by}; }
 
 // The pen's width as a shape border, 0 for the null pen.
 int BorderWidth(const DeviceContext& dc)
@@ -108,8 +105,8 @@ BOOL PolyPolygon(HDC dc, const POINT* points, const int* counts, int polygons)
         device[i] = context->ToDevice(points[i]);
     const std::uint8_t table = RopTableFromRop2(context->state.rop2);
     if (auto brush = SelectedBrush(*context)) {
-        const Region shape = Region::FromPolygons(device, std::span(counts, std::size_t(polygons)),
-                                                  context->state.polyFillMode);
+        const Region shape =
+            Region::FromPolygons(device, std::span(counts, std::size_t(polygons)), context->state.polyFillMode);
         const auto rects = ClipRects(*context, shape);
         FillRects(*context, rects, *brush, table);
     }
@@ -121,10 +118,7 @@ BOOL PolyPolygon(HDC dc, const POINT* points, const int* counts, int polygons)
     return TRUE;
 }
 
-BOOL Polygon(HDC dc, const POINT* points, int count)
-{
-    return PolyPolygon(dc, points, &count, 1);
-}
+BOOL Polygon(HDC dc, const POINT* points, int count) { return PolyPolygon(dc, points, &count, 1); }
 
 namespace {
 
@@ -150,15 +144,9 @@ int FillWith(HDC dc, const RECT* rect, HBRUSH brushHandle, bool frame)
 
 } // namespace
 
-int FillRect(HDC dc, const RECT* rect, HBRUSH brush)
-{
-    return FillWith(dc, rect, brush, false);
-}
+int FillRect(HDC dc, const RECT* rect, HBRUSH brush) { return FillWith(dc, rect, brush, false); }
 
-int FrameRect(HDC dc, const RECT* rect, HBRUSH brush)
-{
-    return FillWith(dc, rect, brush, true);
-}
+int FrameRect(HDC dc, const RECT* rect, HBRUSH brush) { return FillWith(dc, rect, brush, true); }
 
 BOOL InvertRect(HDC dc, const RECT* rect)
 {

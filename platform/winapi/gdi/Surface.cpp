@@ -2,10 +2,7 @@
 
 #include <algorithm>
 
-Surface::Surface(int width, int height)
-{
-    Resize(width, height);
-}
+Surface::Surface(int width, int height) { Resize(width, height); }
 
 Surface::Surface(std::uint32_t* topRow, int width, int height, std::ptrdiff_t strideBytes)
     : m_external(topRow), m_top(topRow), m_width(std::max(width, 0)), m_height(std::max(height, 0)),

@@ -22,10 +22,7 @@ constexpr std::array<COLORREF, ColorCount> ClassicScheme = {
 
 } // namespace
 
-DWORD GetSysColor(int index)
-{
-    return index >= 0 && index < ColorCount ? ClassicScheme[std::size_t(index)] : 0;
-}
+DWORD GetSysColor(int index) { return index >= 0 && index < ColorCount ? ClassicScheme[std::size_t(index)] : 0; }
 
 HBRUSH GetSysColorBrush(int index)
 {

@@ -42,8 +42,8 @@ constexpr UINT DT_PREFIXONLY = 0x00200000;
 
 struct DRAWTEXTPARAMS {
     UINT cbSize;
-    int iTabLength;   // in average character widths
-    int iLeftMargin;  // logical units
+    int iTabLength;  // in average character widths
+    int iLeftMargin; // logical units
     int iRightMargin;
     UINT uiLengthDrawn; // out: bytes of the text processed
 };

@@ -76,8 +76,8 @@ RECT DrawableBounds(const DeviceContext& dc, const RunPlacement& placement)
 void Blend(DeviceContext& dc, const CoverageMask& mask, COLORREF color)
 {
     if (mask.Width() > 0 && mask.Height() > 0)
-        BlendCoverage(dc, mask.Bounds().left, mask.Bounds().top, mask.Data(), mask.Width(), mask.Height(),
-                      mask.Width(), color);
+        BlendCoverage(dc, mask.Bounds().left, mask.Bounds().top, mask.Data(), mask.Width(), mask.Height(), mask.Width(),
+                      color);
 }
 
 void FillPolygon(DeviceContext& dc, const std::vector<PointF>& polygon, const RECT& drawable, COLORREF color)
@@ -121,7 +121,8 @@ std::vector<std::vector<PointF>> LinesOf(const FontMetrics& metrics, const Frame
     if (metrics.text.tmUnderlined)
         lines.push_back(frame.Box(0, width, under, under + metrics.underlineSize));
     if (metrics.text.tmStruckOut)
-        lines.push_back(frame.Box(0, width, -metrics.strikeoutPosition, -metrics.strikeoutPosition + metrics.strikeoutSize));
+        lines.push_back(
+            frame.Box(0, width, -metrics.strikeoutPosition, -metrics.strikeoutPosition + metrics.strikeoutSize));
     return lines;
 }
 
@@ -130,8 +131,11 @@ void FillBackground(DeviceContext& dc, const RunPlacement& placement, const Fram
 {
     if (placement.opaque) {
         const RECT fill = Intersect(*placement.opaque, dc.EffectiveClip().Bounds());
-        FillPolygon(dc, {{double(fill.left), double(fill.top)}, {double(fill.right), double(fill.top)},
-                         {double(fill.right), double(fill.bottom)}, {double(fill.left), double(fill.bottom)}},
+        FillPolygon(dc,
+                    {{double(fill.left), double(fill.top)},
+                     {double(fill.right), double(fill.top)},
+                     {double(fill.right), double(fill.bottom)},
+                     {double(fill.left), double(fill.bottom)}},
                     fill, dc.state.bkColor);
     }
     if (placement.opaqueCell && width > 0)
@@ -186,8 +190,8 @@ PointF DrawRun(DeviceContext& dc, FontInstance& font, const TextRun& run, const 
     const RECT drawable = DrawableBounds(dc, placement);
 
     FillBackground(dc, placement, frame, metrics, width, drawable);
-    const std::vector<PlacedGlyph> glyphs =
-        placement.drawGlyphs ? PlaceGlyphs(font, run, frame) : std::vector<PlacedGlyph>{};
+    const std::vector<PlacedGlyph> glyphs = placement.drawGlyphs ? PlaceGlyphs(font, run, frame)
+                                                                 : std::vector<PlacedGlyph>{};
     DrawInk(dc, glyphs, LinesOf(metrics, frame, width, placement.underlines), drawable);
 
     const PointF reference{double(placement.reference.x), double(placement.reference.y)};

@@ -19,12 +19,12 @@ constexpr long long CoordinateLimit = 1 << 27;
 // How one run lands on a DC. Everything is in device coordinates.
 struct RunPlacement {
     POINT reference{0, 0};
-    UINT align = 0;                  // TA_LEFT/RIGHT/CENTER | TA_TOP/BASELINE/BOTTOM
-    std::optional<RECT> clip;        // ETO_CLIPPED, DrawText's rectangle
-    std::optional<RECT> opaque;      // ETO_OPAQUE: filled with the background colour first
-    bool opaqueCell = false;         // OPAQUE background mode: the text cell gets the background
+    UINT align = 0;                              // TA_LEFT/RIGHT/CENTER | TA_TOP/BASELINE/BOTTOM
+    std::optional<RECT> clip;                    // ETO_CLIPPED, DrawText's rectangle
+    std::optional<RECT> opaque;                  // ETO_OPAQUE: filled with the background colour first
+    bool opaqueCell = false;                     // OPAQUE background mode: the text cell gets the background
     std::vector<std::pair<int, int>> underlines; // further spans to underline (prefix characters)
-    bool drawGlyphs = true;          // false: only the lines (DrawText's DT_PREFIXONLY)
+    bool drawGlyphs = true;                      // false: only the lines (DrawText's DT_PREFIXONLY)
 };
 
 // Draws a run in the DC's text colour (background in its background colour) through the DC's

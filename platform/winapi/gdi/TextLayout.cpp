@@ -16,8 +16,8 @@ bool IsBlank(char32_t c) { return c == U' ' || c == U'\t'; }
 // and which characters are to be underlined.
 struct Display {
     std::string text;
-    std::vector<std::size_t> source;      // source offset of every byte of text, plus the end
-    std::vector<std::size_t> underlined;  // offsets in text of underlined characters
+    std::vector<std::size_t> source;     // source offset of every byte of text, plus the end
+    std::vector<std::size_t> underlined; // offsets in text of underlined characters
 };
 
 Display StripPrefixes(std::string_view source, unsigned format)
@@ -87,7 +87,7 @@ private:
         std::string_view text = m_display.text;
         std::size_t breakEnd = std::string_view::npos;  // end of the last word that fits
         std::size_t breakNext = std::string_view::npos; // start of the word after it
-        long long x = 0; // blanks may hang past the edge without limit
+        long long x = 0;                                // blanks may hang past the edge without limit
         bool previousBlank = false;
         std::size_t pos = start;
         while (pos < end) {
@@ -95,8 +95,8 @@ private:
             const char32_t c = NextCharacter(text.substr(0, end), next);
             const bool blank = IsBlank(c);
             const long long advance = c == U'\t' && m_rules.tabWidth > 0
-                              ? (x / m_rules.tabWidth + 1) * m_rules.tabWidth - x
-                              : m_font.Advance(c);
+                                          ? (x / m_rules.tabWidth + 1) * m_rules.tabWidth - x
+                                          : m_font.Advance(c);
             if (blank) {
                 if (!previousBlank && pos > start)
                     breakEnd = pos;

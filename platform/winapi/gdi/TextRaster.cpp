@@ -7,10 +7,7 @@ namespace {
 
 constexpr int SubRows = 4; // vertical samples per pixel row for polygon edges
 
-int RectArea(const RECT& r)
-{
-    return std::max<LONG>(0, r.right - r.left) * std::max<LONG>(0, r.bottom - r.top);
-}
+int RectArea(const RECT& r) { return std::max<LONG>(0, r.right - r.left) * std::max<LONG>(0, r.bottom - r.top); }
 
 } // namespace
 
@@ -41,7 +38,8 @@ void CoverageMask::Add(int x, int y, const std::uint8_t* image, int width, int h
     const int bottom = std::min<int>(y + height, m_bounds.bottom);
     for (int row = top; row < bottom; ++row) {
         const std::uint8_t* source = image + static_cast<std::ptrdiff_t>(row - y) * pitch + (left - x);
-        std::uint8_t* target = &m_coverage[static_cast<std::size_t>((row - m_bounds.top) * Width() + (left - m_bounds.left))];
+        std::uint8_t* target =
+            &m_coverage[static_cast<std::size_t>((row - m_bounds.top) * Width() + (left - m_bounds.left))];
         for (int i = 0; i < right - left; ++i) {
             const int amount = source[i];
             const int cell = target[i];
@@ -82,7 +80,8 @@ void CoverageMask::FillPolygon(std::span<const PointF> points)
                 const double x = a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y);
                 crossings.push_back({x, b.y > a.y ? 1 : -1});
             }
-            std::sort(crossings.begin(), crossings.end(), [](const Crossing& l, const Crossing& r) { return l.x < r.x; });
+            std::sort(crossings.begin(), crossings.end(),
+                      [](const Crossing& l, const Crossing& r) { return l.x < r.x; });
             int winding = 0;
             for (std::size_t i = 0; i + 1 < crossings.size(); ++i) {
                 winding += crossings[i].winding;
@@ -127,6 +126,6 @@ RECT BoundsOf(std::span<const PointF> points)
         top = std::min(top, p.y);
         bottom = std::max(bottom, p.y);
     }
-    return {static_cast<LONG>(std::floor(left)), static_cast<LONG>(std::floor(top)), static_cast<LONG>(std::ceil(right)),
-            static_cast<LONG>(std::ceil(bottom))};
+    return {static_cast<LONG>(std::floor(left)), static_cast<LONG>(std::floor(top)),
+            static_cast<LONG>(std::ceil(right)), static_cast<LONG>(std::ceil(bottom))};
 }

@@ -17,9 +17,9 @@ struct RunGlyph {
 };
 
 struct RunOptions {
-    std::span<const int> dx;    // ExtTextOut's spacing, one entry per byte; empty = the font's
-    int characterExtra = 0;     // added to every character's advance
-    int tabWidth = 0;           // > 0: tabs move to the next multiple of it from the run's start
+    std::span<const int> dx; // ExtTextOut's spacing, one entry per byte; empty = the font's
+    int characterExtra = 0;  // added to every character's advance
+    int tabWidth = 0;        // > 0: tabs move to the next multiple of it from the run's start
 };
 
 class TextRun {

@@ -10,8 +10,7 @@ public:
     [[nodiscard]] std::uint64_t NowMs() const override
     {
         using namespace std::chrono;
-        return static_cast<std::uint64_t>(
-            duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+        return static_cast<std::uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
     }
     [[nodiscard]] bool RunsByItself() const override { return true; }
 };
@@ -21,13 +20,9 @@ std::atomic<KernelClock*> g_clock{&g_systemClock};
 
 } // namespace
 
-KernelClock& CurrentKernelClock()
-{
-    return *g_clock.load();
-}
+KernelClock& CurrentKernelClock() { return *g_clock.load(); }
 
-FakeClock::FakeClock(std::uint64_t startMs)
-    : m_nowMs(startMs)
+FakeClock::FakeClock(std::uint64_t startMs) : m_nowMs(startMs)
 {
     g_clock.store(this);
     winapi_kernel::WakeTimedWaiters();
@@ -45,17 +40,8 @@ void FakeClock::Advance(std::uint64_t ms)
     winapi_kernel::WakeTimedWaiters();
 }
 
-void FakeClock::AwaitTimedWaiters(std::size_t count) const
-{
-    winapi_kernel::AwaitTimedWaiters(count);
-}
+void FakeClock::AwaitTimedWaiters(std::size_t count) const { winapi_kernel::AwaitTimedWaiters(count); }
 
-DWORD GetTickCount()
-{
-    return static_cast<DWORD>(CurrentKernelClock().NowMs());
-}
+DWORD GetTickCount() { return static_cast<DWORD>(CurrentKernelClock().NowMs()); }
 
-std::uint64_t GetTickCount64()
-{
-    return CurrentKernelClock().NowMs();
-}
+std::uint64_t GetTickCount64() { return CurrentKernelClock().NowMs(); }

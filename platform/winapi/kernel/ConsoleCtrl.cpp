@@ -29,10 +29,7 @@ extern "C" void RingSignalPipe(int signal)
     errno = savedErrno;
 }
 
-DWORD CtrlTypeOf(int signal)
-{
-    return signal == SIGINT ? CTRL_C_EVENT : CTRL_CLOSE_EVENT;
-}
+DWORD CtrlTypeOf(int signal) { return signal == SIGINT ? CTRL_C_EVENT : CTRL_CLOSE_EVENT; }
 
 // The handlers and the thread that calls them with what the pipe brings. Never destroyed: the
 // thread waits on the pipe until the process ends.

@@ -144,10 +144,7 @@ private:
         return next == 0 ? 1 : next;
     }
 
-    [[nodiscard]] Slot* SlotOf(std::uintptr_t handle)
-    {
-        return const_cast<Slot*>(std::as_const(*this).SlotOf(handle));
-    }
+    [[nodiscard]] Slot* SlotOf(std::uintptr_t handle) { return const_cast<Slot*>(std::as_const(*this).SlotOf(handle)); }
 
     [[nodiscard]] const Slot* SlotOf(std::uintptr_t handle) const
     {

@@ -32,10 +32,7 @@ public:
     }
 };
 
-HANDLE NewHandle(std::shared_ptr<KernelObject> object)
-{
-    return KernelHandles::Add(std::move(object));
-}
+HANDLE NewHandle(std::shared_ptr<KernelObject> object) { return KernelHandles::Add(std::move(object)); }
 
 std::shared_ptr<KernelObject> LookupObject(HANDLE handle)
 {

@@ -80,8 +80,7 @@ private:
 // `objects` are signalled, or `timeoutMs` has passed on the kernel clock. Returns WAIT_OBJECT_0 +
 // index, WAIT_TIMEOUT, or WAIT_FAILED with the last error set. An empty list simply sleeps.
 // A suspended thread pauses here first (its cooperative suspension point).
-[[nodiscard]] DWORD WaitForObjects(std::span<const std::shared_ptr<Waitable>> objects, bool waitAll,
-                                   DWORD timeoutMs);
+[[nodiscard]] DWORD WaitForObjects(std::span<const std::shared_ptr<Waitable>> objects, bool waitAll, DWORD timeoutMs);
 
 // Wakes every thread blocked in a wait with a time-out, so that it reads the clock again (a clock
 // that tests move by hand calls this after each step).

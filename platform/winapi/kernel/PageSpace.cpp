@@ -21,33 +21,22 @@ constexpr UINT_PTR HighestUserAddress = 0x00007FFFFFFFEFFF;
 // vm.mmap_min_addr's usual value: nothing is ever placed below it.
 constexpr UINT_PTR LowestUserAddress = 0x10000;
 
-UINT_PTR AddressOf(LPCVOID address) {
-    return reinterpret_cast<UINT_PTR>(address);
-}
+UINT_PTR AddressOf(LPCVOID address) { return reinterpret_cast<UINT_PTR>(address); }
 
-LPVOID PointerTo(UINT_PTR address) {
-    return reinterpret_cast<LPVOID>(address);
-}
+LPVOID PointerTo(UINT_PTR address) { return reinterpret_cast<LPVOID>(address); }
 
-SIZE_T RoundUp(SIZE_T value, SIZE_T unit) {
-    return (value + unit - 1) / unit * unit;
-}
+SIZE_T RoundUp(SIZE_T value, SIZE_T unit) { return (value + unit - 1) / unit * unit; }
 
 class LinuxPageSpace final : public PageSpace {
 public:
-    SIZE_T PageSize() const override {
-        return static_cast<SIZE_T>(sysconf(_SC_PAGESIZE));
-    }
+    SIZE_T PageSize() const override { return static_cast<SIZE_T>(sysconf(_SC_PAGESIZE)); }
 
-    LPVOID LowestAddress() const override {
-        return PointerTo(LowestUserAddress);
-    }
+    LPVOID LowestAddress() const override { return PointerTo(LowestUserAddress); }
 
-    LPVOID HighestAddress() const override {
-        return PointerTo(HighestUserAddress);
-    }
+    LPVOID HighestAddress() const override { return PointerTo(HighestUserAddress); }
 
-    LPVOID CommitReadWrite(LPVOID address, SIZE_T size) override {
+    LPVOID CommitReadWrite(LPVOID address, SIZE_T size) override
+    {
         const SIZE_T length = RoundUp(size, PageSize());
         // MAP_FIXED_NOREPLACE fails with EEXIST where anything is mapped, so an exact-address
         // request never disturbs the stack, the vdso or a library. Kernels older than 4.17 take the
@@ -62,7 +51,8 @@ public:
         return placed;
     }
 
-    bool Release(LPVOID address) override {
+    bool Release(LPVOID address) override
+    {
         const std::lock_guard lock(m_mutex);
         const auto region = m_placed.find(AddressOf(address));
         if (region == m_placed.end()) {
@@ -73,7 +63,8 @@ public:
         return true;
     }
 
-    bool Query(LPCVOID address, MEMORY_BASIC_INFORMATION& info) const override {
+    bool Query(LPCVOID address, MEMORY_BASIC_INFORMATION& info) const override
+    {
         const UINT_PTR at = AddressOf(address);
         if (at < LowestUserAddress || at > HighestUserAddress) {
             return false;
@@ -100,7 +91,8 @@ public:
     }
 
 private:
-    std::map<UINT_PTR, SIZE_T>::const_iterator PlacedRegionHolding(UINT_PTR at) const {
+    std::map<UINT_PTR, SIZE_T>::const_iterator PlacedRegionHolding(UINT_PTR at) const
+    {
         auto after = m_placed.upper_bound(at);
         if (after == m_placed.begin()) {
             return m_placed.end();
@@ -117,24 +109,28 @@ std::atomic<PageSpace*> g_installedSpace{nullptr};
 
 } // namespace
 
-PageSpace& DefaultPageSpace() {
+PageSpace& DefaultPageSpace()
+{
     // Never destroyed: a module may still release its pages while static objects are torn down.
     alignas(LinuxPageSpace) static BYTE storage[sizeof(LinuxPageSpace)];
     static LinuxPageSpace* const space = new (storage) LinuxPageSpace();
     return *space;
 }
 
-PageSpace& CurrentPageSpace() {
+PageSpace& CurrentPageSpace()
+{
     PageSpace* installed = g_installedSpace.load();
     return installed != nullptr ? *installed : DefaultPageSpace();
 }
 
-PageSpace* SetPageSpace(PageSpace* space) {
+PageSpace* SetPageSpace(PageSpace* space)
+{
     PageSpace* previous = g_installedSpace.exchange(space);
     return previous != nullptr ? previous : &DefaultPageSpace();
 }
 
-void GetSystemInfo(LPSYSTEM_INFO lpSystemInfo) {
+void GetSystemInfo(LPSYSTEM_INFO lpSystemInfo)
+{
     if (lpSystemInfo == nullptr) {
         return;
     }
@@ -146,7 +142,8 @@ void GetSystemInfo(LPSYSTEM_INFO lpSystemInfo) {
     lpSystemInfo->dwAllocationGranularity = static_cast<DWORD>(AllocationGranularity);
 }
 
-LPVOID VirtualAlloc(LPVOID lpAddress, SIZE_T dwSize, DWORD flAllocationType, DWORD flProtect) {
+LPVOID VirtualAlloc(LPVOID lpAddress, SIZE_T dwSize, DWORD flAllocationType, DWORD flProtect)
+{
     if (dwSize == 0 || flAllocationType != (MEM_RESERVE | MEM_COMMIT) || flProtect != PAGE_READWRITE) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
@@ -154,7 +151,8 @@ LPVOID VirtualAlloc(LPVOID lpAddress, SIZE_T dwSize, DWORD flAllocationType, DWO
     return CurrentPageSpace().CommitReadWrite(lpAddress, dwSize);
 }
 
-BOOL VirtualFree(LPVOID lpAddress, SIZE_T dwSize, DWORD dwFreeType) {
+BOOL VirtualFree(LPVOID lpAddress, SIZE_T dwSize, DWORD dwFreeType)
+{
     if (lpAddress == nullptr || dwSize != 0 || dwFreeType != MEM_RELEASE || !CurrentPageSpace().Release(lpAddress)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
@@ -162,9 +160,11 @@ BOOL VirtualFree(LPVOID lpAddress, SIZE_T dwSize, DWORD dwFreeType) {
     return TRUE;
 }
 
-SIZE_T VirtualQuery(LPCVOID lpAddress, PMEMORY_BASIC_INFORMATION lpBuffer, SIZE_T dwLength) {
+SIZE_T VirtualQuery(LPCVOID lpAddress, PMEMORY_BASIC_INFORMATION lpBuffer, SIZE_T dwLength)
+{
     MEMORY_BASIC_INFORMATION info{};
-    if (lpBuffer == nullptr || dwLength < sizeof(MEMORY_BASIC_INFORMATION) || !CurrentPageSpace().Query(lpAddress, info)) {
+    if (lpBuffer == nullptr || dwLength < sizeof(MEMORY_BASIC_INFORMATION) ||
+        !CurrentPageSpace().Query(lpAddress, info)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
@@ -172,23 +172,20 @@ SIZE_T VirtualQuery(LPCVOID lpAddress, PMEMORY_BASIC_INFORMATION lpBuffer, SIZE_
     return sizeof(MEMORY_BASIC_INFORMATION);
 }
 
-FakePageSpace::FakePageSpace() : m_storage(ArenaSize + AllocationGranularity, ReleasedFill) {
-    m_arena = m_storage.data() + (RoundUp(AddressOf(m_storage.data()), AllocationGranularity) - AddressOf(m_storage.data()));
+FakePageSpace::FakePageSpace() : m_storage(ArenaSize + AllocationGranularity, ReleasedFill)
+{
+    m_arena =
+        m_storage.data() + (RoundUp(AddressOf(m_storage.data()), AllocationGranularity) - AddressOf(m_storage.data()));
 }
 
-SIZE_T FakePageSpace::PageSize() const {
-    return FakePageSize;
-}
+SIZE_T FakePageSpace::PageSize() const { return FakePageSize; }
 
-LPVOID FakePageSpace::LowestAddress() const {
-    return m_arena;
-}
+LPVOID FakePageSpace::LowestAddress() const { return m_arena; }
 
-LPVOID FakePageSpace::HighestAddress() const {
-    return m_arena + ArenaSize - 1;
-}
+LPVOID FakePageSpace::HighestAddress() const { return m_arena + ArenaSize - 1; }
 
-LPVOID FakePageSpace::CommitReadWrite(LPVOID address, SIZE_T size) {
+LPVOID FakePageSpace::CommitReadWrite(LPVOID address, SIZE_T size)
+{
     ++m_allocationAttempts;
     // Single pages at an exact, page-aligned address are all its users ask for.
     if (size > FakePageSize || !Contains(address) || PageOf(address) != AddressOf(address)) {
@@ -206,7 +203,8 @@ LPVOID FakePageSpace::CommitReadWrite(LPVOID address, SIZE_T size) {
     return Place(PointerTo(target), PAGE_READWRITE);
 }
 
-bool FakePageSpace::Release(LPVOID address) {
+bool FakePageSpace::Release(LPVOID address)
+{
     const auto page = m_committed.find(AddressOf(address));
     if (page == m_committed.end()) {
         return false;
@@ -216,7 +214,8 @@ bool FakePageSpace::Release(LPVOID address) {
     return true;
 }
 
-bool FakePageSpace::Query(LPCVOID address, MEMORY_BASIC_INFORMATION& info) const {
+bool FakePageSpace::Query(LPCVOID address, MEMORY_BASIC_INFORMATION& info) const
+{
     if (!Contains(address)) {
         return false;
     }
@@ -238,7 +237,8 @@ bool FakePageSpace::Query(LPCVOID address, MEMORY_BASIC_INFORMATION& info) const
     return true;
 }
 
-BYTE* FakePageSpace::Place(LPVOID address, DWORD protect) {
+BYTE* FakePageSpace::Place(LPVOID address, DWORD protect)
+{
     if (!Contains(address)) {
         return nullptr;
     }
@@ -248,31 +248,26 @@ BYTE* FakePageSpace::Place(LPVOID address, DWORD protect) {
     return page;
 }
 
-void FakePageSpace::FailAllocationAt(LPVOID address) {
-    m_failing.insert(AddressOf(address));
-}
+void FakePageSpace::FailAllocationAt(LPVOID address) { m_failing.insert(AddressOf(address)); }
 
-void FakePageSpace::MisplaceAllocationAt(LPVOID requested, LPVOID actual) {
+void FakePageSpace::MisplaceAllocationAt(LPVOID requested, LPVOID actual)
+{
     m_misplaced[AddressOf(requested)] = PageOf(actual);
 }
 
-bool FakePageSpace::IsCommitted(LPCVOID address) const {
+bool FakePageSpace::IsCommitted(LPCVOID address) const
+{
     return Contains(address) && m_committed.contains(PageOf(address));
 }
 
-int FakePageSpace::CommittedPageCount() const {
-    return static_cast<int>(m_committed.size());
-}
+int FakePageSpace::CommittedPageCount() const { return static_cast<int>(m_committed.size()); }
 
-int FakePageSpace::AllocationAttempts() const {
-    return m_allocationAttempts;
-}
+int FakePageSpace::AllocationAttempts() const { return m_allocationAttempts; }
 
-bool FakePageSpace::Contains(LPCVOID address) const {
+bool FakePageSpace::Contains(LPCVOID address) const
+{
     const UINT_PTR at = AddressOf(address);
     return at >= AddressOf(m_arena) && at < AddressOf(m_arena) + ArenaSize;
 }
 
-UINT_PTR FakePageSpace::PageOf(LPCVOID address) const {
-    return AddressOf(address) / FakePageSize * FakePageSize;
-}
+UINT_PTR FakePageSpace::PageOf(LPCVOID address) const { return AddressOf(address) / FakePageSize * FakePageSize; }

@@ -25,10 +25,7 @@ namespace {
 
 class KernelProcess final : public winapi_kernel::Waitable {
 public:
-    explicit KernelProcess(pid_t pid)
-        : m_pid(pid)
-    {
-    }
+    explicit KernelProcess(pid_t pid) : m_pid(pid) {}
 
     // One reaper per child: the blocking waitpid both collects the status and frees the zombie.
     void StartReaper()
@@ -88,10 +85,7 @@ bool IsFile(const std::string& path)
     return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-bool IsSpace(char c)
-{
-    return c == ' ' || c == '\t';
-}
+bool IsSpace(char c) { return c == ' ' || c == '\t'; }
 
 // The program's path at the start of a command line: quoted, or up to the first space.
 std::pair<std::string, std::size_t> ProgramToken(const std::string& line)
@@ -165,7 +159,6 @@ std::vector<std::string> ResolveUnquotedProgram(const std::string& line)
         return {line};
     return SplitCommandLine(line);
 }
-
 
 // Hands the started child `pid` to a process object whose reaper reports its end.
 BOOL AdoptChild(pid_t pid, LPPROCESS_INFORMATION lpProcessInformation)
@@ -293,7 +286,7 @@ std::optional<ProcessAccount> AccountOfUser(uid_t uid, std::span<const char* con
 {
     long bufferSize = sysconf(_SC_GETPW_R_SIZE_MAX);
     std::vector<char> buffer(bufferSize > 0 ? static_cast<std::size_t>(bufferSize) : 16384);
-    passwd entry {};
+    passwd entry{};
     passwd* found = nullptr;
     while (getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == ERANGE && buffer.size() < (1u << 20))
         buffer.resize(buffer.size() * 2);
@@ -362,7 +355,8 @@ BOOL CreateProcessAsUserArgv(const ProcessAccount& account, const std::vector<st
 }
 
 BOOL CreateProcessA(LPCSTR lpApplicationName, LPSTR lpCommandLine, LPSECURITY_ATTRIBUTES, LPSECURITY_ATTRIBUTES, BOOL,
-                    DWORD, LPVOID, LPCSTR lpCurrentDirectory, LPSTARTUPINFOA, LPPROCESS_INFORMATION lpProcessInformation)
+                    DWORD, LPVOID, LPCSTR lpCurrentDirectory, LPSTARTUPINFOA,
+                    LPPROCESS_INFORMATION lpProcessInformation)
 {
     const std::string line = lpCommandLine ? lpCommandLine : "";
     if (lpApplicationName) {
@@ -405,7 +399,4 @@ BOOL TerminateProcess(HANDLE hProcess, UINT uExitCode)
     return TRUE;
 }
 
-DWORD GetCurrentProcessId()
-{
-    return static_cast<DWORD>(getpid());
-}
+DWORD GetCurrentProcessId() { return static_cast<DWORD>(getpid()); }

@@ -96,8 +96,8 @@ private:
     static std::optional<DWORD> TrySatisfy(std::span<const std::shared_ptr<Waitable>> objects, bool waitAll)
     {
         if (waitAll) {
-            if (objects.empty() || !std::all_of(objects.begin(), objects.end(),
-                                                [](const auto& object) { return object->m_signalled; }))
+            if (objects.empty() ||
+                !std::all_of(objects.begin(), objects.end(), [](const auto& object) { return object->m_signalled; }))
                 return std::nullopt;
             for (const auto& object : objects)
                 object->OnWaitSatisfied();
@@ -117,10 +117,7 @@ private:
     std::condition_variable m_timedWaitersChanged;
 };
 
-void Waitable::Signal()
-{
-    WaitEngine::Instance().Signal(*this);
-}
+void Waitable::Signal() { WaitEngine::Instance().Signal(*this); }
 
 void Waitable::Unsignal()
 {
@@ -143,15 +140,9 @@ DWORD WaitForObjects(std::span<const std::shared_ptr<Waitable>> objects, bool wa
     return result;
 }
 
-void WakeTimedWaiters()
-{
-    WaitEngine::Instance().WakeTimedWaiters();
-}
+void WakeTimedWaiters() { WaitEngine::Instance().WakeTimedWaiters(); }
 
-void AwaitTimedWaiters(std::size_t count)
-{
-    WaitEngine::Instance().AwaitTimedWaiters(count);
-}
+void AwaitTimedWaiters(std::size_t count) { WaitEngine::Instance().AwaitTimedWaiters(count); }
 
 } // namespace winapi_kernel
 
@@ -159,10 +150,7 @@ namespace {
 
 class Event final : public winapi_kernel::Waitable {
 public:
-    explicit Event(bool manualReset)
-        : m_manualReset(manualReset)
-    {
-    }
+    explicit Event(bool manualReset) : m_manualReset(manualReset) {}
 
 protected:
     void OnWaitSatisfied() override

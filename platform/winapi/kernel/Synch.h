@@ -14,8 +14,8 @@ constexpr DWORD MAXIMUM_WAIT_OBJECTS = 64;
 // waiter and is unsignalled again. Names are accepted and ignored (no object is shared by name).
 [[nodiscard]] HANDLE CreateEventA(LPSECURITY_ATTRIBUTES lpEventAttributes, BOOL bManualReset, BOOL bInitialState,
                                   LPCSTR lpName);
-[[nodiscard]] inline HANDLE CreateEvent(LPSECURITY_ATTRIBUTES lpEventAttributes, BOOL bManualReset,
-                                        BOOL bInitialState, LPCSTR lpName)
+[[nodiscard]] inline HANDLE CreateEvent(LPSECURITY_ATTRIBUTES lpEventAttributes, BOOL bManualReset, BOOL bInitialState,
+                                        LPCSTR lpName)
 {
     return CreateEventA(lpEventAttributes, bManualReset, bInitialState, lpName);
 }

@@ -58,10 +58,7 @@ int NiceFor(int priority)
 class KernelThread final : public winapi_kernel::Waitable {
 public:
     KernelThread(LPTHREAD_START_ROUTINE start, LPVOID parameter, DWORD suspendCount)
-        : m_start(start)
-        , m_parameter(parameter)
-        , m_id(g_nextThreadId++)
-        , m_suspendCount(suspendCount)
+        : m_start(start), m_parameter(parameter), m_id(g_nextThreadId++), m_suspendCount(suspendCount)
     {
     }
 
@@ -185,15 +182,9 @@ void SuspensionPoint()
         t_currentThread->PauseWhileSuspended();
 }
 
-void NoteCriticalSectionEntered()
-{
-    ++t_heldCriticalSections;
-}
+void NoteCriticalSectionEntered() { ++t_heldCriticalSections; }
 
-void NoteCriticalSectionLeft()
-{
-    --t_heldCriticalSections;
-}
+void NoteCriticalSectionLeft() { --t_heldCriticalSections; }
 
 } // namespace winapi_kernel
 
@@ -261,10 +252,7 @@ BOOL GetExitCodeThread(HANDLE hThread, LPDWORD lpExitCode)
     return TRUE;
 }
 
-HANDLE GetCurrentThread()
-{
-    return g_currentThreadPseudoHandle;
-}
+HANDLE GetCurrentThread() { return g_currentThreadPseudoHandle; }
 
 DWORD GetCurrentThreadId()
 {
@@ -273,7 +261,4 @@ DWORD GetCurrentThreadId()
     return t_threadId;
 }
 
-void winapi_kernel::AtThreadExit(std::function<void()> callback)
-{
-    t_exitCallbacks.Add(std::move(callback));
-}
+void winapi_kernel::AtThreadExit(std::function<void()> callback) { t_exitCallbacks.Add(std::move(callback)); }

@@ -16,8 +16,8 @@ std::unique_ptr<FluidSynthLibrary> Load()
         return nullptr;
     auto library = std::make_unique<FluidSynthLibrary>();
     bool complete = true;
-#define MODEM_FLUIDSYNTH_RESOLVE(name)                                                  \
-    library->name = reinterpret_cast<decltype(&::name)>(dlsym(handle, #name));        \
+#define MODEM_FLUIDSYNTH_RESOLVE(name)                                         \
+    library->name = reinterpret_cast<decltype(&::name)>(dlsym(handle, #name)); \
     complete = complete && library->name;
     MODEM_FLUIDSYNTH_FUNCTIONS(MODEM_FLUIDSYNTH_RESOLVE)
 #undef MODEM_FLUIDSYNTH_RESOLVE

@@ -6,8 +6,8 @@
 #include "platform/winapi/user/WinUser.h"
 
 #include <array>
-#include <cstddef>
 #include <chrono>
+#include <cstddef>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -63,10 +63,7 @@ std::string FileStart(const std::string& file, std::size_t length)
     return stream.read(start.data(), static_cast<std::streamsize>(length)) ? start : std::string();
 }
 
-bool IsMidiFile(const std::string& file)
-{
-    return FileStart(file, 4) == "MThd";
-}
+bool IsMidiFile(const std::string& file) { return FileStart(file, 4) == "MThd"; }
 
 // A SoundFont 2 (or 3) file: a RIFF file of form "sfbk".
 bool IsSoundFont(const std::string& file)
@@ -210,8 +207,8 @@ DWORD MidiSequencer::Play(HWND notifyWindow, UINT deviceId)
         return 0;
     }
     m_fluid->player = m_fluid->api.new_fluid_player(m_fluid->synth);
-    if (!m_fluid->player || m_fluid->api.fluid_player_add(m_fluid->player, m_file.c_str()) != FLUID_OK
-        || m_fluid->api.fluid_player_play(m_fluid->player) != FLUID_OK) {
+    if (!m_fluid->player || m_fluid->api.fluid_player_add(m_fluid->player, m_file.c_str()) != FLUID_OK ||
+        m_fluid->api.fluid_player_play(m_fluid->player) != FLUID_OK) {
         m_notifyWindow = nullptr;
         return MCIERR_INVALID_FILE;
     }
@@ -236,8 +233,8 @@ void MidiSequencer::PlayThread()
         if (m_output == AudioOutput::Kind::File)
             (void)m_fluid->api.fluid_file_renderer_process_block(m_fluid->renderer);
         else
-            (void)m_fluid->api.fluid_synth_write_float(m_fluid->synth, RenderFrames, left.data(), 0, 1, right.data(),
-                                                       0, 1);
+            (void)m_fluid->api.fluid_synth_write_float(m_fluid->synth, RenderFrames, left.data(), 0, 1, right.data(), 0,
+                                                       1);
         lock.lock();
     }
     m_playing = false;

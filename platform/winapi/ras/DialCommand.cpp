@@ -126,10 +126,7 @@ std::unique_ptr<DialFiles> DialFiles::Create(const DialRequest& request)
     return files;
 }
 
-DialFiles::DialFiles(std::string folder)
-    : m_folder(std::move(folder))
-{
-}
+DialFiles::DialFiles(std::string folder) : m_folder(std::move(folder)) {}
 
 DialFiles::~DialFiles()
 {
@@ -142,10 +139,21 @@ std::vector<std::string> PppdArguments(const DialRequest& request, const DialFil
     const auto chat = ConfiguredProgram("MODEM_CHAT", "/usr/sbin/chat");
     std::vector<std::string> arguments = {
         ConfiguredProgram("MODEM_PPPD", "/usr/sbin/pppd"),
-        request.devicePath, "115200", "crtscts", "modem", "lock", "nodetach", "logfd", "2",
-        "noipdefault", "defaultroute", "usepeerdns",
-        "connect", ShellQuote(chat) + " -v -s -f " + ShellQuote(files.ChatScriptPath()),
-        "file", files.OptionsPath(),
+        request.devicePath,
+        "115200",
+        "crtscts",
+        "modem",
+        "lock",
+        "nodetach",
+        "logfd",
+        "2",
+        "noipdefault",
+        "defaultroute",
+        "usepeerdns",
+        "connect",
+        ShellQuote(chat) + " -v -s -f " + ShellQuote(files.ChatScriptPath()),
+        "file",
+        files.OptionsPath(),
     };
     // Only root may waive the peer's authentication; other users get pppd's default, which asks
     // for it only while the machine already has a default route.

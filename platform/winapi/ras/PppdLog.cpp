@@ -15,10 +15,7 @@ std::string Lower(std::string_view text)
     return result;
 }
 
-bool Contains(std::string_view text, std::string_view part)
-{
-    return text.find(part) != std::string_view::npos;
-}
+bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
 // A line that explains a failure: both parts present (the second may be empty). The first
 // matching row wins, so a specific row goes before a general one.
@@ -160,7 +157,4 @@ DWORD RasErrorForPppdExit(int exitStatus)
     return Errors[exitStatus];
 }
 
-DWORD RasErrorForPppdSignal()
-{
-    return ERROR_USER_DISCONNECTION;
-}
+DWORD RasErrorForPppdSignal() { return ERROR_USER_DISCONNECTION; }

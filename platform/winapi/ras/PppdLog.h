@@ -16,8 +16,8 @@ enum class DialStep { OpenPort, PortOpened, Authenticate, Authenticated, Connect
 
 struct PppdLogLine {
     std::optional<DialStep> reached;
-    DWORD failure = 0;          // a RAS error code this line explains, or 0
-    std::string interfaceName;  // "ppp0" from "Using interface ppp0" or "Connect: ppp0 <--> ..."
+    DWORD failure = 0;         // a RAS error code this line explains, or 0
+    std::string interfaceName; // "ppp0" from "Using interface ppp0" or "Connect: ppp0 <--> ..."
 };
 
 [[nodiscard]] PppdLogLine ClassifyPppdLine(std::string_view line);

@@ -55,9 +55,7 @@ std::shared_ptr<PppdProcess> PppdProcess::Start(const std::vector<std::string>& 
 }
 
 PppdProcess::PppdProcess(pid_t pid, int logFd)
-    : m_pid(pid)
-    , m_logFd(logFd)
-    , m_exitFd(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
+    : m_pid(pid), m_logFd(logFd), m_exitFd(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
 {
 }
 

@@ -63,10 +63,7 @@ ConnectionTable& Connections()
 }
 
 // The text of a fixed-size field, even when the caller left it unterminated.
-std::string FieldText(const char* field, std::size_t size)
-{
-    return std::string(field, strnlen(field, size));
-}
+std::string FieldText(const char* field, std::size_t size) { return std::string(field, strnlen(field, size)); }
 
 void CopyText(char* target, std::size_t size, const std::string& text)
 {

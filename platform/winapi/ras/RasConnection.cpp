@@ -57,9 +57,7 @@ void RasConnection::Begin()
 }
 
 RasConnection::RasConnection(DialPlan plan, RASDIALFUNC notifier)
-    : m_plan(std::move(plan))
-    , m_notifier(notifier)
-    , m_beganMs(GetTickCount64())
+    : m_plan(std::move(plan)), m_notifier(notifier), m_beganMs(GetTickCount64())
 {
 }
 

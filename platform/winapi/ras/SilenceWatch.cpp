@@ -7,24 +7,14 @@
 #include <array>
 #include <utility>
 
-SilenceWatch::SilenceWatch(std::shared_ptr<PppdProcess> process, std::uint64_t sinceMs,
-                           std::function<void()> onSilence)
-    : m_process(std::move(process))
-    , m_onSilence(std::move(onSilence))
-    , m_heardMs(sinceMs)
-    , m_thread([this] { Run(); })
+SilenceWatch::SilenceWatch(std::shared_ptr<PppdProcess> process, std::uint64_t sinceMs, std::function<void()> onSilence)
+    : m_process(std::move(process)), m_onSilence(std::move(onSilence)), m_heardMs(sinceMs), m_thread([this] { Run(); })
 {
 }
 
-SilenceWatch::~SilenceWatch()
-{
-    Stop();
-}
+SilenceWatch::~SilenceWatch() { Stop(); }
 
-void SilenceWatch::Heard()
-{
-    m_heardMs = GetTickCount64();
-}
+void SilenceWatch::Heard() { m_heardMs = GetTickCount64(); }
 
 void SilenceWatch::Stop()
 {

@@ -18,10 +18,7 @@ std::string Environment(const char* name)
     return value ? value : "";
 }
 
-bool IsAbsolute(const std::string& path)
-{
-    return !path.empty() && path.front() == '/';
-}
+bool IsAbsolute(const std::string& path) { return !path.empty() && path.front() == '/'; }
 
 std::string WithoutTrailingSeparators(std::string path)
 {
@@ -120,10 +117,7 @@ BOOL SHGetSpecialFolderPathA(HWND, LPSTR pszPath, int csidl, BOOL fCreate)
     return FolderPath(fCreate ? csidl | CSIDL_FLAG_CREATE : csidl, pszPath) == S_OK;
 }
 
-HRESULT SHGetFolderPathA(HWND, int csidl, HANDLE, DWORD, LPSTR pszPath)
-{
-    return FolderPath(csidl, pszPath);
-}
+HRESULT SHGetFolderPathA(HWND, int csidl, HANDLE, DWORD, LPSTR pszPath) { return FolderPath(csidl, pszPath); }
 
 HRESULT SHGetSpecialFolderLocation(HWND, int csidl, LPITEMIDLIST* ppidl)
 {
@@ -143,17 +137,8 @@ HRESULT SHGetSpecialFolderLocation(HWND, int csidl, LPITEMIDLIST* ppidl)
     return S_OK;
 }
 
-BOOL SHGetPathFromIDListA(LPCITEMIDLIST pidl, LPSTR pszPath)
-{
-    return pidl && CopyPath(pidl->path, pszPath);
-}
+BOOL SHGetPathFromIDListA(LPCITEMIDLIST pidl, LPSTR pszPath) { return pidl && CopyPath(pidl->path, pszPath); }
 
-void ILFree(LPITEMIDLIST pidl)
-{
-    std::free(pidl);
-}
+void ILFree(LPITEMIDLIST pidl) { std::free(pidl); }
 
-void CoTaskMemFree(LPVOID pv)
-{
-    std::free(pv);
-}
+void CoTaskMemFree(LPVOID pv) { std::free(pv); }

@@ -1,21 +1,15 @@
 #include "platform/winapi/shell/WindowsPaths.h"
-#include "platform/winapi/shell/ShlObj.h"
 #include "platform/winapi/shell/ShellFolders.h"
+#include "platform/winapi/shell/ShlObj.h"
 
 #include <cctype>
 #include <cstdlib>
 
 namespace {
 
-bool IsSeparator(char c)
-{
-    return c == '\\' || c == '/';
-}
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
-bool IsDriveLetter(char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
+bool IsDriveLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 std::string DrivesRoot()
 {

@@ -73,15 +73,9 @@ std::vector<HWND> AllWindows()
 
 } // namespace
 
-BOOL IsThemeActive()
-{
-    return CurrentVisualStyleSetting().active ? TRUE : FALSE;
-}
+BOOL IsThemeActive() { return CurrentVisualStyleSetting().active ? TRUE : FALSE; }
 
-BOOL IsAppThemed()
-{
-    return IsThemeActive();
-}
+BOOL IsAppThemed() { return IsThemeActive(); }
 
 HTHEME OpenThemeData(HWND /*hwnd*/, LPCWSTR pszClassList)
 {
@@ -97,13 +91,9 @@ HTHEME OpenThemeData(HWND /*hwnd*/, LPCWSTR pszClassList)
     return nullptr;
 }
 
-HRESULT CloseThemeData(HTHEME hTheme)
-{
-    return Themes().Remove(hTheme) ? S_OK : E_HANDLE;
-}
+HRESULT CloseThemeData(HTHEME hTheme) { return Themes().Remove(hTheme) ? S_OK : E_HANDLE; }
 
-HRESULT DrawThemeBackground(HTHEME hTheme, HDC hdc, int iPartId, int iStateId, const RECT* pRect,
-                            const RECT* pClipRect)
+HRESULT DrawThemeBackground(HTHEME hTheme, HDC hdc, int iPartId, int iStateId, const RECT* pRect, const RECT* pClipRect)
 {
     HRESULT failure = S_OK;
     const auto data = PartOf(hTheme, iPartId, iStateId, failure);

@@ -98,9 +98,15 @@ void PaintPushButton(HDC dc, const RECT& rect, int state, const SchemeInks& inks
 {
     const RECT face = Inside(rect);
     switch (state) {
-    case PBS_DISABLED: Fill(dc, face, DisabledFace); break;
-    case PBS_PRESSED: Gradient(dc, face, PressedTop, PressedBottom, Along::Down); break;
-    default: Gradient(dc, face, FaceTop, FaceBottom, Along::Down); break;
+    case PBS_DISABLED:
+        Fill(dc, face, DisabledFace);
+        break;
+    case PBS_PRESSED:
+        Gradient(dc, face, PressedTop, PressedBottom, Along::Down);
+        break;
+    default:
+        Gradient(dc, face, FaceTop, FaceBottom, Along::Down);
+        break;
     }
     if (state == PBS_HOT)
         Ring(dc, face, HotDark, HotLight);
@@ -189,39 +195,58 @@ void PaintGroupBox(HDC dc, const RECT& rect, int state)
 [[nodiscard]] int ButtonStateCount(int part)
 {
     switch (part) {
-    case BP_PUSHBUTTON: return 5;
-    case BP_RADIOBUTTON: return 8;
-    case BP_CHECKBOX: return 12;
-    case BP_GROUPBOX: return 2;
-    default: return 0;
+    case BP_PUSHBUTTON:
+        return 5;
+    case BP_RADIOBUTTON:
+        return 8;
+    case BP_CHECKBOX:
+        return 12;
+    case BP_GROUPBOX:
+        return 2;
+    default:
+        return 0;
     }
 }
 
 [[nodiscard]] bool ButtonPartDisabled(int part, int state)
 {
     switch (part) {
-    case BP_PUSHBUTTON: return state == PBS_DISABLED;
-    case BP_GROUPBOX: return state == GBS_DISABLED;
-    default: return state % 4 == 0;
+    case BP_PUSHBUTTON:
+        return state == PBS_DISABLED;
+    case BP_GROUPBOX:
+        return state == GBS_DISABLED;
+    default:
+        return state % 4 == 0;
     }
 }
 
 [[nodiscard]] COLORREF ButtonBorderColour(int part, const SchemeInks& inks)
 {
     switch (part) {
-    case BP_PUSHBUTTON: return inks.ButtonBorder;
-    case BP_GROUPBOX: return GroupBorder;
-    default: return inks.CheckBorder;
+    case BP_PUSHBUTTON:
+        return inks.ButtonBorder;
+    case BP_GROUPBOX:
+        return GroupBorder;
+    default:
+        return inks.CheckBorder;
     }
 }
 
 void PaintButtonPart(HDC dc, int part, int state, const RECT& rect, const SchemeInks& inks)
 {
     switch (part) {
-    case BP_PUSHBUTTON: PaintPushButton(dc, rect, state, inks); return;
-    case BP_RADIOBUTTON: PaintRadioButton(dc, rect, state, inks); return;
-    case BP_GROUPBOX: PaintGroupBox(dc, rect, state); return;
-    default: PaintCheckBox(dc, rect, state, inks); return;
+    case BP_PUSHBUTTON:
+        PaintPushButton(dc, rect, state, inks);
+        return;
+    case BP_RADIOBUTTON:
+        PaintRadioButton(dc, rect, state, inks);
+        return;
+    case BP_GROUPBOX:
+        PaintGroupBox(dc, rect, state);
+        return;
+    default:
+        PaintCheckBox(dc, rect, state, inks);
+        return;
     }
 }
 
@@ -256,10 +281,18 @@ void PaintArrowButton(HDC dc, const RECT& rect, int state, Pointing pointing, co
     const bool disabled = state == CBXS_DISABLED;
     const RECT face = Inside(rect);
     switch (state) {
-    case CBXS_DISABLED: Fill(dc, face, DisabledFace); break;
-    case CBXS_HOT: Gradient(dc, face, RGB(255, 255, 255), inks.DropFaceTop, Along::Down); break;
-    case CBXS_PRESSED: Gradient(dc, face, inks.DropFaceBottom, inks.DropFaceTop, Along::Down); break;
-    default: Gradient(dc, face, inks.DropFaceTop, inks.DropFaceBottom, Along::Down); break;
+    case CBXS_DISABLED:
+        Fill(dc, face, DisabledFace);
+        break;
+    case CBXS_HOT:
+        Gradient(dc, face, RGB(255, 255, 255), inks.DropFaceTop, Along::Down);
+        break;
+    case CBXS_PRESSED:
+        Gradient(dc, face, inks.DropFaceBottom, inks.DropFaceTop, Along::Down);
+        break;
+    default:
+        Gradient(dc, face, inks.DropFaceTop, inks.DropFaceBottom, Along::Down);
+        break;
     }
     RoundedOutline(dc, rect, disabled ? DisabledBorder : inks.DropBorder);
     PaintChevron(dc, rect, disabled ? DisabledBorder : inks.DropArrow, pointing);
@@ -289,11 +322,21 @@ void PaintHeaderItem(HDC dc, const RECT& rect, int state, const SchemeInks& inks
 void PaintToolBarButton(HDC dc, const RECT& rect, int state, const SchemeInks& inks)
 {
     switch (state) {
-    case TS_NORMAL: Gradient(dc, rect, BarBottom, BarTop, Along::Down); return;
-    case TS_DISABLED: Fill(dc, rect, DisabledFace); return;
-    case TS_HOT: Gradient(dc, Inside(rect), FaceTop, FaceBottom, Along::Down); break;
-    case TS_PRESSED: Gradient(dc, Inside(rect), PressedTop, PressedBottom, Along::Down); break;
-    default: Fill(dc, Inside(rect), PressedBottom); break;
+    case TS_NORMAL:
+        Gradient(dc, rect, BarBottom, BarTop, Along::Down);
+        return;
+    case TS_DISABLED:
+        Fill(dc, rect, DisabledFace);
+        return;
+    case TS_HOT:
+        Gradient(dc, Inside(rect), FaceTop, FaceBottom, Along::Down);
+        break;
+    case TS_PRESSED:
+        Gradient(dc, Inside(rect), PressedTop, PressedBottom, Along::Down);
+        break;
+    default:
+        Fill(dc, Inside(rect), PressedBottom);
+        break;
     }
     RoundedOutline(dc, rect, inks.DropBorder);
 }
@@ -334,13 +377,20 @@ void PaintChunks(HDC dc, const RECT& rect, Along along, const SchemeInks& inks)
 [[nodiscard]] int StateCount(ThemeClass themeClass, int part)
 {
     switch (themeClass) {
-    case ThemeClass::Button: return ButtonStateCount(part);
-    case ThemeClass::ComboBox: return part == CP_DROPDOWNBUTTON ? 4 : 0;
-    case ThemeClass::Edit: return part == EP_EDITTEXT ? 6 : 0;
-    case ThemeClass::Progress: return part >= PP_BAR && part <= PP_CHUNKVERT ? 1 : 0;
-    case ThemeClass::Header: return part == HP_HEADERITEM ? 3 : 0;
-    case ThemeClass::Spin: return part == SPNP_UP || part == SPNP_DOWN ? 4 : 0;
-    case ThemeClass::ToolBar: return part == TP_BUTTON ? 5 : 0;
+    case ThemeClass::Button:
+        return ButtonStateCount(part);
+    case ThemeClass::ComboBox:
+        return part == CP_DROPDOWNBUTTON ? 4 : 0;
+    case ThemeClass::Edit:
+        return part == EP_EDITTEXT ? 6 : 0;
+    case ThemeClass::Progress:
+        return part >= PP_BAR && part <= PP_CHUNKVERT ? 1 : 0;
+    case ThemeClass::Header:
+        return part == HP_HEADERITEM ? 3 : 0;
+    case ThemeClass::Spin:
+        return part == SPNP_UP || part == SPNP_DOWN ? 4 : 0;
+    case ThemeClass::ToolBar:
+        return part == TP_BUTTON ? 5 : 0;
     }
     return 0;
 }
@@ -348,13 +398,19 @@ void PaintChunks(HDC dc, const RECT& rect, Along along, const SchemeInks& inks)
 [[nodiscard]] bool Disabled(ThemeClass themeClass, int part, int state)
 {
     switch (themeClass) {
-    case ThemeClass::Button: return ButtonPartDisabled(part, state);
-    case ThemeClass::ComboBox: return state == CBXS_DISABLED;
-    case ThemeClass::Edit: return state == ETS_DISABLED;
-    case ThemeClass::Spin: return state == UPS_DISABLED;
-    case ThemeClass::ToolBar: return state == TS_DISABLED;
+    case ThemeClass::Button:
+        return ButtonPartDisabled(part, state);
+    case ThemeClass::ComboBox:
+        return state == CBXS_DISABLED;
+    case ThemeClass::Edit:
+        return state == ETS_DISABLED;
+    case ThemeClass::Spin:
+        return state == UPS_DISABLED;
+    case ThemeClass::ToolBar:
+        return state == TS_DISABLED;
     case ThemeClass::Progress:
-    case ThemeClass::Header: return false;
+    case ThemeClass::Header:
+        return false;
     }
     return false;
 }
@@ -382,28 +438,43 @@ std::optional<ThemeClass> ThemeClassOfName(std::string_view name)
     return std::nullopt;
 }
 
-bool HasPart(ThemeClass themeClass, int part, int state)
-{
-    return state >= 1 && state <= StateCount(themeClass, part);
-}
+bool HasPart(ThemeClass themeClass, int part, int state) { return state >= 1 && state <= StateCount(themeClass, part); }
 
 void PaintPart(HDC dc, ThemeClass themeClass, int part, int state, const RECT& rect, const SchemeInks& inks)
 {
     switch (themeClass) {
-    case ThemeClass::Button: PaintButtonPart(dc, part, state, rect, inks); return;
-    case ThemeClass::ComboBox: PaintArrowButton(dc, rect, state, Pointing::Down, inks); return;
+    case ThemeClass::Button:
+        PaintButtonPart(dc, part, state, rect, inks);
+        return;
+    case ThemeClass::ComboBox:
+        PaintArrowButton(dc, rect, state, Pointing::Down, inks);
+        return;
     case ThemeClass::Spin:
         PaintArrowButton(dc, rect, state, part == SPNP_UP ? Pointing::Up : Pointing::Down, inks);
         return;
-    case ThemeClass::Header: PaintHeaderItem(dc, rect, state, inks); return;
-    case ThemeClass::ToolBar: PaintToolBarButton(dc, rect, state, inks); return;
-    case ThemeClass::Edit: PaintEditText(dc, rect, state, inks); return;
+    case ThemeClass::Header:
+        PaintHeaderItem(dc, rect, state, inks);
+        return;
+    case ThemeClass::ToolBar:
+        PaintToolBarButton(dc, rect, state, inks);
+        return;
+    case ThemeClass::Edit:
+        PaintEditText(dc, rect, state, inks);
+        return;
     case ThemeClass::Progress:
         switch (part) {
-        case PP_BAR: PaintBar(dc, rect, Along::Down, inks); return;
-        case PP_BARVERT: PaintBar(dc, rect, Along::Across, inks); return;
-        case PP_CHUNK: PaintChunks(dc, rect, Along::Across, inks); return;
-        default: PaintChunks(dc, rect, Along::Down, inks); return;
+        case PP_BAR:
+            PaintBar(dc, rect, Along::Down, inks);
+            return;
+        case PP_BARVERT:
+            PaintBar(dc, rect, Along::Across, inks);
+            return;
+        case PP_CHUNK:
+            PaintChunks(dc, rect, Along::Across, inks);
+            return;
+        default:
+            PaintChunks(dc, rect, Along::Down, inks);
+            return;
         }
     }
 }
@@ -412,32 +483,45 @@ std::optional<COLORREF> PartColor(ThemeClass themeClass, int part, int state, in
 {
     const bool disabled = Disabled(themeClass, part, state);
     switch (property) {
-    case TMT_TEXTCOLOR: return disabled ? DisabledText : GetSysColor(COLOR_BTNTEXT);
+    case TMT_TEXTCOLOR:
+        return disabled ? DisabledText : GetSysColor(COLOR_BTNTEXT);
     case TMT_BORDERCOLOR:
         if (disabled)
             return DisabledBorder;
         switch (themeClass) {
-        case ThemeClass::Button: return ButtonBorderColour(part, inks);
+        case ThemeClass::Button:
+            return ButtonBorderColour(part, inks);
         case ThemeClass::ComboBox:
         case ThemeClass::Spin:
-        case ThemeClass::ToolBar: return inks.DropBorder;
-        case ThemeClass::Header: return inks.HeaderShade;
+        case ThemeClass::ToolBar:
+            return inks.DropBorder;
+        case ThemeClass::Header:
+            return inks.HeaderShade;
         case ThemeClass::Edit:
-        case ThemeClass::Progress: return inks.FieldBorder;
+        case ThemeClass::Progress:
+            return inks.FieldBorder;
         }
         return std::nullopt;
     case TMT_FILLCOLOR:
         switch (themeClass) {
-        case ThemeClass::Button: return disabled ? DisabledFace : FaceBottom;
-        case ThemeClass::ComboBox: return disabled ? DisabledFace : inks.DropFaceBottom;
-        case ThemeClass::Edit: return FieldFill(state);
-        case ThemeClass::Progress: return part >= PP_CHUNK ? inks.ChunkMiddle : BarBottom;
-        case ThemeClass::Spin: return disabled ? DisabledFace : inks.DropFaceBottom;
-        case ThemeClass::Header: return HeaderFaceBottom;
-        case ThemeClass::ToolBar: return disabled ? DisabledFace : BarTop;
+        case ThemeClass::Button:
+            return disabled ? DisabledFace : FaceBottom;
+        case ThemeClass::ComboBox:
+            return disabled ? DisabledFace : inks.DropFaceBottom;
+        case ThemeClass::Edit:
+            return FieldFill(state);
+        case ThemeClass::Progress:
+            return part >= PP_CHUNK ? inks.ChunkMiddle : BarBottom;
+        case ThemeClass::Spin:
+            return disabled ? DisabledFace : inks.DropFaceBottom;
+        case ThemeClass::Header:
+            return HeaderFaceBottom;
+        case ThemeClass::ToolBar:
+            return disabled ? DisabledFace : BarTop;
         }
         return std::nullopt;
-    default: return std::nullopt;
+    default:
+        return std::nullopt;
     }
 }
 
@@ -449,7 +533,8 @@ SIZE PartSize(ThemeClass themeClass, int part, THEMESIZE size, const RECT* rect)
         if (part == BP_CHECKBOX || part == BP_RADIOBUTTON)
             return {13, 13};
         break;
-    case ThemeClass::ComboBox: return {GetSystemMetrics(SM_CXVSCROLL), GetSystemMetrics(SM_CYVSCROLL)};
+    case ThemeClass::ComboBox:
+        return {GetSystemMetrics(SM_CXVSCROLL), GetSystemMetrics(SM_CYVSCROLL)};
     case ThemeClass::Progress:
         if (part == PP_CHUNK)
             return {ChunkLength, size == TS_DRAW ? drawn.cy : 1};
@@ -459,7 +544,8 @@ SIZE PartSize(ThemeClass themeClass, int part, THEMESIZE size, const RECT* rect)
     case ThemeClass::Edit:
     case ThemeClass::Header:
     case ThemeClass::Spin:
-    case ThemeClass::ToolBar: break;
+    case ThemeClass::ToolBar:
+        break;
     }
     // Borders and faces stretch: at least their frame, or all they are given.
     return size == TS_DRAW ? drawn : SIZE{4, 4};

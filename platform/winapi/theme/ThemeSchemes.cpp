@@ -65,9 +65,6 @@ const SchemeInks& InksOfScheme(std::string_view colorName)
     return Blue;
 }
 
-const SchemeInks& CurrentInks()
-{
-    return InksOfScheme(CurrentVisualStyleSetting().colorName);
-}
+const SchemeInks& CurrentInks() { return InksOfScheme(CurrentVisualStyleSetting().colorName); }
 
 } // namespace winapi_theme::detail

@@ -150,10 +150,7 @@ ATOM GlobalAddAtomA(LPCSTR lpString)
     return AtomTable::Instance().Add(lpString, true);
 }
 
-ATOM GlobalDeleteAtom(ATOM nAtom)
-{
-    return AtomTable::Instance().Delete(nAtom);
-}
+ATOM GlobalDeleteAtom(ATOM nAtom) { return AtomTable::Instance().Delete(nAtom); }
 
 ATOM GlobalFindAtomA(LPCSTR lpString)
 {

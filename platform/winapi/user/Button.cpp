@@ -1,7 +1,7 @@
+#include "platform/winapi/gdi/Gdi.h"
 #include "platform/winapi/user/ButtonInternals.h"
 #include "platform/winapi/user/ControlInstance.h"
 #include "platform/winapi/user/ControlPaint.h"
-#include "platform/winapi/gdi/Gdi.h"
 
 #include <algorithm>
 
@@ -287,7 +287,4 @@ private:
 
 } // namespace
 
-void RegisterButtonClass()
-{
-    (void)RegisterControlInstanceClass<ButtonWindow>(WC_BUTTONA, CS_DBLCLKS);
-}
+void RegisterButtonClass() { (void)RegisterControlInstanceClass<ButtonWindow>(WC_BUTTONA, CS_DBLCLKS); }

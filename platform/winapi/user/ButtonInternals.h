@@ -11,7 +11,7 @@ namespace winapi_user::detail {
 // What a button remembers between messages.
 struct ButtonState {
     WPARAM check = BST_UNCHECKED;
-    bool pushed = false;   // drawn pressed (BST_PUSHED)
+    bool pushed = false; // drawn pressed (BST_PUSHED)
     bool focused = false;
     bool tracking = false; // the mouse or the space bar holds the button down
     HotTracker hot;        // the pointer is over it

@@ -1,10 +1,10 @@
-#include "platform/winapi/user/ButtonInternals.h"
 #include "platform/winapi/gdi/DrawHelpers.h"
 #include "platform/winapi/gdi/Font.h"
 #include "platform/winapi/gdi/Gdi.h"
 #include "platform/winapi/gdi/GdiOwners.h"
 #include "platform/winapi/gdi/SysColors.h"
 #include "platform/winapi/gdi/Text.h"
+#include "platform/winapi/user/ButtonInternals.h"
 
 #include <algorithm>
 #include <atomic>
@@ -35,8 +35,8 @@ class ButtonPainter {
 public:
     ButtonPainter(const ControlInstance& button, HDC dc, const winapi_user::detail::ButtonState& state)
         : m_button(button), m_hwnd(button.Window()), m_dc(dc), m_state(state),
-          m_style(static_cast<DWORD>(GetWindowLongA(m_hwnd, GWL_STYLE))),
-          m_enabled(IsWindowEnabled(m_hwnd) != FALSE), m_text(WindowText(m_hwnd))
+          m_style(static_cast<DWORD>(GetWindowLongA(m_hwnd, GWL_STYLE))), m_enabled(IsWindowEnabled(m_hwnd) != FALSE),
+          m_text(WindowText(m_hwnd))
     {
         (void)GetClientRect(m_hwnd, &m_client);
     }
@@ -223,10 +223,18 @@ private:
     {
         UINT format = (m_style & BS_MULTILINE) ? DT_WORDBREAK : DT_SINGLELINE;
         switch (m_style & BS_CENTER) {
-        case BS_LEFT: format |= DT_LEFT; break;
-        case BS_RIGHT: format |= DT_RIGHT; break;
-        case BS_CENTER: format |= DT_CENTER; break;
-        default: format |= horizontal; break;
+        case BS_LEFT:
+            format |= DT_LEFT;
+            break;
+        case BS_RIGHT:
+            format |= DT_RIGHT;
+            break;
+        case BS_CENTER:
+            format |= DT_CENTER;
+            break;
+        default:
+            format |= horizontal;
+            break;
         }
         return format;
     }
@@ -242,7 +250,7 @@ private:
         (void)DrawTextA(m_dc, m_text.c_str(), -1, &placed, format | DT_CALCRECT);
         const int width = std::min(placed.right - placed.left, area.right - area.left);
         const int height = std::min(placed.bottom - placed.top, area.bottom - area.top);
-        placed.left = (format & DT_CENTER) ? area.left + (area.right - area.left - width) / 2
+        placed.left = (format & DT_CENTER)  ? area.left + (area.right - area.left - width) / 2
                       : (format & DT_RIGHT) ? area.right - width
                                             : area.left;
         placed.top = (m_style & BS_VCENTER) == BS_TOP      ? area.top

@@ -53,10 +53,7 @@ void RestartBlink()
         (void)SetTimer(t_caret.hwnd, BLINK_TIMER, g_blinkTime, BlinkProc);
 }
 
-bool Owns(HWND hwnd)
-{
-    return t_caret.hwnd && (!hwnd || hwnd == t_caret.hwnd);
-}
+bool Owns(HWND hwnd) { return t_caret.hwnd && (!hwnd || hwnd == t_caret.hwnd); }
 
 } // namespace
 
@@ -150,10 +147,7 @@ BOOL GetCaretPos(LPPOINT lpPoint)
     return TRUE;
 }
 
-UINT GetCaretBlinkTime()
-{
-    return g_blinkTime;
-}
+UINT GetCaretBlinkTime() { return g_blinkTime; }
 
 BOOL SetCaretBlinkTime(UINT uMSeconds)
 {

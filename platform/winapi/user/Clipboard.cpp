@@ -33,8 +33,9 @@ class FormatNames {
 public:
     UINT Register(const std::string& name)
     {
-        const auto it = std::find_if(m_names.begin(), m_names.end(),
-                                     [&](const std::string& known) { return strcasecmp(known.c_str(), name.c_str()) == 0; });
+        const auto it = std::find_if(m_names.begin(), m_names.end(), [&](const std::string& known) {
+            return strcasecmp(known.c_str(), name.c_str()) == 0;
+        });
         if (it != m_names.end())
             return CF_REGISTEREDFIRST + static_cast<UINT>(it - m_names.begin());
         if (CF_REGISTEREDFIRST + m_names.size() > 0xFFFF)
@@ -65,8 +66,9 @@ public:
             return Fail<BOOL>(ERROR_INVALID_WINDOW_HANDLE);
         std::lock_guard lock(m_mutex);
         if (m_open)
-            return m_openThread == std::this_thread::get_id() && m_openWindow == window ? TRUE
-                                                                                         : Fail<BOOL>(ERROR_ACCESS_DENIED);
+            return m_openThread == std::this_thread::get_id() && m_openWindow == window
+                       ? TRUE
+                       : Fail<BOOL>(ERROR_ACCESS_DENIED);
         m_open = true;
         m_openThread = std::this_thread::get_id();
         m_openWindow = window;
@@ -133,7 +135,8 @@ public:
         NoticeLoss(lock);
         if (const auto it = FindEntry(format); it != m_entries.end())
             return it->handle;
-        if (const auto it = std::find_if(m_rendered.begin(), m_rendered.end(), [&](const Entry& e) { return e.format == format; });
+        if (const auto it =
+                std::find_if(m_rendered.begin(), m_rendered.end(), [&](const Entry& e) { return e.format == format; });
             it != m_rendered.end())
             return it->handle;
         const HANDLE handle = m_ours ? Synthesise(format) : ReadForeign(format);
@@ -219,7 +222,8 @@ private:
 
     [[nodiscard]] HANDLE HandleOf(UINT format) const
     {
-        const auto it = std::find_if(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.format == format; });
+        const auto it =
+            std::find_if(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.format == format; });
         return it == m_entries.end() ? nullptr : it->handle;
     }
 

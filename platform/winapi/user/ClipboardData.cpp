@@ -76,10 +76,7 @@ private:
 
 } // namespace
 
-bool IsTextFormat(UINT format)
-{
-    return format == CF_TEXT || format == CF_OEMTEXT || format == CF_UNICODETEXT;
-}
+bool IsTextFormat(UINT format) { return format == CF_TEXT || format == CF_OEMTEXT || format == CF_UNICODETEXT; }
 
 bool IsGdiFormat(UINT format)
 {
@@ -188,8 +185,9 @@ HGLOBAL DibOfBitmap(HBITMAP bitmap)
         const LockedBlock locked(block);
         std::memcpy(locked.Data(), &header, sizeof header);
         const ScreenDC screen;
-        copied = GetDIBits(screen.Get(), bitmap, 0, static_cast<UINT>(info.bmHeight), locked.Data() + sizeof header + table,
-                           reinterpret_cast<BITMAPINFO*>(locked.Data()), DIB_RGB_COLORS) == info.bmHeight;
+        copied = GetDIBits(screen.Get(), bitmap, 0, static_cast<UINT>(info.bmHeight),
+                           locked.Data() + sizeof header + table, reinterpret_cast<BITMAPINFO*>(locked.Data()),
+                           DIB_RGB_COLORS) == info.bmHeight;
     }
     if (!copied)
         return GlobalFree(block);

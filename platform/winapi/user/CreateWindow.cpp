@@ -42,10 +42,7 @@ void PlaceDefault(CREATESTRUCTA& cs, bool topLevelOverlapped)
     }
 }
 
-bool WantsMinMaxInfo(DWORD style)
-{
-    return (style & WS_THICKFRAME) || !(style & (WS_POPUP | WS_CHILD));
-}
+bool WantsMinMaxInfo(DWORD style) { return (style & WS_THICKFRAME) || !(style & (WS_POPUP | WS_CHILD)); }
 
 void ApplyMinMaxInfo(HWND hwnd, CREATESTRUCTA& cs)
 {
@@ -59,8 +56,8 @@ void NotifyParents(const detail::Window& window, UINT event)
 {
     if (!(window.style & WS_CHILD))
         return;
-    for (auto current = detail::FindWindowObject(window.handle); current && (current->style & WS_CHILD) &&
-                                                                  !(current->exStyle & WS_EX_NOPARENTNOTIFY);) {
+    for (auto current = detail::FindWindowObject(window.handle);
+         current && (current->style & WS_CHILD) && !(current->exStyle & WS_EX_NOPARENTNOTIFY);) {
         const HWND parent = current->parent;
         (void)SendMessageA(parent, WM_PARENTNOTIFY, MAKEWPARAM(static_cast<WORD>(event), static_cast<WORD>(window.id)),
                            reinterpret_cast<LPARAM>(window.handle));
@@ -80,15 +77,12 @@ void Discard(detail::Window& window)
 
 namespace winapi_user::detail {
 
-void NotifyParentsOfChild(const Window& window, UINT event)
-{
-    NotifyParents(window, event);
-}
+void NotifyParentsOfChild(const Window& window, UINT event) { NotifyParents(window, event); }
 
 } // namespace winapi_user::detail
 
-HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int X, int Y,
-                     int nWidth, int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE hInstance, LPVOID lpParam)
+HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int X, int Y, int nWidth,
+                     int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE hInstance, LPVOID lpParam)
 {
     const auto windowClass = detail::FindClass(lpClassName);
     if (!windowClass) {
@@ -131,8 +125,8 @@ HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, D
     // top-level window comes to the top.
     detail::LinkWindow(*window, child ? HWND_BOTTOM : HWND_TOP);
 
-    CREATESTRUCTA cs{lpParam, hInstance,     hMenu,         hWndParent,       nHeight, nWidth,
-                     Y,       X,             static_cast<LONG>(dwStyle), lpWindowName, lpClassName, dwExStyle};
+    CREATESTRUCTA cs{lpParam,      hInstance,   hMenu,    hWndParent, nHeight, nWidth, Y, X, static_cast<LONG>(dwStyle),
+                     lpWindowName, lpClassName, dwExStyle};
     PlaceDefault(cs, !child && !(dwStyle & WS_POPUP));
     CBT_CREATEWNDA cbt{&cs, child ? HWND_BOTTOM : HWND_TOP};
     if (detail::CallHooks(WH_CBT, HCBT_CREATEWND, reinterpret_cast<WPARAM>(hwnd), reinterpret_cast<LPARAM>(&cbt))) {

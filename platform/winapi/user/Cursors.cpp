@@ -1,8 +1,8 @@
+#include "platform/winapi/user/Cursors.h"
 #include "platform/winapi/display/DisplayBackend.h"
 #include "platform/winapi/gdi/Gdi.h"
 #include "platform/winapi/gdi/GdiOwners.h"
 #include "platform/winapi/gdi/Icons.h"
-#include "platform/winapi/user/Cursors.h"
 #include "platform/winapi/user/DisplayLink.h"
 #include "platform/winapi/user/MessageSources.h"
 
@@ -34,10 +34,7 @@ std::array<char, STANDARD_CURSORS.size()> g_standardTokens{};
 std::atomic<HCURSOR> g_current{nullptr};
 std::atomic<int> g_showCount{0};
 
-HCURSOR StandardHandle(std::size_t index)
-{
-    return reinterpret_cast<HCURSOR>(&g_standardTokens[index]);
-}
+HCURSOR StandardHandle(std::size_t index) { return reinterpret_cast<HCURSOR>(&g_standardTokens[index]); }
 
 StandardCursor ShapeOf(HCURSOR cursor)
 {
@@ -147,10 +144,7 @@ HCURSOR SetCursor(HCURSOR hCursor)
     return previous;
 }
 
-HCURSOR GetCursor()
-{
-    return g_current;
-}
+HCURSOR GetCursor() { return g_current; }
 
 int ShowCursor(BOOL bShow)
 {

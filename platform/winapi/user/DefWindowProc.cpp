@@ -17,10 +17,7 @@ namespace detail = winapi_user::detail;
 
 namespace {
 
-bool HasCaption(const detail::Window& window)
-{
-    return (window.style & WS_CAPTION) == WS_CAPTION;
-}
+bool HasCaption(const detail::Window& window) { return (window.style & WS_CAPTION) == WS_CAPTION; }
 
 // The frame is drawn at once, not through WM_NCPAINT, as Win32's default does for activation and
 // title changes.
@@ -105,7 +102,8 @@ LRESULT GetText(const detail::Window& window, WPARAM size, LPSTR buffer)
 
 LRESULT CalcSize(const detail::Window& window, WPARAM calcValidRects, LPARAM lParam)
 {
-    RECT* rect = calcValidRects ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0] : reinterpret_cast<RECT*>(lParam);
+    RECT* rect = calcValidRects ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0]
+                                : reinterpret_cast<RECT*>(lParam);
     if (rect)
         *rect = detail::DefaultClientRect(window, *rect);
     return 0;
@@ -121,8 +119,10 @@ void ClampToTrackSize(detail::Window& window, WINDOWPOS& pos)
     (void)SendMessageA(window.handle, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
     if (window.style & (WS_MINIMIZE | WS_MAXIMIZE))
         return;
-    pos.cx = std::clamp<int>(pos.cx, std::min<int>(info.ptMinTrackSize.x, info.ptMaxTrackSize.x), info.ptMaxTrackSize.x);
-    pos.cy = std::clamp<int>(pos.cy, std::min<int>(info.ptMinTrackSize.y, info.ptMaxTrackSize.y), info.ptMaxTrackSize.y);
+    pos.cx =
+        std::clamp<int>(pos.cx, std::min<int>(info.ptMinTrackSize.x, info.ptMaxTrackSize.x), info.ptMaxTrackSize.x);
+    pos.cy =
+        std::clamp<int>(pos.cy, std::min<int>(info.ptMinTrackSize.y, info.ptMaxTrackSize.y), info.ptMaxTrackSize.y);
 }
 
 void PositionChanged(detail::Window& window, const WINDOWPOS& pos)
@@ -132,12 +132,12 @@ void PositionChanged(detail::Window& window, const WINDOWPOS& pos)
     if (!(pos.flags & SWP_NOCLIENTMOVE))
         (void)SendMessageA(hwnd, WM_MOVE, 0, MAKELPARAM(static_cast<WORD>(client.left), static_cast<WORD>(client.top)));
     if (!(pos.flags & SWP_NOCLIENTSIZE) || (pos.flags & SWP_STATECHANGED)) {
-        const WPARAM kind = (window.style & WS_MINIMIZE) ? SIZE_MINIMIZED
+        const WPARAM kind = (window.style & WS_MINIMIZE)   ? SIZE_MINIMIZED
                             : (window.style & WS_MAXIMIZE) ? SIZE_MAXIMIZED
                                                            : SIZE_RESTORED;
-        (void)SendMessageA(hwnd, WM_SIZE, kind,
-                           MAKELPARAM(static_cast<WORD>(client.right - client.left),
-                                      static_cast<WORD>(client.bottom - client.top)));
+        (void)SendMessageA(
+            hwnd, WM_SIZE, kind,
+            MAKELPARAM(static_cast<WORD>(client.right - client.left), static_cast<WORD>(client.bottom - client.top)));
     }
 }
 

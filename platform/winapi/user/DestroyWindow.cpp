@@ -112,10 +112,7 @@ BOOL IsWindow(HWND hWnd)
     return window ? TRUE : FALSE;
 }
 
-HWND GetDesktopWindow()
-{
-    return detail::Desktop().handle;
-}
+HWND GetDesktopWindow() { return detail::Desktop().handle; }
 
 DWORD GetWindowThreadProcessId(HWND hWnd, LPDWORD lpdwProcessId)
 {

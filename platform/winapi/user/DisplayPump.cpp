@@ -46,10 +46,7 @@ public:
     }
 
 private:
-    DisplayWatcher()
-        : m_interrupt(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC))
-    {
-    }
+    DisplayWatcher() : m_interrupt(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
 
     void Run()
     {
@@ -92,19 +89,13 @@ private:
     std::thread m_thread;
 };
 
-bool OnDisplayThread()
-{
-    return g_displayThread != 0 && g_displayThread == GetCurrentThreadId();
-}
+bool OnDisplayThread() { return g_displayThread != 0 && g_displayThread == GetCurrentThreadId(); }
 
 } // namespace
 
 namespace winapi_user::detail {
 
-void UseDisplayOnThisThread()
-{
-    g_displayThread = GetCurrentThreadId();
-}
+void UseDisplayOnThisThread() { g_displayThread = GetCurrentThreadId(); }
 
 void PumpDisplayEvents()
 {

@@ -14,15 +14,9 @@ TopLevelKind KindOf(const Window& window)
 
 } // namespace
 
-WindowId WindowIdOf(HWND hwnd)
-{
-    return static_cast<WindowId>(reinterpret_cast<ULONG_PTR>(hwnd));
-}
+WindowId WindowIdOf(HWND hwnd) { return static_cast<WindowId>(reinterpret_cast<ULONG_PTR>(hwnd)); }
 
-HWND WindowOfId(WindowId id)
-{
-    return reinterpret_cast<HWND>(static_cast<ULONG_PTR>(id));
-}
+HWND WindowOfId(WindowId id) { return reinterpret_cast<HWND>(static_cast<ULONG_PTR>(id)); }
 
 void AnnounceTopLevel(Window& window)
 {
@@ -38,25 +32,16 @@ void AnnounceTopLevel(Window& window)
         MirrorShape(window);
 }
 
-void MirrorPlacement(Window& window)
-{
-    Display().MoveTopLevel(WindowIdOf(window.handle), window.windowRect);
-}
+void MirrorPlacement(Window& window) { Display().MoveTopLevel(WindowIdOf(window.handle), window.windowRect); }
 
 void MirrorVisibility(Window& window)
 {
     Display().ShowTopLevel(WindowIdOf(window.handle), (window.style & WS_VISIBLE) != 0);
 }
 
-void MirrorTitle(Window& window)
-{
-    Display().SetTitle(WindowIdOf(window.handle), window.text);
-}
+void MirrorTitle(Window& window) { Display().SetTitle(WindowIdOf(window.handle), window.text); }
 
-void MirrorOwner(Window& window)
-{
-    Display().SetOwner(WindowIdOf(window.handle), WindowIdOf(window.owner));
-}
+void MirrorOwner(Window& window) { Display().SetOwner(WindowIdOf(window.handle), WindowIdOf(window.owner)); }
 
 void MirrorActivation(HWND hwnd)
 {

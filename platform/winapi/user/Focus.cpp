@@ -41,15 +41,9 @@ HWND OwnOrNull(HWND hwnd)
     return window && window->threadId == GetCurrentThreadId() ? hwnd : nullptr;
 }
 
-bool Within(HWND ancestor, HWND hwnd)
-{
-    return hwnd && (hwnd == ancestor || IsChild(ancestor, hwnd));
-}
+bool Within(HWND ancestor, HWND hwnd) { return hwnd && (hwnd == ancestor || IsChild(ancestor, hwnd)); }
 
-WPARAM ActivateState(WORD state, HWND hwnd)
-{
-    return MAKEWPARAM(state, static_cast<WORD>(IsIconic(hwnd) ? 1 : 0));
-}
+WPARAM ActivateState(WORD state, HWND hwnd) { return MAKEWPARAM(state, static_cast<WORD>(IsIconic(hwnd) ? 1 : 0)); }
 
 void SendActivateApp(HWND anyWindowOfThread, bool active, DWORD otherThread)
 {
@@ -82,13 +76,12 @@ HWND Activate(HWND hwnd, bool byMouse)
     if (hwnd == previous)
         return previous;
     CBTACTIVATESTRUCT info{byMouse ? TRUE : FALSE, previous};
-    if (hwnd && detail::CallHooks(WH_CBT, HCBT_ACTIVATE, reinterpret_cast<WPARAM>(hwnd),
-                                  reinterpret_cast<LPARAM>(&info)))
+    if (hwnd &&
+        detail::CallHooks(WH_CBT, HCBT_ACTIVATE, reinterpret_cast<WPARAM>(hwnd), reinterpret_cast<LPARAM>(&info)))
         return nullptr;
     if (previous) {
         (void)SendMessageA(previous, WM_NCACTIVATE, FALSE, 0);
-        (void)SendMessageA(previous, WM_ACTIVATE, ActivateState(WA_INACTIVE, previous),
-                           reinterpret_cast<LPARAM>(hwnd));
+        (void)SendMessageA(previous, WM_ACTIVATE, ActivateState(WA_INACTIVE, previous), reinterpret_cast<LPARAM>(hwnd));
     }
     (void)Exchange(&InputOwners::active, hwnd);
     if (previous && !hwnd && IsWindow(previous))
@@ -111,10 +104,7 @@ HWND Activate(HWND hwnd, bool byMouse)
 
 namespace winapi_user::detail {
 
-HWND ActivateByMouse(HWND topLevel)
-{
-    return Activate(topLevel, true);
-}
+HWND ActivateByMouse(HWND topLevel) { return Activate(topLevel, true); }
 
 void ForgetWindow(HWND hwnd)
 {
@@ -159,10 +149,7 @@ HWND SetActiveWindow(HWND hWnd)
     return Activate(hWnd, false);
 }
 
-HWND GetActiveWindow()
-{
-    return OwnOrNull(Read(&InputOwners::active));
-}
+HWND GetActiveWindow() { return OwnOrNull(Read(&InputOwners::active)); }
 
 BOOL SetForegroundWindow(HWND hWnd)
 {
@@ -172,10 +159,7 @@ BOOL SetForegroundWindow(HWND hWnd)
     return GetActiveWindow() == GetAncestor(hWnd, GA_ROOT) ? TRUE : FALSE;
 }
 
-HWND GetForegroundWindow()
-{
-    return Read(&InputOwners::active);
-}
+HWND GetForegroundWindow() { return Read(&InputOwners::active); }
 
 HWND SetFocus(HWND hWnd)
 {
@@ -205,10 +189,7 @@ HWND SetFocus(HWND hWnd)
     return previous;
 }
 
-HWND GetFocus()
-{
-    return OwnOrNull(Read(&InputOwners::focus));
-}
+HWND GetFocus() { return OwnOrNull(Read(&InputOwners::focus)); }
 
 HWND SetCapture(HWND hWnd)
 {
@@ -228,10 +209,7 @@ BOOL ReleaseCapture()
     return TRUE;
 }
 
-HWND GetCapture()
-{
-    return OwnOrNull(Read(&InputOwners::capture));
-}
+HWND GetCapture() { return OwnOrNull(Read(&InputOwners::capture)); }
 
 BOOL EnableWindow(HWND hWnd, BOOL bEnable)
 {

@@ -21,8 +21,9 @@ HWND ChildUnder(const detail::Window& parent, POINT screenPoint)
             !detail::ShapeContains(*window, screenPoint))
             continue;
         if (window->threadId == GetCurrentThreadId() &&
-            SendMessageA(child, WM_NCHITTEST, 0, MAKELPARAM(static_cast<WORD>(screenPoint.x),
-                                                           static_cast<WORD>(screenPoint.y))) == HTTRANSPARENT)
+            SendMessageA(child, WM_NCHITTEST, 0,
+                         MAKELPARAM(static_cast<WORD>(screenPoint.x), static_cast<WORD>(screenPoint.y))) ==
+                HTTRANSPARENT)
             continue;
         if (window->style & WS_DISABLED)
             return &parent == &detail::Desktop() ? child : parent.handle;
@@ -44,10 +45,7 @@ BOOL SetRect(LPRECT lprc, int xLeft, int yTop, int xRight, int yBottom)
     return TRUE;
 }
 
-BOOL SetRectEmpty(LPRECT lprc)
-{
-    return SetRect(lprc, 0, 0, 0, 0);
-}
+BOOL SetRectEmpty(LPRECT lprc) { return SetRect(lprc, 0, 0, 0, 0); }
 
 BOOL CopyRect(LPRECT lprcDst, const RECT* lprcSrc)
 {
@@ -57,15 +55,9 @@ BOOL CopyRect(LPRECT lprcDst, const RECT* lprcSrc)
     return TRUE;
 }
 
-BOOL IsRectEmpty(const RECT* lprc)
-{
-    return !lprc || lprc->right <= lprc->left || lprc->bottom <= lprc->top;
-}
+BOOL IsRectEmpty(const RECT* lprc) { return !lprc || lprc->right <= lprc->left || lprc->bottom <= lprc->top; }
 
-BOOL PtInRect(const RECT* lprc, POINT pt)
-{
-    return lprc && Inside(*lprc, pt);
-}
+BOOL PtInRect(const RECT* lprc, POINT pt) { return lprc && Inside(*lprc, pt); }
 
 BOOL OffsetRect(LPRECT lprc, int dx, int dy)
 {
@@ -170,10 +162,7 @@ int MapWindowPoints(HWND hWndFrom, HWND hWndTo, LPPOINT lpPoints, UINT cPoints)
     return MAKELONG(static_cast<WORD>(dx), static_cast<WORD>(dy));
 }
 
-HWND WindowFromPoint(POINT Point)
-{
-    return ChildUnder(detail::Desktop(), Point);
-}
+HWND WindowFromPoint(POINT Point) { return ChildUnder(detail::Desktop(), Point); }
 
 HWND ChildWindowFromPointEx(HWND hwnd, POINT pt, UINT flags)
 {
@@ -200,10 +189,7 @@ HWND ChildWindowFromPointEx(HWND hwnd, POINT pt, UINT flags)
     return hwnd;
 }
 
-HWND ChildWindowFromPoint(HWND hWndParent, POINT Point)
-{
-    return ChildWindowFromPointEx(hWndParent, Point, CWP_ALL);
-}
+HWND ChildWindowFromPoint(HWND hWndParent, POINT Point) { return ChildWindowFromPointEx(hWndParent, Point, CWP_ALL); }
 
 BOOL AdjustWindowRectEx(LPRECT lpRect, DWORD dwStyle, BOOL bMenu, DWORD dwExStyle)
 {

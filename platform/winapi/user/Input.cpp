@@ -98,10 +98,7 @@ UINT ButtonMessage(MouseButton button, bool down)
 
 constexpr UINT CLIENT_TO_NC = WM_LBUTTONDOWN - WM_NCLBUTTONDOWN;
 
-LPARAM PointParam(POINT pt)
-{
-    return MAKELPARAM(static_cast<WORD>(pt.x), static_cast<WORD>(pt.y));
-}
+LPARAM PointParam(POINT pt) { return MAKELPARAM(static_cast<WORD>(pt.x), static_cast<WORD>(pt.y)); }
 
 detail::InputMessage MakeInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, const DisplayEvent& event)
 {
@@ -153,11 +150,10 @@ bool MouseActivate(HWND target, LRESULT hit, UINT message)
     const HWND top = GetAncestor(target, GA_ROOT);
     if (!top || top == GetActiveWindow())
         return false;
-    const LRESULT answer =
-        SendMessageA(target, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top), MAKELPARAM(static_cast<WORD>(hit), static_cast<WORD>(message)));
+    const LRESULT answer = SendMessageA(target, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top),
+                                        MAKELPARAM(static_cast<WORD>(hit), static_cast<WORD>(message)));
     const auto topWindow = detail::FindWindowObject(top);
-    if ((answer == MA_ACTIVATE || answer == MA_ACTIVATEANDEAT) && topWindow &&
-        !(topWindow->exStyle & WS_EX_NOACTIVATE))
+    if ((answer == MA_ACTIVATE || answer == MA_ACTIVATEANDEAT) && topWindow && !(topWindow->exStyle & WS_EX_NOACTIVATE))
         (void)detail::ActivateByMouse(top);
     return answer == MA_ACTIVATEANDEAT || answer == MA_NOACTIVATEANDEAT;
 }
@@ -248,7 +244,8 @@ std::vector<detail::InputMessage> ResolveMouse(const MSG& raw)
     POINT point = screen;
     if (client)
         (void)ScreenToClient(target, &point);
-    messages.push_back(MouseMessage(target, message, client ? raw.wParam : static_cast<WPARAM>(hit), PointParam(point), raw));
+    messages.push_back(
+        MouseMessage(target, message, client ? raw.wParam : static_cast<WPARAM>(hit), PointParam(point), raw));
     return messages;
 }
 
@@ -283,16 +280,14 @@ void WheelEvent(const DisplayEvent& event)
         target = GetActiveWindow();
     if (!target)
         return;
-    const WPARAM wParam = MAKEWPARAM(static_cast<WORD>(MouseKeys(event.modifiers)), static_cast<WORD>(event.wheelDelta));
+    const WPARAM wParam =
+        MAKEWPARAM(static_cast<WORD>(MouseKeys(event.modifiers)), static_cast<WORD>(event.wheelDelta));
     PostInput(target, WM_MOUSEWHEEL, wParam, PointParam(POINT{event.screenX, event.screenY}), event);
 }
 
 // Keys never reach a disabled window, nor one inside a disabled window: Alt+F4 on the owner of
 // a modal box would close it from under the box.
-bool TakesKeyboard(HWND target)
-{
-    return target && IsWindowEnabled(GetAncestor(target, GA_ROOT));
-}
+bool TakesKeyboard(HWND target) { return target && IsWindowEnabled(GetAncestor(target, GA_ROOT)); }
 
 constexpr DWORD KEY_RELEASED = 1u << 31;
 

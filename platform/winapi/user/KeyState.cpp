@@ -80,15 +80,9 @@ std::optional<ButtonChange> ButtonChangeOf(UINT message)
     }
 }
 
-bool IsKeyDownMessage(UINT message)
-{
-    return message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
-}
+bool IsKeyDownMessage(UINT message) { return message == WM_KEYDOWN || message == WM_SYSKEYDOWN; }
 
-bool IsKeyMessage(UINT message)
-{
-    return IsKeyDownMessage(message) || message == WM_KEYUP || message == WM_SYSKEYUP;
-}
+bool IsKeyMessage(UINT message) { return IsKeyDownMessage(message) || message == WM_KEYUP || message == WM_SYSKEYUP; }
 
 bool SameMessage(const MSG& a, const MSG& b)
 {
@@ -156,10 +150,7 @@ void NoteInputRetrieved(const InputMessage& input)
     }
 }
 
-void NoteMessageRetrieved(const MSG& msg)
-{
-    t_input.lastMessage = msg;
-}
+void NoteMessageRetrieved(const MSG& msg) { t_input.lastMessage = msg; }
 
 } // namespace winapi_user::detail
 
@@ -199,10 +190,7 @@ BOOL GetCursorPos(LPPOINT lpPoint)
     return TRUE;
 }
 
-LONG GetMessageTime()
-{
-    return static_cast<LONG>(t_input.lastMessage.time);
-}
+LONG GetMessageTime() { return static_cast<LONG>(t_input.lastMessage.time); }
 
 DWORD GetMessagePos()
 {

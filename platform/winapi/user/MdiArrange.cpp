@@ -82,7 +82,8 @@ LRESULT MdiClient::Cascade(WPARAM how)
     std::reverse(children.begin(), children.end());
     const RECT area = ClientArea(Window());
     const CascadeSteps cascade(area);
-    const std::size_t stacks = std::max<std::size_t>(1, (children.size() + cascade.PerStack() - 1) / cascade.PerStack());
+    const std::size_t stacks =
+        std::max<std::size_t>(1, (children.size() + cascade.PerStack() - 1) / cascade.PerStack());
     const int column = (area.right - area.left) / static_cast<int>(stacks);
     const SIZE size = cascade.WindowSize(column, area.bottom - area.top);
     for (std::size_t index = 0; index < children.size(); ++index) {

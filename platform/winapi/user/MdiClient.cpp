@@ -10,10 +10,7 @@ namespace winapi_user::detail {
 
 namespace {
 
-bool IsShownChild(HWND child)
-{
-    return (GetWindowLongA(child, GWL_STYLE) & WS_VISIBLE) != 0;
-}
+bool IsShownChild(HWND child) { return (GetWindowLongA(child, GWL_STYLE) & WS_VISIBLE) != 0; }
 
 bool FrameIsActive(HWND client)
 {
@@ -39,10 +36,7 @@ MdiClient::MdiClient(HWND window, const CREATESTRUCTA& create)
     }
 }
 
-HWND MdiClient::Maximised() const
-{
-    return m_active && IsZoomed(m_active) ? m_active : nullptr;
-}
+HWND MdiClient::Maximised() const { return m_active && IsZoomed(m_active) ? m_active : nullptr; }
 
 HWND MdiClient::ChildOfCommand(UINT id) const
 {
@@ -54,7 +48,8 @@ HWND MdiClient::ListedChild(std::size_t slot) const
     if (slot >= std::min(m_children.size(), LISTED_CHILDREN))
         return nullptr;
     const auto active = std::find(m_children.begin(), m_children.end(), m_active);
-    const bool activeBeyond = active != m_children.end() && active - m_children.begin() >= static_cast<std::ptrdiff_t>(LISTED_CHILDREN);
+    const bool activeBeyond = active != m_children.end() &&
+                              active - m_children.begin() >= static_cast<std::ptrdiff_t>(LISTED_CHILDREN);
     return slot == LISTED_CHILDREN - 1 && activeBeyond ? m_active : m_children[slot];
 }
 
@@ -150,7 +145,8 @@ void MdiClient::Activate(HWND child)
     const bool maximised = Maximised() != nullptr;
     if (previous) {
         (void)SendMessageA(previous, WM_NCACTIVATE, FALSE, 0);
-        (void)SendMessageA(previous, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(previous), reinterpret_cast<LPARAM>(child));
+        (void)SendMessageA(previous, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(previous),
+                           reinterpret_cast<LPARAM>(child));
     }
     m_active = child;
     if (!child || !IsWindow(child)) {
@@ -311,7 +307,8 @@ LRESULT MdiClient::Handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_PARENTNOTIFY:
         if (LOWORD(wParam) == WM_DESTROY)
             Forget(reinterpret_cast<HWND>(lParam));
-        else if (LOWORD(wParam) == WM_LBUTTONDOWN || LOWORD(wParam) == WM_RBUTTONDOWN || LOWORD(wParam) == WM_MBUTTONDOWN)
+        else if (LOWORD(wParam) == WM_LBUTTONDOWN || LOWORD(wParam) == WM_RBUTTONDOWN ||
+                 LOWORD(wParam) == WM_MBUTTONDOWN)
             ActivateAt(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         return 0;
     case WM_LBUTTONDOWN:
@@ -328,10 +325,7 @@ LRESULT MdiClient::Handle(UINT message, WPARAM wParam, LPARAM lParam)
     }
 }
 
-MdiClient* MdiClientOf(HWND client)
-{
-    return dynamic_cast<MdiClient*>(InstanceOf(client));
-}
+MdiClient* MdiClientOf(HWND client) { return dynamic_cast<MdiClient*>(InstanceOf(client)); }
 
 } // namespace winapi_user::detail
 

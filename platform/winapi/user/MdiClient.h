@@ -91,7 +91,7 @@ private:
     UINT m_firstChildId;
     std::vector<HWND> m_children; // in creation order: the window menu's order and the ids'
     HWND m_active = nullptr;
-    HWND m_buttonsOf = nullptr;   // the maximised child whose buttons the frame's menu carries
+    HWND m_buttonsOf = nullptr; // the maximised child whose buttons the frame's menu carries
     HMENU m_buttonsMenu = nullptr;
     DWORD m_scrollBars; // the WS_HSCROLL and WS_VSCROLL the client was made with: the bars it may show
     std::optional<std::string> m_frameText; // the frame's own text while it shows a child's title

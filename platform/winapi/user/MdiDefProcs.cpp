@@ -41,10 +41,7 @@ LRESULT ChildSystemCommand(HWND hWnd, HWND client, WPARAM wParam, LPARAM lParam)
     }
 }
 
-bool KeyIsDown(int key)
-{
-    return GetKeyState(key) < 0;
-}
+bool KeyIsDown(int key) { return GetKeyState(key) < 0; }
 
 // The system command a document key stands for, or 0.
 WPARAM DocumentCommand(const MSG& msg)

@@ -34,7 +34,8 @@ bool IsCaptionButtonItem(const MENUITEMINFOA& info)
 std::string WindowText(HWND window)
 {
     std::string text(static_cast<std::size_t>(std::max(GetWindowTextLengthA(window), 0)) + 1, '\0');
-    text.resize(static_cast<std::size_t>(std::max(GetWindowTextA(window, text.data(), static_cast<int>(text.size())), 0)));
+    text.resize(
+        static_cast<std::size_t>(std::max(GetWindowTextA(window, text.data(), static_cast<int>(text.size())), 0)));
     return text;
 }
 
@@ -81,7 +82,8 @@ void MdiClient::ShowChildButtons(HWND child)
     if (!menu)
         return;
     (void)InsertMenuA(menu, 0, MF_BYPOSITION | MF_BITMAP | MF_POPUP,
-                      reinterpret_cast<UINT_PTR>(GetSystemMenu(child, FALSE)), reinterpret_cast<LPCSTR>(HBMMENU_SYSTEM));
+                      reinterpret_cast<UINT_PTR>(GetSystemMenu(child, FALSE)),
+                      reinterpret_cast<LPCSTR>(HBMMENU_SYSTEM));
     MENUITEMINFOA data{};
     data.cbSize = sizeof(data);
     data.fMask = MIIM_DATA;

@@ -124,8 +124,13 @@ void SelectWindowDialog::CreateScrollBar()
     const int width = GetSystemMetrics(SM_CXVSCROLL);
     m_scrollBar = CreateWindowExA(0, WC_SCROLLBARA, "", WS_CHILD | WS_VISIBLE | SBS_VERT, list.right - width, list.top,
                                   width, list.bottom - list.top, Window(), nullptr, nullptr, nullptr);
-    const SCROLLINFO info{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE, 0, static_cast<int>(m_request.titles.size()) - 1,
-                          static_cast<UINT>(m_request.Rows()), 0, 0};
+    const SCROLLINFO info{sizeof(SCROLLINFO),
+                          SIF_RANGE | SIF_PAGE,
+                          0,
+                          static_cast<int>(m_request.titles.size()) - 1,
+                          static_cast<UINT>(m_request.Rows()),
+                          0,
+                          0};
     (void)SetScrollInfo(m_scrollBar, SB_CTL, &info, FALSE);
 }
 
@@ -155,7 +160,8 @@ void SelectWindowDialog::Paint() const
     const SelectionGuard font(dc, DialogFont());
     (void)SetBkMode(dc, TRANSPARENT);
     const int height = m_request.rowHeight;
-    for (int row = 0; row < m_request.Rows() && m_top + static_cast<std::size_t>(row) < m_request.titles.size(); ++row) {
+    for (int row = 0; row < m_request.Rows() && m_top + static_cast<std::size_t>(row) < m_request.titles.size();
+         ++row) {
         const std::size_t index = m_top + static_cast<std::size_t>(row);
         const RECT item{list.left, list.top + row * height, list.right, list.top + (row + 1) * height};
         const bool selected = index == m_request.selected;

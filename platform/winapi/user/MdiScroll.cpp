@@ -65,7 +65,8 @@ void MdiClient::Scroll(int bar, WORD code)
         return;
     const int line = GetSystemMetrics(bar == SB_HORZ ? SM_CXHSCROLL : SM_CYVSCROLL);
     const int last = std::max(info.nMin, info.nMax - std::max(static_cast<int>(info.nPage) - 1, 0));
-    const int position = std::clamp(ScrollRequestTarget(info, code, line, static_cast<int>(info.nPage)), info.nMin, last);
+    const int position =
+        std::clamp(ScrollRequestTarget(info, code, line, static_cast<int>(info.nPage)), info.nMin, last);
     const int shift = info.nPos - position;
     if (shift == 0)
         return;

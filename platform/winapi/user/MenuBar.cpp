@@ -205,10 +205,7 @@ bool MenuBarItemRect(HWND hwnd, UINT item, RECT* rect)
     return true;
 }
 
-int MenuBarHot(HWND hwnd)
-{
-    return t_barHot.window == hwnd ? t_barHot.item : -1;
-}
+int MenuBarHot(HWND hwnd) { return t_barHot.window == hwnd ? t_barHot.item : -1; }
 
 void TrackSystemMenu(HWND hwnd)
 {

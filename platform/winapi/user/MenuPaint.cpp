@@ -18,11 +18,11 @@ namespace winapi_user::detail {
 
 namespace {
 
-constexpr int TEXT_LEFT = 20;     // check column plus margins
-constexpr int ARROW_COLUMN = 17;  // room for the submenu arrow on the right
-constexpr int ACCEL_GAP = 12;     // between the label and the accelerator
+constexpr int TEXT_LEFT = 20;    // check column plus margins
+constexpr int ARROW_COLUMN = 17; // room for the submenu arrow on the right
+constexpr int ACCEL_GAP = 12;    // between the label and the accelerator
 constexpr int SEPARATOR_HEIGHT = 8;
-constexpr int GLYPH_SIZE = 13;    // check mark, bullet and arrow
+constexpr int GLYPH_SIZE = 13; // check mark, bullet and arrow
 constexpr int BAR_BREAK_WIDTH = 4;
 constexpr int BAR_ITEM_PADDING = 6; // either side of a menu bar label
 // The narrowest label column of a pop-up: short labels lie at the left of a menu, as its items,
@@ -210,8 +210,9 @@ UINT OwnerDrawState(const MenuItem& item, bool hot)
 void PaintItem(HDC dc, HMENU hmenu, const MenuItem& item, const RECT& rect, bool hot, HWND owner)
 {
     if (item.type & MFT_OWNERDRAW) {
-        DRAWITEMSTRUCT dis{ODT_MENU, 0, item.id, ODA_DRAWENTIRE, OwnerDrawState(item, hot),
-                           reinterpret_cast<HWND>(hmenu), dc, rect, item.data};
+        DRAWITEMSTRUCT dis{
+            ODT_MENU, 0,    item.id,  ODA_DRAWENTIRE, OwnerDrawState(item, hot), reinterpret_cast<HWND>(hmenu),
+            dc,       rect, item.data};
         (void)SendMessageA(owner, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&dis));
         return;
     }
@@ -235,7 +236,8 @@ void PaintItem(HDC dc, HMENU hmenu, const MenuItem& item, const RECT& rect, bool
     else if (item.bitmap && !(item.type & MFT_BITMAP))
         DrawBitmap(dc, item.bitmap, rect.left + 2, rect.top + 1, TEXT_LEFT - 3, rect.bottom - rect.top - 2);
     if (item.type & MFT_BITMAP)
-        DrawBitmap(dc, item.bitmap, rect.left + TEXT_LEFT, rect.top + 1, rect.right - rect.left, rect.bottom - rect.top);
+        DrawBitmap(dc, item.bitmap, rect.left + TEXT_LEFT, rect.top + 1, rect.right - rect.left,
+                   rect.bottom - rect.top);
     else
         DrawLabel(dc, item, rect, ink, item.IsGrayed() && !hot);
     if (item.subMenu)
@@ -278,8 +280,8 @@ void PaintBarGlyph(HDC dc, const MenuItem& item, const RECT& rect, bool pressed)
     if (item.bitmap == HBMMENU_SYSTEM) {
         const auto child = FindWindowObject(reinterpret_cast<HWND>(item.data));
         if (child)
-            (void)DrawIconEx(dc, rect.left + BAR_ITEM_PADDING, rect.top + (rect.bottom - rect.top - size) / 2, CaptionIcon(*child),
-                             size, size, 0, nullptr, DI_NORMAL);
+            (void)DrawIconEx(dc, rect.left + BAR_ITEM_PADDING, rect.top + (rect.bottom - rect.top - size) / 2,
+                             CaptionIcon(*child), size, size, 0, nullptr, DI_NORMAL);
         return;
     }
     const UINT kind = item.bitmap == HBMMENU_MBAR_RESTORE    ? DFCS_CAPTIONRESTORE
@@ -413,7 +415,8 @@ void PaintMenuBar(HDC dc, HMENU hmenu, const RECT& bar, int hot)
                                : isHot             ? GetSysColor(COLOR_HIGHLIGHTTEXT)
                                                    : GetSysColor(COLOR_MENUTEXT));
         const std::string label = SplitLabel(items[i].text).text;
-        (void)DrawTextA(dc, label.c_str(), static_cast<int>(label.size()), &rect, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
+        (void)DrawTextA(dc, label.c_str(), static_cast<int>(label.size()), &rect,
+                        DT_SINGLELINE | DT_VCENTER | DT_CENTER);
     }
 }
 

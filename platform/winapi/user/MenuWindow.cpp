@@ -89,10 +89,7 @@ bool RegisterMenuClass()
     return registered;
 }
 
-HMENU ShownMenu(HWND hwnd)
-{
-    return reinterpret_cast<HMENU>(GetWindowLongPtrA(hwnd, MENU_SLOT));
-}
+HMENU ShownMenu(HWND hwnd) { return reinterpret_cast<HMENU>(GetWindowLongPtrA(hwnd, MENU_SLOT)); }
 
 RECT WindowBox(HWND hwnd)
 {
@@ -163,10 +160,7 @@ LRESULT MenuWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     }
 }
 
-bool IsKeyboard(UINT message)
-{
-    return message >= WM_KEYFIRST && message <= WM_KEYLAST;
-}
+bool IsKeyboard(UINT message) { return message >= WM_KEYFIRST && message <= WM_KEYLAST; }
 
 bool IsNavigationKey(WPARAM key)
 {
@@ -174,10 +168,7 @@ bool IsNavigationKey(WPARAM key)
            key == VK_RETURN || key == VK_MENU || key == VK_F10;
 }
 
-bool IsMouse(UINT message)
-{
-    return message >= WM_MOUSEFIRST && message <= WM_MOUSELAST;
-}
+bool IsMouse(UINT message) { return message >= WM_MOUSEFIRST && message <= WM_MOUSELAST; }
 
 // Where a pop-up may lie along one axis: where it is asked to open, and the two places it turns
 // to when that would pass the far edge (`back`: ending where its anchor begins) or the near edge
@@ -249,10 +240,7 @@ UINT MenuSelectFlags(const MenuItem& item, bool byMouse, bool systemMenu)
     return flags;
 }
 
-bool Chooseable(const MenuItem& item)
-{
-    return !item.IsSeparator() && !item.IsGrayed() && !item.subMenu;
-}
+bool Chooseable(const MenuItem& item) { return !item.IsSeparator() && !item.IsGrayed() && !item.subMenu; }
 
 } // namespace
 
@@ -265,7 +253,8 @@ bool HasMnemonic(const std::string& text, char letter)
             ++i;
             continue;
         }
-        return std::tolower(static_cast<unsigned char>(text[i + 1])) == std::tolower(static_cast<unsigned char>(letter));
+        return std::tolower(static_cast<unsigned char>(text[i + 1])) ==
+               std::tolower(static_cast<unsigned char>(letter));
     }
     return false;
 }
@@ -346,9 +335,10 @@ void MenuLoop::SetHot(std::size_t depth, int index, bool byMouse)
     if (!item)
         return;
     const UINT command = item->subMenu ? static_cast<UINT>(index) : item->id;
-    (void)SendMessageA(m_owner, WM_MENUSELECT,
-                       MAKEWPARAM(static_cast<WORD>(command), static_cast<WORD>(MenuSelectFlags(*item, byMouse, m_systemMenu))),
-                       reinterpret_cast<LPARAM>(m_levels[depth].menu));
+    (void)SendMessageA(
+        m_owner, WM_MENUSELECT,
+        MAKEWPARAM(static_cast<WORD>(command), static_cast<WORD>(MenuSelectFlags(*item, byMouse, m_systemMenu))),
+        reinterpret_cast<LPARAM>(m_levels[depth].menu));
 }
 
 // Up and down move through the items that can be chosen, wrapping, skipping separators and
@@ -550,10 +540,7 @@ HWND MenuLoop::KeyWindow() const
     return m_levels.back().window;
 }
 
-bool MenuLoop::OwnsCapture() const
-{
-    return !m_levels.empty() && GetCapture() == m_levels.front().window;
-}
+bool MenuLoop::OwnsCapture() const { return !m_levels.empty() && GetCapture() == m_levels.front().window; }
 
 UINT MenuLoop::Run(HMENU menu, POINT at)
 {
@@ -602,10 +589,7 @@ void MenuLoop::Finish()
     (void)SendMessageA(m_owner, WM_EXITMENULOOP, m_systemMenu ? FALSE : TRUE, 0);
 }
 
-HWND MenuTakingKeys()
-{
-    return t_activeLoop ? t_activeLoop->KeyWindow() : nullptr;
-}
+HWND MenuTakingKeys() { return t_activeLoop ? t_activeLoop->KeyWindow() : nullptr; }
 
 std::optional<UINT> RunMenuLoop(HMENU hmenu, UINT flags, POINT at, HWND owner, bool systemMenu, MenuBarLink* bar)
 {

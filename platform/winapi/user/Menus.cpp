@@ -196,10 +196,7 @@ Menu* FindMenu(HMENU hmenu)
     return it->second.get();
 }
 
-MenuItem& ItemRef::Item() const
-{
-    return FindMenu(owner)->items[index];
-}
+MenuItem& ItemRef::Item() const { return FindMenu(owner)->items[index]; }
 
 std::optional<ItemRef> LocateItem(HMENU hmenu, UINT item, bool byPosition)
 {
@@ -220,15 +217,9 @@ std::optional<ItemRef> LocateItem(HMENU hmenu, UINT item, bool byPosition)
 using detail::FindMenu;
 using detail::LocateItem;
 
-HMENU CreateMenu()
-{
-    return detail::NewMenu(false);
-}
+HMENU CreateMenu() { return detail::NewMenu(false); }
 
-HMENU CreatePopupMenu()
-{
-    return detail::NewMenu(true);
-}
+HMENU CreatePopupMenu() { return detail::NewMenu(true); }
 
 BOOL DestroyMenu(HMENU hMenu)
 {
@@ -246,10 +237,7 @@ BOOL DestroyMenu(HMENU hMenu)
     return TRUE;
 }
 
-BOOL IsMenu(HMENU hMenu)
-{
-    return detail::Table().menus.count(hMenu) ? TRUE : FALSE;
-}
+BOOL IsMenu(HMENU hMenu) { return detail::Table().menus.count(hMenu) ? TRUE : FALSE; }
 
 BOOL AppendMenuA(HMENU hMenu, UINT uFlags, UINT_PTR uIDNewItem, LPCSTR lpNewItem)
 {
@@ -318,15 +306,9 @@ BOOL GetMenuItemInfoA(HMENU hmenu, UINT item, BOOL fByPosition, LPMENUITEMINFOA 
     return WithMenuItem(hmenu, item, fByPosition, lpmii, detail::FillInfo);
 }
 
-BOOL DeleteMenu(HMENU hMenu, UINT uPosition, UINT uFlags)
-{
-    return detail::TakeOut(hMenu, uPosition, uFlags, true);
-}
+BOOL DeleteMenu(HMENU hMenu, UINT uPosition, UINT uFlags) { return detail::TakeOut(hMenu, uPosition, uFlags, true); }
 
-BOOL RemoveMenu(HMENU hMenu, UINT uPosition, UINT uFlags)
-{
-    return detail::TakeOut(hMenu, uPosition, uFlags, false);
-}
+BOOL RemoveMenu(HMENU hMenu, UINT uPosition, UINT uFlags) { return detail::TakeOut(hMenu, uPosition, uFlags, false); }
 
 int GetMenuItemCount(HMENU hMenu)
 {

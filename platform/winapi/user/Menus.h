@@ -11,7 +11,7 @@
 namespace winapi_user::detail {
 
 struct MenuItem {
-    UINT type = MFT_STRING;  // MFT_* bits
+    UINT type = MFT_STRING;   // MFT_* bits
     UINT state = MFS_ENABLED; // MFS_* bits
     UINT id = 0;
     HMENU subMenu = nullptr;

@@ -1,3 +1,4 @@
+#include "platform/winapi/user/MessageBox.h"
 #include "platform/winapi/gdi/DrawHelpers.h"
 #include "platform/winapi/gdi/Font.h"
 #include "platform/winapi/gdi/Gdi.h"
@@ -5,7 +6,6 @@
 #include "platform/winapi/gdi/Text.h"
 #include "platform/winapi/kernel/Threads.h"
 #include "platform/winapi/user/DisabledWindows.h"
-#include "platform/winapi/user/MessageBox.h"
 #include "platform/winapi/user/MessageBoxParts.h"
 #include "platform/winapi/user/ModalWindow.h"
 
@@ -110,7 +110,7 @@ private:
     RECT m_iconRect{};
     RECT m_textRect{};
     int m_focused = 0;
-    int m_pressed = -1;       // the button held down by the mouse
+    int m_pressed = -1; // the button held down by the mouse
     bool m_pressedInside = false;
     int m_result = 0;
 };
@@ -368,15 +368,9 @@ int ShowBox(HWND hWnd, const std::string& caption, UINT uType, Box& state)
 
 } // namespace
 
-void SetMessageBoxHandler(MessageBoxHandler handler)
-{
-    Handler() = std::move(handler);
-}
+void SetMessageBoxHandler(MessageBoxHandler handler) { Handler() = std::move(handler); }
 
-void SetMessageBoxButtonPainter(MessageBoxButtonPainter painter)
-{
-    ButtonPainter() = std::move(painter);
-}
+void SetMessageBoxButtonPainter(MessageBoxButtonPainter painter) { ButtonPainter() = std::move(painter); }
 
 int MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType)
 {

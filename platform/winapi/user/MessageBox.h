@@ -8,7 +8,8 @@
 
 // MessageBoxA is modal: code under test that asks the user would block. A test installs an answer
 // here (called instead of showing the box, with the box's arguments); empty restores the box.
-using MessageBoxHandler = std::function<int(HWND owner, const std::string& text, const std::string& caption, UINT type)>;
+using MessageBoxHandler =
+    std::function<int(HWND owner, const std::string& text, const std::string& caption, UINT type)>;
 void SetMessageBoxHandler(MessageBoxHandler handler);
 
 // A button of a box built by MessageBoxWithButtons: its answer and its label ('&' marks the

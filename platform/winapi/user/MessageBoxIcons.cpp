@@ -13,8 +13,8 @@ namespace {
 
 void DrawSymbol(HDC dc, const RECT& box, const char* symbol, COLORREF color, int offsetY)
 {
-    const GdiObject font(CreateFontA(-(box.bottom - box.top) * 3 / 4, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0,
-                                     0, 0, 0, "Arial"));
+    const GdiObject font(
+        CreateFontA(-(box.bottom - box.top) * 3 / 4, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Arial"));
     const SelectionGuard selectFont(dc, font.Get());
     (void)SetBkMode(dc, TRANSPARENT);
     (void)SetTextColor(dc, color);
@@ -45,8 +45,8 @@ void Cross(HDC dc, const RECT& box)
 
 void Triangle(HDC dc, const RECT& box)
 {
-    const POINT points[3] = {{(box.left + box.right) / 2, box.top + 1}, {box.right - 1, box.bottom - 2},
-                             {box.left, box.bottom - 2}};
+    const POINT points[3] = {
+        {(box.left + box.right) / 2, box.top + 1}, {box.right - 1, box.bottom - 2}, {box.left, box.bottom - 2}};
     const GdiObject brush(CreateSolidBrush(RGB(255, 255, 0)));
     const GdiObject pen(CreatePen(PS_SOLID, 1, RGB(0, 0, 0)));
     const SelectionGuard selectBrush(dc, brush.Get());

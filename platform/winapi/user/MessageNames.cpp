@@ -13,7 +13,8 @@ struct NamedMessage {
 };
 
 // Writing each name once keeps a name from ever disagreeing with its number.
-#define NAMED(message) NamedMessage{message, #message}
+#define NAMED(message) \
+    NamedMessage { message, #message }
 
 // In ascending order of number, for the binary search; the aliases (WM_KEYFIRST...) and the
 // bases (WM_USER, WM_APP) are left out, so that a number has one name.

@@ -128,7 +128,8 @@ std::shared_ptr<SentMessage> MessageQueue::PopSent()
 bool MessageQueue::TakePosted(const MessageFilter& filter, bool remove, MSG& out)
 {
     std::lock_guard lock(m_mutex);
-    const auto found = std::find_if(m_posted.begin(), m_posted.end(), [&](const MSG& msg) { return filter.Admits(msg); });
+    const auto found =
+        std::find_if(m_posted.begin(), m_posted.end(), [&](const MSG& msg) { return filter.Admits(msg); });
     if (found == m_posted.end())
         return false;
     out = *found;
@@ -157,7 +158,8 @@ bool MessageQueue::TakeInput(const MessageFilter& filter, bool remove, InputMess
 std::optional<InputMessage> MessageQueue::TakeUnresolvedMouse(const MessageFilter& filter)
 {
     std::lock_guard lock(m_mutex);
-    if (m_input.empty() || m_input.front().route != InputRoute::Mouse || !filter.AdmitsMouse(m_input.front().msg.message))
+    if (m_input.empty() || m_input.front().route != InputRoute::Mouse ||
+        !filter.AdmitsMouse(m_input.front().msg.message))
         return std::nullopt;
     InputMessage head = std::move(m_input.front());
     m_input.pop_front();
@@ -185,8 +187,8 @@ void MessageQueue::PurgeWindow(HWND hwnd)
 {
     std::lock_guard lock(m_mutex);
     std::erase_if(m_posted, [&](const MSG& msg) { return msg.hwnd == hwnd; });
-    std::erase_if(m_input,
-                  [&](const InputMessage& input) { return input.route == InputRoute::Fixed && input.msg.hwnd == hwnd; });
+    std::erase_if(
+        m_input, [&](const InputMessage& input) { return input.route == InputRoute::Fixed && input.msg.hwnd == hwnd; });
 }
 
 UINT MessageQueue::ChangedBits() const
@@ -244,7 +246,8 @@ std::map<DWORD, std::shared_ptr<MessageQueue>>& Registry()
 {
     // Never destroyed: objects freed at program exit (the class library's Application and its
     // forms) still reach it after static destructors have begun.
-    static std::map<DWORD, std::shared_ptr<MessageQueue>>& registry = *new std::map<DWORD, std::shared_ptr<MessageQueue>>;
+    static std::map<DWORD, std::shared_ptr<MessageQueue>>& registry =
+        *new std::map<DWORD, std::shared_ptr<MessageQueue>>;
     return registry;
 }
 

@@ -71,10 +71,7 @@ using InputRouter = std::function<bool(InputMessage&)>;
 // owning thread looks at its contents before waiting again, so no arrival is ever missed.
 class MessageQueue final : public winapi_kernel::Waitable {
 public:
-    explicit MessageQueue(DWORD threadId)
-        : m_threadId(threadId)
-    {
-    }
+    explicit MessageQueue(DWORD threadId) : m_threadId(threadId) {}
 
     [[nodiscard]] DWORD ThreadId() const { return m_threadId; }
 

@@ -16,9 +16,12 @@ thread_local int t_depth = 0;
 const char* RouteName(winapi_user::detail::MessageRoute route)
 {
     switch (route) {
-    case winapi_user::detail::MessageRoute::Send: return "send";
-    case winapi_user::detail::MessageRoute::Receive: return "receive";
-    case winapi_user::detail::MessageRoute::Dispatch: return "dispatch";
+    case winapi_user::detail::MessageRoute::Send:
+        return "send";
+    case winapi_user::detail::MessageRoute::Receive:
+        return "receive";
+    case winapi_user::detail::MessageRoute::Dispatch:
+        return "dispatch";
     }
     return "?";
 }
@@ -30,8 +33,8 @@ std::string Hex(unsigned long long value)
     return buffer;
 }
 
-std::string DescribeMessage(winapi_user::detail::MessageRoute route, const winapi_user::detail::Window& window, UINT message, WPARAM wParam,
-                            LPARAM lParam)
+std::string DescribeMessage(winapi_user::detail::MessageRoute route, const winapi_user::detail::Window& window,
+                            UINT message, WPARAM wParam, LPARAM lParam)
 {
     std::string line(static_cast<std::size_t>(t_depth) * 2, ' ');
     line += RouteName(route);

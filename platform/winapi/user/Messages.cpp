@@ -4,8 +4,8 @@
 #include "platform/winapi/user/MessageLoopHook.h"
 #include "platform/winapi/user/MessageSources.h"
 #include "platform/winapi/user/MessageTrace.h"
-#include "platform/winapi/user/ProcedureBarrier.h"
 #include "platform/winapi/user/Painting.h"
+#include "platform/winapi/user/ProcedureBarrier.h"
 #include "platform/winapi/user/Window.h"
 
 #include <mutex>
@@ -238,10 +238,7 @@ LRESULT DispatchMessageA(const MSG* lpMsg)
     return detail::CallWindow(lpMsg->hwnd, lpMsg->message, lpMsg->wParam, lpMsg->lParam);
 }
 
-void PostQuitMessage(int nExitCode)
-{
-    detail::CurrentQueue()->PostQuit(nExitCode);
-}
+void PostQuitMessage(int nExitCode) { detail::CurrentQueue()->PostQuit(nExitCode); }
 
 BOOL WaitMessage()
 {

@@ -9,15 +9,9 @@ namespace {
 
 std::atomic<UINT> g_doubleClickTime{500};
 
-int Width(const RECT& rect)
-{
-    return rect.right - rect.left;
-}
+int Width(const RECT& rect) { return rect.right - rect.left; }
 
-int Height(const RECT& rect)
-{
-    return rect.bottom - rect.top;
-}
+int Height(const RECT& rect) { return rect.bottom - rect.top; }
 
 } // namespace
 
@@ -100,10 +94,7 @@ int GetSystemMetrics(int nIndex)
     }
 }
 
-UINT GetDoubleClickTime()
-{
-    return g_doubleClickTime;
-}
+UINT GetDoubleClickTime() { return g_doubleClickTime; }
 
 BOOL SetDoubleClickTime(UINT uInterval)
 {

@@ -1,6 +1,6 @@
+#include "platform/winapi/user/ModalWindow.h"
 #include "platform/winapi/gdi/Font.h"
 #include "platform/winapi/user/DisplayLink.h"
-#include "platform/winapi/user/ModalWindow.h"
 
 #include <algorithm>
 
@@ -8,10 +8,7 @@ namespace winapi_user::detail {
 
 namespace {
 
-bool IsKeyboard(UINT message)
-{
-    return message >= WM_KEYFIRST && message <= WM_KEYLAST;
-}
+bool IsKeyboard(UINT message) { return message >= WM_KEYFIRST && message <= WM_KEYLAST; }
 
 } // namespace
 

@@ -8,10 +8,7 @@ namespace winapi_user::detail {
 
 namespace {
 
-bool HasCaption(DWORD style)
-{
-    return (style & WS_CAPTION) == WS_CAPTION;
-}
+bool HasCaption(DWORD style) { return (style & WS_CAPTION) == WS_CAPTION; }
 
 bool Inside(const RECT& rect, POINT pt)
 {
@@ -138,7 +135,8 @@ NonClientLayout LayoutNonClient(DWORD style, DWORD exStyle, const RECT& outer, i
         LayoutButtons(layout, style, exStyle);
     }
     if (menuBarHeight > 0) {
-        layout.menuBar = RECT{inner.left, inner.top, inner.right, std::min<LONG>(inner.top + menuBarHeight, inner.bottom)};
+        layout.menuBar =
+            RECT{inner.left, inner.top, inner.right, std::min<LONG>(inner.top + menuBarHeight, inner.bottom)};
         inner.top = layout.menuBar.bottom;
     }
     layout.edged = inner;
@@ -159,10 +157,7 @@ int MenuBarHeight(const Window& window)
     return GetSystemMetrics(SM_CYMENU);
 }
 
-int FrameThickness(DWORD style, DWORD exStyle)
-{
-    return BorderThickness(style, exStyle) + EdgeThickness(exStyle);
-}
+int FrameThickness(DWORD style, DWORD exStyle) { return BorderThickness(style, exStyle) + EdgeThickness(exStyle); }
 
 int CaptionHeight(DWORD style, DWORD exStyle)
 {

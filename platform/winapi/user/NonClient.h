@@ -11,17 +11,17 @@ namespace winapi_user::detail {
 // All in the coordinates of the rectangle it was made for; absent parts are empty.
 struct NonClientLayout {
     RECT outer{};
-    int border = 0;     // the frame (sizing, dialog or thin border), without the client edge
-    RECT caption{};     // the caption bar, its bottom separator line included
+    int border = 0; // the frame (sizing, dialog or thin border), without the client edge
+    RECT caption{}; // the caption bar, its bottom separator line included
     RECT icon{};
     RECT closeButton{};
     RECT maxButton{};
     RECT minButton{};
-    RECT menuBar{};     // under the caption, when the window has a menu
-    RECT edged{};       // inside the frame and caption: where the client edge is drawn
+    RECT menuBar{}; // under the caption, when the window has a menu
+    RECT edged{};   // inside the frame and caption: where the client edge is drawn
     RECT vscroll{};
     RECT hscroll{};
-    RECT sizeBox{};     // the corner between two scroll bars
+    RECT sizeBox{}; // the corner between two scroll bars
     RECT client{};
 };
 

@@ -37,10 +37,7 @@ HFONT CaptionFont()
     return font;
 }
 
-void Fill(HDC dc, const RECT& rect, int colorIndex)
-{
-    (void)FillRect(dc, &rect, GetSysColorBrush(colorIndex));
-}
+void Fill(HDC dc, const RECT& rect, int colorIndex) { (void)FillRect(dc, &rect, GetSysColorBrush(colorIndex)); }
 
 COLORREF Blend(COLORREF from, COLORREF to, int step, int steps)
 {
@@ -81,7 +78,8 @@ RECT DrawFrame(HDC dc, const detail::Window& window, const detail::NonClientLayo
         return rect;
     (void)DrawEdge(dc, &rect, EDGE_RAISED, BF_RECT | BF_ADJUST);
     const int ring = layout.border - 2;
-    const int color = (window.style & WS_THICKFRAME) ? (active ? COLOR_ACTIVEBORDER : COLOR_INACTIVEBORDER) : COLOR_3DFACE;
+    const int color = (window.style & WS_THICKFRAME) ? (active ? COLOR_ACTIVEBORDER : COLOR_INACTIVEBORDER)
+                                                     : COLOR_3DFACE;
     for (int step = 0; step < ring; ++step) {
         (void)FrameRect(dc, &rect, GetSysColorBrush(color));
         InflateRect(&rect, -1, -1);
@@ -124,10 +122,12 @@ void DrawCaption(HDC dc, const detail::Window& window, const detail::NonClientLa
         text.left = layout.icon.right + 2;
     }
     DrawButton(dc, layout.closeButton, DFCS_CAPTIONCLOSE);
-    DrawButton(dc, layout.maxButton, ((window.style & WS_MAXIMIZE) ? DFCS_CAPTIONRESTORE : DFCS_CAPTIONMAX) |
-                                         ((window.style & WS_MAXIMIZEBOX) ? 0 : DFCS_INACTIVE));
-    DrawButton(dc, layout.minButton, ((window.style & WS_MINIMIZE) ? DFCS_CAPTIONRESTORE : DFCS_CAPTIONMIN) |
-                                         ((window.style & WS_MINIMIZEBOX) ? 0 : DFCS_INACTIVE));
+    DrawButton(dc, layout.maxButton,
+               ((window.style & WS_MAXIMIZE) ? DFCS_CAPTIONRESTORE : DFCS_CAPTIONMAX) |
+                   ((window.style & WS_MAXIMIZEBOX) ? 0 : DFCS_INACTIVE));
+    DrawButton(dc, layout.minButton,
+               ((window.style & WS_MINIMIZE) ? DFCS_CAPTIONRESTORE : DFCS_CAPTIONMIN) |
+                   ((window.style & WS_MINIMIZEBOX) ? 0 : DFCS_INACTIVE));
     const RECT& first = layout.minButton.right > layout.minButton.left ? layout.minButton : layout.closeButton;
     text.right = first.right > first.left ? first.left - 2 : band.right - 2;
     const SelectionGuard selectFont(dc, CaptionFont());
@@ -177,10 +177,7 @@ void SetCaptionActive(HWND hwnd, bool active)
         g_activeCaptions.erase(hwnd);
 }
 
-void ForgetCaptionState(HWND hwnd)
-{
-    SetCaptionActive(hwnd, false);
-}
+void ForgetCaptionState(HWND hwnd) { SetCaptionActive(hwnd, false); }
 
 void DrawNonClient(const Window& window, HDC dc, bool active)
 {

@@ -1,7 +1,7 @@
-#include "platform/winapi/gdi/DrawHelpers.h"
-#include "platform/winapi/user/NonClient.h"
-#include "platform/winapi/user/Menus.h"
 #include "platform/winapi/user/NonClientTrack.h"
+#include "platform/winapi/gdi/DrawHelpers.h"
+#include "platform/winapi/user/Menus.h"
+#include "platform/winapi/user/NonClient.h"
 #include "platform/winapi/user/Painting.h"
 #include "platform/winapi/user/ScrollBars.h"
 
@@ -14,8 +14,8 @@ namespace detail = winapi_user::detail;
 
 namespace {
 
-constexpr WPARAM WMSZ_LEFT = 1, WMSZ_RIGHT = 2, WMSZ_TOP = 3, WMSZ_TOPLEFT = 4, WMSZ_TOPRIGHT = 5,
-                 WMSZ_BOTTOM = 6, WMSZ_BOTTOMLEFT = 7, WMSZ_BOTTOMRIGHT = 8;
+constexpr WPARAM WMSZ_LEFT = 1, WMSZ_RIGHT = 2, WMSZ_TOP = 3, WMSZ_TOPLEFT = 4, WMSZ_TOPRIGHT = 5, WMSZ_BOTTOM = 6,
+                 WMSZ_BOTTOMLEFT = 7, WMSZ_BOTTOMRIGHT = 8;
 
 WPARAM SizingEdge(LRESULT hit)
 {
@@ -169,8 +169,8 @@ void TrackButton(HWND hwnd, LRESULT hit)
         if (msg.message == WM_LBUTTONUP || msg.message == WM_NCLBUTTONUP)
             break;
         if (msg.message == WM_MOUSEMOVE || msg.message == WM_NCMOUSEMOVE) {
-            const bool now = SendMessageA(hwnd, WM_NCHITTEST, 0, MAKELPARAM(static_cast<WORD>(msg.pt.x),
-                                                                           static_cast<WORD>(msg.pt.y))) == hit;
+            const bool now = SendMessageA(hwnd, WM_NCHITTEST, 0,
+                                          MAKELPARAM(static_cast<WORD>(msg.pt.x), static_cast<WORD>(msg.pt.y))) == hit;
             if (now != over)
                 DrawButtonState(hwnd, hit, now);
             over = now;
@@ -241,8 +241,8 @@ LRESULT NonClientDoubleClick(HWND hwnd, WPARAM hit, LPARAM lParam)
     switch (static_cast<LRESULT>(hit)) {
     case HTCAPTION:
         if (window->style & WS_MAXIMIZEBOX)
-            return SendMessageA(hwnd, WM_SYSCOMMAND, (window->style & (WS_MAXIMIZE | WS_MINIMIZE)) ? SC_RESTORE : SC_MAXIMIZE,
-                                lParam);
+            return SendMessageA(hwnd, WM_SYSCOMMAND,
+                                (window->style & (WS_MAXIMIZE | WS_MINIMIZE)) ? SC_RESTORE : SC_MAXIMIZE, lParam);
         return 0;
     case HTSYSMENU:
         if (!(window->windowClass->style & CS_NOCLOSE))

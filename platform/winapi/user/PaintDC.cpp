@@ -82,8 +82,9 @@ Region VisibleRegion(const detail::Window& window, DWORD flags)
     if (!detail::IsVisibleChain(window))
         return Region{};
     const bool whole = (flags & DCX_WINDOW) != 0;
-    Region visible = detail::Intersect(Region(whole ? detail::ScreenWindowRect(window) : detail::ScreenClientRect(window)),
-                                       detail::ScreenShape(window));
+    Region visible =
+        detail::Intersect(Region(whole ? detail::ScreenWindowRect(window) : detail::ScreenClientRect(window)),
+                          detail::ScreenShape(window));
     if (ClipsChildren(window, flags))
         visible = detail::Subtract(visible, ChildShapes(window));
     if (!detail::IsTopLevel(window) && ClipsSiblings(window, flags) && !(flags & DCX_PARENTCLIP))
@@ -92,8 +93,8 @@ Region VisibleRegion(const detail::Window& window, DWORD flags)
         const auto parent = detail::FindWindowObject(child->parent);
         if (!parent)
             break;
-        visible = detail::Intersect(visible, detail::Intersect(Region(detail::ScreenClientRect(*parent)),
-                                                               detail::ScreenShape(*parent)));
+        visible = detail::Intersect(
+            visible, detail::Intersect(Region(detail::ScreenClientRect(*parent)), detail::ScreenShape(*parent)));
         if (!detail::IsTopLevel(*parent) && (parent->style & WS_CLIPSIBLINGS))
             visible = detail::Subtract(visible, HigherSiblingShapes(*parent));
         child = parent;
@@ -188,15 +189,9 @@ HDC GetDCEx(HWND hWnd, HRGN hrgnClip, DWORD flags)
     return detail::OpenWindowDC(hWnd, flags, intersect, exclude);
 }
 
-HDC GetDC(HWND hWnd)
-{
-    return GetDCEx(hWnd, nullptr, DCX_USESTYLE);
-}
+HDC GetDC(HWND hWnd) { return GetDCEx(hWnd, nullptr, DCX_USESTYLE); }
 
-HDC GetWindowDC(HWND hWnd)
-{
-    return GetDCEx(hWnd, nullptr, DCX_WINDOW | DCX_USESTYLE);
-}
+HDC GetWindowDC(HWND hWnd) { return GetDCEx(hWnd, nullptr, DCX_WINDOW | DCX_USESTYLE); }
 
 int ReleaseDC(HWND /*hWnd*/, HDC hDC)
 {

@@ -13,10 +13,7 @@ std::atomic<detail::PaintSource> g_paintSource{&detail::TakeUpdatePaint};
 
 namespace winapi_user::detail {
 
-void SetPaintSource(PaintSource source)
-{
-    g_paintSource = source;
-}
+void SetPaintSource(PaintSource source) { g_paintSource = source; }
 
 bool TakePaint(const MessageFilter& filter, MSG& out)
 {

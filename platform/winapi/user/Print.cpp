@@ -2,7 +2,6 @@
 #include "platform/winapi/gdi/GdiOwners.h"
 #include "platform/winapi/user/Painting.h"
 
-
 // DefWindowProc's WM_PRINT: the window renders itself into any DC (a memory DC, usually) with
 // its window's top-left corner at the DC's origin: frame, background, client, then its children
 // at their places, bottom of the z-order first.

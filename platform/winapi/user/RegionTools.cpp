@@ -23,20 +23,11 @@ Region Offset(Region region, int dx, int dy)
     return region;
 }
 
-Region Intersect(const Region& a, const Region& b)
-{
-    return Region::Combine(a, b, RGN_AND);
-}
+Region Intersect(const Region& a, const Region& b) { return Region::Combine(a, b, RGN_AND); }
 
-Region Subtract(const Region& a, const Region& b)
-{
-    return Region::Combine(a, b, RGN_DIFF);
-}
+Region Subtract(const Region& a, const Region& b) { return Region::Combine(a, b, RGN_DIFF); }
 
-Region Unite(const Region& a, const Region& b)
-{
-    return Region::Combine(a, b, RGN_OR);
-}
+Region Unite(const Region& a, const Region& b) { return Region::Combine(a, b, RGN_OR); }
 
 std::shared_ptr<Window> TopLevelOf(const Window& window)
 {

@@ -1,14 +1,13 @@
 #include "platform/winapi/user/ScrollBarControl.h"
-#include "platform/winapi/user/ControlInstance.h"
-#include "platform/winapi/user/ControlPaint.h"
 #include "platform/winapi/gdi/DrawHelpers.h"
 #include "platform/winapi/gdi/Gdi.h"
 #include "platform/winapi/gdi/GdiOwners.h"
 #include "platform/winapi/gdi/SysColors.h"
+#include "platform/winapi/user/ControlInstance.h"
+#include "platform/winapi/user/ControlPaint.h"
 #include "platform/winapi/user/ScrollBars.h"
 
 namespace detail = winapi_user::detail;
-
 
 // The control keeps its data in its own window's bar state of its orientation, marked as a
 // control's, so that the window scroll bars' geometry, drawing and tracking loop serve it as they
@@ -44,8 +43,7 @@ class ScrollBarWindow {
 public:
     ScrollBarWindow(const ControlInstance& control, detail::Window& window)
         : m_control(control), m_hwnd(control.Window()), m_window(window),
-          m_bar((window.style & SBS_VERT) ? SB_VERT : SB_HORZ),
-          m_state(detail::BarState(window, m_bar))
+          m_bar((window.style & SBS_VERT) ? SB_VERT : SB_HORZ), m_state(detail::BarState(window, m_bar))
     {
     }
 
@@ -75,9 +73,9 @@ public:
             return m_state.pos;
         case SBM_SETRANGE:
         case SBM_SETRANGEREDRAW:
-            return SetInfo(SCROLLINFO{sizeof(SCROLLINFO), SIF_RANGE, static_cast<int>(wParam),
-                                      static_cast<int>(lParam), 0, 0, 0},
-                           message == SBM_SETRANGEREDRAW);
+            return SetInfo(
+                SCROLLINFO{sizeof(SCROLLINFO), SIF_RANGE, static_cast<int>(wParam), static_cast<int>(lParam), 0, 0, 0},
+                message == SBM_SETRANGEREDRAW);
         case SBM_GETRANGE:
             if (wParam && lParam) {
                 *reinterpret_cast<int*>(wParam) = m_state.min;

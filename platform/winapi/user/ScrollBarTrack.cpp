@@ -107,7 +107,8 @@ public:
         m_part = detail::PartAt(geometry, point);
         if (m_part == detail::ScrollPart::None || ArrowDisabled(*window))
             return;
-        m_grabOffset = (geometry.vertical ? point.y - geometry.bar.top : point.x - geometry.bar.left) - geometry.thumbTop;
+        m_grabOffset =
+            (geometry.vertical ? point.y - geometry.bar.top : point.x - geometry.bar.left) - geometry.thumbTop;
         detail::BarState(*window, m_bar).trackPos = detail::BarState(*window, m_bar).pos;
         SetTracking(Tracking{m_hwnd, m_bar, m_part});
         (void)SetCapture(m_hwnd);
@@ -215,10 +216,7 @@ private:
                                MAKEWPARAM(code, static_cast<WORD>(position)), from);
     }
 
-    void Redraw() const
-    {
-        (void)RedrawWindow(m_hwnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_NOCHILDREN);
-    }
+    void Redraw() const { (void)RedrawWindow(m_hwnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_NOCHILDREN); }
 
     HWND m_hwnd;
     int m_bar;

@@ -1,6 +1,6 @@
+#include "platform/winapi/user/ScrollBars.h"
 #include "platform/winapi/user/NonClient.h"
 #include "platform/winapi/user/Painting.h"
-#include "platform/winapi/user/ScrollBars.h"
 
 #include <algorithm>
 
@@ -15,10 +15,7 @@ static_assert(sizeof(SCROLLBARINFO) == 60);
 
 namespace {
 
-DWORD StyleBit(int bar)
-{
-    return bar == SB_VERT ? WS_VSCROLL : WS_HSCROLL;
-}
+DWORD StyleBit(int bar) { return bar == SB_VERT ? WS_VSCROLL : WS_HSCROLL; }
 
 int MaxPosition(const detail::ScrollBarState& state)
 {
@@ -37,10 +34,7 @@ void Clamp(detail::ScrollBarState& state)
     state.pos = std::clamp(state.pos, state.min, MaxPosition(state));
 }
 
-void RedrawFrame(HWND hwnd)
-{
-    (void)RedrawWindow(hwnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_NOCHILDREN);
-}
+void RedrawFrame(HWND hwnd) { (void)RedrawWindow(hwnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_NOCHILDREN); }
 
 // Shows or hides the bar by its style bit; the frame is recalculated and repainted.
 bool SetBarVisible(HWND hwnd, detail::Window& window, int bar, bool show)
@@ -55,10 +49,7 @@ bool SetBarVisible(HWND hwnd, detail::Window& window, int bar, bool show)
     return true;
 }
 
-bool ValidBar(int bar)
-{
-    return bar == SB_HORZ || bar == SB_VERT;
-}
+bool ValidBar(int bar) { return bar == SB_HORZ || bar == SB_VERT; }
 
 // Only the pixel geometry of the thumb; the caller checks that there is room.
 int ThumbLength(const detail::ScrollBarState& state, int track)
@@ -74,10 +65,7 @@ int ThumbLength(const detail::ScrollBarState& state, int track)
 
 namespace winapi_user::detail {
 
-ScrollBarState& BarState(Window& window, int bar)
-{
-    return bar == SB_VERT ? window.vertical : window.horizontal;
-}
+ScrollBarState& BarState(Window& window, int bar) { return bar == SB_VERT ? window.vertical : window.horizontal; }
 
 const ScrollBarState& BarState(const Window& window, int bar)
 {
@@ -123,7 +111,8 @@ ScrollBarGeometry GeometryOf(const Window& window, int bar, const RECT& barRect)
         return geometry;
     const int span = MaxPosition(state) - state.min;
     const int pos = PressedPart(window.handle, bar) == ScrollPart::Thumb ? state.trackPos : state.pos;
-    const int offset = span > 0 ? static_cast<int>(static_cast<long long>(track - thumb) * (pos - state.min) / span) : 0;
+    const int offset = span > 0 ? static_cast<int>(static_cast<long long>(track - thumb) * (pos - state.min) / span)
+                                : 0;
     geometry.thumbTop = geometry.arrow + offset;
     geometry.thumbBottom = geometry.thumbTop + thumb;
     return geometry;
@@ -153,7 +142,8 @@ ScrollPart PartAt(const ScrollBarGeometry& geometry, POINT pt)
 int PositionForThumb(const Window& window, int bar, const ScrollBarGeometry& geometry, int thumbOffset)
 {
     const ScrollBarState& state = BarState(window, bar);
-    const int length = geometry.vertical ? geometry.bar.bottom - geometry.bar.top : geometry.bar.right - geometry.bar.left;
+    const int length = geometry.vertical ? geometry.bar.bottom - geometry.bar.top
+                                         : geometry.bar.right - geometry.bar.left;
     const int free = length - 2 * geometry.arrow - (geometry.thumbBottom - geometry.thumbTop);
     const int span = MaxPosition(state) - state.min;
     if (free <= 0)
@@ -195,8 +185,8 @@ void FillScrollBarInfo(const Window& window, int bar, const RECT& rect, SCROLLBA
 {
     const ScrollBarGeometry geometry = GeometryOf(window, bar, rect);
     const RECT screen = ScreenWindowRect(window);
-    info.rcScrollBar = RECT{screen.left + rect.left, screen.top + rect.top, screen.left + rect.right,
-                            screen.top + rect.bottom};
+    info.rcScrollBar =
+        RECT{screen.left + rect.left, screen.top + rect.top, screen.left + rect.right, screen.top + rect.bottom};
     info.dxyLineButton = geometry.arrow;
     info.xyThumbTop = geometry.thumbTop;
     info.xyThumbBottom = geometry.thumbBottom;

@@ -12,10 +12,10 @@ namespace winapi_user::detail {
 enum class ScrollPart { None = 0, LineUp = 1, PageUp = 2, Thumb = 3, PageDown = 4, LineDown = 5 };
 
 struct ScrollBarGeometry {
-    RECT bar{};          // window coordinates
+    RECT bar{}; // window coordinates
     bool vertical = true;
-    int arrow = 0;       // length of each arrow button
-    int thumbTop = 0;    // thumb start and end, from the bar's top (left) edge; equal: no thumb
+    int arrow = 0;    // length of each arrow button
+    int thumbTop = 0; // thumb start and end, from the bar's top (left) edge; equal: no thumb
     int thumbBottom = 0;
 };
 

@@ -11,7 +11,8 @@ namespace {
 
 RECT ClientBounds(const detail::Window& window)
 {
-    return RECT{0, 0, window.clientRect.right - window.clientRect.left, window.clientRect.bottom - window.clientRect.top};
+    return RECT{0, 0, window.clientRect.right - window.clientRect.left,
+                window.clientRect.bottom - window.clientRect.top};
 }
 
 // The part of `area` to repaint after moving its pixels by (dx, dy) inside `clip`, given the
@@ -68,8 +69,8 @@ int ScrollWindowEx(HWND hWnd, int dx, int dy, const RECT* prcScroll, const RECT*
         const GdiObject destination(detail::NewRegionHandle(moved));
         (void)ExtSelectClipRgn(dc, destination.Get(), RGN_AND);
         const RECT box = detail::Intersect(area, clip).Bounds();
-        (void)BitBlt(dc, box.left + dx, box.top + dy, box.right - box.left, box.bottom - box.top, dc, box.left,
-                     box.top, SRCCOPY);
+        (void)BitBlt(dc, box.left + dx, box.top + dy, box.right - box.left, box.bottom - box.top, dc, box.left, box.top,
+                     SRCCOPY);
     }
     (void)ReleaseDC(hWnd, dc);
     const Region update = Uncovered(area, clip, visible, dx, dy);
@@ -96,8 +97,7 @@ BOOL ScrollWindow(HWND hWnd, int XAmount, int YAmount, const RECT* lpRect, const
                           SW_INVALIDATE | SW_ERASE | (lpRect ? 0 : SW_SCROLLCHILDREN)) != ERROR;
 }
 
-BOOL ScrollDC(HDC hDC, int dx, int dy, const RECT* lprcScroll, const RECT* lprcClip, HRGN hrgnUpdate,
-              LPRECT lprcUpdate)
+BOOL ScrollDC(HDC hDC, int dx, int dy, const RECT* lprcScroll, const RECT* lprcClip, HRGN hrgnUpdate, LPRECT lprcUpdate)
 {
     RECT bounds{};
     if (GetClipBox(hDC, &bounds) == ERROR)

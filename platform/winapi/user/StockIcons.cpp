@@ -118,12 +118,6 @@ HICON LoadStockIcon(HINSTANCE instance, const void* name)
 
 } // namespace
 
-HICON LoadIconA(HINSTANCE hInstance, LPCSTR lpIconName)
-{
-    return LoadStockIcon(hInstance, lpIconName);
-}
+HICON LoadIconA(HINSTANCE hInstance, LPCSTR lpIconName) { return LoadStockIcon(hInstance, lpIconName); }
 
-HICON LoadIconW(HINSTANCE hInstance, const wchar_t* lpIconName)
-{
-    return LoadStockIcon(hInstance, lpIconName);
-}
+HICON LoadIconW(HINSTANCE hInstance, const wchar_t* lpIconName) { return LoadStockIcon(hInstance, lpIconName); }

@@ -30,9 +30,8 @@ public:
 
 ChainWalk* InnermostWalk(HWND window)
 {
-    const auto found = std::find_if(t_walks.rbegin(), t_walks.rend(), [&](const ChainWalk* walk) {
-        return walk->window == window;
-    });
+    const auto found =
+        std::find_if(t_walks.rbegin(), t_walks.rend(), [&](const ChainWalk* walk) { return walk->window == window; });
     return found == t_walks.rend() ? nullptr : *found;
 }
 

@@ -96,15 +96,9 @@ HMONITOR MonitorFromWindow(HWND hwnd, DWORD dwFlags)
     return MonitorFor(rect, dwFlags);
 }
 
-HMONITOR MonitorFromRect(const RECT* lprc, DWORD dwFlags)
-{
-    return lprc ? MonitorFor(*lprc, dwFlags) : nullptr;
-}
+HMONITOR MonitorFromRect(const RECT* lprc, DWORD dwFlags) { return lprc ? MonitorFor(*lprc, dwFlags) : nullptr; }
 
-HMONITOR MonitorFromPoint(POINT pt, DWORD dwFlags)
-{
-    return MonitorFor(RECT{pt.x, pt.y, pt.x + 1, pt.y + 1}, dwFlags);
-}
+HMONITOR MonitorFromPoint(POINT pt, DWORD dwFlags) { return MonitorFor(RECT{pt.x, pt.y, pt.x + 1, pt.y + 1}, dwFlags); }
 
 BOOL GetMonitorInfoA(HMONITOR hMonitor, LPMONITORINFO lpmi)
 {
@@ -116,7 +110,4 @@ BOOL GetMonitorInfoA(HMONITOR hMonitor, LPMONITORINFO lpmi)
     return TRUE;
 }
 
-BOOL MessageBeep(UINT /*uType*/)
-{
-    return TRUE;
-}
+BOOL MessageBeep(UINT /*uType*/) { return TRUE; }

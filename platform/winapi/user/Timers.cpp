@@ -51,9 +51,8 @@ public:
         std::lock_guard lock(m_mutex);
         const auto before = m_timers.size();
         const DWORD thread = GetCurrentThreadId();
-        m_timers.remove_if([&](const Timer& timer) {
-            return timer.hwnd == hwnd && timer.id == id && timer.threadId == thread;
-        });
+        m_timers.remove_if(
+            [&](const Timer& timer) { return timer.hwnd == hwnd && timer.id == id && timer.threadId == thread; });
         return m_timers.size() != before;
     }
 
@@ -73,7 +72,8 @@ public:
         for (auto timer = m_timers.begin(); timer != m_timers.end(); ++timer) {
             if (timer->threadId != thread || timer->due > now || !filter.AdmitsWindow(timer->hwnd))
                 continue;
-            out = MSG{timer->hwnd, WM_TIMER, timer->id, reinterpret_cast<LPARAM>(timer->proc), static_cast<DWORD>(now), {}};
+            out = MSG{timer->hwnd, WM_TIMER, timer->id, reinterpret_cast<LPARAM>(timer->proc), static_cast<DWORD>(now),
+                      {}};
             (void)GetCursorPos(&out.pt);
             if (remove) {
                 timer->due = now + timer->interval;
@@ -134,20 +134,11 @@ bool TakeDueTimer(const MessageFilter& filter, bool remove, MSG& out)
     return TimerList::Instance().TakeDue(filter, remove, out);
 }
 
-std::optional<std::uint64_t> NextTimerDue()
-{
-    return TimerList::Instance().NextDue();
-}
+std::optional<std::uint64_t> NextTimerDue() { return TimerList::Instance().NextDue(); }
 
-bool IsLiveTimerProc(HWND hwnd, UINT_PTR id, TIMERPROC proc)
-{
-    return TimerList::Instance().IsLive(hwnd, id, proc);
-}
+bool IsLiveTimerProc(HWND hwnd, UINT_PTR id, TIMERPROC proc) { return TimerList::Instance().IsLive(hwnd, id, proc); }
 
-void KillWindowTimers(HWND hwnd)
-{
-    TimerList::Instance().KillWindow(hwnd);
-}
+void KillWindowTimers(HWND hwnd) { TimerList::Instance().KillWindow(hwnd); }
 
 } // namespace winapi_user::detail
 

@@ -14,7 +14,8 @@ namespace {
 
 RECT ClientBounds(const detail::Window& window)
 {
-    return RECT{0, 0, window.clientRect.right - window.clientRect.left, window.clientRect.bottom - window.clientRect.top};
+    return RECT{0, 0, window.clientRect.right - window.clientRect.left,
+                window.clientRect.bottom - window.clientRect.top};
 }
 
 // Whether the change reaches the window's children (the RDW_ALLCHILDREN / RDW_NOCHILDREN rule).
@@ -235,10 +236,7 @@ BOOL ValidateRect(HWND hWnd, const RECT* lpRect)
     return RedrawWindow(hWnd, lpRect, nullptr, RDW_VALIDATE | RDW_NOCHILDREN);
 }
 
-BOOL ValidateRgn(HWND hWnd, HRGN hRgn)
-{
-    return RedrawWindow(hWnd, nullptr, hRgn, RDW_VALIDATE | RDW_NOCHILDREN);
-}
+BOOL ValidateRgn(HWND hWnd, HRGN hRgn) { return RedrawWindow(hWnd, nullptr, hRgn, RDW_VALIDATE | RDW_NOCHILDREN); }
 
 BOOL GetUpdateRect(HWND hWnd, LPRECT lpRect, BOOL bErase)
 {
@@ -289,7 +287,8 @@ HDC BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint)
     window->paint.update = Region{};
     window->paint.erase = false;
     window->paint.internalPaint = false;
-    const HDC dc = detail::OpenWindowDC(hWnd, DCX_USESTYLE, detail::ClientToScreenRegion(*window, update), std::nullopt);
+    const HDC dc =
+        detail::OpenWindowDC(hWnd, DCX_USESTYLE, detail::ClientToScreenRegion(*window, update), std::nullopt);
     lpPaint->hdc = dc;
     lpPaint->rcPaint = update.IsEmpty() ? RECT{} : update.Bounds();
     // fErase tells the window that the background is still to be erased.

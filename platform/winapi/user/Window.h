@@ -81,26 +81,26 @@ struct Window {
     LONG_PTR userData = 0;
     HWND parent = nullptr; // the desktop for a top-level window; null only for the desktop
     HWND owner = nullptr;
-    std::vector<HWND> children; // in z-order, topmost first
-    RECT windowRect{};          // relative to the parent's client area (screen for top-level)
-    RECT clientRect{};          // likewise
-    RECT normalRect{};          // the restored position of a minimised or maximised window
+    std::vector<HWND> children;    // in z-order, topmost first
+    RECT windowRect{};             // relative to the parent's client area (screen for top-level)
+    RECT clientRect{};             // likewise
+    RECT normalRect{};             // the restored position of a minimised or maximised window
     bool restoreMaximized = false; // minimised from maximised: a restore maximises again
     std::string text;
     std::vector<BYTE> extra;
     std::map<ATOM, HANDLE> props;
-    bool created = false;       // WM_NCCREATE has been sent
-    bool destroying = false;    // DestroyWindow has begun
+    bool created = false;             // WM_NCCREATE has been sent
+    bool destroying = false;          // DestroyWindow has begun
     std::shared_ptr<Surface> surface; // top-level windows only
-    bool announced = false;     // known to the display backend
+    bool announced = false;           // known to the display backend
     PaintState paint;
     std::optional<Region> shape; // SetWindowRgn, window coordinates
     Region dirty;                // top-level windows: surface pixels painted but not yet presented
     ScrollBarState horizontal;
     ScrollBarState vertical;
-    HICON smallIcon = nullptr;   // WM_SETICON
+    HICON smallIcon = nullptr; // WM_SETICON
     HICON bigIcon = nullptr;
-    HMENU menu = nullptr;        // top-level windows: the menu of the menu bar (SetMenu)
+    HMENU menu = nullptr; // top-level windows: the menu of the menu bar (SetMenu)
 };
 
 // The window a handle names, or nullptr with ERROR_INVALID_WINDOW_HANDLE.

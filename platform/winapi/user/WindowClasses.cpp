@@ -35,8 +35,7 @@ std::shared_ptr<detail::WindowClass> FindLocked(LPCSTR name)
 ATOM Register(const WNDCLASSEXA& wc)
 {
     if (!wc.lpszClassName || IS_INTRESOURCE(wc.lpszClassName) || !*wc.lpszClassName || !wc.lpfnWndProc ||
-        wc.cbClsExtra < 0 || wc.cbWndExtra < 0 || wc.cbClsExtra > MAX_EXTRA_BYTES ||
-        wc.cbWndExtra > MAX_EXTRA_BYTES) {
+        wc.cbClsExtra < 0 || wc.cbWndExtra < 0 || wc.cbClsExtra > MAX_EXTRA_BYTES || wc.cbWndExtra > MAX_EXTRA_BYTES) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
@@ -95,8 +94,8 @@ ATOM RegisterClassA(const WNDCLASSA* lpWndClass)
     }
     const WNDCLASSA& wc = *lpWndClass;
     return Register(WNDCLASSEXA{sizeof(WNDCLASSEXA), wc.style, wc.lpfnWndProc, wc.cbClsExtra, wc.cbWndExtra,
-                                wc.hInstance, wc.hIcon, wc.hCursor, wc.hbrBackground, wc.lpszMenuName,
-                                wc.lpszClassName, nullptr});
+                                wc.hInstance, wc.hIcon, wc.hCursor, wc.hbrBackground, wc.lpszMenuName, wc.lpszClassName,
+                                nullptr});
 }
 
 ATOM RegisterClassExA(const WNDCLASSEXA* lpWndClass)
@@ -151,7 +150,7 @@ BOOL GetClassInfoA(HINSTANCE hInstance, LPCSTR lpClassName, WNDCLASSA* lpWndClas
     const BOOL atom = GetClassInfoExA(hInstance, lpClassName, &wc);
     if (!atom || !lpWndClass)
         return FALSE;
-    *lpWndClass = WNDCLASSA{wc.style,  wc.lpfnWndProc, wc.cbClsExtra,    wc.cbWndExtra,    wc.hInstance,
+    *lpWndClass = WNDCLASSA{wc.style, wc.lpfnWndProc, wc.cbClsExtra,    wc.cbWndExtra,   wc.hInstance,
                             wc.hIcon, wc.hCursor,     wc.hbrBackground, wc.lpszMenuName, wc.lpszClassName};
     return atom;
 }

@@ -175,8 +175,8 @@ int GetWindowTextA(HWND hWnd, LPSTR lpString, int nMaxCount)
     if (!window || !lpString || nMaxCount <= 0)
         return 0;
     if (window->threadId == GetCurrentThreadId())
-        return static_cast<int>(SendMessageA(hWnd, WM_GETTEXT, static_cast<WPARAM>(nMaxCount),
-                                             reinterpret_cast<LPARAM>(lpString)));
+        return static_cast<int>(
+            SendMessageA(hWnd, WM_GETTEXT, static_cast<WPARAM>(nMaxCount), reinterpret_cast<LPARAM>(lpString)));
     // Another thread's window: its text is read without a message, so a busy or hung thread
     // cannot block the caller (as in Win32).
     const std::size_t count = std::min(window->text.size(), static_cast<std::size_t>(nMaxCount - 1));

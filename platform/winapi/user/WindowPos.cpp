@@ -15,15 +15,9 @@ namespace detail = winapi_user::detail;
 
 namespace {
 
-int Width(const RECT& rect)
-{
-    return rect.right - rect.left;
-}
+int Width(const RECT& rect) { return rect.right - rect.left; }
 
-int Height(const RECT& rect)
-{
-    return rect.bottom - rect.top;
-}
+int Height(const RECT& rect) { return rect.bottom - rect.top; }
 
 RECT Moved(const RECT& rect, int dx, int dy)
 {
@@ -73,7 +67,8 @@ bool MinimisedWindowAt(const RECT& rect, const detail::Window& except)
         return false;
     for (HWND sibling : parent->children) {
         const auto other = detail::FindWindowObject(sibling);
-        if (other && other.get() != &except && (other->style & (WS_MINIMIZE | WS_VISIBLE)) == (WS_MINIMIZE | WS_VISIBLE) &&
+        if (other && other.get() != &except &&
+            (other->style & (WS_MINIMIZE | WS_VISIBLE)) == (WS_MINIMIZE | WS_VISIBLE) &&
             EqualRect(&other->windowRect, &rect))
             return true;
     }
@@ -211,7 +206,7 @@ void RecalculateClient(Window& window)
 void SendSizeAndMove(Window& window)
 {
     const HWND hwnd = window.handle;
-    const WPARAM kind = (window.style & WS_MINIMIZE) ? SIZE_MINIMIZED
+    const WPARAM kind = (window.style & WS_MINIMIZE)   ? SIZE_MINIMIZED
                         : (window.style & WS_MAXIMIZE) ? SIZE_MAXIMIZED
                                                        : SIZE_RESTORED;
     const RECT client = window.clientRect;
@@ -292,10 +287,7 @@ BOOL MoveWindow(HWND hWnd, int X, int Y, int nWidth, int nHeight, BOOL bRepaint)
                         SWP_NOZORDER | SWP_NOACTIVATE | (bRepaint ? 0 : SWP_NOREDRAW));
 }
 
-BOOL BringWindowToTop(HWND hWnd)
-{
-    return SetWindowPos(hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-}
+BOOL BringWindowToTop(HWND hWnd) { return SetWindowPos(hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); }
 
 BOOL ShowWindow(HWND hWnd, int nCmdShow)
 {

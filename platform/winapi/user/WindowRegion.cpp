@@ -1,5 +1,5 @@
-#include "platform/winapi/gdi/Gdi.h"
 #include "platform/winapi/display/DisplayBackend.h"
+#include "platform/winapi/gdi/Gdi.h"
 #include "platform/winapi/gdi/GdiOwners.h"
 #include "platform/winapi/user/DisplayLink.h"
 #include "platform/winapi/user/Painting.h"

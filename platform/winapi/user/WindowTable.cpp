@@ -1,7 +1,7 @@
-#include "platform/winapi/user/Window.h"
 #include "platform/winapi/display/DisplayBackend.h"
 #include "platform/winapi/kernel/HandleTable.h"
 #include "platform/winapi/user/ProcedureBarrier.h"
+#include "platform/winapi/user/Window.h"
 
 #include <algorithm>
 
@@ -70,15 +70,9 @@ HWND AddWindow(std::shared_ptr<Window> window)
     return AddToTable(std::move(window));
 }
 
-void RemoveWindow(HWND hwnd)
-{
-    (void)Windows().Remove(hwnd);
-}
+void RemoveWindow(HWND hwnd) { (void)Windows().Remove(hwnd); }
 
-std::vector<HWND> AllWindows()
-{
-    return Windows().Handles();
-}
+std::vector<HWND> AllWindows() { return Windows().Handles(); }
 
 Window& Desktop()
 {
@@ -86,10 +80,7 @@ Window& Desktop()
     return *desktop;
 }
 
-bool IsTopLevel(const Window& window)
-{
-    return window.parent == Desktop().handle;
-}
+bool IsTopLevel(const Window& window) { return window.parent == Desktop().handle; }
 
 LRESULT CallWindow(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {

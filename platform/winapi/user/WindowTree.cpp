@@ -84,15 +84,9 @@ HWND GetWindow(HWND hWnd, UINT uCmd)
     }
 }
 
-HWND GetTopWindow(HWND hWnd)
-{
-    return GetWindow(hWnd ? hWnd : GetDesktopWindow(), GW_CHILD);
-}
+HWND GetTopWindow(HWND hWnd) { return GetWindow(hWnd ? hWnd : GetDesktopWindow(), GW_CHILD); }
 
-HWND GetNextWindow(HWND hWnd, UINT wCmd)
-{
-    return GetWindow(hWnd, wCmd);
-}
+HWND GetNextWindow(HWND hWnd, UINT wCmd) { return GetWindow(hWnd, wCmd); }
 
 HWND GetParent(HWND hWnd)
 {

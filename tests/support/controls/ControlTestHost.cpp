@@ -88,7 +88,10 @@ void ControlTestHost::Click(HWND control, POINT client, MouseButton button)
     MouseInput(*m_display).Click(control, client, button);
 }
 
-void ControlTestHost::Press(HWND control, POINT client, bool down) { MouseInput(*m_display).Press(control, client, down); }
+void ControlTestHost::Press(HWND control, POINT client, bool down)
+{
+    MouseInput(*m_display).Press(control, client, down);
+}
 
 void ControlTestHost::Move(HWND control, POINT client) { MouseInput(*m_display).MoveHeld(control, client); }
 

@@ -11,12 +11,12 @@
 
 // What the host window was told by its controls, oldest first.
 struct ParentNote {
-    UINT message;    // WM_NOTIFY, WM_HSCROLL or WM_VSCROLL
-    UINT code;       // the WM_NOTIFY code, or the low word of a scroll message's wParam
-    WORD pos;        // high word of a scroll message's wParam
-    DWORD stage;     // custom draw stage
-    DWORD_PTR item;  // custom draw item
-    LRESULT answer;  // what the host answered
+    UINT message;   // WM_NOTIFY, WM_HSCROLL or WM_VSCROLL
+    UINT code;      // the WM_NOTIFY code, or the low word of a scroll message's wParam
+    WORD pos;       // high word of a scroll message's wParam
+    DWORD stage;    // custom draw stage
+    DWORD_PTR item; // custom draw item
+    LRESULT answer; // what the host answered
 };
 
 // The fixture of the control tests: a top-level window on a fresh headless screen that hosts the

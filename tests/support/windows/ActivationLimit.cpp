@@ -9,10 +9,7 @@ ActivationLimit::ActivationLimit(int limit)
     m_hook = SetWindowsHookExA(WH_CBT, &Hook, nullptr, GetCurrentThreadId());
 }
 
-ActivationLimit::~ActivationLimit()
-{
-    (void)UnhookWindowsHookEx(m_hook);
-}
+ActivationLimit::~ActivationLimit() { (void)UnhookWindowsHookEx(m_hook); }
 
 LRESULT ActivationLimit::Hook(int code, WPARAM wParam, LPARAM lParam)
 {

@@ -9,8 +9,7 @@
 // children, the message pump, and reading back what the display shows.
 HWND MakeHostWindow(const char* className, WNDPROC procedure, int backgroundColor, DWORD style, RECT rect,
                     const char* title = "");
-HWND MakeChild(HWND parent, const char* className, const char* text, DWORD style, RECT rect, int id,
-               DWORD exStyle = 0);
+HWND MakeChild(HWND parent, const char* className, const char* text, DWORD style, RECT rect, int id, DWORD exStyle = 0);
 void PumpMessages();
 // A client point of a window in its top-level window's coordinates, as the display takes them.
 [[nodiscard]] POINT InTopLevel(HWND hwnd, POINT client);

@@ -15,9 +15,8 @@ namespace {
 
 bool IsChatter(UINT message)
 {
-    return message == WM_NCHITTEST || message == WM_SETCURSOR || message == WM_GETTEXT ||
-           message == WM_GETTEXTLENGTH || message == WM_GETICON || message == WM_STYLECHANGING ||
-           message == WM_STYLECHANGED;
+    return message == WM_NCHITTEST || message == WM_SETCURSOR || message == WM_GETTEXT || message == WM_GETTEXTLENGTH ||
+           message == WM_GETICON || message == WM_STYLECHANGING || message == WM_STYLECHANGED;
 }
 
 } // namespace

@@ -42,10 +42,10 @@ constexpr const char* LOGGED_CLASS = "Logged";
 constexpr const char* LOGGED_DBLCLK_CLASS = "LoggedDblClk";
 
 // Compares with gtest, printing both sequences on a mismatch.
-#define EXPECT_SEQUENCE(actual, ...)                                                                                   \
-    do {                                                                                                               \
-        const std::vector<std::string> expectedSequence{__VA_ARGS__};                                                  \
-        const std::vector<std::string> actualSequence = (actual);                                                      \
-        EXPECT_EQ(actualSequence, expectedSequence) << "expected: " << Describe(expectedSequence)                      \
-                                                    << "\nactual:   " << Describe(actualSequence);                     \
+#define EXPECT_SEQUENCE(actual, ...)                                                                     \
+    do {                                                                                                 \
+        const std::vector<std::string> expectedSequence{__VA_ARGS__};                                    \
+        const std::vector<std::string> actualSequence = (actual);                                        \
+        EXPECT_EQ(actualSequence, expectedSequence)                                                      \
+            << "expected: " << Describe(expectedSequence) << "\nactual:   " << Describe(actualSequence); \
     } while (0)

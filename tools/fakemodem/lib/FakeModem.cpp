@@ -12,10 +12,7 @@
 
 namespace {
 
-bool StartsWith(std::string_view text, std::string_view prefix)
-{
-    return text.substr(0, prefix.size()) == prefix;
-}
+bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
 } // namespace
 
@@ -27,7 +24,8 @@ FakeModem::FakeModem(FakeModemOptions options)
     m_overlay = std::make_unique<OverlayFile>(options.overlayPath, options.comName, options.description);
     m_pty = std::make_unique<ModemPty>();
     m_overlay->Present(m_pty->SlavePath());
-    m_transcript.Add(Transcript::Direction::Note, "plugged in as " + m_overlay->ComName() + " on " + m_pty->SlavePath());
+    m_transcript.Add(Transcript::Direction::Note,
+                     "plugged in as " + m_overlay->ComName() + " on " + m_pty->SlavePath());
     m_wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     if (m_wakeFd < 0)
         throw std::runtime_error("cannot create the simulated modem's wake-up event");
@@ -159,7 +157,8 @@ void FakeModem::Handle(ModemEvents& events)
             if (m_pty)
                 m_output.push_back(std::move(event.bytes));
             else
-                m_transcript.Add(Transcript::Direction::Note, "unplugged, not sent: " + ModemReplies::Printable(event.bytes));
+                m_transcript.Add(Transcript::Direction::Note,
+                                 "unplugged, not sent: " + ModemReplies::Printable(event.bytes));
             break;
         }
     }
@@ -184,10 +183,7 @@ void FakeModem::Flush()
     }
 }
 
-void FakeModem::Wake() const
-{
-    eventfd_write(m_wakeFd, 1);
-}
+void FakeModem::Wake() const { eventfd_write(m_wakeFd, 1); }
 
 void FakeModem::CarryOut(Request request)
 {
@@ -203,7 +199,8 @@ void FakeModem::CarryOut(Request request)
             auto pty = std::make_unique<ModemPty>();
             m_overlay->Present(pty->SlavePath());
             m_pty = std::move(pty);
-            m_transcript.Add(Transcript::Direction::Note, "plugged in as " + m_overlay->ComName() + " on " + m_pty->SlavePath());
+            m_transcript.Add(Transcript::Direction::Note,
+                             "plugged in as " + m_overlay->ComName() + " on " + m_pty->SlavePath());
         }
     } catch (...) {
         m_requestError = std::current_exception();
@@ -223,15 +220,9 @@ void FakeModem::Await(Request request)
         std::rethrow_exception(std::exchange(m_requestError, nullptr));
 }
 
-void FakeModem::Unplug()
-{
-    Await(Request::Unplug);
-}
+void FakeModem::Unplug() { Await(Request::Unplug); }
 
-void FakeModem::Plug()
-{
-    Await(Request::Plug);
-}
+void FakeModem::Plug() { Await(Request::Plug); }
 
 void FakeModem::SetSignal(int value)
 {

@@ -19,7 +19,7 @@ class ModemPty;
 class OverlayFile;
 
 struct FakeModemOptions {
-    std::string overlayPath;                             // empty: OverlayFile::DefaultPath()
+    std::string overlayPath; // empty: OverlayFile::DefaultPath()
     std::string comName = "COM3";
     std::string description = "Simulated CDMA USB Modem";
     ModemSettings settings;

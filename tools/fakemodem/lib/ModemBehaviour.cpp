@@ -16,10 +16,7 @@ std::string Upper(std::string_view text)
     return upper;
 }
 
-bool StartsWith(std::string_view text, std::string_view prefix)
-{
-    return text.substr(0, prefix.size()) == prefix;
-}
+bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
 bool AllDigits(std::string_view text)
 {
@@ -186,9 +183,9 @@ std::optional<std::string> ModemBehaviour::Answer(const std::string& line, Modem
     if (command == "AT+CLCC") {
         if (m_status.call == CallState::Idle)
             return Ok();
-        const auto status = m_status.call == CallState::Active   ? CallStatus::Active
+        const auto status = m_status.call == CallState::Active    ? CallStatus::Active
                             : m_status.call == CallState::Ringing ? CallStatus::Ringing
-                                                                   : CallStatus::Dialling;
+                                                                  : CallStatus::Dialling;
         return CallList(m_status.direction, status, m_status.callNumber);
     }
     if (StartsWith(command, "AT+VTS=")) {
@@ -370,18 +367,15 @@ void ModemBehaviour::ConfirmSmsLate(ModemEvents& events)
 
 void ModemBehaviour::OverrideReply(const std::string& prefix, const std::string& reply)
 {
-    auto existing = std::find_if(m_overrides.begin(), m_overrides.end(),
-                                 [&](const auto& entry) { return entry.first == prefix; });
+    auto existing =
+        std::find_if(m_overrides.begin(), m_overrides.end(), [&](const auto& entry) { return entry.first == prefix; });
     if (existing != m_overrides.end())
         existing->second = reply;
     else
         m_overrides.emplace_back(prefix, reply);
 }
 
-void ModemBehaviour::ClearOverrides()
-{
-    m_overrides.clear();
-}
+void ModemBehaviour::ClearOverrides() { m_overrides.clear(); }
 
 void ModemBehaviour::PowerCycle()
 {

@@ -28,10 +28,7 @@ constexpr std::size_t MaxCommandLength = 1024;
 constexpr std::size_t MaxSmsTextLength = 4096;
 
 // What AT+CSQ can report: 0 to 31, or 99 for no reading.
-[[nodiscard]] constexpr bool IsSignalValue(int value)
-{
-    return (value >= 0 && value <= 31) || value == 99;
-}
+[[nodiscard]] constexpr bool IsSignalValue(int value) { return (value >= 0 && value <= 31) || value == 99; }
 
 // How the far end answers a dialled number (feature codes included). Busy and no answer both end
 // the call with NO CARRIER, the failure this modem reports for a call not completed; ERROR is for
@@ -47,13 +44,13 @@ enum class DialOutcome { Answer, Busy, NoAnswer, Error, Silent };
 enum class SmsOutcome { Sent, CmsError, Refused, PromptThenError, NoConfirmation };
 
 struct ModemSettings {
-    int signal = 21;                                   // 0..31, or 99 for no reading
+    int signal = 21; // 0..31, or 99 for no reading
     DialOutcome dialOutcome = DialOutcome::Answer;
-    std::chrono::milliseconds dialDelay{1000};         // from the dial command to its result
+    std::chrono::milliseconds dialDelay{1000}; // from the dial command to its result
     SmsOutcome smsOutcome = SmsOutcome::Sent;
     int cmsErrorCode = 500;
-    std::chrono::milliseconds smsDelay{300};           // from Ctrl-Z to the result
-    std::chrono::milliseconds ringInterval{0};         // RING repeats this often; 0: once
+    std::chrono::milliseconds smsDelay{300};   // from Ctrl-Z to the result
+    std::chrono::milliseconds ringInterval{0}; // RING repeats this often; 0: once
 };
 
 enum class CallState { Idle, Dialling, Ringing, Active };
@@ -68,18 +65,18 @@ struct SentSms {
 struct ModemStatus {
     bool echo = true;
     CallState call = CallState::Idle;
-    bool dataCall = false;                              // the call was dialled with ATD
-    bool dataMode = false;                              // connected, host bytes go to the far end
-    std::size_t dataBytes = 0;                          // host bytes carried in data mode, all calls
+    bool dataCall = false;     // the call was dialled with ATD
+    bool dataMode = false;     // connected, host bytes go to the far end
+    std::size_t dataBytes = 0; // host bytes carried in data mode, all calls
     ModemReplies::CallDirection direction = ModemReplies::CallDirection::Outgoing;
     std::string callNumber;
-    bool messageRouting = false;                        // $QCNMI received
+    bool messageRouting = false; // $QCNMI received
     int volume = 0;
     bool muted = false;
-    std::string tones;                                  // DTMF keys sent, in order
-    std::string min;                                    // the last AT+WMIN value
+    std::string tones; // DTMF keys sent, in order
+    std::string min;   // the last AT+WMIN value
     bool callWaiting = false;
-    std::array<std::string, 4> forwarding;              // all, busy, no answer, no response; empty: off
+    std::array<std::string, 4> forwarding; // all, busy, no answer, no response; empty: off
     std::vector<SentSms> sentMessages;
 };
 

@@ -12,7 +12,8 @@ ModemPty::ModemPty()
 {
     m_master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
     char name[128];
-    if (m_master < 0 || grantpt(m_master) != 0 || unlockpt(m_master) != 0 || ptsname_r(m_master, name, sizeof(name)) != 0) {
+    if (m_master < 0 || grantpt(m_master) != 0 || unlockpt(m_master) != 0 ||
+        ptsname_r(m_master, name, sizeof(name)) != 0) {
         if (m_master >= 0)
             close(m_master);
         throw std::runtime_error("cannot create a pseudo-terminal");

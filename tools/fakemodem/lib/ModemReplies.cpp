@@ -17,35 +17,17 @@ std::string Line(std::string_view text)
 
 } // namespace
 
-std::string Ok()
-{
-    return Line("OK");
-}
+std::string Ok() { return Line("OK"); }
 
-std::string Connect()
-{
-    return Line("CONNECT");
-}
+std::string Connect() { return Line("CONNECT"); }
 
-std::string Error()
-{
-    return Line("ERROR");
-}
+std::string Error() { return Line("ERROR"); }
 
-std::string NoCarrier()
-{
-    return Line("NO CARRIER");
-}
+std::string NoCarrier() { return Line("NO CARRIER"); }
 
-std::string Ring()
-{
-    return Line("RING");
-}
+std::string Ring() { return Line("RING"); }
 
-std::string SignalQuality(int value)
-{
-    return Line(std::to_string(value) + ",99") + Ok();
-}
+std::string SignalQuality(int value) { return Line(std::to_string(value) + ",99") + Ok(); }
 
 std::string CallList(CallDirection direction, CallStatus status, std::string_view number)
 {
@@ -60,25 +42,13 @@ std::string CallList(CallDirection direction, CallStatus status, std::string_vie
     return Line(entry) + Ok();
 }
 
-std::string SmsPrompt()
-{
-    return "\r\n> ";
-}
+std::string SmsPrompt() { return "\r\n> "; }
 
-std::string SmsConfirmation(int reference)
-{
-    return Line("$QCMGS: " + std::to_string(reference)) + Ok();
-}
+std::string SmsConfirmation(int reference) { return Line("$QCMGS: " + std::to_string(reference)) + Ok(); }
 
-std::string CmsError(int code)
-{
-    return Line("+CMS ERROR: " + std::to_string(code));
-}
+std::string CmsError(int code) { return Line("+CMS ERROR: " + std::to_string(code)); }
 
-std::string SmsPromptThenError(int code)
-{
-    return SmsPrompt() + "\r\n" + CmsError(code);
-}
+std::string SmsPromptThenError(int code) { return SmsPrompt() + "\r\n" + CmsError(code); }
 
 std::string NewSms(std::string_view number, std::string_view text, std::string_view timestamp)
 {
@@ -109,10 +79,18 @@ std::string Printable(std::string_view bytes)
     std::string text;
     for (const char byte : bytes) {
         switch (byte) {
-        case '\r': text += "\\r"; break;
-        case '\n': text += "\\n"; break;
-        case '\x1a': text += "^Z"; break;
-        case '\x1b': text += "^["; break;
+        case '\r':
+            text += "\\r";
+            break;
+        case '\n':
+            text += "\\n";
+            break;
+        case '\x1a':
+            text += "^Z";
+            break;
+        case '\x1b':
+            text += "^[";
+            break;
         default:
             if (static_cast<unsigned char>(byte) < 0x20 || byte == '\x7f') {
                 char escaped[8];

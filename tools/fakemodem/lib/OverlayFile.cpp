@@ -10,16 +10,11 @@
 #include <stdexcept>
 
 OverlayFile::OverlayFile(std::string path, std::string comName, std::string description)
-    : m_path(std::move(path))
-    , m_comName(std::move(comName))
-    , m_description(std::move(description))
+    : m_path(std::move(path)), m_comName(std::move(comName)), m_description(std::move(description))
 {
 }
 
-OverlayFile::~OverlayFile()
-{
-    Withdraw();
-}
+OverlayFile::~OverlayFile() { Withdraw(); }
 
 void OverlayFile::Present(const std::string& devicePath)
 {
@@ -38,10 +33,7 @@ void OverlayFile::Present(const std::string& devicePath)
     }
 }
 
-void OverlayFile::Withdraw()
-{
-    std::remove(m_path.c_str());
-}
+void OverlayFile::Withdraw() { std::remove(m_path.c_str()); }
 
 std::string OverlayFile::DefaultPath()
 {

@@ -4,14 +4,12 @@
 
 #include <cstdio>
 
-Transcript::Transcript(std::size_t capacity)
-    : m_start(std::chrono::steady_clock::now()), m_capacity(capacity)
-{
-}
+Transcript::Transcript(std::size_t capacity) : m_start(std::chrono::steady_clock::now()), m_capacity(capacity) {}
 
 void Transcript::Add(Direction direction, std::string_view bytes)
 {
-    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - m_start);
+    const auto elapsed =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - m_start);
     char stamp[32];
     std::snprintf(stamp, sizeof(stamp), "%8.3f ", static_cast<double>(elapsed.count()) / 1000.0);
     const char* arrow = direction == Direction::FromHost ? "<- " : direction == Direction::ToHost ? "-> " : "-- ";

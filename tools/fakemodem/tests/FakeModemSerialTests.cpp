@@ -28,11 +28,7 @@ const char* const SerialComm = "hardware\\devicemap\\serialcomm";
 const char* const ModemInstances = "system\\currentcontrolset\\enum\\usb\\Vid_05c6&Pid_3197&MI_00\\";
 
 struct Overlapped : OVERLAPPED {
-    Overlapped()
-        : OVERLAPPED{}
-    {
-        hEvent = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-    }
+    Overlapped() : OVERLAPPED{} { hEvent = CreateEventA(nullptr, TRUE, FALSE, nullptr); }
     ~Overlapped() { CloseHandle(hEvent); }
     Overlapped(const Overlapped&) = delete;
     Overlapped& operator=(const Overlapped&) = delete;

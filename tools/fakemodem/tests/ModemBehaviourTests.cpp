@@ -87,14 +87,16 @@ TEST_F(Modem, AnswersEachCommandWithItsBytes)
         {"AT+XYZ\r", "\r\nERROR\r\n"},
         {"ATI\r", "\r\nERROR\r\n"},
         {"ATD\r", "\r\nERROR\r\n"}, // a data call needs a number
-        {"hello\r", ""}, // no "AT": line noise, no answer
-        {"~\x7f\x03" "AT+CSQ\r", "\r\n21,99\r\n\r\nOK\r\n"}, // noise before "AT" is passed over
+        {"hello\r", ""},            // no "AT": line noise, no answer
+        {"~\x7f\x03"
+         "AT+CSQ\r",
+         "\r\n21,99\r\n\r\nOK\r\n"}, // noise before "AT" is passed over
         {"xat\r", "\r\nOK\r\n"},
         {"\r\n\r\n", ""},
         {"ATE1\r", "\r\nOK\r\n"},
         {"AT+CSQ\r", "AT+CSQ\r\r\n21,99\r\n\r\nOK\r\n"}, // echoed now
-        {"++AT\r", "++AT\r\r\nOK\r\n"},                   // the echo is of every byte received
-        {"ATE0\r\n", "ATE0\r\r\nOK\r\n"},                 // the echo-off command itself is still echoed
+        {"++AT\r", "++AT\r\r\nOK\r\n"},                  // the echo is of every byte received
+        {"ATE0\r\n", "ATE0\r\r\nOK\r\n"},                // the echo-off command itself is still echoed
         {"AT+CSQ\r", "\r\n21,99\r\n\r\nOK\r\n"},
     };
     for (const auto& test : cases)
@@ -157,7 +159,7 @@ TEST(NewSmsNotice, ReadsBackAsTheManagerSplitsIt)
     const Case cases[] = {{"5551234", "Hello"}, {"+8613912345678", "a*b#c with stars"}, {"", "anonymous"}, {"1", ""}};
     for (const auto& test : cases) {
         const std::string received = AsReceived(ModemReplies::NewSms(test.number, test.text, "24/05/01,12:34:56+00"));
-        const std::size_t p = received.find('"', 11);                // 0-based index of 1-based position >= 12
+        const std::size_t p = received.find('"', 11); // 0-based index of 1-based position >= 12
         ASSERT_NE(p, std::string::npos);
         const std::size_t q = received.find('"', p + 3);
         ASSERT_NE(q, std::string::npos) << received;
@@ -236,7 +238,8 @@ TEST_F(Modem, InDataModeTheHostsBytesAreCarriedNotReadAsCommands)
     EXPECT_EQ(Send("ATDT#777\r"), "");
     EXPECT_EQ(Advance(10ms), "\r\nCONNECT\r\n");
     // A PPP frame that happens to hold "AT" and a carriage return gets no answer.
-    const std::string frame = "\x7e\xff\x7d\x23" "AT+CSQ\r\x7e";
+    const std::string frame = "\x7e\xff\x7d\x23"
+                              "AT+CSQ\r\x7e";
     EXPECT_EQ(Send(frame), "");
     EXPECT_EQ(Send("+++ATH\r"), ""); // the escape only stands alone in a burst
     EXPECT_EQ(m_modem.Status().dataBytes, frame.size() + 7);

@@ -87,7 +87,9 @@ TEST(GalleryMenuTest, EveryItemThatActsDoesWhatItSays)
         {"View > Grid tools", {{VK_F10, ""}, {VK_RIGHT, ""}, {'G', "g"}}, {false, GalleryPage::GridTools, "", ""}},
         {"View > Product controls", {{VK_F10, ""}, {VK_RIGHT, ""}, {'P', "p"}}, {false, GalleryPage::Controls, "", ""}},
         {"View > Standard controls (shown)", {{VK_F10, ""}, {VK_RIGHT, ""}, {'S', "s"}}, {false, {}, "", ""}},
-        {"Help > About", {{VK_F10, ""}, {VK_RIGHT, ""}, {VK_RIGHT, ""}, {'A', "a"}}, {false, {}, "About Gallery", "Gallery"}},
+        {"Help > About",
+         {{VK_F10, ""}, {VK_RIGHT, ""}, {VK_RIGHT, ""}, {'A', "a"}},
+         {false, {}, "About Gallery", "Gallery"}},
     };
     for (const auto& c : cases) {
         Effect effect;

@@ -3,8 +3,8 @@
 #include "tests/support/ChildProgram.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WindowManager.h"
-#include "tests/support/Xdotool.h"
 #include "tests/support/XScreenshot.h"
+#include "tests/support/Xdotool.h"
 #include "tests/support/Xvfb.h"
 #include "tools/gallery/ControlsGalleryLayout.h"
 #include "tools/gallery/GalleryLayout.h"
@@ -32,7 +32,10 @@ std::uint32_t Rgb(COLORREF color) { return GetRValue(color) << 16 | GetGValue(co
 
 // Screen points of the gallery's controls: the same control in either column.
 struct GalleryGeometry {
-    explicit GalleryGeometry(const RECT& window = gallery::WINDOW_RECT) : GalleryGeometry(POINT{window.left, window.top}) {}
+    explicit GalleryGeometry(const RECT& window = gallery::WINDOW_RECT)
+        : GalleryGeometry(POINT{window.left, window.top})
+    {
+    }
 
     explicit GalleryGeometry(POINT window)
         : clientOrigin{window.x + GetSystemMetrics(SM_CXFRAME),
@@ -135,15 +138,18 @@ protected:
 
     using ShownTest = std::function<bool(const Screenshot&)>;
 
-    Screenshot AwaitGallery() { return AwaitGallery({}, [this](const Screenshot& shot) { return Shown(shot); }); }
+    Screenshot AwaitGallery()
+    {
+        return AwaitGallery({}, [this](const Screenshot& shot) { return Shown(shot); });
+    }
 
     // The gallery started with `options`, once `shown` says it has painted.
     Screenshot AwaitGallery(std::vector<std::string> options, const ShownTest& shown)
     {
         options.insert(options.end(), {"--quit-after", "600000"});
-        m_gallery = std::make_unique<ChildProgram>(GALLERY_PROGRAM, options,
-                                                  ChildProgram::Environment{{"DISPLAY", m_server->Name()}, {"MODEM_DISPLAY", ""}},
-                                                  m_dir / "stderr.txt");
+        m_gallery = std::make_unique<ChildProgram>(
+            GALLERY_PROGRAM, options, ChildProgram::Environment{{"DISPLAY", m_server->Name()}, {"MODEM_DISPLAY", ""}},
+            m_dir / "stderr.txt");
         Screenshot shot;
         const auto deadline = std::chrono::steady_clock::now() + PATIENCE;
         while (m_gallery->Running() && std::chrono::steady_clock::now() < deadline) {
@@ -346,9 +352,8 @@ TEST_P(GalleryOnXTest, ShowsTabsInEveryShapeAndOrientation)
     const GalleryGeometry at{WINDOW_ORIGIN};
     const std::uint32_t text = Rgb(GetSysColor(COLOR_BTNTEXT));
     const std::uint32_t frame = Rgb(GetSysColor(COLOR_BTNSHADOW));
-    const Screenshot shot = AwaitStillGallery({"--tabs"}, [&](const Screenshot& taken) {
-        return EveryTabCellShows(taken, at, text, frame);
-    });
+    const Screenshot shot = AwaitStillGallery(
+        {"--tabs"}, [&](const Screenshot& taken) { return EveryTabCellShows(taken, at, text, frame); });
     Keep(shot, GALLERY_TABS_SCREENSHOT);
     EXPECT_TRUE(EveryTabCellShows(shot, at, text, frame)) << "see " << Picture(GALLERY_TABS_SCREENSHOT);
     // The strips hold all three double-slant tabs: no scroll arrow (a black glyph) stands at the
@@ -359,7 +364,8 @@ TEST_P(GalleryOnXTest, ShowsTabsInEveryShapeAndOrientation)
     const RECT leftCell = at.OnScreen(RECT{}, Cell(doubleSlant, left));
     EXPECT_FALSE(Shows(shot, RECT{leftCell.left, leftCell.top, leftCell.left + 20, leftCell.top + 12}, 0, text));
     const RECT rightCell = at.OnScreen(RECT{}, Cell(doubleSlant, right));
-    EXPECT_FALSE(Shows(shot, RECT{rightCell.right - 20, rightCell.bottom - 12, rightCell.right, rightCell.bottom}, 0, text));
+    EXPECT_FALSE(
+        Shows(shot, RECT{rightCell.right - 20, rightCell.bottom - 12, rightCell.right, rightCell.bottom}, 0, text));
     // The window holds the cells and a margin, no more: the root (black) shows just past it.
     const RECT last = at.OnScreen(RECT{}, Cell(SHAPES - 1, SIDES - 1));
     const int windowRight = at.clientOrigin.x + CLIENT_SIZE.cx + GetSystemMetrics(SM_CXFRAME);
@@ -405,9 +411,8 @@ TEST_P(GalleryOnXTest, ShowsTheGridToolsWithAnOpenDropDown)
     const RECT combo = at.OnScreen(form, Row(COMBO_ROW));
     // Below the combo box, where its list drops down (the rows below it hold nothing else).
     const RECT list{combo.left, combo.bottom, combo.right, combo.bottom + DROPPED_LIST_HEIGHT};
-    const Screenshot shot = AwaitGallery({"--grid-tools"}, [&](const Screenshot& taken) {
-        return Shows(taken, list, 3, highlight);
-    });
+    const Screenshot shot =
+        AwaitGallery({"--grid-tools"}, [&](const Screenshot& taken) { return Shows(taken, list, 3, highlight); });
     ASSERT_TRUE(WritePngFile(Picture(GALLERY_GRID_TOOLS_SCREENSHOT), shot.width, shot.height, shot.pixels.data(),
                              static_cast<std::ptrdiff_t>(shot.width) * 4));
     ASSERT_TRUE(Shows(shot, list, 3, highlight)) << "see " << Picture(GALLERY_GRID_TOOLS_SCREENSHOT);
@@ -429,8 +434,8 @@ TEST_P(GalleryOnXTest, ShowsTheGridToolsWithAnOpenDropDown)
     EXPECT_FALSE(Shows(shot, box(2), 2, windowText));
 
     // The calculator's display holds its result in the window text colour.
-    const RECT display = at.OnScreen(form, RECT{CALCULATOR.left + 6, CALCULATOR.top + 4, CALCULATOR.left + 177,
-                                                CALCULATOR.top + 23});
+    const RECT display =
+        at.OnScreen(form, RECT{CALCULATOR.left + 6, CALCULATOR.top + 4, CALCULATOR.left + 177, CALCULATOR.top + 23});
     EXPECT_TRUE(Shows(shot, display, 3, windowText));
 }
 
@@ -473,8 +478,8 @@ TEST_P(GalleryOnXTest, WearsTheSkinOnTheGridToolsPage)
     EXPECT_FALSE(Shows(shot, calculator, 0, m_face)) << "see " << Picture(GALLERY_SKIN_GRID_TOOLS_SCREENSHOT);
     // Its display is a field in the window colour, not the skin's face.
     EXPECT_EQ(shot.At(calculator.left + 12, calculator.top + 13), m_window);
-    EXPECT_FALSE(Shows(shot, RECT{calculator.left + 7, calculator.top + 5, calculator.left + 176, calculator.top + 22}, 0,
-                       skin::FACE));
+    EXPECT_FALSE(Shows(shot, RECT{calculator.left + 7, calculator.top + 5, calculator.left + 176, calculator.top + 22},
+                       0, skin::FACE));
     const RECT edit = SkinnedGeometry(WINDOW_RECT).OnScreen(RECT{}, Row(EDIT_ROW));
     for (const int inset : {0, 1})
         EXPECT_EQ(shot.At(combo.left + inset, combo.top + 10), shot.At(edit.left + inset, edit.top + 10))
@@ -553,8 +558,8 @@ TEST_P(GalleryOnXTest, WearsTheSkinOnEveryServedControlEnabledAndDisabled)
         const bool enabled = column.left == ENABLED_COLUMN.left;
         const auto on = [&](const RECT& control) { return m_skinnedAt.OnScreen(column, control); };
         const RECT box = m_skinnedAt.OnScreen(RECT{}, column);
-        EXPECT_EQ(shot.At(box.left + 1, (box.top + box.bottom) / 2), skin::SHADOW) << "group box; see "
-                                                                                   << Picture(GALLERY_SKIN_SCREENSHOT);
+        EXPECT_EQ(shot.At(box.left + 1, (box.top + box.bottom) / 2), skin::SHADOW)
+            << "group box; see " << Picture(GALLERY_SKIN_SCREENSHOT);
         const RECT button = on(BUTTON);
         EXPECT_EQ(shot.At(button.left + 2, (button.top + button.bottom) / 2),
                   enabled ? skin::BUTTON_EDGE : skin::DISABLED_BUTTON_EDGE);
@@ -635,7 +640,8 @@ TEST_P(GalleryOnXTest, ShowsTheSkinnedMenuBarAndItsDropDown)
     constexpr std::uint32_t chosenItem = 0xC0D8F6;
     // Opened from the keyboard, the drop-down has its first item chosen on either desktop.
     const Screenshot shot = AwaitGallery({"--skin", SkinFile(), "--menu"}, [&](const Screenshot& taken) {
-        return taken.At(frameLeft.x, frameLeft.y) == menuFrame && taken.At(glyphColumn.x, glyphColumn.y) == columnGround &&
+        return taken.At(frameLeft.x, frameLeft.y) == menuFrame &&
+               taken.At(glyphColumn.x, glyphColumn.y) == columnGround &&
                taken.At(firstItem.x, firstItem.y) == chosenItem;
     });
     ASSERT_TRUE(WritePngFile(Picture(GALLERY_SKIN_MENU_SCREENSHOT), shot.width, shot.height, shot.pixels.data(),
@@ -701,8 +707,8 @@ TEST_F(GalleryEndsOnXTest, EndsCleanlyByItsCloseButton)
 
 TEST_F(GalleryEndsOnXTest, EndsCleanlyByItsTimer)
 {
-    ChildProgram gallery(GALLERY_PROGRAM, {"--quit-after", "300"}, {{"DISPLAY", m_server->Name()}, {"MODEM_DISPLAY", ""}},
-                         m_dir / "stderr.txt");
+    ChildProgram gallery(GALLERY_PROGRAM, {"--quit-after", "300"},
+                         {{"DISPLAY", m_server->Name()}, {"MODEM_DISPLAY", ""}}, m_dir / "stderr.txt");
     EXPECT_EQ(gallery.AwaitExit(), 0) << ReadWholeFile(m_dir / "stderr.txt");
 }
 
@@ -714,15 +720,16 @@ INSTANTIATE_TEST_SUITE_P(Desktops, ControlsGalleryOnXTest, testing::Values(Deskt
 
 TEST_F(GalleryTest, HeadlessRunEndsCleanlyByItsTimer)
 {
-    ChildProgram gallery(GALLERY_PROGRAM, {"--quit-after", "300"}, {{"MODEM_DISPLAY", "headless"}}, m_dir / "stderr.txt");
+    ChildProgram gallery(GALLERY_PROGRAM, {"--quit-after", "300"}, {{"MODEM_DISPLAY", "headless"}},
+                         m_dir / "stderr.txt");
     EXPECT_EQ(gallery.AwaitExit(), 0) << ReadWholeFile(m_dir / "stderr.txt");
 }
 
 TEST_F(GalleryTest, HeadlessRunSavesTheScreenAndEndsCleanly)
 {
-    for (const std::vector<std::string>& page : {std::vector<std::string>{}, std::vector<std::string>{"--controls"},
-                                                 std::vector<std::string>{"--tabs"},
-                                                 std::vector<std::string>{"--grid-tools"}}) {
+    for (const std::vector<std::string>& page :
+         {std::vector<std::string>{}, std::vector<std::string>{"--controls"}, std::vector<std::string>{"--tabs"},
+          std::vector<std::string>{"--grid-tools"}}) {
         const auto png = m_dir / "screen.png";
         std::vector<std::string> args = page;
         args.insert(args.end(), {"--screenshot", png.string()});

@@ -4,8 +4,8 @@
 #include "tests/support/ChildProgram.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WindowManager.h"
-#include "tests/support/Xdotool.h"
 #include "tests/support/XScreenshot.h"
+#include "tests/support/Xdotool.h"
 #include "tests/support/Xvfb.h"
 #include "tools/gallery/ControlsGalleryLayout.h"
 #include "tools/gallery/GalleryLayout.h"
@@ -87,8 +87,8 @@ protected:
     {
         ChildProgram::Environment environment{{"DISPLAY", m_server->Name()}, {"MODEM_DISPLAY", ""}};
         environment.insert(environment.end(), style.begin(), style.end());
-        m_gallery = std::make_unique<ChildProgram>(GALLERY_PROGRAM, std::move(options), environment,
-                                                  m_dir / "stderr.txt");
+        m_gallery =
+            std::make_unique<ChildProgram>(GALLERY_PROGRAM, std::move(options), environment, m_dir / "stderr.txt");
     }
 
     // The screen once `done` holds and it is the same in two looks in a row but for the scrolling
@@ -146,7 +146,8 @@ protected:
     }
 
     // Next to `page`'s picture in the build tree, named after `name` and the desktop.
-    void Keep(const Screenshot& shot, const std::string& name, const std::string& page = GALLERY_CONTROLS_SCREENSHOT) const
+    void Keep(const Screenshot& shot, const std::string& name,
+              const std::string& page = GALLERY_CONTROLS_SCREENSHOT) const
     {
         const std::string path = page.substr(0, page.size() - 4) + "-" + name + "-" + DesktopName(GetParam()) + ".png";
         ASSERT_TRUE(WritePngFile(path, shot.width, shot.height, shot.pixels.data(),

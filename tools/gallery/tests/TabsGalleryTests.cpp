@@ -21,8 +21,8 @@ TKvPageControl* PagesAt(TForm& form, int shape, int side)
 {
     const RECT cell = Cell(shape, side);
     for (int i = 0; i < form.ControlCount(); ++i)
-        if (auto* pages = dynamic_cast<TKvPageControl*>(form.Controls(i)); pages && pages->Left() == cell.left &&
-                                                                            pages->Top() == cell.top)
+        if (auto* pages = dynamic_cast<TKvPageControl*>(form.Controls(i));
+            pages && pages->Left() == cell.left && pages->Top() == cell.top)
             return pages;
     return nullptr;
 }
@@ -54,13 +54,18 @@ TEST(TabsGalleryTest, TheKeysWalkTheTabsOfThePageControlWithTheFocus)
     TKvPageControl* top = PagesAt(form, 0, 0);
     ASSERT_NE(top, nullptr);
     ASSERT_TRUE(top->Focused());
-    walk(*top, {{VK_RIGHT, 0, 2}, {VK_RIGHT, 0, 0}, {VK_LEFT, 0, 2}, {VK_TAB, ModControl, 0},
-                {VK_TAB, ModControl | ModShift, 2}, {VK_TAB, ModControl | ModShift, 1}});
+    walk(*top, {{VK_RIGHT, 0, 2},
+                {VK_RIGHT, 0, 0},
+                {VK_LEFT, 0, 2},
+                {VK_TAB, ModControl, 0},
+                {VK_TAB, ModControl | ModShift, 2},
+                {VK_TAB, ModControl | ModShift, 1}});
 
     TKvPageControl* right = PagesAt(form, 0, 3);
     ASSERT_NE(right, nullptr);
     const TRect chosen = right->TabRect(right->TabIndex());
-    const TPoint screen = right->ClientToScreen(TPoint{(chosen.left + chosen.right) / 2, (chosen.top + chosen.bottom) / 2});
+    const TPoint screen =
+        right->ClientToScreen(TPoint{(chosen.left + chosen.right) / 2, (chosen.top + chosen.bottom) / 2});
     RECT window{};
     (void)GetWindowRect(form.Handle(), &window);
     display.InjectClick(id, POINT{screen.x - window.left, screen.y - window.top});

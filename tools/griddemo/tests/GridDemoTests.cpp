@@ -54,8 +54,8 @@ protected:
     void Keep(const Screenshot& shot, const char* path, const std::string& detail = {}) const
     {
         std::filesystem::path kept(path);
-        kept.replace_filename(kept.stem().string() + (detail.empty() ? "" : "-" + detail) + "-" + DesktopName(GetParam()) +
-                              kept.extension().string());
+        kept.replace_filename(kept.stem().string() + (detail.empty() ? "" : "-" + detail) + "-" +
+                              DesktopName(GetParam()) + kept.extension().string());
         EXPECT_TRUE(WritePngFile(kept, shot.width, shot.height, shot.pixels.data(),
                                  static_cast<std::ptrdiff_t>(shot.width) * 4));
     }
@@ -244,7 +244,8 @@ TEST_P(GridDemoOnXTest, FilterRowTakesAChosenNameAndTypedMinutes)
             ASSERT_TRUE(xdotool->Key(name)) << ReadWholeFile(m_dir / "xdotool.txt");
     };
     // The text parts of the two filter cells, and the area where the name's list drops.
-    const RECT nameText{grid.left + griddemo::NAME_LEFT, filterTop, grid.left + griddemo::NAME_LEFT + 100, filterTop + 14};
+    const RECT nameText{grid.left + griddemo::NAME_LEFT, filterTop, grid.left + griddemo::NAME_LEFT + 100,
+                        filterTop + 14};
     const RECT minutesText{grid.left + griddemo::MINUTES_LEFT, filterTop, grid.left + griddemo::MINUTES_LEFT + 50,
                            filterTop + 14};
     const RECT list{nameText.left, filterTop + 20, nameText.right, filterTop + 180};
@@ -365,7 +366,8 @@ TEST_P(GridDemoOnXTest, TitlesSortSizeAndMoveAndCtrlFFinds)
 
     // The number's title, dragged past the cost's, comes after it with its caption.
     const int numberLeft = edge + 60 + 1;
-    const std::vector<bool> numberCaption = InkPattern(shot, numberLeft + 2, grid.top + 3, 50, filterTop - grid.top - 6);
+    const std::vector<bool> numberCaption =
+        InkPattern(shot, numberLeft + 2, grid.top + 3, 50, filterTop - grid.top - 6);
     const int movedLeft = numberLeft + 80 + 1 + 100 + 1;
     ASSERT_TRUE(xdotool->Drag(numberLeft + 40, titleY, movedLeft + 60, titleY));
     step([&](const Screenshot& taken) {

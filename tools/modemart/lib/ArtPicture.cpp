@@ -9,10 +9,7 @@
 
 namespace {
 
-std::uint8_t Channel(double value)
-{
-    return static_cast<std::uint8_t>(std::clamp<long>(std::lround(value), 0, 255));
-}
+std::uint8_t Channel(double value) { return static_cast<std::uint8_t>(std::clamp<long>(std::lround(value), 0, 255)); }
 
 TArtPixel Recover(TColor onBlack, TColor onWhite)
 {
@@ -147,7 +144,7 @@ std::string EncodeIcon(const std::vector<TArtPicture>& images)
         Put16(body, 1);
         Put16(body, 32);
         for (int i = 0; i < 6; ++i)
-            Put32(body, 0); // compression, sizes, resolutions, colours
+            Put32(body, 0);                   // compression, sizes, resolutions, colours
         for (int y = height - 1; y >= 0; --y) // rows bottom-up
             for (int x = 0; x < width; ++x) {
                 const TArtPixel& p = image.At(x, y);

@@ -163,7 +163,9 @@ std::vector<TModemArtFile> DrawModemArt()
         return PaintRgba(16, 16, [frame](TArtCanvas& art) { DrawEnvelope(art, {0.5, 0, 0}, frame == 0); });
     }));
     files.push_back(Strip("CallMarks.png", 16, 16, 3, [](int frame) {
-        return PaintRgba(16, 16, [frame](TArtCanvas& art) { DrawCallArrow(art, {0.5, 0, 0}, static_cast<TCallKind>(frame)); });
+        return PaintRgba(16, 16, [frame](TArtCanvas& art) {
+            DrawCallArrow(art, {0.5, 0, 0}, static_cast<TCallKind>(frame));
+        });
     }));
     return files;
 }

@@ -5,10 +5,7 @@ using namespace ModemPalette;
 namespace {
 
 // A grid shape in the picture.
-TArtShape On(const TPlacement& at, TArtShape shape)
-{
-    return Placed(std::move(shape), at.scale, at.left, at.top);
-}
+TArtShape On(const TPlacement& at, TArtShape shape) { return Placed(std::move(shape), at.scale, at.left, at.top); }
 
 } // namespace
 
@@ -83,7 +80,8 @@ void DrawEnvelope(TArtCanvas& art, const TPlacement& at, bool unread)
 
 void DrawSpeaker(TArtCanvas& art, const TPlacement& at, bool muted)
 {
-    Lit(art, On(at, Union({RoundedBox(2.5, 11, 11, 21, 1.5), Convex({{8, 11}, {18.5, 3.5}, {18.5, 28.5}, {8, 21}})})), Blue);
+    Lit(art, On(at, Union({RoundedBox(2.5, 11, 11, 21, 1.5), Convex({{8, 11}, {18.5, 3.5}, {18.5, 28.5}, {8, 21}})})),
+        Blue);
     if (muted) {
         Flat(art, On(at, Union({Stroke({{22, 11}, {30, 21}}, 3.4), Stroke({{30, 11}, {22, 21}}, 3.4)})), Red.base);
         return;
@@ -109,7 +107,8 @@ void DrawCallArrow(TArtCanvas& art, const TPlacement& at, TCallKind kind)
         Lit(art, On(at, Union({Stroke({{26, 6}, {12, 20}}, 6.5), Convex({{5, 11}, {5, 27}, {21, 27}})})), Blue);
         break;
     case TCallKind::Missed:
-        Lit(art, On(at, Union({Stroke({{3.5, 9}, {13, 19}, {20, 12}}, 6.5), Convex({{14, 5}, {28.5, 5}, {28.5, 19.5}})})),
+        Lit(art,
+            On(at, Union({Stroke({{3.5, 9}, {13, 19}, {20, 12}}, 6.5), Convex({{14, 5}, {28.5, 5}, {28.5, 19.5}})})),
             Red);
         break;
     }

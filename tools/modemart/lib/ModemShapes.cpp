@@ -25,8 +25,9 @@ TArtShape Inset(const TArtShape& shape, double by)
     const double d = by * std::numbers::sqrt2 / 2;
     return {shape.left + by, shape.top + by, shape.right - by, shape.bottom - by,
             [inside = shape.inside, by, d](double x, double y) {
-                return inside(x, y) && inside(x - by, y) && inside(x + by, y) && inside(x, y - by) && inside(x, y + by) &&
-                       inside(x - d, y - d) && inside(x + d, y - d) && inside(x - d, y + d) && inside(x + d, y + d);
+                return inside(x, y) && inside(x - by, y) && inside(x + by, y) && inside(x, y - by) &&
+                       inside(x, y + by) && inside(x - d, y - d) && inside(x + d, y - d) && inside(x - d, y + d) &&
+                       inside(x + d, y + d);
             }};
 }
 
@@ -124,7 +125,9 @@ TArtShape Union(std::vector<TArtShape> shapes)
 
 TArtShape Minus(TArtShape shape, TArtShape hole)
 {
-    shape.inside = [inside = shape.inside, hole = hole.inside](double x, double y) { return inside(x, y) && !hole(x, y); };
+    shape.inside = [inside = shape.inside, hole = hole.inside](double x, double y) {
+        return inside(x, y) && !hole(x, y);
+    };
     return shape;
 }
 

@@ -49,8 +49,9 @@ std::string WriteMidiFile(const MidiTune& tune)
         events.push_back({note.start, 2, {'\x90', static_cast<char>(note.key), static_cast<char>(note.velocity)}});
         events.push_back({note.start + note.length, 1, {'\x80', static_cast<char>(note.key), '\0'}});
     }
-    std::stable_sort(events.begin(), events.end(),
-                     [](const Event& a, const Event& b) { return std::tie(a.tick, a.order) < std::tie(b.tick, b.order); });
+    std::stable_sort(events.begin(), events.end(), [](const Event& a, const Event& b) {
+        return std::tie(a.tick, a.order) < std::tie(b.tick, b.order);
+    });
 
     std::string track;
     int now = 0;

@@ -106,20 +106,11 @@ void TArtCanvas::Pixel(int x, int y, TColor colour)
         WritePixel(m_bitmap, x, y, colour);
 }
 
-TColor TArtCanvas::PixelAt(int x, int y)
-{
-    return ReadPixel(m_bitmap, x, y);
-}
+TColor TArtCanvas::PixelAt(int x, int y) { return ReadPixel(m_bitmap, x, y); }
 
-void TArtCanvas::HLine(int left, int right, int y, TColor colour)
-{
-    Fill(Rect(left, y, right, y + 1), colour);
-}
+void TArtCanvas::HLine(int left, int right, int y, TColor colour) { Fill(Rect(left, y, right, y + 1), colour); }
 
-void TArtCanvas::VLine(int x, int top, int bottom, TColor colour)
-{
-    Fill(Rect(x, top, x + 1, bottom), colour);
-}
+void TArtCanvas::VLine(int x, int top, int bottom, TColor colour) { Fill(Rect(x, top, x + 1, bottom), colour); }
 
 void TArtCanvas::VerticalGradient(const TRect& rect, TColor top, TColor bottom)
 {
@@ -145,41 +136,48 @@ void TArtCanvas::Box(const TRect& rect, double radius, const TFaceLook& look)
     const auto gradient = [&](int, int y) {
         return Mix(look.top, look.bottom, std::clamp(double(y - body.top) / height, 0.0, 1.0));
     };
-    Cover(ring, [&](double x, double y) { return InsideRoundRect(ring, inner, x, y); },
-          [&](int x, int y) { return Mix(gradient(x, y), Rgb(255, 255, 255), 0.35); });
-    Cover(body, [&](double x, double y) { return InsideRoundRect(body, std::max(inner - 1, 0.0), x, y); }, gradient);
+    Cover(
+        ring, [&](double x, double y) { return InsideRoundRect(ring, inner, x, y); },
+        [&](int x, int y) { return Mix(gradient(x, y), Rgb(255, 255, 255), 0.35); });
+    Cover(
+        body, [&](double x, double y) { return InsideRoundRect(body, std::max(inner - 1, 0.0), x, y); }, gradient);
 }
 
 void TArtCanvas::RoundRect(const TRect& rect, double radius, TColor colour)
 {
-    Cover(rect, [&](double x, double y) { return InsideRoundRect(rect, radius, x, y); },
-          [colour](int, int) { return colour; });
+    Cover(
+        rect, [&](double x, double y) { return InsideRoundRect(rect, radius, x, y); },
+        [colour](int, int) { return colour; });
 }
 
 void TArtCanvas::Disc(double centreX, double centreY, double radius, TColor colour)
 {
-    const TRect bounds = Rect(static_cast<LONG>(std::floor(centreX - radius)), static_cast<LONG>(std::floor(centreY - radius)),
-                              static_cast<LONG>(std::ceil(centreX + radius)), static_cast<LONG>(std::ceil(centreY + radius)));
-    Cover(bounds,
-          [&](double x, double y) {
-              return (x - centreX) * (x - centreX) + (y - centreY) * (y - centreY) <= radius * radius;
-          },
-          [colour](int, int) { return colour; });
+    const TRect bounds =
+        Rect(static_cast<LONG>(std::floor(centreX - radius)), static_cast<LONG>(std::floor(centreY - radius)),
+             static_cast<LONG>(std::ceil(centreX + radius)), static_cast<LONG>(std::ceil(centreY + radius)));
+    Cover(
+        bounds,
+        [&](double x, double y) {
+            return (x - centreX) * (x - centreX) + (y - centreY) * (y - centreY) <= radius * radius;
+        },
+        [colour](int, int) { return colour; });
 }
 
 void TArtCanvas::Line(double x1, double y1, double x2, double y2, double width, TColor colour)
 {
     const double half = width / 2;
-    const TRect bounds = Rect(static_cast<LONG>(std::floor(std::min(x1, x2) - half)), static_cast<LONG>(std::floor(std::min(y1, y2) - half)),
-                              static_cast<LONG>(std::ceil(std::max(x1, x2) + half)), static_cast<LONG>(std::ceil(std::max(y1, y2) + half)));
+    const TRect bounds = Rect(
+        static_cast<LONG>(std::floor(std::min(x1, x2) - half)), static_cast<LONG>(std::floor(std::min(y1, y2) - half)),
+        static_cast<LONG>(std::ceil(std::max(x1, x2) + half)), static_cast<LONG>(std::ceil(std::max(y1, y2) + half)));
     const double dx = x2 - x1, dy = y2 - y1, length2 = dx * dx + dy * dy;
-    Cover(bounds,
-          [&](double x, double y) {
-              const double t = length2 > 0 ? std::clamp(((x - x1) * dx + (y - y1) * dy) / length2, 0.0, 1.0) : 0.0;
-              const double ex = x1 + t * dx - x, ey = y1 + t * dy - y;
-              return ex * ex + ey * ey <= half * half;
-          },
-          [colour](int, int) { return colour; });
+    Cover(
+        bounds,
+        [&](double x, double y) {
+            const double t = length2 > 0 ? std::clamp(((x - x1) * dx + (y - y1) * dy) / length2, 0.0, 1.0) : 0.0;
+            const double ex = x1 + t * dx - x, ey = y1 + t * dy - y;
+            return ex * ex + ey * ey <= half * half;
+        },
+        [colour](int, int) { return colour; });
 }
 
 void TArtCanvas::Polygon(std::initializer_list<TPoint> points, TColor colour)
@@ -192,7 +190,9 @@ void TArtCanvas::Polygon(std::initializer_list<TPoint> points, TColor colour)
         bounds.right = std::max(bounds.right, point.x);
         bounds.bottom = std::max(bounds.bottom, point.y);
     }
-    Cover(bounds, [&](double x, double y) { return InsidePolygon(corners, x, y); }, [colour](int, int) { return colour; });
+    Cover(
+        bounds, [&](double x, double y) { return InsidePolygon(corners, x, y); },
+        [colour](int, int) { return colour; });
 }
 
 void TArtCanvas::Shape(const TRect& bounds, const std::function<bool(double, double)>& inside,

@@ -18,9 +18,11 @@ std::unique_ptr<TBitmap> PushButtons()
         canvas.Box(StripFrame(*strip, 5, frame), 3, PushLooks[frame]);
     // Focused (and default): the normal look with an accent ring inside the outline.
     const TRect focused = StripFrame(*strip, 5, 4);
-    canvas.Box(focused, 3, {SkinPalette::ButtonNormal.top, SkinPalette::ButtonNormal.bottom, SkinPalette::Accent,
-                            SkinPalette::Text});
-    canvas.Frame(Rect(focused.left + 1, focused.top + 1, focused.right - 1, focused.bottom - 1), SkinPalette::AccentLight);
+    canvas.Box(
+        focused, 3,
+        {SkinPalette::ButtonNormal.top, SkinPalette::ButtonNormal.bottom, SkinPalette::Accent, SkinPalette::Text});
+    canvas.Frame(Rect(focused.left + 1, focused.top + 1, focused.right - 1, focused.bottom - 1),
+                 SkinPalette::AccentLight);
     return strip;
 }
 
@@ -131,16 +133,27 @@ void DrawProgress(TSkinBuilder& skin)
     Well(canvas, StripFrame(*bar, 2, 0), SkinPalette::Shadow, Rgb(214, 221, 231), SkinPalette::FaceLight);
     const TRect fill = StripFrame(*bar, 2, 1);
     canvas.RoundRect(fill, 2, SkinPalette::AccentDark);
-    canvas.VerticalGradient(Rect(fill.left + 1, fill.top + 1, fill.right - 1, fill.top + 7), Rgb(150, 198, 246), SkinPalette::AccentLight);
-    canvas.VerticalGradient(Rect(fill.left + 1, fill.top + 7, fill.right - 1, fill.bottom - 1), SkinPalette::Accent, Rgb(70, 136, 214));
-    SetElement(skin, "Progress", {.image = skin.AddImage("Progress.bmp", std::move(bar)), .imageKey = "Bitmap",
-                                  .left = 3, .top = 3, .right = 3, .bottom = 3, .frames = 0, .trans = 1});
+    canvas.VerticalGradient(Rect(fill.left + 1, fill.top + 1, fill.right - 1, fill.top + 7), Rgb(150, 198, 246),
+                            SkinPalette::AccentLight);
+    canvas.VerticalGradient(Rect(fill.left + 1, fill.top + 7, fill.right - 1, fill.bottom - 1), SkinPalette::Accent,
+                            Rgb(70, 136, 214));
+    SetElement(skin, "Progress",
+               {.image = skin.AddImage("Progress.bmp", std::move(bar)),
+                .imageKey = "Bitmap",
+                .left = 3,
+                .top = 3,
+                .right = 3,
+                .bottom = 3,
+                .frames = 0,
+                .trans = 1});
 
     auto chunk = NewStrip(8, 12, 1);
     TArtCanvas chunkCanvas(*chunk, SkinPalette::Face);
-    chunkCanvas.Box(Rect(0, 0, 7, 12), 1.5, {Rgb(150, 198, 246), SkinPalette::Accent, SkinPalette::AccentDark, SkinPalette::White});
-    SetElement(skin, "Progress.Chunk", {.image = skin.AddImage("ProgressChunk.bmp", std::move(chunk)), .left = 2,
-                                        .right = 2, .trans = 1, .tile = 1});
+    chunkCanvas.Box(Rect(0, 0, 7, 12), 1.5,
+                    {Rgb(150, 198, 246), SkinPalette::Accent, SkinPalette::AccentDark, SkinPalette::White});
+    SetElement(
+        skin, "Progress.Chunk",
+        {.image = skin.AddImage("ProgressChunk.bmp", std::move(chunk)), .left = 2, .right = 2, .trans = 1, .tile = 1});
 }
 
 void DrawGroupBoxes(TSkinBuilder& skin)
@@ -154,15 +167,22 @@ void DrawGroupBoxes(TSkinBuilder& skin)
         canvas.RoundRect(cell, 3, frame == 0 ? SkinPalette::Shadow : Rgb(196, 204, 214));
         canvas.RoundRect(Inset(cell, 1), 2, SkinPalette::Face);
     }
-    SetElement(skin, "GroupBoxEdge", {.image = skin.AddImage("GroupBoxEdge.bmp", std::move(edge)), .left = 4, .top = 4,
-                                      .right = 4, .bottom = 4, .frames = 2});
+    SetElement(skin, "GroupBoxEdge",
+               {.image = skin.AddImage("GroupBoxEdge.bmp", std::move(edge)),
+                .left = 4,
+                .top = 4,
+                .right = 4,
+                .bottom = 4,
+                .frames = 2});
 
     // The caption label: a soft pill behind the group's title.
     auto label = NewStrip(24, 18, 1);
     TArtCanvas labelCanvas(*label, SkinPalette::Face);
-    labelCanvas.Box(Rect(0, 0, 24, 18), 4, {SkinPalette::White, Rgb(222, 231, 243), SkinPalette::Shadow, SkinPalette::Text});
+    labelCanvas.Box(Rect(0, 0, 24, 18), 4,
+                    {SkinPalette::White, Rgb(222, 231, 243), SkinPalette::Shadow, SkinPalette::Text});
     const std::string labelImage = skin.AddImage("GroupBoxLabel.bmp", std::move(label));
-    SetElement(skin, "GroupBox", {.image = labelImage, .left = 6, .top = 4, .right = 6, .bottom = 4, .frames = 0, .trans = 1});
+    SetElement(skin, "GroupBox",
+               {.image = labelImage, .left = 6, .top = 4, .right = 6, .bottom = 4, .frames = 0, .trans = 1});
     skin.Set("GroupBox", "BackgroundAlignment", 0);
     skin.Set("GroupBox", "BackgroundLeftShift", 0);
     skin.Set("GroupBox", "BackgroundRightShift", 0);
@@ -184,8 +204,8 @@ void DrawTabs(TSkinBuilder& skin)
     for (int frame = 0; frame < 5; ++frame) {
         TRect cell = StripFrame(*tabs, 5, frame);
         const bool selected = frame == 1;
-        const TRect body = Rect(cell.left + (selected ? 0 : 1), cell.top + (selected ? 0 : 2), cell.right - (selected ? 0 : 1),
-                                cell.bottom + 4);
+        const TRect body = Rect(cell.left + (selected ? 0 : 1), cell.top + (selected ? 0 : 2),
+                                cell.right - (selected ? 0 : 1), cell.bottom + 4);
         canvas.Box(body, 4, looks[frame]);
         if (selected)
             canvas.HLine(cell.left + 1, cell.right - 1, cell.top + 1, SkinPalette::Accent);
@@ -199,9 +219,18 @@ void DrawTabs(TSkinBuilder& skin)
     paneCanvas.Frame(Rect(0, 0, 16, 16), SkinPalette::Outline);
     RaisedEdge(paneCanvas, Rect(1, 1, 15, 15));
     const std::string paneImage = skin.AddImage("TabPane.bmp", std::move(pane));
-    SetElement(skin, "Tabs", {.image = skin.AddImage("Tabs.bmp", std::move(tabs)), .left = 5, .top = 5, .right = 5,
-                              .bottom = 3, .frames = 0, .trans = 1, .text = SkinPalette::Text,
-                              .textHot = SkinPalette::TextHot, .secondKey = "Border", .secondImage = paneImage});
+    SetElement(skin, "Tabs",
+               {.image = skin.AddImage("Tabs.bmp", std::move(tabs)),
+                .left = 5,
+                .top = 5,
+                .right = 5,
+                .bottom = 3,
+                .frames = 0,
+                .trans = 1,
+                .text = SkinPalette::Text,
+                .textHot = SkinPalette::TextHot,
+                .secondKey = "Border",
+                .secondImage = paneImage});
     SetElement(skin, "Tab.Pane", {.image = paneImage, .left = 2, .top = 2, .right = 2, .bottom = 2});
 }
 
@@ -217,8 +246,14 @@ void DrawStatusBar(TSkinBuilder& skin)
     canvas.Frame(raised, SkinPalette::Shadow);
     RaisedEdge(canvas, Inset(raised, 1));
     canvas.VLine(flat.right - 1, flat.top + 3, flat.bottom - 3, SkinPalette::Shadow);
-    SetElement(skin, "StatusBarEdges", {.image = skin.AddImage("StatusBarEdges.bmp", std::move(edges)), .left = 2,
-                                        .top = 2, .right = 2, .bottom = 2, .frames = 3, .text = SkinPalette::Text});
+    SetElement(skin, "StatusBarEdges",
+               {.image = skin.AddImage("StatusBarEdges.bmp", std::move(edges)),
+                .left = 2,
+                .top = 2,
+                .right = 2,
+                .bottom = 2,
+                .frames = 3,
+                .text = SkinPalette::Text});
 }
 
 void DrawToolBarsAndHeaders(TSkinBuilder& skin)
@@ -229,9 +264,16 @@ void DrawToolBarsAndHeaders(TSkinBuilder& skin)
     TArtCanvas canvas(*tools, SkinPalette::Face);
     canvas.Box(StripFrame(*tools, 5, 1), 3, SkinPalette::ButtonPressed);
     canvas.Box(StripFrame(*tools, 5, 3), 3, SkinPalette::ButtonHot);
-    canvas.Box(StripFrame(*tools, 5, 4), 3, {SkinPalette::Selection, Rgb(220, 233, 250), SkinPalette::SelectionBorder, SkinPalette::Text});
-    SetElement(skin, "ToolBars", {.image = skin.AddImage("ToolBars.bmp", std::move(tools)), .left = 4, .top = 4,
-                                  .right = 4, .bottom = 4, .frames = 5, .trans = 1});
+    canvas.Box(StripFrame(*tools, 5, 4), 3,
+               {SkinPalette::Selection, Rgb(220, 233, 250), SkinPalette::SelectionBorder, SkinPalette::Text});
+    SetElement(skin, "ToolBars",
+               {.image = skin.AddImage("ToolBars.bmp", std::move(tools)),
+                .left = 4,
+                .top = 4,
+                .right = 4,
+                .bottom = 4,
+                .frames = 5,
+                .trans = 1});
 
     // Header sections: 1 normal, 2 pressed, 3 disabled, 4 hot, 5 sorted.
     auto header = NewStrip(40, 20, 5);
@@ -246,15 +288,21 @@ void DrawToolBarsAndHeaders(TSkinBuilder& skin)
         if (frame == 4)
             headerCanvas.HLine(cell.left, cell.right, cell.bottom - 2, SkinPalette::Accent);
     }
-    SetElement(skin, "Headerbar", {.image = skin.AddImage("Headerbar.bmp", std::move(header)), .left = 3, .top = 3,
-                                   .right = 3, .bottom = 3, .frames = 5});
+    SetElement(skin, "Headerbar",
+               {.image = skin.AddImage("Headerbar.bmp", std::move(header)),
+                .left = 3,
+                .top = 3,
+                .right = 3,
+                .bottom = 3,
+                .frames = 5});
 }
 
 void DrawComboAndEdit(TSkinBuilder& skin)
 {
     constexpr int height = 21, buttonWidth = 18;
     // The edit-like border of a combo box: 1 normal, 2 pressed, 3 disabled, 4 focused or hot.
-    const TColor borders[4] = {SkinPalette::Outline, SkinPalette::Accent, Rgb(190, 196, 206), SkinPalette::SelectionBorder};
+    const TColor borders[4] = {SkinPalette::Outline, SkinPalette::Accent, Rgb(190, 196, 206),
+                               SkinPalette::SelectionBorder};
     auto sunk = NewStrip(20, height, 4);
     TArtCanvas canvas(*sunk, SkinPalette::Face);
     for (int frame = 0; frame < 4; ++frame) {
@@ -263,8 +311,13 @@ void DrawComboAndEdit(TSkinBuilder& skin)
         canvas.Frame(cell, borders[frame]);
         canvas.HLine(cell.left + 1, cell.right - 1, cell.top + 1, Rgb(226, 232, 240));
     }
-    SetElement(skin, "SunkEdge", {.image = skin.AddImage("SunkEdge.bmp", std::move(sunk)), .left = 3, .top = 3,
-                                  .right = 3, .bottom = 3, .frames = 4});
+    SetElement(skin, "SunkEdge",
+               {.image = skin.AddImage("SunkEdge.bmp", std::move(sunk)),
+                .left = 3,
+                .top = 3,
+                .right = 3,
+                .bottom = 3,
+                .frames = 4});
 
     // The drop-down button, without its arrow (that is ExtraImages, frames 1 to 4).
     auto button = NewStrip(buttonWidth, height, 4);
@@ -273,8 +326,15 @@ void DrawComboAndEdit(TSkinBuilder& skin)
         const TRect cell = StripFrame(*button, 4, frame);
         buttonCanvas.Box(Rect(cell.left, cell.top + 1, cell.right - 1, cell.bottom - 1), 2, PushLooks[frame]);
     }
-    SetElement(skin, "ComboButton", {.image = skin.AddImage("ComboButton.bmp", std::move(button)), .left = 0, .top = 0,
-                                     .right = 0, .bottom = 0, .frames = 0, .trans = 1, .secondKey = "****"});
+    SetElement(skin, "ComboButton",
+               {.image = skin.AddImage("ComboButton.bmp", std::move(button)),
+                .left = 0,
+                .top = 0,
+                .right = 0,
+                .bottom = 0,
+                .frames = 0,
+                .trans = 1,
+                .secondKey = "****"});
 
     // ExtraImages: the combo's arrow in four states, and the status bar's size grip in frame 5.
     auto extra = NewStrip(buttonWidth, height, 5);
@@ -291,5 +351,6 @@ void DrawComboAndEdit(TSkinBuilder& skin)
             extraCanvas.Fill(Rect(x + 1, y + 1, x + 3, y + 3), SkinPalette::White);
             extraCanvas.Fill(Rect(x, y, x + 2, y + 2), SkinPalette::Shadow);
         }
-    SetElement(skin, "ExtraImages", {.image = skin.AddImage("ExtraImages.bmp", std::move(extra)), .frames = 5, .trans = 1});
+    SetElement(skin, "ExtraImages",
+               {.image = skin.AddImage("ExtraImages.bmp", std::move(extra)), .frames = 5, .trans = 1});
 }

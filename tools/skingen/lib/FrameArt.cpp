@@ -18,10 +18,12 @@ struct TFrameLook {
     TColor captionTop, captionBottom, shine, outer, light, mid, inner;
 };
 constexpr TFrameLook ActiveFrame{SkinPalette::CaptionTop, SkinPalette::CaptionBottom, SkinPalette::CaptionShine,
-                                 SkinPalette::FrameOuter, SkinPalette::FrameLight, SkinPalette::FrameMid, SkinPalette::FrameInner};
-constexpr TFrameLook InactiveFrame{SkinPalette::CaptionInactiveTop, SkinPalette::CaptionInactiveBottom,
+                                 SkinPalette::FrameOuter, SkinPalette::FrameLight,    SkinPalette::FrameMid,
+                                 SkinPalette::FrameInner};
+constexpr TFrameLook InactiveFrame{SkinPalette::CaptionInactiveTop,   SkinPalette::CaptionInactiveBottom,
                                    SkinPalette::CaptionInactiveShine, SkinPalette::FrameInactiveOuter,
-                                   SkinPalette::FrameInactiveLight, SkinPalette::FrameInactiveMid, SkinPalette::FrameInactiveInner};
+                                   SkinPalette::FrameInactiveLight,   SkinPalette::FrameInactiveMid,
+                                   SkinPalette::FrameInactiveInner};
 
 // The caption's colour on row y (0 is the window's top edge): outline, shine, gradient, and a
 // dark line that parts the caption from the client area.
@@ -103,7 +105,8 @@ std::unique_ptr<TBitmap> BottomBorder()
     TArtCanvas canvas(*strip, SkinPalette::Face);
     for (int frame = 0; frame < 2; ++frame)
         for (int y = 0; y < BorderWidth; ++y)
-            canvas.HLine(0, width, frame * BorderWidth + y, SideColumn(frame == 0 ? ActiveFrame : InactiveFrame, BorderWidth - 1 - y));
+            canvas.HLine(0, width, frame * BorderWidth + y,
+                         SideColumn(frame == 0 ? ActiveFrame : InactiveFrame, BorderWidth - 1 - y));
     return strip;
 }
 
@@ -247,13 +250,14 @@ void DrawCaptionButtons(TSkinBuilder& skin)
     // Visibility codes: 0 always; 1 maximised; 2 not maximised; 6 with a minimise or maximise
     // box; 1000 asks the window (message 0x3515), so only windows that want help show it.
     SetCaptionButton(skin, "ICON", "", 3, 6, 0, 0);
-    SetCaptionButton(skin, "CLOSE", skin.AddImage("BtnClose.bmp", CaptionButton(w, h, close, CloseGlyph, 7)), 0, closeX, 0, 0);
-    SetCaptionButton(skin, "MAXIMIZE", skin.AddImage("BtnMaximize.bmp", CaptionButton(w, h, plain, MaximiseGlyph, 9)), 1,
-                     closeX + step, 2, 6);
+    SetCaptionButton(skin, "CLOSE", skin.AddImage("BtnClose.bmp", CaptionButton(w, h, close, CloseGlyph, 7)), 0, closeX,
+                     0, 0);
+    SetCaptionButton(skin, "MAXIMIZE", skin.AddImage("BtnMaximize.bmp", CaptionButton(w, h, plain, MaximiseGlyph, 9)),
+                     1, closeX + step, 2, 6);
     SetCaptionButton(skin, "RESTORE", skin.AddImage("BtnRestore.bmp", CaptionButton(w, h, plain, RestoreGlyph, 9)), 1,
                      closeX + step, 1, 6);
-    SetCaptionButton(skin, "MINIMIZE", skin.AddImage("BtnMinimize.bmp", CaptionButton(w, h, plain, MinimiseGlyph, 9)), 2,
-                     closeX + 2 * step, 6, 6);
+    SetCaptionButton(skin, "MINIMIZE", skin.AddImage("BtnMinimize.bmp", CaptionButton(w, h, plain, MinimiseGlyph, 9)),
+                     2, closeX + 2 * step, 6, 6);
     SetCaptionButton(skin, "HELP", skin.AddImage("BtnHelp.bmp", CaptionButton(w, h, plain, HelpGlyph, 10)), 4,
                      closeX + 3 * step, 1000, 0);
 

@@ -24,11 +24,21 @@ void DrawMenus(TSkinBuilder& skin)
     const TRect separator = StripFrame(*items, 5, 1);
     canvas.HLine(separator.left + 2, separator.right - 2, separator.top + 9, SkinPalette::Shadow);
     canvas.HLine(separator.left + 2, separator.right - 2, separator.top + 10, SkinPalette::White);
-    canvas.Box(StripFrame(*items, 5, 3), 3, {SkinPalette::Selection, Rgb(184, 210, 244), SkinPalette::SelectionBorder, SkinPalette::SelectionText});
-    canvas.Box(StripFrame(*items, 5, 4), 3, {Rgb(176, 202, 238), SkinPalette::Selection, SkinPalette::Accent, SkinPalette::SelectionText});
-    SetElement(skin, "MenuItem", {.image = skin.AddImage("MenuItem.bmp", std::move(items)), .left = 4, .top = 4,
-                                  .right = 4, .bottom = 4, .frames = 5, .trans = 1, .text = SkinPalette::Text,
-                                  .textHot = SkinPalette::SelectionText, .textPressed = SkinPalette::SelectionText});
+    canvas.Box(StripFrame(*items, 5, 3), 3,
+               {SkinPalette::Selection, Rgb(184, 210, 244), SkinPalette::SelectionBorder, SkinPalette::SelectionText});
+    canvas.Box(StripFrame(*items, 5, 4), 3,
+               {Rgb(176, 202, 238), SkinPalette::Selection, SkinPalette::Accent, SkinPalette::SelectionText});
+    SetElement(skin, "MenuItem",
+               {.image = skin.AddImage("MenuItem.bmp", std::move(items)),
+                .left = 4,
+                .top = 4,
+                .right = 4,
+                .bottom = 4,
+                .frames = 5,
+                .trans = 1,
+                .text = SkinPalette::Text,
+                .textHot = SkinPalette::SelectionText,
+                .textPressed = SkinPalette::SelectionText});
 
     // The popup's ground: a light sheet with a soft glyph column and a thin outline.
     auto ground = NewStrip(48, 24, 1);
@@ -37,6 +47,11 @@ void DrawMenus(TSkinBuilder& skin)
     groundCanvas.HorizontalGradient(Rect(1, 1, 24, 23), Rgb(232, 238, 246), Rgb(242, 246, 250));
     groundCanvas.VLine(24, 1, 23, Rgb(220, 227, 236));
     groundCanvas.Frame(Rect(0, 0, 48, 24), SkinPalette::Outline);
-    SetElement(skin, "MenuBackground", {.image = skin.AddImage("MenuBackground.bmp", std::move(ground)), .left = 25,
-                                        .top = 2, .right = 2, .bottom = 2, .frames = 1});
+    SetElement(skin, "MenuBackground",
+               {.image = skin.AddImage("MenuBackground.bmp", std::move(ground)),
+                .left = 25,
+                .top = 2,
+                .right = 2,
+                .bottom = 2,
+                .frames = 1});
 }

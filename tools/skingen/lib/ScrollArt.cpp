@@ -109,23 +109,30 @@ std::unique_ptr<TBitmap> TrackThumb(int width, int height, int point)
             break;
         case 1:
             canvas.Polygon({{l, t + height / 2}, {l + tip, t}, {r, t}, {r, b}, {l + tip, b}}, look.border);
-            canvas.Polygon({{l + 1, t + height / 2}, {l + tip, t + 1}, {r - 1, t + 1}, {r - 1, b - 1}, {l + tip, b - 1}}, look.bottom);
+            canvas.Polygon(
+                {{l + 1, t + height / 2}, {l + tip, t + 1}, {r - 1, t + 1}, {r - 1, b - 1}, {l + tip, b - 1}},
+                look.bottom);
             break;
         case 2:
             canvas.Polygon({{r, t + height / 2}, {r - tip, t}, {l, t}, {l, b}, {r - tip, b}}, look.border);
-            canvas.Polygon({{r - 1, t + height / 2}, {r - tip, t + 1}, {l + 1, t + 1}, {l + 1, b - 1}, {r - tip, b - 1}}, look.bottom);
+            canvas.Polygon(
+                {{r - 1, t + height / 2}, {r - tip, t + 1}, {l + 1, t + 1}, {l + 1, b - 1}, {r - tip, b - 1}},
+                look.bottom);
             break;
         case 3:
             canvas.Polygon({{l + width / 2, t}, {r, t + tip}, {r, b}, {l, b}, {l, t + tip}}, look.border);
-            canvas.Polygon({{l + width / 2, t + 1}, {r - 1, t + tip}, {r - 1, b - 1}, {l + 1, b - 1}, {l + 1, t + tip}}, look.bottom);
+            canvas.Polygon({{l + width / 2, t + 1}, {r - 1, t + tip}, {r - 1, b - 1}, {l + 1, b - 1}, {l + 1, t + tip}},
+                           look.bottom);
             break;
         default:
             canvas.Polygon({{l + width / 2, b}, {r, b - tip}, {r, t}, {l, t}, {l, b - tip}}, look.border);
-            canvas.Polygon({{l + width / 2, b - 1}, {r - 1, b - tip}, {r - 1, t + 1}, {l + 1, t + 1}, {l + 1, b - tip}}, look.bottom);
+            canvas.Polygon({{l + width / 2, b - 1}, {r - 1, b - tip}, {r - 1, t + 1}, {l + 1, t + 1}, {l + 1, b - tip}},
+                           look.bottom);
             break;
         }
         if (point != 0)
-            canvas.Recolour(Rect(l + 2, t + 2, r - 2, b - 2), [&](TColor c) { return c == look.bottom ? Mix(look.top, look.bottom, 0.5) : c; });
+            canvas.Recolour(Rect(l + 2, t + 2, r - 2, b - 2),
+                            [&](TColor c) { return c == look.bottom ? Mix(look.top, look.bottom, 0.5) : c; });
     }
     return strip;
 }
@@ -147,7 +154,8 @@ std::unique_ptr<TBitmap> UpDownGlyphs(int width, int height, bool horizontal)
     TArtCanvas canvas(*strip, SkinPalette::Face);
     for (int frame = 0; frame < 8; ++frame) {
         const int direction = horizontal ? frame / 4 : 2 + frame / 4;
-        ArrowGlyph(canvas, StripFrame(*strip, 8, frame), direction, SkinPalette::ArrowSize, SkinPalette::GlyphInks[frame % 4]);
+        ArrowGlyph(canvas, StripFrame(*strip, 8, frame), direction, SkinPalette::ArrowSize,
+                   SkinPalette::GlyphInks[frame % 4]);
     }
     return strip;
 }
@@ -194,15 +202,37 @@ std::unique_ptr<TBitmap> TrackChannel(bool vertical)
 void DrawScrollBars(TSkinBuilder& skin)
 {
     SetElement(skin, "Scrollbar", {.image = skin.AddImage("Scrollbar.bmp", ScrollArrows()), .frames = 23, .trans = 1});
-    SetElement(skin, "HorzScroll", {.image = skin.AddImage("HorzScroll.bmp", ScrollTrack(false)), .left = 2, .top = 2,
-                                    .right = 2, .bottom = 2, .frames = 4});
-    SetElement(skin, "VertScroll", {.image = skin.AddImage("VertScroll.bmp", ScrollTrack(true)), .left = 2, .top = 2,
-                                    .right = 2, .bottom = 2, .frames = 4});
-    SetElement(skin, "HorzScrollThumb", {.image = skin.AddImage("HorzScrollThumb.bmp", ScrollThumb(false)), .left = 5,
-                                         .top = 5, .right = 5, .bottom = 5, .frames = 3, .trans = 1});
+    SetElement(skin, "HorzScroll",
+               {.image = skin.AddImage("HorzScroll.bmp", ScrollTrack(false)),
+                .left = 2,
+                .top = 2,
+                .right = 2,
+                .bottom = 2,
+                .frames = 4});
+    SetElement(skin, "VertScroll",
+               {.image = skin.AddImage("VertScroll.bmp", ScrollTrack(true)),
+                .left = 2,
+                .top = 2,
+                .right = 2,
+                .bottom = 2,
+                .frames = 4});
+    SetElement(skin, "HorzScrollThumb",
+               {.image = skin.AddImage("HorzScrollThumb.bmp", ScrollThumb(false)),
+                .left = 5,
+                .top = 5,
+                .right = 5,
+                .bottom = 5,
+                .frames = 3,
+                .trans = 1});
     skin.Set("HorzScrollThumb", "FrameCount", 3);
-    SetElement(skin, "VertScrollThumb", {.image = skin.AddImage("VertScrollThumb.bmp", ScrollThumb(true)), .left = 5,
-                                         .top = 5, .right = 5, .bottom = 5, .frames = 3, .trans = 1});
+    SetElement(skin, "VertScrollThumb",
+               {.image = skin.AddImage("VertScrollThumb.bmp", ScrollThumb(true)),
+                .left = 5,
+                .top = 5,
+                .right = 5,
+                .bottom = 5,
+                .frames = 3,
+                .trans = 1});
     skin.Set("VertScrollThumb", "FrameCount", 3);
 }
 
@@ -221,18 +251,34 @@ void DrawTrackBar(TSkinBuilder& skin)
     };
     // clang-format on
     for (const TThumb& thumb : thumbs)
-        SetElement(skin, thumb.section, {.image = skin.AddImage(thumb.file, TrackThumb(thumb.width, thumb.height, thumb.point)),
-                                         .frames = 5, .trans = 1});
+        SetElement(skin, thumb.section,
+                   {.image = skin.AddImage(thumb.file, TrackThumb(thumb.width, thumb.height, thumb.point)),
+                    .frames = 5,
+                    .trans = 1});
     SetElement(skin, "Track", {.image = skin.AddImage("Track.bmp", TrackChannel(false)), .left = 3, .right = 3});
     SetElement(skin, "TRACKVERT", {.image = skin.AddImage("TrackVert.bmp", TrackChannel(true)), .top = 3, .bottom = 3});
 }
 
 void DrawUpDown(TSkinBuilder& skin)
 {
-    SetElement(skin, "UpDown.Horz", {.image = skin.AddImage("UpDownHorz.bmp", UpDownHalves(12, 16)), .left = 2,
-                                     .top = 2, .right = 2, .bottom = 2, .frames = 0, .trans = 1, .secondKey = "GlyphImage",
-                                     .secondImage = skin.AddImage("UpDownHorzGlyph.bmp", UpDownGlyphs(12, 16, true))});
-    SetElement(skin, "UpDown.Vert", {.image = skin.AddImage("UpDownVert.bmp", UpDownHalves(16, 10)), .left = 2,
-                                     .top = 2, .right = 2, .bottom = 2, .frames = 0, .trans = 1, .secondKey = "GlyphImage",
-                                     .secondImage = skin.AddImage("UpDownVertGlyph.bmp", UpDownGlyphs(16, 10, false))});
+    SetElement(skin, "UpDown.Horz",
+               {.image = skin.AddImage("UpDownHorz.bmp", UpDownHalves(12, 16)),
+                .left = 2,
+                .top = 2,
+                .right = 2,
+                .bottom = 2,
+                .frames = 0,
+                .trans = 1,
+                .secondKey = "GlyphImage",
+                .secondImage = skin.AddImage("UpDownHorzGlyph.bmp", UpDownGlyphs(12, 16, true))});
+    SetElement(skin, "UpDown.Vert",
+               {.image = skin.AddImage("UpDownVert.bmp", UpDownHalves(16, 10)),
+                .left = 2,
+                .top = 2,
+                .right = 2,
+                .bottom = 2,
+                .frames = 0,
+                .trans = 1,
+                .secondKey = "GlyphImage",
+                .secondImage = skin.AddImage("UpDownVertGlyph.bmp", UpDownGlyphs(16, 10, false))});
 }

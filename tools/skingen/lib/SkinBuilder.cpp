@@ -15,7 +15,8 @@ const std::string& TSkinBuilder::AddImage(const std::string& fileName, std::uniq
 
 void TSkinBuilder::Set(const std::string& section, const std::string& key, const std::string& value)
 {
-    auto owner = std::find_if(m_sections.begin(), m_sections.end(), [&](const TSection& s) { return s.name == section; });
+    auto owner =
+        std::find_if(m_sections.begin(), m_sections.end(), [&](const TSection& s) { return s.name == section; });
     if (owner == m_sections.end())
         owner = m_sections.insert(m_sections.end(), TSection{section, {}});
     auto entry = std::find_if(owner->keys.begin(), owner->keys.end(), [&](const auto& k) { return k.first == key; });
@@ -27,7 +28,8 @@ void TSkinBuilder::Set(const std::string& section, const std::string& key, const
 
 const TBitmap* TSkinBuilder::Image(const std::string& fileName) const
 {
-    const auto found = std::find_if(m_images.begin(), m_images.end(), [&](const TImage& i) { return i.fileName == fileName; });
+    const auto found =
+        std::find_if(m_images.begin(), m_images.end(), [&](const TImage& i) { return i.fileName == fileName; });
     return found == m_images.end() ? nullptr : found->bitmap.get();
 }
 

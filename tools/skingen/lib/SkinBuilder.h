@@ -25,7 +25,10 @@ public:
     const std::string& AddImage(const std::string& fileName, std::unique_ptr<TBitmap> bitmap);
     // Sets a key of a section (the section is made on first use; a key set twice keeps its place).
     void Set(const std::string& section, const std::string& key, const std::string& value);
-    void Set(const std::string& section, const std::string& key, int value) { Set(section, key, std::to_string(value)); }
+    void Set(const std::string& section, const std::string& key, int value)
+    {
+        Set(section, key, std::to_string(value));
+    }
 
     [[nodiscard]] const std::vector<TImage>& Images() const { return m_images; }
     [[nodiscard]] const TBitmap* Image(const std::string& fileName) const;

@@ -8,15 +8,15 @@
 
 // The keys of one skin element section.
 struct TElementKeys {
-    std::string image{};           // file name, empty for none
+    std::string image{}; // file name, empty for none
     std::string imageKey = "Image";
     int style = 0;
     int left = 0, top = 0, right = 0, bottom = 0;
-    int frames = 1;                // 0 writes no Frame key (elements whose reader takes none)
+    int frames = 1; // 0 writes no Frame key (elements whose reader takes none)
     int trans = 0;
     int tile = 0;
     TColor text = -1, textHot = -1, textPressed = -1; // the "...Colour2" keys; -1 writes the normal text colour
-    std::string secondKey{};       // second image of a bordered element
+    std::string secondKey{};                          // second image of a bordered element
     std::string secondImage{};
 };
 void SetElement(TSkinBuilder& skin, const std::string& section, const TElementKeys& keys);
@@ -41,7 +41,8 @@ void WriteColours(TSkinBuilder& skin);
 
 // Shared pieces of art.
 [[nodiscard]] std::unique_ptr<TBitmap> TrackChannel(bool vertical);
-void ArrowGlyph(TArtCanvas& canvas, const TRect& frame, int direction, double size, TColor colour); // 0 left, 1 right, 2 up, 3 down
+void ArrowGlyph(TArtCanvas& canvas, const TRect& frame, int direction, double size,
+                TColor colour); // 0 left, 1 right, 2 up, 3 down
 void CrossGlyph(TArtCanvas& canvas, const TRect& frame, double size, double width, TColor colour);
 void MinimiseGlyph(TArtCanvas& canvas, const TRect& frame, double size, TColor colour);
 void MaximiseGlyph(TArtCanvas& canvas, const TRect& frame, double size, TColor colour);

@@ -68,7 +68,8 @@ struct SkinPalette {
     static constexpr TFaceLook CaptionNormal{Rgb(112, 154, 208), Rgb(66, 104, 156), Rgb(30, 56, 94), White};
     static constexpr TFaceLook CaptionPressed{Rgb(42, 74, 120), Rgb(64, 100, 150), Rgb(20, 40, 70), White};
     static constexpr TFaceLook CaptionHot{Rgb(146, 190, 240), Rgb(86, 132, 192), Rgb(30, 56, 94), White};
-    static constexpr TFaceLook CaptionDisabled{Rgb(164, 176, 194), Rgb(140, 152, 170), Rgb(104, 116, 134), Rgb(204, 210, 220)};
+    static constexpr TFaceLook CaptionDisabled{Rgb(164, 176, 194), Rgb(140, 152, 170), Rgb(104, 116, 134),
+                                               Rgb(204, 210, 220)};
     static constexpr TFaceLook CloseNormal{Rgb(212, 110, 100), Rgb(170, 58, 50), Rgb(96, 28, 24), White};
     static constexpr TFaceLook ClosePressed{Rgb(130, 34, 28), Rgb(170, 56, 46), Rgb(80, 20, 16), White};
     static constexpr TFaceLook CloseHot{Rgb(240, 134, 120), Rgb(206, 64, 52), Rgb(110, 30, 24), White};

@@ -43,8 +43,9 @@ public:
         const int tw = target.right - target.left, th = target.bottom - target.top;
         for (int y = 0; y < th; ++y)
             for (int x = 0; x < tw; ++x) {
-                const TColor colour = ReadPixel(*source, frame.left + NinePartSource(x, tw, fw, margins.left, margins.right),
-                                                               frame.top + NinePartSource(y, th, fh, margins.top, margins.bottom));
+                const TColor colour = ReadPixel(*source,
+                                                frame.left + NinePartSource(x, tw, fw, margins.left, margins.right),
+                                                frame.top + NinePartSource(y, th, fh, margins.top, margins.bottom));
                 if (colour != KeyColour)
                     WritePixel(*m_bitmap, target.left + x, target.top + y, colour);
             }
@@ -70,8 +71,8 @@ public:
     void CentredText(const TRect& rect, const std::string& text, TColor colour)
     {
         const SIZE size = m_bitmap->Canvas()->TextExtent(text);
-        Text(rect.left + (rect.right - rect.left - size.cx) / 2, rect.top + (rect.bottom - rect.top - size.cy) / 2, text,
-             colour);
+        Text(rect.left + (rect.right - rect.left - size.cx) / 2, rect.top + (rect.bottom - rect.top - size.cy) / 2,
+             text, colour);
     }
 
     std::unique_ptr<TBitmap> Take() { return std::move(m_bitmap); }
@@ -86,9 +87,11 @@ void DrawFrame(TPreview& preview)
     constexpr int border = 4, caption = 26;
     preview.Fill(Rect(0, 0, WindowWidth, WindowHeight), SkinPalette::Face);
     preview.Element("FrameLeft.bmp", 2, 0, Rect(0, 0, border, WindowHeight), {0, caption, 0, border});
-    preview.Element("FrameRight.bmp", 2, 0, Rect(WindowWidth - border, 0, WindowWidth, WindowHeight), {0, caption, 0, border});
+    preview.Element("FrameRight.bmp", 2, 0, Rect(WindowWidth - border, 0, WindowWidth, WindowHeight),
+                    {0, caption, 0, border});
     preview.Element("FrameTop.bmp", 2, 0, Rect(border, 0, WindowWidth - border, caption), {}, true);
-    preview.Element("FrameBottom.bmp", 2, 0, Rect(border, WindowHeight - border, WindowWidth - border, WindowHeight), {}, true);
+    preview.Element("FrameBottom.bmp", 2, 0, Rect(border, WindowHeight - border, WindowWidth - border, WindowHeight),
+                    {}, true);
     const char* buttons[] = {"BtnClose.bmp", "BtnMaximize.bmp", "BtnMinimize.bmp", "BtnHelp.bmp"};
     for (int i = 0; i < 4; ++i) {
         const int x = WindowWidth - 27 - i * 23;
@@ -186,7 +189,8 @@ void DrawScrollBarsAndMenu(TPreview& preview)
     preview.Element("StatusBarEdges.bmp", 3, 0, Rect(202, 348, 400, 368), {2, 2, 2, 2});
     preview.Text(10, 351, "Ready", SkinPalette::Text);
     preview.Text(206, 351, "Connected at 57600", SkinPalette::Text);
-    preview.Element("ExtraImages.bmp", 5, 4, Rect(WindowWidth - 22, WindowHeight - 25, WindowWidth - 4, WindowHeight - 4));
+    preview.Element("ExtraImages.bmp", 5, 4,
+                    Rect(WindowWidth - 22, WindowHeight - 25, WindowWidth - 4, WindowHeight - 4));
 }
 
 } // namespace

@@ -8,8 +8,8 @@
 #include "libs/skin/data/SkinReader.h"
 #include "tests/support/TempDir.h"
 
-#include "platform/classlib/forms/graphics/GraphicsCanvas.h"
 #include "platform/classlib/core/Streams.h"
+#include "platform/classlib/forms/graphics/GraphicsCanvas.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +37,8 @@ std::string ReadFile(const fs::path& file)
 
 std::string Lower(std::string text)
 {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return text;
 }
 
@@ -73,7 +74,10 @@ protected:
                         return v;
         return std::nullopt;
     }
-    static int Integer(const std::string& section, const std::string& key) { return std::stoi(Value(section, key).value()); }
+    static int Integer(const std::string& section, const std::string& key)
+    {
+        return std::stoi(Value(section, key).value());
+    }
 
     // The loaded bitmap a key names, as the engine would load it from the skin folder.
     std::unique_ptr<TBitmap> Load(const std::string& section, const std::string& key)
@@ -97,9 +101,9 @@ protected:
 TSkinBuilder* GeneratedSkin::s_skin = nullptr;
 TSkinBuilder* GeneratedSkin::s_resources = nullptr;
 
-const std::vector<std::string> ElementKeys = {"Image", "Style", "LeftWidth", "RightWidth", "TopHeight", "BottomHeight",
-                                              "Trans", "Tile", "NormalColour", "MouseOverColour", "PressedColour",
-                                              "NormalColour2", "MouseOverColour2", "PressedColour2"};
+const std::vector<std::string> ElementKeys = {
+    "Image", "Style",        "LeftWidth",       "RightWidth",    "TopHeight",     "BottomHeight",     "Trans",
+    "Tile",  "NormalColour", "MouseOverColour", "PressedColour", "NormalColour2", "MouseOverColour2", "PressedColour2"};
 
 std::vector<std::string> With(std::vector<std::string> keys, std::initializer_list<std::string> more)
 {
@@ -115,22 +119,26 @@ std::map<std::string, std::vector<std::string>> RequiredKeys()
     for (const std::string border : {"Left", "Right", "Top", "Bottom"})
         for (const std::string suffix : {"", "TopHeight", "BotHeight", "Frame", "Stretch", "Trans"})
             personality.push_back(border + suffix);
-    personality.insert(personality.end(), {"TextBack", "TextShift", "TextShiftVert", "TextRightClip", "TextAlignment",
-                                           "Textbackground", "TXTBackleft", "TXTBackRight", "ActiveTextR", "ActiveTextG",
-                                           "ActiveTextB", "InActiveTextR", "InActiveTextG", "InActiveTextB", "menuBar",
-                                           "TileMenu", "TileLeftMenu", "TileRightMenu"});
+    personality.insert(personality.end(),
+                       {"TextBack", "TextShift", "TextShiftVert", "TextRightClip", "TextAlignment", "Textbackground",
+                        "TXTBackleft", "TXTBackRight", "ActiveTextR", "ActiveTextG", "ActiveTextB", "InActiveTextR",
+                        "InActiveTextG", "InActiveTextB", "menuBar", "TileMenu", "TileLeftMenu", "TileRightMenu"});
     required["Fonts"] = {"FontHeight"};
-    required["Colours"] = {"WindowText", "ButtonFace", "Scrollbar", "HilightText", "Hilight", "Menubar", "Menu",
-                           "MenuText", "ButtonText", "ButtonHilight", "Buttonlight", "ButtonShadow", "ButtonDkShadow",
-                           "MenuBarText", "TitleTextActive", "TitleTextNoActive"};
-    required["Buttons"] = {"LeftWidth", "RightWidth", "TopHeight", "BottomHeight", "Trans", "Tile", "Bitmap",
-                           "CheckButton", "RadioButton", "NormalColour", "MouseOverColour", "PressedColour",
-                           "RadioButtonFrame", "CheckButtonFrame", "NormalColour2", "MouseOverColour2", "PressedColour2"};
+    required["Colours"] = {"WindowText",       "ButtonFace",   "Scrollbar",      "HilightText", "Hilight",
+                           "Menubar",          "Menu",         "MenuText",       "ButtonText",  "ButtonHilight",
+                           "Buttonlight",      "ButtonShadow", "ButtonDkShadow", "MenuBarText", "TitleTextActive",
+                           "TitleTextNoActive"};
+    required["Buttons"] = {
+        "LeftWidth",        "RightWidth",       "TopHeight",     "BottomHeight",     "Trans",           "Tile",
+        "Bitmap",           "CheckButton",      "RadioButton",   "NormalColour",     "MouseOverColour", "PressedColour",
+        "RadioButtonFrame", "CheckButtonFrame", "NormalColour2", "MouseOverColour2", "PressedColour2"};
     required["Progress"] = {"Bitmap", "Style", "LeftWidth", "RightWidth", "TopHeight", "BottomHeight", "Trans", "Tile"};
-    for (const char* plain : {"Progress.Chunk", "GroupBoxEdge", "StatusBarEdges", "Tab.Pane", "ToolBars", "SunkEdge",
-                              "ExtraImages", "Headerbar", "MenuItem", "MenuBackground", "Scrollbar", "HorzScroll",
-                              "VertScroll", "Trackbar.ThumbHorz", "Trackbar.ThumbVert", "Trackbar.ThumbLeft",
-                              "Trackbar.ThumbRight", "Trackbar.ThumbUp", "Trackbar.ThumbDown", "Track", "TRACKVERT"})
+    for (const char* plain :
+         {"Progress.Chunk",     "GroupBoxEdge",        "StatusBarEdges",   "Tab.Pane",           "ToolBars",
+          "SunkEdge",           "ExtraImages",         "Headerbar",        "MenuItem",           "MenuBackground",
+          "Scrollbar",          "HorzScroll",          "VertScroll",       "Trackbar.ThumbHorz", "Trackbar.ThumbVert",
+          "Trackbar.ThumbLeft", "Trackbar.ThumbRight", "Trackbar.ThumbUp", "Trackbar.ThumbDown", "Track",
+          "TRACKVERT"})
         required[plain] = With(ElementKeys, {"Frame"});
     required["HorzScrollThumb"] = With(ElementKeys, {"Frame", "FrameCount"});
     required["VertScrollThumb"] = With(ElementKeys, {"Frame", "FrameCount"});
@@ -141,8 +149,8 @@ std::map<std::string, std::vector<std::string>> RequiredKeys()
     required["UpDown.Vert"] = With(ElementKeys, {"GlyphImage"});
     required["MDICONTROLS"] = {"Image"};
     for (const char* button : {"BUTTON.CLOSE", "BUTTON.MINIMIZE", "BUTTON.MAXIMIZE", "BUTTON.RESTORE", "BUTTON.ICON"})
-        required[button] = {"Action", "Align", "XCoord", "YCoord", "Visibility", "Visibility1", "CombineOp", "Frame",
-                            "ButtonImage"};
+        required[button] = {"Action",      "Align",     "XCoord", "YCoord",     "Visibility",
+                            "Visibility1", "CombineOp", "Frame",  "ButtonImage"};
     return required;
 }
 
@@ -157,7 +165,8 @@ TEST_F(GeneratedSkin, IniHoldsEveryKeyTheEngineReadsAndItsReaderSeesTheSameValue
     ini.LoadFromText(ReadFile(m_folder / SkinIniName));
     for (const auto& section : s_skin->Sections())
         for (const auto& [key, value] : section.keys)
-            EXPECT_EQ(ini.ReadString(section.name, key, value.empty() ? "" : "?"), value) << "[" << section.name << "] " << key;
+            EXPECT_EQ(ini.ReadString(section.name, key, value.empty() ? "" : "?"), value)
+                << "[" << section.name << "] " << key;
 }
 
 struct TLayout {
@@ -199,7 +208,9 @@ TEST_F(GeneratedSkin, EveryImageIsA24BitStripOfWholeFramesThatHoldsItsMargins)
         const int frameWidth = layout.vertical ? bitmap->Width() : bitmap->Width() / layout.frames;
         const int frameHeight = layout.vertical ? bitmap->Height() / layout.frames : bitmap->Height();
         if (std::string(layout.key) == "Image" || std::string(layout.key) == "Bitmap") {
-            const auto margin = [&](const char* key) { return Value(layout.section, key) ? Integer(layout.section, key) : 0; };
+            const auto margin = [&](const char* key) {
+                return Value(layout.section, key) ? Integer(layout.section, key) : 0;
+            };
             EXPECT_LT(margin("LeftWidth") + margin("RightWidth"), frameWidth);
             EXPECT_LT(margin("TopHeight") + margin("BottomHeight"), frameHeight);
         }
@@ -248,7 +259,8 @@ TEST_F(GeneratedSkin, OpaqueElementsHoldNoKeyColourAndTheMenuGlyphsUseWhiteAsMas
         const auto trans = Value(section.name, "Trans");
         if (!trans || *trans != "0")
             continue;
-        const auto image = Load(section.name, section.name == "Buttons" || section.name == "Progress" ? "Bitmap" : "Image");
+        const auto image =
+            Load(section.name, section.name == "Buttons" || section.name == "Progress" ? "Bitmap" : "Image");
         if (!image)
             continue;
         for (int y = 0; y < image->Height(); ++y)

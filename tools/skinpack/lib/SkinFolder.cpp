@@ -44,10 +44,7 @@ void WriteFileBytes(const fs::path& file, const std::vector<std::uint8_t>& bytes
         RaiseCannotWrite(file, written ? errno : writeError);
 }
 
-bool IsIni(const std::string& name)
-{
-    return AnsiLowerCase(fs::path(name).extension().string()) == ".ini";
-}
+bool IsIni(const std::string& name) { return AnsiLowerCase(fs::path(name).extension().string()) == ".ini"; }
 
 std::vector<std::string> FolderFileNames(const fs::path& folder)
 {
@@ -88,9 +85,8 @@ std::vector<TSkinPackageEntry> ReadSkinFolder(const fs::path& folder)
 {
     std::vector<std::string> names = FolderFileNames(folder);
     CheckNames(names, folder);
-    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        return IsIni(a) != IsIni(b) ? IsIni(a) : a < b;
-    });
+    std::sort(names.begin(), names.end(),
+              [](const std::string& a, const std::string& b) { return IsIni(a) != IsIni(b) ? IsIni(a) : a < b; });
     std::vector<TSkinPackageEntry> entries;
     for (const std::string& name : names)
         entries.push_back({name, ReadFileBytes(folder / name)});

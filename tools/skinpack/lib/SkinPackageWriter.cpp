@@ -41,8 +41,7 @@ std::string NameList(const std::vector<TSkinPackageEntry>& entries)
 
 } // namespace
 
-std::vector<std::uint8_t> BuildSkinContainer(const std::vector<TSkinPackageEntry>& entries,
-                                             TSkinPackageVersion version)
+std::vector<std::uint8_t> BuildSkinContainer(const std::vector<TSkinPackageEntry>& entries, TSkinPackageVersion version)
 {
     const std::string names = NameList(entries);
     std::vector<std::uint8_t> container;
@@ -65,8 +64,7 @@ std::vector<std::uint8_t> PackSkinContainer(const std::vector<std::uint8_t>& con
 {
     if (container.size() > TSkinReader::MaxUnpackedSize)
         throw ESkinPackError("The skin unpacks to " + std::to_string(container.size()) +
-                             " bytes; a package may unpack to at most " +
-                             std::to_string(TSkinReader::MaxUnpackedSize));
+                             " bytes; a package may unpack to at most " + std::to_string(TSkinReader::MaxUnpackedSize));
     std::vector<std::uint8_t> package;
     AppendU32(package, container.size());
     const std::vector<std::uint8_t> packed = LzhEncode(container.data(), container.size());

@@ -99,7 +99,8 @@ using TShape = std::function<bool(double x, double y)>;
 
 [[nodiscard]] TShape Minus(TShape shape, TShape hole)
 {
-    return [shape = std::move(shape), hole = std::move(hole)](double x, double y) { return shape(x, y) && !hole(x, y); };
+    return
+        [shape = std::move(shape), hole = std::move(hole)](double x, double y) { return shape(x, y) && !hole(x, y); };
 }
 
 // The angle of (x, y) about the centre, in degrees clockwise from "east" (screen y runs down).
@@ -156,12 +157,12 @@ void PaintEngraved(TCanvas& canvas, const TMask& mask)
 
 [[nodiscard]] TShape CheckMark() { return Stroke({{2.5, 8.5}, {6.5, 12.5}, {13.5, 4.0}}, 2.9); }
 
-[[nodiscard]] TShape Cross() { return Union({Stroke({{3.5, 3.5}, {12.5, 12.5}}, 3.0), Stroke({{12.5, 3.5}, {3.5, 12.5}}, 3.0)}); }
-
-[[nodiscard]] TShape NoEntry()
+[[nodiscard]] TShape Cross()
 {
-    return Union({Ring(8, 8, 4.4, 7.0), Stroke({{4.6, 4.6}, {11.4, 11.4}}, 2.6)});
+    return Union({Stroke({{3.5, 3.5}, {12.5, 12.5}}, 3.0), Stroke({{12.5, 3.5}, {3.5, 12.5}}, 3.0)});
 }
+
+[[nodiscard]] TShape NoEntry() { return Union({Ring(8, 8, 4.4, 7.0), Stroke({{4.6, 4.6}, {11.4, 11.4}}, 2.6)}); }
 
 [[nodiscard]] TShape QuestionMark()
 {
@@ -211,7 +212,8 @@ void PaintEngraved(TCanvas& canvas, const TMask& mask)
 
 [[nodiscard]] TShape DoubleCheck()
 {
-    return Union({Stroke({{1.5, 6.5}, {4.5, 9.5}, {9.5, 3.0}}, 2.5), Stroke({{5.5, 10.5}, {8.5, 13.5}, {14.5, 6.0}}, 2.5)});
+    return Union(
+        {Stroke({{1.5, 6.5}, {4.5, 9.5}, {9.5, 3.0}}, 2.5), Stroke({{5.5, 10.5}, {8.5, 13.5}, {14.5, 6.0}}, 2.5)});
 }
 
 // What a stock glyph shows: its outline and its colour.
@@ -243,16 +245,11 @@ TColor StockGlyphTransparentColour() { return Transparent; }
 std::vector<TStockGlyphArt> DrawStockGlyphs()
 {
     const TGlyphDesign designs[] = {
-        {"KVCOMMON_OK", CheckMark(), Green},
-        {"KVCOMMON_CANCEL", Cross(), Red},
-        {"KVCOMMON_HELP", QuestionMark(), Blue},
-        {"KVCOMMON_YES", CheckMark(), Green},
-        {"KVCOMMON_NO", NoEntry(), Red},
-        {"KVCOMMON_CLOSE", Door(), Brown},
-        {"KVCOMMON_ABORT", StopSign(), Red},
-        {"KVCOMMON_RETRY", CircularArrow(), Blue},
-        {"KVCOMMON_IGNORE", SkipArrows(), Grey},
-        {"KVCOMMON_ALL", DoubleCheck(), Green},
+        {"KVCOMMON_OK", CheckMark(), Green},     {"KVCOMMON_CANCEL", Cross(), Red},
+        {"KVCOMMON_HELP", QuestionMark(), Blue}, {"KVCOMMON_YES", CheckMark(), Green},
+        {"KVCOMMON_NO", NoEntry(), Red},         {"KVCOMMON_CLOSE", Door(), Brown},
+        {"KVCOMMON_ABORT", StopSign(), Red},     {"KVCOMMON_RETRY", CircularArrow(), Blue},
+        {"KVCOMMON_IGNORE", SkipArrows(), Grey}, {"KVCOMMON_ALL", DoubleCheck(), Green},
     };
     std::vector<TStockGlyphArt> glyphs;
     for (const TGlyphDesign& design : designs)

@@ -10,7 +10,7 @@
 // 16 x 16 cells, the picture and its disabled look (an engraved grey silhouette). The bottom-left
 // pixel holds the transparent colour, as the button takes it from there.
 struct TStockGlyphArt {
-    std::string resourceName;  // "KVCOMMON_OK" ..
+    std::string resourceName; // "KVCOMMON_OK" ..
     std::unique_ptr<TBitmap> bitmap;
 };
 

@@ -1,31 +1,31 @@
-#include "platform/classlib/core/Streams.h"
-#include "platform/winapi/display/headless/PngWriter.h"
-#include "platform/winapi/user/WinUser.h"
-#include "tests/support/ChildProgram.h"
-#include "tests/support/TempDir.h"
-#include "tests/support/Xdotool.h"
-#include "tests/support/WindowManager.h"
-#include "tests/support/Xvfb.h"
-#include "tests/support/XScreenshot.h"
-#include "tools/windemo/DemoLayout.h"
+#include "libs/skin/SkinManage.h"
 #include "libs/skin/data/SkinData.h"
 #include "libs/skin/data/SkinElements.h"
-#include "libs/skin/SkinManage.h"
+#include "platform/classlib/core/Streams.h"
 #include "platform/winapi/display/headless/HeadlessDisplay.h"
+#include "platform/winapi/display/headless/PngWriter.h"
 #include "platform/winapi/gdi/GdiOwners.h"
 #include "platform/winapi/gdi/Icons.h"
 #include "platform/winapi/gdi/MemoryDC.h"
+#include "platform/winapi/user/WinUser.h"
+#include "tests/support/ChildProgram.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/WindowManager.h"
+#include "tests/support/XScreenshot.h"
+#include "tests/support/Xdotool.h"
+#include "tests/support/Xvfb.h"
 #include "tools/windemo/DemoIcon.h"
+#include "tools/windemo/DemoLayout.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <map>
-#include <stdexcept>
-#include <algorithm>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <thread>
 
 namespace {
@@ -82,8 +82,9 @@ protected:
     {
         std::vector<std::string> all = args;
         all.insert(all.end(), {"--quit-after", "600000"});
-        m_demo = std::make_unique<ChildProgram>(WINDEMO_PROGRAM, all, ChildProgram::Environment{{"DISPLAY", m_server->Name()}, {"MODEM_DISPLAY", ""}},
-                                               m_dir / "stderr.txt");
+        m_demo = std::make_unique<ChildProgram>(
+            WINDEMO_PROGRAM, all, ChildProgram::Environment{{"DISPLAY", m_server->Name()}, {"MODEM_DISPLAY", ""}},
+            m_dir / "stderr.txt");
         Screenshot shot;
         const auto deadline = std::chrono::steady_clock::now() + PATIENCE;
         while (m_demo->Running() && std::chrono::steady_clock::now() < deadline) {
@@ -101,12 +102,14 @@ protected:
     [[nodiscard]] bool ClientShown(const Screenshot& shot) const
     {
         const POINT client = m_at.Client(10, 10);
-        return shot.At(client.x, client.y) == m_face && shot.At(m_at.ChildCentre().x, m_at.ChildCentre().y) == Rgb(windemo::CHILD_COLOR);
+        return shot.At(client.x, client.y) == m_face &&
+               shot.At(m_at.ChildCentre().x, m_at.ChildCentre().y) == Rgb(windemo::CHILD_COLOR);
     }
 
     [[nodiscard]] std::uint32_t CaptionStart(const Screenshot& shot) const
     {
-        return shot.At(windemo::WINDOW_RECT.left + m_at.frame, windemo::WINDOW_RECT.top + m_at.frame + m_at.caption / 2);
+        return shot.At(windemo::WINDOW_RECT.left + m_at.frame,
+                       windemo::WINDOW_RECT.top + m_at.frame + m_at.caption / 2);
     }
 
     // The box stands over the main window's client area with the active caption; the main
@@ -164,8 +167,9 @@ TEST_P(WinDemoOnXTest, PopupMenuOpensWhereAsked)
         return false;
     };
     const Screenshot shot = AwaitScreen({"--menu"}, menuShown);
-    ASSERT_TRUE(WritePngFile(std::filesystem::path(MODEM_TEST_PICTURES) / ("windemo-menu-" + DesktopName(GetParam()) + ".png"),
-                             shot.width, shot.height, shot.pixels.data(), static_cast<std::ptrdiff_t>(shot.width) * 4));
+    ASSERT_TRUE(
+        WritePngFile(std::filesystem::path(MODEM_TEST_PICTURES) / ("windemo-menu-" + DesktopName(GetParam()) + ".png"),
+                     shot.width, shot.height, shot.pixels.data(), static_cast<std::ptrdiff_t>(shot.width) * 4));
     EXPECT_TRUE(menuShown(shot));
 }
 
@@ -236,12 +240,14 @@ TEST_P(WinDemoOnXTest, AMinimisedWindowCanBeBroughtBack)
     const int barHeight = GetSystemMetrics(SM_CYMINIMIZED);
     const int barTop = opened.height - barHeight;
     const auto barShown = [&](const Screenshot& s) {
-        return s.At(3, barTop + 3) == Rgb(GetSysColor(COLOR_INACTIVECAPTION)) && s.At(100, barTop + 3) != opened.At(100, barTop + 3);
+        return s.At(3, barTop + 3) == Rgb(GetSysColor(COLOR_INACTIVECAPTION)) &&
+               s.At(100, barTop + 3) != opened.At(100, barTop + 3);
     };
     const auto minimised = [&](const Screenshot& s) { return !ClientShown(s) && barShown(s) == bare; };
     const Screenshot shot = AwaitStillScreen(m_server->Name(), minimised, 200ms, PATIENCE);
     ASSERT_TRUE(minimised(shot)) << ReadWholeFile(m_dir / "stderr.txt");
-    ASSERT_TRUE(WritePngFile(std::filesystem::path(MODEM_TEST_PICTURES) / ("windemo-minimised-" + DesktopName(GetParam()) + ".png"),
+    ASSERT_TRUE(WritePngFile(std::filesystem::path(MODEM_TEST_PICTURES) /
+                                 ("windemo-minimised-" + DesktopName(GetParam()) + ".png"),
                              shot.width, shot.height, shot.pixels.data(), static_cast<std::ptrdiff_t>(shot.width) * 4));
 
     if (bare)
@@ -418,9 +424,9 @@ protected:
         std::vector<std::string> args{"--mdi", "--quit-after", "600000"};
         if (GetParam().skinned)
             args.insert(args.end(), {"--skin", SkinFile()});
-        m_demo = std::make_unique<ChildProgram>(WINDEMO_PROGRAM, args,
-                                                ChildProgram::Environment{{"DISPLAY", m_server->Name()}, {"MODEM_DISPLAY", ""}},
-                                                m_dir / "stderr.txt");
+        m_demo = std::make_unique<ChildProgram>(
+            WINDEMO_PROGRAM, args, ChildProgram::Environment{{"DISPLAY", m_server->Name()}, {"MODEM_DISPLAY", ""}},
+            m_dir / "stderr.txt");
     }
     Screenshot Await(const std::function<bool(const Screenshot&)>& shows)
     {
@@ -435,7 +441,8 @@ protected:
     [[nodiscard]] bool Tiled(const Screenshot& shot, std::vector<int> leftToRight) const
     {
         for (int column = 0; column < 3; ++column)
-            if (ColourAt(shot, m_look.Width() * (2 * column + 1) / 6, m_look.Height() / 2) != DocumentColor(leftToRight[column]))
+            if (ColourAt(shot, m_look.Width() * (2 * column + 1) / 6, m_look.Height() / 2) !=
+                DocumentColor(leftToRight[column]))
                 return false;
         return true;
     }
@@ -444,9 +451,13 @@ protected:
         const std::string look = GetParam().skinned ? "skinned-" : "";
         ASSERT_TRUE(WritePngFile(std::filesystem::path(MODEM_TEST_PICTURES) /
                                      ("windemo-mdi-" + look + step + "-" + DesktopName(GetParam().desktop) + ".png"),
-                                 shot.width, shot.height, shot.pixels.data(), static_cast<std::ptrdiff_t>(shot.width) * 4));
+                                 shot.width, shot.height, shot.pixels.data(),
+                                 static_cast<std::ptrdiff_t>(shot.width) * 4));
     }
-    void Press(const std::string& keys) const { ASSERT_TRUE(m_xdotool->Key(keys)) << ReadWholeFile(m_dir / "xdotool.txt"); }
+    void Press(const std::string& keys) const
+    {
+        ASSERT_TRUE(m_xdotool->Key(keys)) << ReadWholeFile(m_dir / "xdotool.txt");
+    }
     void Click(POINT at) const { ASSERT_TRUE(m_xdotool->Click(at.x, at.y)) << ReadWholeFile(m_dir / "xdotool.txt"); }
     [[nodiscard]] int CascadeStep() const { return GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYFRAME) - 1; }
 
@@ -480,7 +491,8 @@ TEST_P(WinDemoMdiOnXTest, DocumentsAreMaximisedRestoredTiledCascadedCycledAndClo
     Click(m_look.captionButton(RECT{0, 0, m_look.Width() / 3, m_look.Height()}, MaximiseAction));
     const POINT barClose = m_look.barButton(MdiCloseAction);
     const auto maximised = [&](const Screenshot& s) {
-        return ColourAt(s, 5, 5) == DocumentColor(2) && ColourAt(s, m_look.Width() - 5, m_look.Height() - 5) == DocumentColor(2) &&
+        return ColourAt(s, 5, 5) == DocumentColor(2) &&
+               ColourAt(s, m_look.Width() - 5, m_look.Height() - 5) == DocumentColor(2) &&
                s.At(barClose.x, barClose.y) != tiles.At(barClose.x, barClose.y);
     };
     const Screenshot full = Await(maximised);
@@ -503,7 +515,8 @@ TEST_P(WinDemoMdiOnXTest, DocumentsAreMaximisedRestoredTiledCascadedCycledAndClo
     const int step = CascadeStep();
     const int inside = m_look.documentLeft + 3;
     const auto cascaded = [&](const Screenshot& s) {
-        return ColourAt(s, inside, 3 * step) == DocumentColor(0) && ColourAt(s, step + inside, 3 * step) == DocumentColor(1) &&
+        return ColourAt(s, inside, 3 * step) == DocumentColor(0) &&
+               ColourAt(s, step + inside, 3 * step) == DocumentColor(1) &&
                ColourAt(s, 2 * step + 40, 2 * step + 60) == DocumentColor(2);
     };
     const Screenshot cascade = Await(cascaded);
@@ -521,7 +534,9 @@ TEST_P(WinDemoMdiOnXTest, DocumentsAreMaximisedRestoredTiledCascadedCycledAndClo
     Press("alt+w");
     Press("n");
     const auto onTop = [&](int document) {
-        return [&, document](const Screenshot& s) { return ColourAt(s, 2 * step + 40, 2 * step + 60) == DocumentColor(document); };
+        return [&, document](const Screenshot& s) {
+            return ColourAt(s, 2 * step + 40, 2 * step + 60) == DocumentColor(document);
+        };
     };
     ASSERT_TRUE(onTop(1)(Await(onTop(1))));
 
@@ -597,7 +612,8 @@ INSTANTIATE_TEST_SUITE_P(Desktops, WinDemoOnXTest, testing::Values(Desktop::Bare
 TEST_F(WinDemoTest, HeadlessRunSavesTheScreenWithThePopupMenu)
 {
     const auto png = m_dir / "screen.png";
-    ChildProgram demo(WINDEMO_PROGRAM, {"--menu", "--screenshot", png.string()}, {{"MODEM_DISPLAY", "headless"}}, m_dir / "stderr.txt");
+    ChildProgram demo(WINDEMO_PROGRAM, {"--menu", "--screenshot", png.string()}, {{"MODEM_DISPLAY", "headless"}},
+                      m_dir / "stderr.txt");
     ASSERT_EQ(demo.AwaitExit(), 0) << ReadWholeFile(m_dir / "stderr.txt");
     EXPECT_EQ(ReadWholeFile(png).substr(0, 8), "\x89PNG\r\n\x1A\n");
 }
@@ -609,8 +625,8 @@ TEST_F(WinDemoTest, NoReachableDisplayIsAClearError)
 
 TEST_F(WinDemoTest, UnknownOptionsAreRefused)
 {
-    for (const std::vector<std::string>& args : {std::vector<std::string>{"--no-such-option"},
-                                                 std::vector<std::string>{"--quit-after", "soon"}}) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--no-such-option"}, std::vector<std::string>{"--quit-after", "soon"}}) {
         ChildProgram demo(WINDEMO_PROGRAM, args, {{"MODEM_DISPLAY", "headless"}}, m_dir / "stderr.txt");
         EXPECT_EQ(demo.AwaitExit(), 2);
         EXPECT_NE(ReadWholeFile(m_dir / "stderr.txt").find("usage"), std::string::npos);

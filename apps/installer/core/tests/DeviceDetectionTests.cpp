@@ -48,12 +48,12 @@ TEST_F(DeviceDetectionTest, OnlyDataInterfacesWithoutADriverCount)
 {
     const std::string mi0 = "[HKEY_LOCAL_MACHINE\\system\\currentcontrolset\\enum\\usb\\Vid_05c6&Pid_3197&MI_00\\";
     const std::string mi1 = "[HKEY_LOCAL_MACHINE\\system\\currentcontrolset\\enum\\usb\\Vid_05c6&Pid_3197&MI_01\\";
-    Overlay(mi0 + "a]\nDeviceDesc=Data Interface\n" +              // counts
-            mi0 + "b]\nDeviceDesc=DATA INTERFACE\nDriver=\n" +     // counts
-            mi0 + "c]\nDeviceDesc=data interface \n" +             // no: not trimmed
-            mi0 + "d]\nDeviceDesc=Modem\n" +                       // no
+    Overlay(mi0 + "a]\nDeviceDesc=Data Interface\n" +                // counts
+            mi0 + "b]\nDeviceDesc=DATA INTERFACE\nDriver=\n" +       // counts
+            mi0 + "c]\nDeviceDesc=data interface \n" +               // no: not trimmed
+            mi0 + "d]\nDeviceDesc=Modem\n" +                         // no
             mi1 + "e]\nDeviceDesc=Data Interface\nDriver=option\n" + // no: has its driver
-            mi1 + "f]\nDeviceDesc=Data Interface\n");              // counts
+            mi1 + "f]\nDeviceDesc=Data Interface\n");                // counts
     EXPECT_EQ(CountUninstalledInterfaces(), 3);
     EXPECT_TRUE(ModemAwaitsDriver());
     TSystemDeviceProbe probe;

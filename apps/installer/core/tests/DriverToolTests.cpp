@@ -52,8 +52,9 @@ TEST(DriverToolTest, TheToolRunIsTheInstallersOwnWithItsSettingsConfigured)
 TEST(DriverToolTest, AStagedToolRunsFromAPrivateFolderThatGoesAfter)
 {
     TempDir dir;
-    auto staged = TStagedDriverTool::Stage(dir.Path().string(),
-                                           {"#!/bin/sh\ncat \"$(dirname \"$0\")/driverforge.ini\" > \"$1\"; exit 5\n", "[Drivers]\n"});
+    auto staged = TStagedDriverTool::Stage(
+        dir.Path().string(),
+        {"#!/bin/sh\ncat \"$(dirname \"$0\")/driverforge.ini\" > \"$1\"; exit 5\n", "[Drivers]\n"});
     ASSERT_TRUE(staged);
     const fs::path folder = staged->Folder();
     EXPECT_EQ(folder.parent_path(), dir.Path());
@@ -84,11 +85,12 @@ TEST(DriverToolTest, AsRootTheToolInTheInstallFolderIsNeverRun)
     const std::string tool = (installDir / "Drivers/Driver").string();
     const std::string marker = (dir / "ran").string();
     ASSERT_EQ(RunAsNobody([&] {
-        fs::create_directories(fs::path(tool).parent_path());
-        std::ofstream(tool) << "#!/bin/sh\ntouch '" << marker << "'\n";
-        fs::permissions(tool, fs::perms(0755));
-        return std::string();
-    }), "");
+                  fs::create_directories(fs::path(tool).parent_path());
+                  std::ofstream(tool) << "#!/bin/sh\ntouch '" << marker << "'\n";
+                  fs::permissions(tool, fs::perms(0755));
+                  return std::string();
+              }),
+              "");
     TDriverToolRunner runner;
     runner.Start(installDir.string());
     runner.WaitUntilEnded();
@@ -120,10 +122,7 @@ TEST(DriverToolTest, ConfiguringChangesOnlyTheThreeSettings)
                                                                  installDir + "/Drivers\r\n");
 }
 
-std::optional<int> RunTestTool(const std::string& installDir)
-{
-    return RunAndWait({installDir + "/Drivers/Driver"});
-}
+std::optional<int> RunTestTool(const std::string& installDir) { return RunAndWait({installDir + "/Drivers/Driver"}); }
 
 TEST(DriverToolTest, TheRunnerWaitsForTheToolOnItsOwnThread)
 {

@@ -48,10 +48,7 @@ constexpr TResourceEntry Entries[] = {
 // clang-format on
 [[maybe_unused]] const bool Registered = (RegisterResources(Entries), true);
 
-std::string Bytes(const TResourceEntry& entry)
-{
-    return {reinterpret_cast<const char*>(entry.Data), entry.Size};
-}
+std::string Bytes(const TResourceEntry& entry) { return {reinterpret_cast<const char*>(entry.Data), entry.Size}; }
 
 unsigned Mode(const fs::path& path)
 {
@@ -81,10 +78,7 @@ std::map<std::string, std::string> Snapshot(const fs::path& folder)
 
 class InstallEngineTest : public testing::Test {
 protected:
-    TShortcutFolders Folders() const
-    {
-        return {(m_dir / "Desktop").string(), (m_dir / "applications").string()};
-    }
+    TShortcutFolders Folders() const { return {(m_dir / "Desktop").string(), (m_dir / "applications").string()}; }
     std::string Install(std::span<const TPayloadFile> payload = InstallerPayload()) const
     {
         return TInstallEngine(payload, Folders()).Install((m_dir / "opt").string());
@@ -208,7 +202,7 @@ TEST_F(InstallEngineTest, AFolderThatCannotBeMadeRaisesItsReasonAndLeavesNoFolde
 // What another program or user left where the files go: links to files elsewhere, and one to a
 // file that does not exist yet. Each is replaced by the installer's file; nothing is followed.
 const std::pair<const char*, const char*> PlantedLinks[] = {
-    {"Norra/Modem", "system/a"},         {"Norra/Modem.ini", "system/b"},       {"Norra/Uninstall", "system/c"},
+    {"Norra/Modem", "system/a"},           {"Norra/Modem.ini", "system/b"},       {"Norra/Uninstall", "system/c"},
     {"Norra/USB MODEM.mdb", "system/new"}, {"Desktop/Modem.desktop", "system/d"},
 };
 
@@ -288,7 +282,8 @@ TEST(ForeignFoldersTest, FindsTheFolderOthersMayWriteToOnTheWay)
 {
     TempDir dir;
     const fs::path root = fs::canonical(dir.Path());
-    const std::pair<const char*, int> folders[] = {{"private", 0755}, {"group", 0775}, {"others", 0757}, {"sticky", 01777}};
+    const std::pair<const char*, int> folders[] = {
+        {"private", 0755}, {"group", 0775}, {"others", 0757}, {"sticky", 01777}};
     for (const auto& [name, mode] : folders) {
         fs::create_directory(root / name);
         fs::permissions(root / name, fs::perms(mode));

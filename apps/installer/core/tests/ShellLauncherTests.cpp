@@ -24,11 +24,11 @@ TEST(ShellLauncherTest, ARootInstallerStartsProgramsAsTheUserWhoAskedForRoot)
         TLaunchUser user;
     };
     const Case cases[] = {
-        {1000, "0", "5", {TKind::Self}},  // not root: itself, whatever the variables say
+        {1000, "0", "5", {TKind::Self}}, // not root: itself, whatever the variables say
         {0, nullptr, nullptr, {TKind::Unknown}},
         {0, nullptr, "1000", {TKind::Other, 1000}},
         {0, "1001", "1000", {TKind::Other, 1001}}, // pkexec is the nearer step
-        {0, "0", nullptr, {TKind::Self}},           // root asked for root
+        {0, "0", nullptr, {TKind::Self}},          // root asked for root
         {0, nullptr, "0", {TKind::Self}},
         {0, "abc", "1000", {TKind::Other, 1000}}, // not an id: as if missing
         {0, "12x", nullptr, {TKind::Unknown}},

@@ -77,16 +77,17 @@ TEST_F(UninstallerTest, AsRootNothingOutsideTheInstallFolderIsTouched)
     fs::create_directory(home);
     GiveToNobody(home);
     ASSERT_EQ(RunAsNobody([&] {
-        WritePayload(installDir);
-        fs::remove_all(installDir / DriversFolder);
-        fs::create_directory_symlink(victim / DriversFolder, installDir / DriversFolder);
-        fs::remove(installDir / UserManualFile);
-        fs::create_symlink(victim / "manual.html", installDir / UserManualFile);
-        std::ofstream(installDir / ManagerSettingsFile) << "[Install]\nPath=" << victim.string() << "\nMadeFolder1="
-                                                        << (victim / "empty").string() << "\nMadeFolder2="
-                                                        << home.string() << "\n";
-        return fs::exists(installDir / ManagerSettingsFile) ? "" : "the settings were not written";
-    }), "");
+                  WritePayload(installDir);
+                  fs::remove_all(installDir / DriversFolder);
+                  fs::create_directory_symlink(victim / DriversFolder, installDir / DriversFolder);
+                  fs::remove(installDir / UserManualFile);
+                  fs::create_symlink(victim / "manual.html", installDir / UserManualFile);
+                  std::ofstream(installDir / ManagerSettingsFile)
+                      << "[Install]\nPath=" << victim.string() << "\nMadeFolder1=" << (victim / "empty").string()
+                      << "\nMadeFolder2=" << home.string() << "\n";
+                  return fs::exists(installDir / ManagerSettingsFile) ? "" : "the settings were not written";
+              }),
+              "");
     const auto before = Snapshot(m_dir.Path(), installDir);
 
     const auto failures = RemoveInstallation(installDir.string(), InstallerPayload(), Folders());

@@ -21,7 +21,8 @@ protected:
         m_dir.WriteFile("sys/bus/usb/drivers/option/new_id", "");
         m_system = {(m_dir / "sys").string(), (m_dir / "rules.d").string()};
     }
-    int Run(const std::vector<std::string>& arguments, const TDriverSettings& settings = {true, true, "/opt/Norra/Drivers"})
+    int Run(const std::vector<std::string>& arguments,
+            const TDriverSettings& settings = {true, true, "/opt/Norra/Drivers"})
     {
         return RunDriverTool(arguments, settings, m_system, m_out, m_err);
     }
@@ -80,8 +81,9 @@ TEST_F(DriverHelperTest, ADriverThatIsNotThereFails)
 
 TEST_F(DriverHelperTest, SettingsAreTheThreeTheInstallerWrites)
 {
-    const TDriverSettings settings = ParseDriverSettings("[AutoInstall]\r\nAutomatic_Install=Y\r\nSilent_Install=n\r\n"
-                                                         "[Drivers]\r\nUncompressed_Driver_Location=/opt/Norra/Drivers\r\n");
+    const TDriverSettings settings =
+        ParseDriverSettings("[AutoInstall]\r\nAutomatic_Install=Y\r\nSilent_Install=n\r\n"
+                            "[Drivers]\r\nUncompressed_Driver_Location=/opt/Norra/Drivers\r\n");
     EXPECT_TRUE(settings.automaticInstall);
     EXPECT_FALSE(settings.silentInstall);
     EXPECT_EQ(settings.driverLocation, "/opt/Norra/Drivers");
@@ -103,8 +105,10 @@ TEST_F(DriverHelperTest, SettingsAreTakenOnlyFromAFileNoOneElseCanWrite)
     const uid_t me = ::geteuid();
     const std::vector<Case> cases = {
         {"own file, 0644", [&](const fs::path&) {}, true},
-        {"group may write", [&](const fs::path& folder) { fs::permissions(folder / "driverforge.ini", fs::perms(0664)); }, false},
-        {"others may write", [&](const fs::path& folder) { fs::permissions(folder / "driverforge.ini", fs::perms(0646)); }, false},
+        {"group may write",
+         [&](const fs::path& folder) { fs::permissions(folder / "driverforge.ini", fs::perms(0664)); }, false},
+        {"others may write",
+         [&](const fs::path& folder) { fs::permissions(folder / "driverforge.ini", fs::perms(0646)); }, false},
         {"a link to a good file",
          [&](const fs::path& folder) {
              fs::remove(folder / "driverforge.ini");

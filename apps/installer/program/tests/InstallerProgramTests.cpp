@@ -9,8 +9,8 @@
 #include "tests/support/ChildProgram.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempDir.h"
-#include "tests/support/XScreenshot.h"
 #include "tests/support/WindowManager.h"
+#include "tests/support/XScreenshot.h"
 #include "tests/support/Xdotool.h"
 #include "tests/support/Xvfb.h"
 
@@ -25,8 +25,8 @@
 #include <fstream>
 #include <memory>
 #include <pwd.h>
-#include <sys/stat.h>
 #include <span>
+#include <sys/stat.h>
 #include <thread>
 #include <vector>
 
@@ -74,8 +74,8 @@ protected:
         if (::geteuid() == 0)
             environment.emplace_back("SUDO_UID", "0");
         environment.insert(environment.end(), more.begin(), more.end());
-        m_program = std::make_unique<ChildProgram>(program, std::vector<std::string>{}, environment,
-                                                     m_dir / "stderr.txt");
+        m_program =
+            std::make_unique<ChildProgram>(program, std::vector<std::string>{}, environment, m_dir / "stderr.txt");
     }
 
     // The installer started, its welcome answered and its payload written to InstallDir()
@@ -192,7 +192,8 @@ protected:
     {
         std::optional<ShownBox> box;
         const auto deadline = std::chrono::steady_clock::now() + Patience;
-        while (!(box = PaintedBox(before, title)) && m_program->Running() && std::chrono::steady_clock::now() < deadline)
+        while (!(box = PaintedBox(before, title)) && m_program->Running() &&
+               std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(50ms);
         EXPECT_TRUE(box) << "no message box painted" << when << "\n" << ReadWholeFile(m_dir / "stderr.txt");
         return box.value_or(ShownBox{});
@@ -219,8 +220,10 @@ protected:
         struct Step {
             Way open, answer;
         };
-        static constexpr Step steps[] = {
-            {Way::Mouse, Way::Mouse}, {Way::Keyboard, Way::Keyboard}, {Way::Keyboard, Way::Mouse}, {Way::Mouse, Way::Keyboard}};
+        static constexpr Step steps[] = {{Way::Mouse, Way::Mouse},
+                                         {Way::Keyboard, Way::Keyboard},
+                                         {Way::Keyboard, Way::Mouse},
+                                         {Way::Mouse, Way::Keyboard}};
         const int left = (1024 - MainWindowWidth) / 2;
         const int top = (768 - 324) / 2;
         OpenEveryWay(std::span<const Step>(steps), [&](const Step& step, const std::string& when) {
@@ -266,7 +269,8 @@ protected:
     void AwaitNoWindow(const std::string& title, const std::string& when)
     {
         const auto deadline = std::chrono::steady_clock::now() + Patience;
-        while (!m_keys->ShownWindows(title).empty() && m_program->Running() && std::chrono::steady_clock::now() < deadline)
+        while (!m_keys->ShownWindows(title).empty() && m_program->Running() &&
+               std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(50ms);
         EXPECT_TRUE(m_keys->ShownWindows(title).empty()) << title << " stays" << when;
     }
@@ -550,7 +554,8 @@ TEST_P(UninstallOnXTest, TheQuestionAndItsResultOpenAndAnswerEveryWay)
             else
                 ASSERT_TRUE(m_keys->Key("Return"));
         }
-        EXPECT_EQ(m_program->AwaitExit(), yes && blocked ? 1 : 0) << when << "\n" << ReadWholeFile(m_dir / "stderr.txt");
+        EXPECT_EQ(m_program->AwaitExit(), yes && blocked ? 1 : 0) << when << "\n"
+                                                                  << ReadWholeFile(m_dir / "stderr.txt");
         if (!yes)
             EXPECT_EQ(Remaining(), InstalledFiles()) << when;
         else if (blocked)

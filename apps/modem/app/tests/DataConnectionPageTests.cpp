@@ -110,8 +110,8 @@ TEST_F(DataConnectionPageTest, DisconnectIsEnabledWhileDiallingAndCancelsTheDial
     EXPECT_EQ(RunningDials(), 1u);
 
     ClickDial();
-    EXPECT_EQ(Log(), (std::vector<std::string>{"==Getting Ready==", "==Openning Port==", "==Disconnecting==",
-                                               "==Disconnected=="}));
+    EXPECT_EQ(Log(), (std::vector<std::string>{
+                         "==Getting Ready==", "==Openning Port==", "==Disconnecting==", "==Disconnected=="}));
     ExpectDialReset();
 }
 
@@ -123,10 +123,10 @@ TEST_F(DataConnectionPageTest, ADialThatStaysSilentEndsWithItsReasonInTheLog)
 
     clock.Advance(static_cast<std::uint64_t>(DialSilenceLimit.count()));
     ASSERT_TRUE(PumpUntil([&] { return Logged("==Disconnected=="); })) << ::testing::PrintToString(Log());
-    EXPECT_EQ(Log(), (std::vector<std::string>{
-                         "==Getting Ready==", "==Openning Port==",
-                         "==Connection Error: " + RasErrorString(ERROR_SERVER_NOT_RESPONDING) + "==",
-                         "==Disconnected=="}));
+    EXPECT_EQ(Log(),
+              (std::vector<std::string>{
+                  "==Getting Ready==", "==Openning Port==",
+                  "==Connection Error: " + RasErrorString(ERROR_SERVER_NOT_RESPONDING) + "==", "==Disconnected=="}));
     ExpectDialReset();
 }
 

@@ -3,10 +3,10 @@
 #include "apps/modem/app/MainForm.h"
 #include "apps/modem/app/Welcome.h"
 
+#include "libs/skin/SkinManage.h"
 #include "platform/classlib/forms/Forms.h"
 #include "platform/winapi/comm/Comm.h"
 #include "platform/winapi/display/headless/HeadlessDisplay.h"
-#include "libs/skin/SkinManage.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/devices/FakeDevices.h"

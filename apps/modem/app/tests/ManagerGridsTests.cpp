@@ -256,8 +256,8 @@ TEST_F(ManagerGridTest, OnlyTheSmsBoxesDeleteOnCtrlDeleteAfterTheQuestion)
         return answer;
     });
     for (const auto& each : lists) {
-        const std::string which = std::string(ModemQueryInfo(each.table).name) + " " +
-                                  std::to_string(static_cast<int>(each.list));
+        const std::string which =
+            std::string(ModemQueryInfo(each.table).name) + " " + std::to_string(static_cast<int>(each.list));
         m_query->Close();
         Show(each.table, each.list);
         m_query->Append();

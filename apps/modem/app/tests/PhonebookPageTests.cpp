@@ -5,9 +5,9 @@
 #include "tests/support/manager/Contacts.h"
 
 #include "platform/classlib/data/ADODB.h"
+#include "platform/classlib/forms/Menus.h"
 #include "platform/classlib/forms/buttons/ButtonsSpeedButton.h"
 #include "platform/classlib/forms/extctrls/ExtCtrlsPanel.h"
-#include "platform/classlib/forms/Menus.h"
 #include "platform/classlib/forms/stdctrls/StdCtrlsButtons.h"
 #include "platform/classlib/forms/stdctrls/StdCtrlsEdit.h"
 

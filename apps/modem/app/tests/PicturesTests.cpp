@@ -1,7 +1,7 @@
 #include "apps/modem/app/Pictures.h"
 
-#include "platform/classlib/forms/extctrls/ExtCtrlsImage.h"
 #include "platform/classlib/forms/Forms.h"
+#include "platform/classlib/forms/extctrls/ExtCtrlsImage.h"
 #include "platform/winapi/display/headless/HeadlessDisplay.h"
 #include "tests/support/windows/HeadlessWindows.h"
 

@@ -6,9 +6,9 @@
 
 #include "platform/classlib/data/ADODB.h"
 #include "platform/classlib/data/DBFields.h"
+#include "platform/classlib/forms/Dialogs.h"
 #include "platform/classlib/forms/buttons/ButtonsSpeedButton.h"
 #include "platform/classlib/forms/comctrls/ComCtrlsTabs.h"
-#include "platform/classlib/forms/Dialogs.h"
 #include "platform/classlib/forms/extctrls/ExtCtrlsImage.h"
 #include "platform/classlib/forms/stdctrls/StdCtrlsButtons.h"
 #include "platform/rtl/DateTime.h"

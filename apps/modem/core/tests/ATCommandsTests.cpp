@@ -116,8 +116,8 @@ TEST_F(ATCommandsTest, EveryDtmfKeyHasItsTextAndOtherCharactersQueueNothing)
 
 TEST_F(ATCommandsTest, NumbersThatWouldBreakTheCommandAreRefused)
 {
-    for (const char* number : {"555\"1", "555\r", "555;ATH", "12\x1A", "NULL", "Anonymous",
-                               "12345678901234567890123456789012345678901"}) {
+    for (const char* number :
+         {"555\"1", "555\r", "555;ATH", "12\x1A", "NULL", "Anonymous", "12345678901234567890123456789012345678901"}) {
         EXPECT_FALSE(IsDialString(number)) << number;
         EXPECT_FALSE(SendATD(m_queue, number)) << number;
         EXPECT_FALSE(SendSMS(m_queue, number, "hi")) << number;

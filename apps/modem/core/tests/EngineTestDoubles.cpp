@@ -34,10 +34,7 @@ bool RecordingPort::WriteCommData(const void* data, std::size_t length)
     return true;
 }
 
-void RecordingPort::StopComm()
-{
-    SetOpen(false);
-}
+void RecordingPort::StopComm() { SetOpen(false); }
 
 std::string RecordingPort::Written() const
 {
@@ -49,7 +46,8 @@ bool RecordingPort::AwaitWritten(const std::string& tail) const
 {
     std::unique_lock guard(m_lock);
     return m_changed.wait_for(guard, std::chrono::minutes(1), [&] {
-        return m_written.size() >= tail.size() && m_written.compare(m_written.size() - tail.size(), tail.size(), tail) == 0;
+        return m_written.size() >= tail.size() &&
+               m_written.compare(m_written.size() - tail.size(), tail.size(), tail) == 0;
     });
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "apps/modem/core/ModemEngine.h"
-#include "apps/modem/records/ModemRecords.h"
 #include "apps/modem/core/ModemView.h"
+#include "apps/modem/records/ModemRecords.h"
 
 #include <condition_variable>
 #include <cstdint>

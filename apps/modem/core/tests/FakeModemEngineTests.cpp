@@ -44,8 +44,8 @@ protected:
         m_comm.SetBaudRate(115200);
         m_comm.SetOutx_XonXoffFlow(false);
         m_comm.SetInx_XonXoffFlow(false);
-        m_comm.SetOnReceiveData(TReceiveDataEvent::FromFunction(
-            [this](TObject* sender, const void* buffer, WORD length) {
+        m_comm.SetOnReceiveData(
+            TReceiveDataEvent::FromFunction([this](TObject* sender, const void* buffer, WORD length) {
                 m_received.append(static_cast<const char*>(buffer), length);
                 m_engine.ComReceiveData(sender, buffer, length);
             }));
@@ -142,10 +142,7 @@ std::string Header(const std::string& length)
     return "\r\n$QCMT: \"REC UNREAD\",\"5551234\",\"24/05/01,10:20:30+00\"," + length + "\r\n";
 }
 
-std::string NewSms(const std::string& text)
-{
-    return Header(std::to_string(text.size())) + text + "\r\n";
-}
+std::string NewSms(const std::string& text) { return Header(std::to_string(text.size())) + text + "\r\n"; }
 
 TEST_F(FakeModemEngineTest, TheModemIsInitialisedRegistersAndReportsItsSignal)
 {
@@ -224,17 +221,19 @@ TEST_F(FakeModemEngineTest, MessagesArrivingDuringEveryKindOfCommandWaitAreAllKe
         }
     });
     int queued = 0;
-    const bool done = RunUntil([&] {
-        if (queued < Messages && m_engine.CommandQueue().IsEmpty()) {
-            const Kind* kind = kindOf(queued);
-            if (kind)
-                kind->send(m_engine.CommandQueue());
-            else
-                EXPECT_TRUE(SendSMS(m_engine.CommandQueue(), "5559999", "out"));
-            ++queued;
-        }
-        return m_records.newMessages.size() == Messages || scriptError;
-    }, 300s);
+    const bool done = RunUntil(
+        [&] {
+            if (queued < Messages && m_engine.CommandQueue().IsEmpty()) {
+                const Kind* kind = kindOf(queued);
+                if (kind)
+                    kind->send(m_engine.CommandQueue());
+                else
+                    EXPECT_TRUE(SendSMS(m_engine.CommandQueue(), "5559999", "out"));
+                ++queued;
+            }
+            return m_records.newMessages.size() == Messages || scriptError;
+        },
+        300s);
     script.join();
     if (scriptError)
         std::rethrow_exception(scriptError);
@@ -278,8 +277,11 @@ TEST_F(FakeModemEngineTest, MessagesOverSeveralBlocksOrWithWrongLengthsAreStored
         SendCSQ(m_engine.CommandQueue());
         ASSERT_TRUE(RunUntil([&] { return m_engine.CommandQueue().IsEmpty(); })) << "the poll is under way";
         ASSERT_TRUE(SendBlocks(test.blocks)) << test.what;
-        ASSERT_TRUE(RunUntil([&] { return !m_view.signalImages.empty() && m_records.newMessages.size() >= test.stored.size(); }))
-            << test.what << "\n" << m_modem->GetTranscript().Text();
+        ASSERT_TRUE(RunUntil([&] {
+            return !m_view.signalImages.empty() && m_records.newMessages.size() >= test.stored.size();
+        })) << test.what
+            << "\n"
+            << m_modem->GetTranscript().Text();
         EXPECT_EQ(m_view.signalImages, std::vector<int>{3}) << test.what;
         EXPECT_EQ(m_records.newMessages, test.stored) << test.what;
         EXPECT_TRUE(m_engine.HasWorker()) << test.what << ": the poll got its answer";

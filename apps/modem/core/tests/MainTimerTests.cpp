@@ -28,14 +28,14 @@ const TCommand CallerId = Sent(SendCallerID);
 const TCommand EchoOff = Sent(SendATE0);
 const TCommand SmsSend = Sent([](TBuffer& queue) { (void)SendSMS(queue, "1", "x"); });
 
-std::string Signal(const std::string& value)
-{
-    return "\r\n" + value + "99\r\n" + Ok;
-}
+std::string Signal(const std::string& value) { return "\r\n" + value + "99\r\n" + Ok; }
 
 class MainTimerTest : public ::testing::Test {
 protected:
-    MainTimerTest() { m_timer.SetOnTimedOut([this](const TCommand& record) { m_timedOut.push_back(record); }); }
+    MainTimerTest()
+    {
+        m_timer.SetOnTimedOut([this](const TCommand& record) { m_timedOut.push_back(record); });
+    }
 
     void Dispatch(const TCommand& command, const std::string& response, int kind = ckAnswered)
     {
@@ -154,10 +154,10 @@ TEST_F(MainTimerTest, ShortAndGarbledTextsMatchNothing)
 struct CallCase {
     const char* what;
     bool incoming, outgoing, connected;
-    TCommand command;     // Unsolicited: none
+    TCommand command; // Unsolicited: none
     std::string response;
     bool incomingAfter, outgoingAfter, connectedAfter;
-    std::string title;    // empty: none set
+    std::string title; // empty: none set
     std::vector<TCallList> logs;
 };
 
@@ -210,8 +210,8 @@ TEST_F(MainTimerTest, ADoubleCallIsLoggedIncomingFirstEachWithItsOwnNumber)
     m_state.LastDialledNumber = "5550002";
     m_view.display = "5550001";
     Dispatch(HangUp, Ok);
-    EXPECT_EQ(m_records.calls, (std::vector<LoggedCall>{{TCallList::Incoming, "5550001", 65},
-                                                        {TCallList::Outgoing, "5550002", 65}}));
+    EXPECT_EQ(m_records.calls,
+              (std::vector<LoggedCall>{{TCallList::Incoming, "5550001", 65}, {TCallList::Outgoing, "5550002", 65}}));
     EXPECT_FALSE(m_view.callTimer);
     EXPECT_EQ(m_state.CallSeconds, 0);
 }

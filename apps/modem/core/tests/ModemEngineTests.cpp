@@ -45,7 +45,8 @@ protected:
     void AwaitResponse()
     {
         std::unique_lock guard(m_lock);
-        ASSERT_TRUE(m_changed.wait_for(guard, std::chrono::minutes(1), [&] { return !m_engine.ResponseQueue().IsEmpty(); }));
+        ASSERT_TRUE(
+            m_changed.wait_for(guard, std::chrono::minutes(1), [&] { return !m_engine.ResponseQueue().IsEmpty(); }));
     }
 
     FakeClock m_clock;

@@ -28,10 +28,7 @@ std::string Header(const std::string& length)
     return "\r\n$QCMT: \"REC UNREAD\",\"5551234\",\"24/05/01,10:20:30+00\"," + length + "\r\n";
 }
 
-std::string NewMessage(const std::string& text)
-{
-    return Header(std::to_string(text.size())) + text + "\r\n";
-}
+std::string NewMessage(const std::string& text) { return Header(std::to_string(text.size())) + text + "\r\n"; }
 
 // A new message's header the modem cut off inside the sender's number, with nothing after it.
 const std::string CutHeader = "\r\n$QCMT: \"REC UNREAD\",\"55";
@@ -60,29 +57,45 @@ TEST(ReceivePath, ReceivedBytesSplitWhereACodeBeginsAndAMessageEnds)
         {"an error after an answer", Ok + CmsError, {Ok, CmsError}, ""},
         {"a message text that looks like codes stays whole",
          NewMessage("x\r\n\r\nRING\r\n\r\nNO CARRIER\r\n$QCMT") + Ring,
-         {NewMessage("x\r\n\r\nRING\r\n\r\nNO CARRIER\r\n$QCMT"), Ring}, ""},
+         {NewMessage("x\r\n\r\nRING\r\n\r\nNO CARRIER\r\n$QCMT"), Ring},
+         ""},
         {"a four-digit length", NewMessage(longText) + Ok, {NewMessage(longText), Ok}, ""},
-        {"a length too big takes no answer", Header("99") + "short\r\n" + Signal,
-         {Header("99") + "short\r\n", Signal}, ""},
-        {"a length too big on a text of two lines", Header("99") + "two\r\nlines\r\n" + Ok,
-         {Header("99") + "two\r\nlines\r\n", Ok}, ""},
+        {"a length too big takes no answer",
+         Header("99") + "short\r\n" + Signal,
+         {Header("99") + "short\r\n", Signal},
+         ""},
+        {"a length too big on a text of two lines",
+         Header("99") + "two\r\nlines\r\n" + Ok,
+         {Header("99") + "two\r\nlines\r\n", Ok},
+         ""},
         {"a length too small", Header("3") + "hello\r\n" + Ring, {Header("3") + "hello\r\n", Ring}, ""},
         {"a length that is not a number takes no message, confirmation or error",
          Header("abc") + "text\r\n" + NewMessage("one") + NewMessage("two") + Confirmed + CmsError,
-         {Header("abc") + "text\r\n", NewMessage("one"), NewMessage("two"), Confirmed, CmsError}, ""},
+         {Header("abc") + "text\r\n", NewMessage("one"), NewMessage("two"), Confirmed, CmsError},
+         ""},
         {"a message without its text", Header("5") + Ok, {Header("5"), Ok}, ""},
         {"a text not all arrived", Header("20") + "first part", {}, Header("20") + "first part"},
         {"a header not all arrived", Ok + "\r\n$QCMT: \"REC UN", {Ok}, "\r\n$QCMT: \"REC UN"},
-        {"a header cut off in its number is dropped at the next message", CutHeader + NewMessage("hi"),
-         {NewMessage("hi")}, ""},
+        {"a header cut off in its number is dropped at the next message",
+         CutHeader + NewMessage("hi"),
+         {NewMessage("hi")},
+         ""},
         {"a header cut off in its date is dropped at an answer", Header("5").substr(0, 45) + Signal, {Signal}, ""},
-        {"a header cut off before its length is dropped at a ring", Header("").substr(0, Header("").size() - 2) + Ring,
-         {Ring}, ""},
-        {"a header cut off is dropped at a message that has not all arrived", Ok + CutHeader + Header("20") + "first",
-         {Ok}, Header("20") + "first"},
-        {"a whole header keeps a text that reads like an answer", Header("99") + "21,99\r\n" + Ok,
-         {Header("99") + "21,99\r\n", Ok}, ""},
-        {"a message without its closing line break", NewMessage("hi").substr(0, NewMessage("hi").size() - 2), {},
+        {"a header cut off before its length is dropped at a ring",
+         Header("").substr(0, Header("").size() - 2) + Ring,
+         {Ring},
+         ""},
+        {"a header cut off is dropped at a message that has not all arrived",
+         Ok + CutHeader + Header("20") + "first",
+         {Ok},
+         Header("20") + "first"},
+        {"a whole header keeps a text that reads like an answer",
+         Header("99") + "21,99\r\n" + Ok,
+         {Header("99") + "21,99\r\n", Ok},
+         ""},
+        {"a message without its closing line break",
+         NewMessage("hi").substr(0, NewMessage("hi").size() - 2),
+         {},
          NewMessage("hi").substr(0, NewMessage("hi").size() - 2)},
         {"a wrong length and no code after it yet", Header("3") + "hello\r\n", {}, Header("3") + "hello\r\n"},
         {"the prompt keeps its error", Prompt + "\r\n" + CmsError, {Prompt + "\r\n" + CmsError}, ""},
@@ -259,7 +272,6 @@ TEST(ReceivePath, AMessageStillIncompleteIsGivenOutWithWhatCameAfterABound)
     codes.AddBlock(huge);
     EXPECT_EQ(codes.Take(), huge) << "nor is more than a bound kept back";
 }
-
 
 // A port that takes requests while it is open.
 class RequestPort : public TCommandPort {

@@ -25,7 +25,10 @@ TEST(SmsTextTest, FittingCleansAndCutsOnlyWhatMustGo)
         {"", "", false},
         {full, full, false},
         {full + "y", full, true},
-        {"a\x1A" "b\x1B" "c\r\nd", "abcd", true},
+        {"a\x1A"
+         "b\x1B"
+         "c\r\nd",
+         "abcd", true},
         {std::string(SmsTextLimit, '\n') + "ok", "ok", true}, // cleaned first, then measured
         {accentAtTheLimit, accentAtTheLimit, false},
         {accentAtTheLimit + "y", accentAtTheLimit, true},

@@ -49,9 +49,9 @@ protected:
     void AwaitResponses(int count)
     {
         std::unique_lock guard(m_lock);
-        ASSERT_TRUE(m_changed.wait_for(guard, std::chrono::minutes(1),
-                                       [&] { return m_link.ResponseQueue.Count() >= count; }))
-            << "the worker did not answer";
+        ASSERT_TRUE(m_changed.wait_for(guard, std::chrono::minutes(1), [&] {
+            return m_link.ResponseQueue.Count() >= count;
+        })) << "the worker did not answer";
     }
 
     std::vector<TCommand> TakeResponses()

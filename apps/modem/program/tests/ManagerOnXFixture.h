@@ -1,15 +1,15 @@
 #pragma once
 
+#include "libs/skin/data/SkinData.h"
+#include "libs/skin/data/SkinElements.h"
 #include "platform/classlib/core/Streams.h"
 #include "platform/winapi/display/headless/HeadlessDisplay.h"
 #include "platform/winapi/display/headless/PngWriter.h"
-#include "libs/skin/data/SkinData.h"
-#include "libs/skin/data/SkinElements.h"
 #include "tests/support/ChildProgram.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WindowManager.h"
 #include "tests/support/XScreenshot.h"
 #include "tests/support/Xdotool.h"
-#include "tests/support/WindowManager.h"
 #include "tests/support/Xvfb.h"
 #include "tools/fakemodem/lib/FakeModem.h"
 
@@ -17,8 +17,8 @@
 
 #include <atomic>
 #include <chrono>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -107,14 +107,16 @@ protected:
         while (!done()) {
             const auto now = std::chrono::steady_clock::now();
             if (m_manager && !m_manager->Running())
-                return testing::AssertionFailure() << "the manager ended while waiting for " << what << "\n" << Errors();
+                return testing::AssertionFailure() << "the manager ended while waiting for " << what << "\n"
+                                                   << Errors();
             if (SilentSince(start, now)) {
                 SaveScreen("not-answering");
                 const std::string stacks = ManagerStacks();
                 m_manager.reset();
-                return testing::AssertionFailure() << "the manager stopped answering (no signal poll for "
-                                                   << m_allowedSilence.count() << " s) while waiting for " << what
-                                                   << "\n" << stacks;
+                return testing::AssertionFailure()
+                       << "the manager stopped answering (no signal poll for " << m_allowedSilence.count()
+                       << " s) while waiting for " << what << "\n"
+                       << stacks;
             }
             if (now > deadline)
                 return testing::AssertionFailure() << "no " << what << " in " << Patience.count() << " s\n"
@@ -136,7 +138,8 @@ protected:
 
     // Whether the main timer, polling before, has now been silent for longer than allowed; silence
     // before `start` (the wait began) does not count.
-    [[nodiscard]] bool SilentSince(std::chrono::steady_clock::time_point start, std::chrono::steady_clock::time_point now) const
+    [[nodiscard]] bool SilentSince(std::chrono::steady_clock::time_point start,
+                                   std::chrono::steady_clock::time_point now) const
     {
         const auto polled = m_lastSignalPoll.load();
         if (!m_modemPolled || polled == 0)
@@ -148,10 +151,8 @@ protected:
     void StartManager()
     {
         m_lastSignalPoll = 0;
-        m_manager = std::make_unique<ChildProgram>(
-            (m_dir / "app/Modem").string(), std::vector<std::string>{},
-            ManagerEnvironment(),
-            m_dir / "stderr.txt");
+        m_manager = std::make_unique<ChildProgram>((m_dir / "app/Modem").string(), std::vector<std::string>{},
+                                                   ManagerEnvironment(), m_dir / "stderr.txt");
     }
 
     // The private desktop, with a silent sound driver for the ring tones.
@@ -203,6 +204,6 @@ protected:
     std::chrono::seconds m_allowedSilence{30};
 };
 
-#define INSTANTIATE_ON_EVERY_DESKTOP(fixture)                                                            \
-    INSTANTIATE_TEST_SUITE_P(Desktops, fixture, testing::Values(Desktop::Bare, Desktop::Managed),        \
+#define INSTANTIATE_ON_EVERY_DESKTOP(fixture)                                                     \
+    INSTANTIATE_TEST_SUITE_P(Desktops, fixture, testing::Values(Desktop::Bare, Desktop::Managed), \
                              [](const testing::TestParamInfo<Desktop>& row) { return DesktopName(row.param); })

@@ -55,14 +55,15 @@ TEST_P(ManagerWindowOnXTest, MovedMinimisedRestoredAndClosedFromOutside)
 
     ASSERT_TRUE(m_input->MoveWindow("USB MODEM", 120, 90));
     std::optional<Xdotool::Place> window;
-    ASSERT_TRUE(AwaitAnswering([&] { return (window = MainWindow()) && window->left == 120 && window->top == 90 && Painted(*window); },
-                               "the window moved and painted"));
+    ASSERT_TRUE(AwaitAnswering(
+        [&] { return (window = MainWindow()) && window->left == 120 && window->top == 90 && Painted(*window); },
+        "the window moved and painted"));
     // The window system knows where it is: a click on the phonebook's page button there opens it.
     const Screenshot before = *TakeXScreenshot(m_server->Name());
     ASSERT_TRUE(ClickAt(*window, PhonebookPageButton));
     const Screenshot after = AwaitStillScreen(
-        m_server->Name(), [&](const Screenshot& shot) { return shot.pixels != before.pixels; }, std::chrono::milliseconds(250),
-        Patience);
+        m_server->Name(), [&](const Screenshot& shot) { return shot.pixels != before.pixels; },
+        std::chrono::milliseconds(250), Patience);
     EXPECT_NE(after.pixels, before.pixels) << "the click where the window is now was not taken";
 
     // Minimised by its own button, it leaves its place. The window manager keeps its icon and brings
@@ -85,10 +86,12 @@ TEST_P(ManagerWindowOnXTest, MovedMinimisedRestoredAndClosedFromOutside)
             "the minimised window's bar"));
         EXPECT_EQ(window->left, 0);
         SaveScreen("minimised");
-        ASSERT_TRUE(m_input->Click(window->left + MinimisedBarRestoreButton.x, window->top + MinimisedBarRestoreButton.y));
+        ASSERT_TRUE(
+            m_input->Click(window->left + MinimisedBarRestoreButton.x, window->top + MinimisedBarRestoreButton.y));
     }
-    ASSERT_TRUE(AwaitAnswering([&] { return (window = MainWindow()) && window->width == normal.width && Painted(*window); },
-                               "the window restored"));
+    ASSERT_TRUE(
+        AwaitAnswering([&] { return (window = MainWindow()) && window->width == normal.width && Painted(*window); },
+                       "the window restored"));
     EXPECT_EQ(window->left, 120);
     EXPECT_EQ(window->top, 90);
     EXPECT_EQ(window->height, normal.height);

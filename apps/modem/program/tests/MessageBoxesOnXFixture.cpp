@@ -70,14 +70,15 @@ void MessageBoxesOnXFixture::AwaitScreenAfter(const std::function<void()>& actio
 {
     const Screenshot before = *TakeXScreenshot(m_server->Name());
     action();
-    (void)AwaitStillScreen(m_server->Name(), [&](const Screenshot& shot) { return shot.pixels != before.pixels; },
-                           std::chrono::milliseconds(250), Patience);
+    (void)AwaitStillScreen(
+        m_server->Name(), [&](const Screenshot& shot) { return shot.pixels != before.pixels; },
+        std::chrono::milliseconds(250), Patience);
 }
 
 void MessageBoxesOnXFixture::AwaitSettledScreen() const
 {
-    (void)AwaitStillScreen(m_server->Name(), [](const Screenshot&) { return true; }, std::chrono::milliseconds(300),
-                           Patience);
+    (void)AwaitStillScreen(
+        m_server->Name(), [](const Screenshot&) { return true; }, std::chrono::milliseconds(300), Patience);
 }
 
 void MessageBoxesOnXFixture::ChooseFromMenu(TClientPoint at, TMenuPick item, TOpen way) const
@@ -135,10 +136,18 @@ Xdotool::Place MessageBoxesOnXFixture::AwaitBox(const std::string& title, const 
 void MessageBoxesOnXFixture::Answer(const Xdotool::Place& box, TAnswer answer, int buttons) const
 {
     switch (answer) {
-    case TAnswer::MouseOk: ASSERT_TRUE(m_input->ClickMessageBoxButton(box, 0, buttons, m_frame.bottomHeight)); break;
-    case TAnswer::MouseCancel: ASSERT_TRUE(m_input->ClickMessageBoxButton(box, 1, buttons, m_frame.bottomHeight)); break;
-    case TAnswer::KeyOk: Key("Return"); break;
-    case TAnswer::KeyCancel: Key("Escape"); break;
+    case TAnswer::MouseOk:
+        ASSERT_TRUE(m_input->ClickMessageBoxButton(box, 0, buttons, m_frame.bottomHeight));
+        break;
+    case TAnswer::MouseCancel:
+        ASSERT_TRUE(m_input->ClickMessageBoxButton(box, 1, buttons, m_frame.bottomHeight));
+        break;
+    case TAnswer::KeyOk:
+        Key("Return");
+        break;
+    case TAnswer::KeyCancel:
+        Key("Escape");
+        break;
     }
 }
 
@@ -156,22 +165,25 @@ void MessageBoxesOnXFixture::ExerciseBox(const TBoxUnderTest& subject)
     const auto steps = !subject.steps.empty() ? subject.steps
                        : subject.buttons == 2 ? std::span<const TBoxStep>(QuestionSteps)
                                               : std::span<const TBoxStep>(WarningSteps);
-    OpenEveryWay(steps, [&](const TBoxStep& step, const std::string& when) {
-        subject.open(step.open);
-        if (HasFailure())
-            return;
-        const Xdotool::Place box = AwaitBox(subject.title, when);
-        if (HasFailure())
-            return;
-        Answer(box, step.answer, subject.buttons);
-        AwaitBoxGone(subject.title, box, when);
-        if (HasFailure())
-            return;
-        const bool ok = step.answer == TAnswer::MouseOk || step.answer == TAnswer::KeyOk;
-        if (ok)
-            AwaitSettledScreen();
-        subject.answered(ok ? TReply::Ok : TReply::Cancel, when);
-    }, subject.openings);
+    OpenEveryWay(
+        steps,
+        [&](const TBoxStep& step, const std::string& when) {
+            subject.open(step.open);
+            if (HasFailure())
+                return;
+            const Xdotool::Place box = AwaitBox(subject.title, when);
+            if (HasFailure())
+                return;
+            Answer(box, step.answer, subject.buttons);
+            AwaitBoxGone(subject.title, box, when);
+            if (HasFailure())
+                return;
+            const bool ok = step.answer == TAnswer::MouseOk || step.answer == TAnswer::KeyOk;
+            if (ok)
+                AwaitSettledScreen();
+            subject.answered(ok ? TReply::Ok : TReply::Cancel, when);
+        },
+        subject.openings);
     EXPECT_FALSE(HasFailure()) << Errors();
 }
 
@@ -188,7 +200,7 @@ std::size_t MessageBoxesOnXFixture::Count(const std::string& table) const
 
 void MessageBoxesOnXFixture::AwaitCount(const std::string& table, std::size_t expected, const std::string& when)
 {
-    EXPECT_TRUE(AwaitAnswering([&] { return Count(table) == expected; },
-                               std::to_string(expected) + " rows in " + table + when))
+    EXPECT_TRUE(
+        AwaitAnswering([&] { return Count(table) == expected; }, std::to_string(expected) + " rows in " + table + when))
         << Count(table) << " rows";
 }

@@ -233,8 +233,7 @@ TEST_P(MessageBoxesOnXTest, ThePhonebooksDeleteQuestionForOneContact)
     Start(NamedRows("PB", 10));
     OpenPhonebook();
     std::size_t left = 10;
-    ExerciseBox({"PhoneBook", 2,
-                 [&](TOpen way) { ChooseFromMenu(PhonebookGrid, DeleteThisNumber, way); },
+    ExerciseBox({"PhoneBook", 2, [&](TOpen way) { ChooseFromMenu(PhonebookGrid, DeleteThisNumber, way); },
                  [&](TReply reply, const std::string& when) {
                      if (reply == TReply::Ok)
                          --left;
@@ -391,9 +390,8 @@ TEST_P(MessageBoxesOnXTest, TheCallPagesWarningOfARefusedNumber)
         AwaitScreenAfter([&] { Click(DialKey5); });
     AwaitScreenAfter([&] { DoubleClick(FirstSmartDialName); });
     SaveScreen("call-page-refused-number");
-    ExerciseBox({"Warning", 1, Press(CallButton), [&](TReply, const std::string& when) {
-                     EXPECT_EQ(Occurrences("AT+CDV"), 0u) << when;
-                 }});
+    ExerciseBox({"Warning", 1, Press(CallButton),
+                 [&](TReply, const std::string& when) { EXPECT_EQ(Occurrences("AT+CDV"), 0u) << when; }});
 }
 
 // Forwarding switched on without a number to forward to: nothing is asked of the modem, and the
@@ -409,9 +407,8 @@ TEST_P(MessageBoxesOnXTest, TheCallServicesRequestForANumber)
         Key("Tab");
         Key("space");
     };
-    ExerciseBox({"USB MODEM", 1, open, [&](TReply, const std::string& when) {
-                     EXPECT_EQ(Occurrences("AT+CDV"), 0u) << when;
-                 }});
+    ExerciseBox(
+        {"USB MODEM", 1, open, [&](TReply, const std::string& when) { EXPECT_EQ(Occurrences("AT+CDV"), 0u) << when; }});
 }
 
 // The modem takes a call-waiting request and answers it without a final result. The box comes
@@ -429,8 +426,8 @@ TEST_P(MessageBoxesOnXTest, TheCallServicesNoticeOfAnUnansweredRequest)
     static constexpr TBoxStep steps[] = {{TOpen::Mouse, TAnswer::MouseOk}, {TOpen::Keyboard, TAnswer::KeyOk}};
     std::size_t requests = 0;
     ExerciseBox({"USB MODEM", 1, Press(CallWaitingSetButton),
-                 [&](TReply, const std::string& when) { EXPECT_EQ(Occurrences("AT+CDV"), ++requests) << when; },
-                 steps, 2});
+                 [&](TReply, const std::string& when) { EXPECT_EQ(Occurrences("AT+CDV"), ++requests) << when; }, steps,
+                 2});
 }
 
 // The engineering panel (Ctrl+Shift+E on the call services' page) refuses an empty MIN.

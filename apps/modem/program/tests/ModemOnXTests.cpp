@@ -62,18 +62,16 @@ protected:
         return std::nullopt;
     }
 
-    void Click(TWindowPoint point) const
-    {
-        EXPECT_TRUE(m_input->Click(m_corner.x + point.x, m_corner.y + point.y));
-    }
+    void Click(TWindowPoint point) const { EXPECT_TRUE(m_input->Click(m_corner.x + point.x, m_corner.y + point.y)); }
 
     // Once the screen has changed after `action` and then stood still for a moment.
     void Settled(const std::function<void()>& action) const
     {
         const std::optional<Screenshot> before = TakeXScreenshot(m_server->Name());
         action();
-        (void)AwaitStillScreen(m_server->Name(), [&](const Screenshot& shot) { return !before || shot.pixels != before->pixels; },
-                               250ms, Patience);
+        (void)AwaitStillScreen(
+            m_server->Name(), [&](const Screenshot& shot) { return !before || shot.pixels != before->pixels; }, 250ms,
+            Patience);
     }
 
     void Save(const std::string& name) const
@@ -118,7 +116,8 @@ TEST_P(ModemOnXTest, AMessageThatArrivesIsReadFromTheInboxAndAnsweredToItsSender
     Settled([&] {
         ASSERT_TRUE(m_input->DoubleClick(m_corner.x + FirstInboxRow.x, m_corner.y + FirstInboxRow.y));
         ASSERT_TRUE(Await([&] { return Rows("SELECT * FROM IB WHERE R <> 0", {"NUM"}).empty(); }))
-            << "reading the message takes its unread mark away\n" << Errors();
+            << "reading the message takes its unread mark away\n"
+            << Errors();
     });
     Save("sms-read");
 

@@ -14,10 +14,10 @@
 #include "platform/classlib/core/Timers.h"
 #include "platform/classlib/data/ADODB.h"
 #include "platform/classlib/data/DBFields.h"
+#include "platform/classlib/forms/Dialogs.h"
 #include "platform/classlib/forms/buttons/ButtonsSpeedButton.h"
 #include "platform/classlib/forms/comctrls/ComCtrlsRichEdit.h"
 #include "platform/classlib/forms/comctrls/ComCtrlsTabs.h"
-#include "platform/classlib/forms/Dialogs.h"
 #include "platform/classlib/forms/extctrls/ExtCtrlsPanel.h"
 #include "platform/classlib/forms/stdctrls/StdCtrlsButtons.h"
 #include "platform/classlib/forms/stdctrls/StdCtrlsComboBox.h"
@@ -45,7 +45,6 @@ namespace {
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
-
 
 class ModemPagesTest : public ModemProgramFixture {
 protected:
@@ -104,8 +103,8 @@ protected:
     [[nodiscard]] static std::string FirstRow(TADOQuery& query, const std::string& field)
     {
         query.First();
-        return query.FieldByName("NAME")->AsString() + "|" + query.FieldByName("NUM")->AsString() + "|"
-               + query.FieldByName(field)->AsString();
+        return query.FieldByName("NAME")->AsString() + "|" + query.FieldByName("NUM")->AsString() + "|" +
+               query.FieldByName(field)->AsString();
     }
 
     [[nodiscard]] std::string Log() const { return m_form->MDR->Lines()->Text(); }
@@ -149,7 +148,8 @@ TEST_F(ModemPagesTest, CallsDialledFromThePadAndAnsweredAreLoggedWithTheirDurati
     const int dialled = m_form->QOUT->RecordCount();
     m_form->BHang->Click();
     ASSERT_TRUE(PumpUntil([&] { return m_form->QOUT->Active() && m_form->QOUT->RecordCount() == dialled + 1; }))
-        << m_form->ETitle->Text() << "\n" << Transcript();
+        << m_form->ETitle->Text() << "\n"
+        << Transcript();
     EXPECT_EQ(FirstRow(*m_form->QOUT, "DUR").substr(0, 21), "Carol|5551234|00:01:0");
     EXPECT_EQ(PortStatus(), Ready) << m_modem->GetTranscript().Text();
 
@@ -159,8 +159,8 @@ TEST_F(ModemPagesTest, CallsDialledFromThePadAndAnsweredAreLoggedWithTheirDurati
     // so a tick of the main timer may show the call before its number.
     ASSERT_TRUE(PumpUntil([&] {
         return m_form->BCall->Caption() == "Answer" && m_form->BCall->Enabled() && m_form->EDNum->Text() == "5559000";
-    })) << m_form->BCall->Caption() << " " << m_form->BCall->Enabled() << " " << m_form->ETitle->Text() << " "
-        << m_form->EDNum->Text() << "\n"
+    })) << m_form->BCall->Caption()
+        << " " << m_form->BCall->Enabled() << " " << m_form->ETitle->Text() << " " << m_form->EDNum->Text() << "\n"
         << m_modem->GetTranscript().Text();
     m_form->BCall->Click();
     ASSERT_TRUE(PumpUntil([&] { return m_form->ETitle->Text().rfind("Time: ", 0) == 0; })) << m_form->ETitle->Text();
@@ -276,7 +276,8 @@ TEST_F(ModemPagesTest, TheDataConnectionDialsThroughPppdAndGivesThePortBack)
     ASSERT_TRUE(PumpUntil([&] { return m_form->BDial->Caption() == "Dial" && m_form->BDial->Enabled(); })) << Log();
     EXPECT_NE(Log().find("==Disconnecting=="), std::string::npos);
     ASSERT_TRUE(PumpUntil([&] { return m_form->ModemState() == TModemState::Initialised && PortStatus() == Ready; }))
-        << "the port watch takes the port back\n" << PortStatus();
+        << "the port watch takes the port back\n"
+        << PortStatus();
 
     // An error the service reports ends the dial with its text logged, and the port comes back.
     m_environment.Set("FAKE_PPPD_SCENARIO", "auth-fail");

@@ -2,12 +2,12 @@
 
 #include "apps/modem/app/MainForm.h"
 #include "apps/modem/app/Welcome.h"
+#include "libs/skin/SkinManage.h"
 #include "platform/classlib/forms/Forms.h"
 #include "platform/winapi/comm/Comm.h"
 #include "platform/winapi/display/headless/HeadlessDisplay.h"
 #include "platform/winapi/kernel/Threads.h"
 #include "platform/winapi/user/WinUser.h"
-#include "libs/skin/SkinManage.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/devices/FakeDevices.h"
@@ -43,7 +43,8 @@ protected:
         UsePrivateUserFolders(m_environment, m_dir.Path());
         SetProgramFolder(m_dir.Path().string() + "/");
         SetCommLockFolder(m_dir.Path().string());
-        Application->SetShowExceptionHook([this](const std::string& text, const std::string&) { m_errors += text + "\n"; });
+        Application->SetShowExceptionHook(
+            [this](const std::string& text, const std::string&) { m_errors += text + "\n"; });
     }
 
     ~ModemProgramFixture() override

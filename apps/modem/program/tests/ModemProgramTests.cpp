@@ -20,8 +20,8 @@
 #include "platform/classlib/data/DBFields.h"
 #include "platform/classlib/forms/buttons/ButtonsSpeedButton.h"
 #include "platform/classlib/forms/comctrls/ComCtrlsStatusBar.h"
-#include "platform/classlib/forms/extctrls/ExtCtrlsImage.h"
 #include "platform/classlib/forms/comctrls/ComCtrlsTabs.h"
+#include "platform/classlib/forms/extctrls/ExtCtrlsImage.h"
 #include "platform/classlib/forms/extctrls/ExtCtrlsPanel.h"
 #include "platform/classlib/forms/stdctrls/StdCtrlsButtons.h"
 #include "platform/winapi/comm/Comm.h"
@@ -124,7 +124,8 @@ protected:
         PlugModem(26);
         StartProgram();
         ASSERT_TRUE(PumpUntil([&] { return PortStatus() == Ready && m_form->ISignal->Tag() == 4; }))
-            << PortStatus() << "\n" << m_errors << Transcript();
+            << PortStatus() << "\n"
+            << m_errors << Transcript();
         AwaitMessageRouting();
     }
 
@@ -162,7 +163,8 @@ TEST_F(ModemProgramTest, TheModemComesUpShowsItsSignalStoresAMessageAndSurvivesA
     EXPECT_FALSE(m_form->PS->Visible());
 
     ASSERT_TRUE(PumpUntil([&] { return PortStatus() == Ready; })) << PortStatus() << "\n" << m_errors << Transcript();
-    ASSERT_TRUE(PumpUntil([&] { return m_form->ISignal->Tag() == 4; })) << m_form->ISignal->Tag() << "\n" << Transcript();
+    ASSERT_TRUE(PumpUntil([&] { return m_form->ISignal->Tag() == 4; })) << m_form->ISignal->Tag() << "\n"
+                                                                        << Transcript();
     AwaitMessageRouting();
 
     const int before = m_form->QIB->RecordCount();
@@ -203,7 +205,8 @@ TEST_F(ModemProgramTest, AModemStartedByAPortWatchTickDuringTheWindowsCreationKe
     StartProgram();
     ASSERT_TRUE(tick.Ticked());
     ASSERT_TRUE(PumpUntil([&] { return PortStatus() == Ready && m_form->ISignal->Tag() == 4; }))
-        << PortStatus() << "\n" << m_errors << Transcript();
+        << PortStatus() << "\n"
+        << m_errors << Transcript();
     EXPECT_EQ(CountCommands(Transcript(), "<- ATE0"), 1) << "started once\n" << Transcript();
 }
 
@@ -234,7 +237,8 @@ TEST_F(ModemProgramTest, AMessageToThreeRecipientsGoesOutOnceToEachAndIsKeptInTh
         m_form->Session().QueueSms(
             SmsQueueItem({number == std::string("5550002") ? "Bob" : number, number}, "See you at eight"));
     ASSERT_TRUE(PumpUntil([&] { return m_form->QSB->Active() && m_form->QSB->RecordCount() == 3; }))
-        << NetworkStatus() << "\n" << m_errors << Transcript();
+        << NetworkStatus() << "\n"
+        << m_errors << Transcript();
     ASSERT_TRUE(PumpUntil([&] { return NetworkStatus() == "Complete sending SMS."; })) << NetworkStatus();
 
     for (const char* number : {"5550001", "5550002", "5550003"}) {
@@ -264,7 +268,9 @@ TEST_F(ModemProgramTest, MessagesTheModemRefusesGoToTheOutboxAfterAFewTriesAndAr
     ASSERT_TRUE(PumpUntil([&] {
         shown.insert(NetworkStatus());
         return NetworkStatus() == "Complete sending SMS. 2 failed.";
-    })) << NetworkStatus() << "\n" << m_errors << Transcript();
+    })) << NetworkStatus()
+        << "\n"
+        << m_errors << Transcript();
     EXPECT_TRUE(shown.count("Fail sending to Ann")) << "the first failure is told while the batch goes on";
     EXPECT_EQ(Column(*m_form->QOB, "NAME"), (std::vector<std::string>{"Bob", "Ann"})) << "newest first";
     EXPECT_EQ(m_form->QSB->RecordCount(), 0);
@@ -302,7 +308,7 @@ TEST_F(ModemProgramTest, AModemThatStopsAnsweringIsOpenedAgainByItself)
     ASSERT_TRUE(PumpUntil([&] { return PortStatus() == Ready; })) << PortStatus() << "\n" << Transcript();
     EXPECT_GE(CountCommands(Transcript(), "ATE0"), 2) << "initialised again";
     ASSERT_TRUE(PumpUntil([&] { return m_form->ISignal->Tag() == 5; })) << "the modem's answers are read again\n"
-                                                                       << Transcript();
+                                                                        << Transcript();
     EXPECT_EQ(PortStatus(), Ready);
     EXPECT_TRUE(m_errors.empty()) << m_errors;
 }
@@ -331,7 +337,8 @@ TEST_F(ModemProgramTest, WhileTheDatabaseCannotKeepMessagesTheyStayOnTheModemAnd
     PlugModem(26);
     StartProgram();
     ASSERT_TRUE(PumpUntil([&] { return PortStatus() == Ready && m_form->ISignal->Tag() == 4; }))
-        << PortStatus() << "\n" << m_errors << Transcript();
+        << PortStatus() << "\n"
+        << m_errors << Transcript();
 
     // The usable signal is where the messages would have been routed; the next poll comes after.
     const int polls = CountCommands(Transcript(), "<- AT+CSQ");
@@ -356,7 +363,8 @@ TEST_F(ModemProgramTest, StartedAsRootItSaysSoOnceAndBringsTheModemUpAllTheSame)
     SaveScreenshot("window-root");
     EXPECT_TRUE(PumpUntil([&] { return NetworkStatus() == RegisteringText; })) << "the network's state takes the panel";
     ASSERT_TRUE(PumpUntil([&] { return PortStatus() == Ready && m_form->ISignal->Tag() == 4; }))
-        << PortStatus() << "\n" << m_errors << Transcript();
+        << PortStatus() << "\n"
+        << m_errors << Transcript();
     EXPECT_EQ(NetworkStatus(), RootNote) << "and gives it back once the network is there";
     EXPECT_TRUE(m_errors.empty()) << m_errors;
 }
@@ -388,8 +396,8 @@ TEST_F(ModemProgramTest, AModemAnotherProgramHoldsIsNamedUntilItEnds)
     std::replace(lockName.begin(), lockName.end(), '/', '_');
     std::ofstream(m_dir / ("LCK.." + lockName)) << std::setw(10) << other.dwProcessId << "\n";
     StartProgram();
-    const std::string inUse = "The modem is in use by another program (sleep, process " +
-                              std::to_string(other.dwProcessId) + ").";
+    const std::string inUse =
+        "The modem is in use by another program (sleep, process " + std::to_string(other.dwProcessId) + ").";
     const auto notice = [&] { return m_form->StatusBar->SimplePanel() ? m_form->StatusBar->SimpleText() : ""; };
     const bool named = PumpUntil([&] { return notice() == inUse; });
     SaveScreenshot("window-modem-in-use");

@@ -8,7 +8,6 @@
 
 #include "libs/skin/data/SkinStore.h"
 
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -87,7 +86,6 @@ protected:
         EXPECT_TRUE(m_input->Click(x, y)) << x << "," << y;
         return AwaitChange(before);
     }
-
 };
 
 TEST_P(ModemSkinOnXTest, TheWindowWearsTheSkinOnEveryPage)

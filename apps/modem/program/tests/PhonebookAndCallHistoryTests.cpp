@@ -10,21 +10,21 @@
 #include "apps/modem/app/MainForm.h"
 #include "apps/modem/app/Welcome.h"
 
-#include "libs/grid/core/DBGridGx.h"
 #include "libs/controls/KvEdit.h"
+#include "libs/grid/core/DBGridGx.h"
 #include "libs/panels/KvPanel.h"
 
 #include "platform/classlib/core/Timers.h"
 #include "platform/classlib/data/DBDataSource.h"
 #include "platform/classlib/data/DBFields.h"
+#include "platform/classlib/forms/Dialogs.h"
+#include "platform/classlib/forms/Menus.h"
 #include "platform/classlib/forms/buttons/ButtonsBitBtn.h"
 #include "platform/classlib/forms/buttons/ButtonsSpeedButton.h"
 #include "platform/classlib/forms/comctrls/ComCtrlsRichEdit.h"
 #include "platform/classlib/forms/comctrls/ComCtrlsTabs.h"
-#include "platform/classlib/forms/Dialogs.h"
 #include "platform/classlib/forms/extctrls/ExtCtrlsImage.h"
 #include "platform/classlib/forms/extctrls/ExtCtrlsPanel.h"
-#include "platform/classlib/forms/Menus.h"
 #include "platform/classlib/forms/stdctrls/StdCtrlsButtons.h"
 #include "platform/classlib/forms/stdctrls/StdCtrlsComboBox.h"
 #include "platform/classlib/forms/stdctrls/StdCtrlsEdit.h"
@@ -81,7 +81,8 @@ protected:
         PlugModem(26);
         StartProgram();
         ASSERT_TRUE(PumpUntil([&] { return PortStatus() == Ready && m_form->ISignal->Tag() == 4; }))
-            << PortStatus() << "\n" << m_errors << Transcript();
+            << PortStatus() << "\n"
+            << m_errors << Transcript();
     }
 
     template <class T>
@@ -196,8 +197,8 @@ TEST_F(PhonebookAndCallHistoryTest, ContactsAreAddedUnderEveryTabAndDeletedOnlyW
     AddContact("Fay", "+445550005", 1);
     EXPECT_FALSE(m_form->POp->Visible());
     EXPECT_TRUE(m_form->PCPB->Enabled());
-    EXPECT_EQ(Contacts(), (std::vector<std::string>{"Ann|5550001|1", "Bob|5550002|2", "Cid|5550003|3",
-                                                    "Dan|5550004|0", "Fay|+445550005|1"}));
+    EXPECT_EQ(Contacts(), (std::vector<std::string>{"Ann|5550001|1", "Bob|5550002|2", "Cid|5550003|3", "Dan|5550004|0",
+                                                    "Fay|+445550005|1"}));
     EXPECT_EQ(m_form->QAll->RecordCount(), 5) << "the grid shows the new rows";
 
     const std::vector<std::pair<TPhonebookTab, int>> shown = {{FamilyTab, 2}, {FriendTab, 1}, {OfficeTab, 1}};

@@ -99,7 +99,10 @@ protected:
         return windows.size() == 1 ? std::optional(windows.front()) : std::nullopt;
     }
 
-    void Click(TWindowPoint point) const { EXPECT_TRUE(m_input->Click(m_window->left + point.x, m_window->top + point.y)); }
+    void Click(TWindowPoint point) const
+    {
+        EXPECT_TRUE(m_input->Click(m_window->left + point.x, m_window->top + point.y));
+    }
 
     // The screen once the page has changed after `action` and then stood still for a moment. A
     // change elsewhere (the signal bars, the status line) says nothing of what `action` did: on a
@@ -116,7 +119,8 @@ protected:
     // The screen once it has stood still for a moment.
     [[nodiscard]] Screenshot Still() const
     {
-        return AwaitStillScreen(m_server->Name(), [](const Screenshot&) { return true; }, 300ms, Patience);
+        return AwaitStillScreen(
+            m_server->Name(), [](const Screenshot&) { return true; }, 300ms, Patience);
     }
 
     // The page area on the screen.
@@ -192,10 +196,7 @@ protected:
         Save(Still(), "find-dialog-" + DesktopName(GetParam()));
     }
 
-    [[nodiscard]] bool HungUp() const
-    {
-        return m_modem->GetTranscript().Text().find("AT$QCCHV") != std::string::npos;
-    }
+    [[nodiscard]] bool HungUp() const { return m_modem->GetTranscript().Text().find("AT$QCCHV") != std::string::npos; }
 
     std::optional<Xdotool::Place> m_window;
 };

@@ -12,12 +12,12 @@
 
 #include "platform/classlib/data/DBDataSource.h"
 #include "platform/classlib/data/DBFields.h"
+#include "platform/classlib/forms/Dialogs.h"
+#include "platform/classlib/forms/Menus.h"
 #include "platform/classlib/forms/buttons/ButtonsSpeedButton.h"
 #include "platform/classlib/forms/comctrls/ComCtrlsTabs.h"
-#include "platform/classlib/forms/Dialogs.h"
 #include "platform/classlib/forms/extctrls/ExtCtrlsImage.h"
 #include "platform/classlib/forms/extctrls/ExtCtrlsPanel.h"
-#include "platform/classlib/forms/Menus.h"
 #include "platform/classlib/forms/stdctrls/StdCtrlsButtons.h"
 #include "platform/classlib/forms/stdctrls/StdCtrlsComboBox.h"
 #include "platform/classlib/forms/stdctrls/StdCtrlsEdit.h"
@@ -130,8 +130,8 @@ protected:
 
     [[nodiscard]] bool ComposeShown() const
     {
-        return m_form->PS->Visible() && !m_form->PCSMS->Visible() && !m_form->PSMS->Visible()
-               && !m_form->PTEMP->Visible() && m_form->PCSMS->Enabled();
+        return m_form->PS->Visible() && !m_form->PCSMS->Visible() && !m_form->PSMS->Visible() &&
+               !m_form->PTEMP->Visible() && m_form->PCSMS->Enabled();
     }
 
     std::vector<std::string> m_asked;

@@ -23,8 +23,8 @@ TEST(COMListTest, ModemPortsComeInNumberOrderWithTheirDeviceNames)
 {
     FakeDevices devices;
     devices.WriteOverlay("[usb]\n"
-                       "COM12=/dev/null 05c6:3197:00 Modem A\n"
-                       "COM4=/dev/null 05c6:3197:00 Modem B\n");
+                         "COM12=/dev/null 05c6:3197:00 Modem A\n"
+                         "COM4=/dev/null 05c6:3197:00 Modem B\n");
     TStringList ports, names;
     GetPortList(ports, names);
     EXPECT_EQ(Items(ports), (Names{"COM4", "COM12"}));
@@ -36,14 +36,14 @@ TEST(COMListTest, ModemPortsComeInNumberOrderWithTheirDeviceNames)
 TEST(COMListTest, OnlyTheModemsAtInterfaceOfTheQualcommDriverCounts)
 {
     FakeDevices devices;
-    devices.AddModem();  // AT port ttyUSB0 (COM3), data port ttyUSB1 (COM4)
+    devices.AddModem(); // AT port ttyUSB0 (COM3), data port ttyUSB1 (COM4)
     devices.WriteOverlay("[usb]\n"
-                       "COM20=/dev/null 1234:5678:00 Another modem\n"
-                       "COM21=/dev/null 05c6:9999:00 Another Qualcomm device\n"
-                       "[HKEY_LOCAL_MACHINE\\hardware\\devicemap\\serialcomm]\n"
-                       "\\Device\\qcusbser9=COM9\n"
-                       "\\Device\\qcusbse10=COM10\n"
-                       "\\Device\\qcusbser11=PORT11\n");
+                         "COM20=/dev/null 1234:5678:00 Another modem\n"
+                         "COM21=/dev/null 05c6:9999:00 Another Qualcomm device\n"
+                         "[HKEY_LOCAL_MACHINE\\hardware\\devicemap\\serialcomm]\n"
+                         "\\Device\\qcusbser9=COM9\n"
+                         "\\Device\\qcusbse10=COM10\n"
+                         "\\Device\\qcusbser11=PORT11\n");
     TStringList ports, names;
     ports.Add("stale");
     names.Add("stale");

@@ -136,7 +136,8 @@ TEST_F(PhonebookFixture, AFolderThatCannotBeMadeIsReported)
         InstallModemFor(CodeVista, "COM4", "Modem");
         FAIL() << "no error";
     } catch (const Exception& error) {
-        EXPECT_EQ(error.Message(), "Cannot create " + (m_dir.Path() / "blocked/Microsoft/Network/Connections/Pbk").string());
+        EXPECT_EQ(error.Message(),
+                  "Cannot create " + (m_dir.Path() / "blocked/Microsoft/Network/Connections/Pbk").string());
     }
 }
 

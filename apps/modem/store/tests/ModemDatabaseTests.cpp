@@ -51,8 +51,9 @@ protected:
     [[nodiscard]] std::vector<std::string> TableNames() const
     {
         std::vector<std::string> names;
-        for (const TSqlRow& row :
-             OpenModemDatabase(Folder())->Query("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name").Rows)
+        for (const TSqlRow& row : OpenModemDatabase(Folder())
+                                      ->Query("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name")
+                                      .Rows)
             names.push_back(row.Values[0].ToString());
         return names;
     }
@@ -125,8 +126,8 @@ TEST_F(ModemDatabaseTest, ADatabaseThatCannotBeWrittenIsToldAndLeftInPlace)
 {
     struct Case {
         const char* what;
-        std::string unwritable;  // under the folder
-        std::string problem;     // a part of SQLite's explanation
+        std::string unwritable; // under the folder
+        std::string problem;    // a part of SQLite's explanation
     };
     const Case cases[] = {
         {"the file", std::string(ModemDatabaseFileName), "readonly"},
@@ -150,7 +151,7 @@ TEST_F(ModemDatabaseTest, ADatabaseThatCannotBeOpenedOrMadeIsNone)
 {
     struct Case {
         const char* what;
-        std::string content;  // of the file in the unwritable folder; none when empty
+        std::string content; // of the file in the unwritable folder; none when empty
     };
     const Case cases[] = {
         {"no database, and no place to make one", ""},

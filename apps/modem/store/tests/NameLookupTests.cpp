@@ -21,13 +21,12 @@ TEST_F(NameLookupTest, LastElevenThenLastSevenCharacters)
         std::optional<std::string> name;
     };
     const Case cases[] = {
-        {"13812345678", "Alice"},      // the stored number holds all 11
-        {"008613812345678", "Alice"},  // the last 11 of a longer number
-        {"+4930987654321", "Bob"},     // no contact holds its last 11; "7654321" is in Bob's
-        {"5551234", "Carol"},          // shorter than 11: the whole number
-        {"555123", "Carol"},           // part of a stored number still counts
-        {"4445556667", std::nullopt},
-        {"", std::nullopt},            // no number, no contact (the pattern would match them all)
+        {"13812345678", "Alice"},                         // the stored number holds all 11
+        {"008613812345678", "Alice"},                     // the last 11 of a longer number
+        {"+4930987654321", "Bob"},                        // no contact holds its last 11; "7654321" is in Bob's
+        {"5551234", "Carol"},                             // shorter than 11: the whole number
+        {"555123", "Carol"},                              // part of a stored number still counts
+        {"4445556667", std::nullopt}, {"", std::nullopt}, // no number, no contact (the pattern would match them all)
     };
     for (const Case& c : cases)
         EXPECT_EQ(m_lookup.NameOf(c.number), c.name) << c.number;

@@ -26,7 +26,8 @@ TEST(CallTimerTextTest, TheDotsGrowAndStartAgainEveryThirdSecond)
         title = CallProgressTitle(title, second, "Call Outgoing.");
         shown += title + "|";
     }
-    EXPECT_EQ(shown, "Call Outgoing..|Call Outgoing...|Call Outgoing.|Call Outgoing..|Call Outgoing...|Call Outgoing.|");
+    EXPECT_EQ(shown,
+              "Call Outgoing..|Call Outgoing...|Call Outgoing.|Call Outgoing..|Call Outgoing...|Call Outgoing.|");
 }
 
 TEST(DialProgressTest, EveryCodeFromSixHundredUpEndsTheDial)

@@ -46,8 +46,7 @@ TEST_F(PhonebookRecordsTest, AContactIsChangedByItsKeyWhateverThePageQueryShows)
     EXPECT_TRUE(m_records.Change(zoe, changed));
     EXPECT_EQ(m_records.Contact(zoe), changed);
     EXPECT_EQ(m_records.Contact(ann), (TContact{"Ann", "5550001", "", "", 1}));
-    EXPECT_EQ(TableRows("PB", {"NAME", "GROUP", "SEL"}),
-              (std::vector<std::string>{"Ann|1|False", "Zoe Park|2|False"}));
+    EXPECT_EQ(TableRows("PB", {"NAME", "GROUP", "SEL"}), (std::vector<std::string>{"Ann|1|False", "Zoe Park|2|False"}));
 
     EXPECT_TRUE(m_records.Delete(zoe));
     EXPECT_FALSE(m_records.Contact(zoe));
@@ -75,8 +74,8 @@ TEST_F(PhonebookRecordsTest, TickedContactsAreTakenInNameOrderAndEveryTickIsClea
     Add("Ann", "5550001", 1, true);
     Add("Bob", "5550002", 0);
     Add("Bea", "5550004", 3, true);
-    EXPECT_EQ(m_records.TakeTicked(), (std::vector<TTickedContact>{{"Ann", "5550001"}, {"Bea", "5550004"},
-                                                                  {"carl", "5550003"}}));
+    EXPECT_EQ(m_records.TakeTicked(),
+              (std::vector<TTickedContact>{{"Ann", "5550001"}, {"Bea", "5550004"}, {"carl", "5550003"}}));
     EXPECT_TRUE(m_records.TakeTicked().empty());
 
     Add("Eve", "5550005", 3, true);

@@ -3,11 +3,11 @@
 #include "platform/classlib/core/ApplicationHandleException.h"
 #include "platform/classlib/core/Timers.h"
 #include "platform/rtl/Exceptions.h"
-#include "tests/support/devices/FakeDevices.h"
 #include "platform/winapi/display/headless/HeadlessDisplay.h"
 #include "platform/winapi/kernel/Clock.h"
 #include "platform/winapi/user/WinUser.h"
 #include "tests/support/ScopedEnvironment.h"
+#include "tests/support/devices/FakeDevices.h"
 
 #include <gtest/gtest.h>
 
@@ -216,7 +216,7 @@ TEST_F(PortWatchTest, AModemClosedByACommandTimeOutIsReopened)
     m_devices.AddModem();
     TickAndSettle();
     (void)TakeCalls();
-    m_engine.opened = false;  // the time-out closed the port
+    m_engine.opened = false; // the time-out closed the port
     TickAndSettle();
     Calls expected = {"StopEngine"};
     expected.insert(expected.end(), StartUp.begin(), StartUp.end());

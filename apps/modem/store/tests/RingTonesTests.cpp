@@ -58,7 +58,8 @@ protected:
     ScopedEnvironment m_environment;
     TMediaPlayer m_player{nullptr};
     std::vector<std::string> m_reports;
-    TRingTones m_tones{m_player, m_dir.Path().string() + "/", [this](const std::string& text) { m_reports.push_back(text); }};
+    TRingTones m_tones{m_player, m_dir.Path().string() + "/",
+                       [this](const std::string& text) { m_reports.push_back(text); }};
     int m_ends = 0;
 };
 

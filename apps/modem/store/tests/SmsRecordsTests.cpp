@@ -52,13 +52,18 @@ TEST(SMSFormatTest, ALengthInCharactersKeepsWholeCharacters)
         const char* what;
         std::string length, text, message;
     };
-    const std::string greeting = "Gr\xC3\xBC\xC3\x9F" "e"; // "Grüße": 5 characters, 7 bytes
+    const std::string greeting = "Gr\xC3\xBC\xC3\x9F"
+                                 "e"; // "Grüße": 5 characters, 7 bytes
     const Case cases[] = {
         {"ASCII, exact", "5", "Hello", "Hello"},
         {"ASCII, too short", "3", "Hello", "Hel"},
         {"UTF-8 counted in bytes", "7", greeting, greeting},
         {"UTF-8 counted in characters", "5", greeting, greeting},
-        {"in characters, ending between characters", "4", "Gr\xC3\xBC" "e", "Gr\xC3\xBC" "e"},
+        {"in characters, ending between characters", "4",
+         "Gr\xC3\xBC"
+         "e",
+         "Gr\xC3\xBC"
+         "e"},
         {"in characters, over two lines", "15", greeting + "\r\nbis bald", greeting + "\r\nbis bald"},
         {"ending inside a character", "3", greeting + ", Anna", "Gr\xC3\xBC"},
         {"in bytes, ending a line", "7", greeting + "\r\nAnna", greeting},
@@ -75,7 +80,9 @@ protected:
     TNameLookup m_lookup{ProgramFolder()};
     std::vector<unsigned> m_delays;
     TSmsRecords m_records{{Query(TModemQuery::QIB), Query(TModemQuery::QOB), Query(TModemQuery::QSB)},
-                          m_lookup, m_view, [this](unsigned ms) { m_delays.push_back(ms); }};
+                          m_lookup,
+                          m_view,
+                          [this](unsigned ms) { m_delays.push_back(ms); }};
 };
 
 TEST_F(SmsRecordsTest, ReceivedMessagesAreKeptWhateverTheirShape)
@@ -89,8 +96,7 @@ TEST_F(SmsRecordsTest, ReceivedMessagesAreKeptWhateverTheirShape)
     m_records.StoreReceived(shapeless);
     EXPECT_EQ(TableRows("IB", {"NAME", "NUM", "TEXT", "DT", "R"}),
               (Rows{"Alice|13812345678|Hello\r\nworld|2024-05-01 12:00:00|True",
-                    "Unknown|5550100|Hi|2024-05-01 12:00:00|True",
-                    "Unknown|Anonymous|Boo!|2024-05-01 12:00:00|True",
+                    "Unknown|5550100|Hi|2024-05-01 12:00:00|True", "Unknown|Anonymous|Boo!|2024-05-01 12:00:00|True",
                     "Unknown|5551234|Kept|2024-05-01 12:00:00|True",
                     "Unknown|Anonymous|" + shapeless + "|2024-05-01 12:00:00|True"}));
     EXPECT_EQ(m_view.shown, (Rows{"sms 0", "sms 0", "sms 0", "sms 0", "sms 0"}));
@@ -102,9 +108,9 @@ TEST_F(SmsRecordsTest, FailedAndSentItemsGoToTheirBoxes)
     m_records.StoreFailed("5550101*5550101*Hello");
     m_records.StoreSent("5550102*Carol*See you");
     m_records.StoreSent("5550103*+5550103*Hi");
-    EXPECT_EQ(TableRows("OB", {"NAME", "NUM", "TEXT", "DT", "R"}),
-              (Rows{"Bob|5550100|Call me*now|2024-05-01 12:00:00|True",
-                    "Unknown|5550101|Hello|2024-05-01 12:00:00|True"}));
+    EXPECT_EQ(
+        TableRows("OB", {"NAME", "NUM", "TEXT", "DT", "R"}),
+        (Rows{"Bob|5550100|Call me*now|2024-05-01 12:00:00|True", "Unknown|5550101|Hello|2024-05-01 12:00:00|True"}));
     EXPECT_EQ(TableRows("SB", {"NAME", "NUM", "TEXT", "R"}),
               (Rows{"Carol|5550102|See you|True", "Unknown|5550103|Hi|True"}));
     EXPECT_EQ(m_view.shown, (Rows{"sms 1", "sms 1", "sms 2", "sms 2"}));

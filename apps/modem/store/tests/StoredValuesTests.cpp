@@ -52,8 +52,8 @@ protected:
     }
 
     TNameLookup m_lookup{ProgramFolder()};
-    TSmsRecords m_sms{{Query(TModemQuery::QIB), Query(TModemQuery::QOB), Query(TModemQuery::QSB)},
-                      m_lookup, m_view, [](unsigned) {}};
+    TSmsRecords m_sms{
+        {Query(TModemQuery::QIB), Query(TModemQuery::QOB), Query(TModemQuery::QSB)}, m_lookup, m_view, [](unsigned) {}};
     TCallLog m_calls{{Query(TModemQuery::QIN), Query(TModemQuery::QOUT), Query(TModemQuery::QMISS)}, m_lookup, m_view};
     TSmsBoxRecords m_boxes{ProgramFolder()};
     TPhonebookRecords m_phonebook{ProgramFolder()};

@@ -162,7 +162,10 @@ TColor TGridLineColorsGx::FrozenVertLineColor(int col) const
 
 TColor TGridLineColorsGx::FixedHorzLineColor(int /*row*/) const { return DataLineColor(); }
 
-TColor TGridLineColorsGx::SlotOrFixed(int slot) const { return Slot(slot) != clDefault ? Slot(slot) : FixedLineColor(); }
+TColor TGridLineColorsGx::SlotOrFixed(int slot) const
+{
+    return Slot(slot) != clDefault ? Slot(slot) : FixedLineColor();
+}
 
 TColor TGridLineColorsGx::SlotOrData(int slot) const { return Slot(slot) != clDefault ? Slot(slot) : DataLineColor(); }
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/classlib/forms/Controls.h"
-#include "platform/classlib/forms/Mask.h"
 #include "libs/grid/core/base/CellEdgesGx.h"
 #include "libs/grid/core/base/InvalidGridOperationGx.h"
+#include "platform/classlib/forms/Controls.h"
+#include "platform/classlib/forms/Mask.h"
 
 #include <cstdint>
 #include <memory>

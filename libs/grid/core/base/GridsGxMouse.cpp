@@ -494,8 +494,8 @@ void TCustomGridGx::Dispatch(TMessage& message)
         break;
     case WM_COMMAND:
         if (m_inplaceEditor && m_inplaceEditor->HandleAllocated() &&
-            reinterpret_cast<HWND>(message.LParam) == m_inplaceEditor->Handle() && HIWORD(message.WParam) == EN_CHANGE &&
-            m_inplaceCol != -1 && m_inplaceRow != -1)
+            reinterpret_cast<HWND>(message.LParam) == m_inplaceEditor->Handle() &&
+            HIWORD(message.WParam) == EN_CHANGE && m_inplaceCol != -1 && m_inplaceRow != -1)
             SetEditText(m_inplaceCol, m_inplaceRow, m_inplaceEditor->Text());
         break;
     case WM_KILLFOCUS:

@@ -312,22 +312,37 @@ void TCustomGridGx::ModifyScrollBar(int bar, int code, int position)
     int result = first;
     int step = 0;
     switch (code) {
-    case SB_LINEUP: step = -1; result = first - 1; break;
-    case SB_LINEDOWN: step = 1; result = first + 1; break;
+    case SB_LINEUP:
+        step = -1;
+        result = first - 1;
+        break;
+    case SB_LINEDOWN:
+        step = 1;
+        result = first + 1;
+        break;
     case SB_PAGEUP: {
         const TGridCoord pageTop = CalcMaxTopLeft(TGridCoord{first, first}, info);
         result = first - std::max(1, first - (horizontal ? pageTop.X : pageTop.Y));
         break;
     }
-    case SB_PAGEDOWN: result = first + std::max(1, axis.LastFullVisibleCell - first); break;
+    case SB_PAGEDOWN:
+        result = first + std::max(1, axis.LastFullVisibleCell - first);
+        break;
     case SB_THUMBTRACK:
         if (!m_options.Contains(goThumbTracking))
             break;
         [[fallthrough]];
-    case SB_THUMBPOSITION: result = fixedCount + MulDiv(position, maxFirst - fixedCount, ScrollRangeMax); break;
-    case SB_TOP: result = fixedCount; break;
-    case SB_BOTTOM: result = maxFirst; break;
-    default: break;
+    case SB_THUMBPOSITION:
+        result = fixedCount + MulDiv(position, maxFirst - fixedCount, ScrollRangeMax);
+        break;
+    case SB_TOP:
+        result = fixedCount;
+        break;
+    case SB_BOTTOM:
+        result = maxFirst;
+        break;
+    default:
+        break;
     }
     // A line step passes over hidden cells, so that one click always shows something new.
     while (step != 0 && result > fixedCount && result < maxFirst && axis.Extent(result) <= 0)
@@ -345,18 +360,33 @@ void TCustomGridGx::ScrollOneColumnByPixels(int code, int position, const TGridD
     const int maxOffset = std::max(0, ColumnWidthAt(0) - room);
     int offset = m_colOffset;
     switch (code) {
-    case SB_LINEUP: offset -= Canvas()->TextWidth("0"); break;
-    case SB_LINEDOWN: offset += Canvas()->TextWidth("0"); break;
-    case SB_PAGEUP: offset -= room; break;
-    case SB_PAGEDOWN: offset += room; break;
-    case SB_TOP: offset = maxOffset; break;
-    case SB_BOTTOM: offset = 0; break;
+    case SB_LINEUP:
+        offset -= Canvas()->TextWidth("0");
+        break;
+    case SB_LINEDOWN:
+        offset += Canvas()->TextWidth("0");
+        break;
+    case SB_PAGEUP:
+        offset -= room;
+        break;
+    case SB_PAGEDOWN:
+        offset += room;
+        break;
+    case SB_TOP:
+        offset = maxOffset;
+        break;
+    case SB_BOTTOM:
+        offset = 0;
+        break;
     case SB_THUMBTRACK:
         if (!m_options.Contains(goThumbTracking))
             break;
         [[fallthrough]];
-    case SB_THUMBPOSITION: offset = position; break;
-    default: break;
+    case SB_THUMBPOSITION:
+        offset = position;
+        break;
+    default:
+        break;
     }
     offset = std::clamp(offset, 0, maxOffset);
     if (offset == m_colOffset)

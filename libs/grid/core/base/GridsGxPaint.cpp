@@ -40,7 +40,10 @@ public:
     ClipGuard(const ClipGuard&) = delete;
     ClipGuard& operator=(const ClipGuard&) = delete;
     ~ClipGuard() { (void)SelectClipRgn(m_dc, m_hadClip ? m_saved.Get() : nullptr); }
-    void Intersect(int left, int top, int right, int bottom) { (void)IntersectClipRect(m_dc, left, top, right, bottom); }
+    void Intersect(int left, int top, int right, int bottom)
+    {
+        (void)IntersectClipRect(m_dc, left, top, right, bottom);
+    }
 
 private:
     HDC m_dc;
@@ -69,21 +72,34 @@ void TCustomGridGx::Paint()
 
         TDrawLinesInfoGx lines;
         lines.Capacity = std::max(h.LastFullVisibleCell + m_fixedCols - m_topLeft.X,
-                                  v.LastFullVisibleCell + m_fixedRows - m_topLeft.Y) + 3;
+                                  v.LastFullVisibleCell + m_fixedRows - m_topLeft.Y) +
+                         3;
         if (h.EffectiveLineWidth > 0 || v.EffectiveLineWidth > 0)
             PaintLines(info, lines);
 
         const int frozenFirst = m_fixedCols - h.FrozenCount;
         const TGridDrawState fixed{gdFixed};
         DrawCells(info, {0, 0, 0, 0, h.FixedBoundary, v.FixedBoundary, m_fixedColor, fixed}, false);
-        DrawCells(info, {m_topLeft.X, 0, h.FixedBoundary - m_colOffset, 0, h.GridBoundary, v.FixedBoundary,
-                         m_fixedColor, fixed}, false);
+        DrawCells(
+            info,
+            {m_topLeft.X, 0, h.FixedBoundary - m_colOffset, 0, h.GridBoundary, v.FixedBoundary, m_fixedColor, fixed},
+            false);
         DrawCells(info, {0, m_topLeft.Y, 0, v.FixedBoundary, h.FrozenBoundary, v.GridBoundary, m_fixedColor, fixed},
                   false);
-        DrawCells(info, {frozenFirst, m_topLeft.Y, h.FrozenBoundary, v.FixedBoundary, h.FixedBoundary,
-                         v.GridBoundary, Color(), {}}, false);
-        DrawCells(info, {m_topLeft.X, m_topLeft.Y, h.FixedBoundary - m_colOffset, v.FixedBoundary, h.GridBoundary,
-                         v.GridBoundary, Color(), {}}, false);
+        DrawCells(
+            info,
+            {frozenFirst, m_topLeft.Y, h.FrozenBoundary, v.FixedBoundary, h.FixedBoundary, v.GridBoundary, Color(), {}},
+            false);
+        DrawCells(info,
+                  {m_topLeft.X,
+                   m_topLeft.Y,
+                   h.FixedBoundary - m_colOffset,
+                   v.FixedBoundary,
+                   h.GridBoundary,
+                   v.GridBoundary,
+                   Color(),
+                   {}},
+                  false);
 
         if (m_options.Contains(goRowSelect) && m_defaultDrawing && Focused() && rowsShown) {
             const TGridRect selection = Selection();
@@ -98,9 +114,10 @@ void TCustomGridGx::Paint()
     }
     if (hasContra) {
         TDrawLinesInfoGx lines;
-        lines.Capacity = std::max({h.LastFullVisibleCell + m_fixedCols - m_topLeft.X,
-                                   v.LastFullVisibleCell + m_fixedRows - m_topLeft.Y, m_contraColCount,
-                                   m_contraRowCount}) + 3;
+        lines.Capacity =
+            std::max({h.LastFullVisibleCell + m_fixedCols - m_topLeft.X,
+                      v.LastFullVisibleCell + m_fixedRows - m_topLeft.Y, m_contraColCount, m_contraRowCount}) +
+            3;
         if (h.EffectiveLineWidth > 0 || v.EffectiveLineWidth > 0)
             PaintContraLines(info, lines);
         PaintContraCells(info);
@@ -116,20 +133,35 @@ void TCustomGridGx::PaintLines(const TGridDrawInfoGx& info, TDrawLinesInfoGx& li
     const bool dataVert = m_options.Contains(goVertLines);
     const bool dataHorz = m_options.Contains(goHorzLines);
     const int frozenFirst = m_fixedCols - h.FrozenCount;
-    DrawRegionLines(info, {{0, 0, h.FixedBoundary, v.FixedBoundary}, 0, 0, m_fixedColor, fixedVert, fixedHorz},
-                    lines);
-    DrawRegionLines(info, {{h.FixedBoundary, 0, h.GridBoundary, v.FixedBoundary}, m_topLeft.X, 0, m_fixedColor,
-                           fixedVert, fixedHorz}, lines);
-    DrawRegionLines(info, {{0, v.FixedBoundary, h.FrozenBoundary, v.GridBoundary}, 0, m_topLeft.Y, m_fixedColor,
-                           fixedVert, fixedHorz}, lines);
+    DrawRegionLines(info, {{0, 0, h.FixedBoundary, v.FixedBoundary}, 0, 0, m_fixedColor, fixedVert, fixedHorz}, lines);
+    DrawRegionLines(
+        info,
+        {{h.FixedBoundary, 0, h.GridBoundary, v.FixedBoundary}, m_topLeft.X, 0, m_fixedColor, fixedVert, fixedHorz},
+        lines);
+    DrawRegionLines(
+        info,
+        {{0, v.FixedBoundary, h.FrozenBoundary, v.GridBoundary}, 0, m_topLeft.Y, m_fixedColor, fixedVert, fixedHorz},
+        lines);
     if (h.FrozenCount > 0) {
-        DrawRegionLines(info, {{h.FrozenBoundary, v.FixedBoundary, h.FixedBoundary - 1, v.GridBoundary}, frozenFirst,
-                               m_topLeft.Y, m_fixedColor, fixedVert, fixedHorz}, lines);
+        DrawRegionLines(info,
+                        {{h.FrozenBoundary, v.FixedBoundary, h.FixedBoundary - 1, v.GridBoundary},
+                         frozenFirst,
+                         m_topLeft.Y,
+                         m_fixedColor,
+                         fixedVert,
+                         fixedHorz},
+                        lines);
         DrawSingleLine(h.FixedBoundary - 1, v.FixedBoundary, h.FixedBoundary - 1, v.GridBoundary,
                        m_gridLineColors->FrozenBoundaryColor());
     }
-    DrawRegionLines(info, {{h.FixedBoundary, v.FixedBoundary, h.GridBoundary, v.GridBoundary}, m_topLeft.X,
-                           m_topLeft.Y, Color(), dataVert, dataHorz}, lines);
+    DrawRegionLines(info,
+                    {{h.FixedBoundary, v.FixedBoundary, h.GridBoundary, v.GridBoundary},
+                     m_topLeft.X,
+                     m_topLeft.Y,
+                     Color(),
+                     dataVert,
+                     dataHorz},
+                    lines);
 }
 
 void TCustomGridGx::PaintContraLines(const TGridDrawInfoGx& info, TDrawLinesInfoGx& lines)
@@ -146,30 +178,52 @@ void TCustomGridGx::PaintContraLines(const TGridDrawInfoGx& info, TDrawLinesInfo
     const TColor contra = m_gridLineColors->ContraBoundaryColor();
     const int frozenFirst = m_fixedCols - h.FrozenCount;
     if (m_contraRowCount > 0) {
-        DrawRegionLines(info, {{0, cr + 1, h.FrozenBoundary, v.ClientExtent}, 0, m_rowCount, m_fixedColor, fixedVert,
-                               fixedHorz}, lines);
+        DrawRegionLines(
+            info, {{0, cr + 1, h.FrozenBoundary, v.ClientExtent}, 0, m_rowCount, m_fixedColor, fixedVert, fixedHorz},
+            lines);
         if (h.FrozenCount > 0) {
-            DrawRegionLines(info, {{h.FrozenBoundary, cr + 1, h.FixedBoundary - 1, v.ClientExtent}, frozenFirst,
-                                   m_rowCount, m_fixedColor, fixedVert, fixedHorz}, lines);
+            DrawRegionLines(info,
+                            {{h.FrozenBoundary, cr + 1, h.FixedBoundary - 1, v.ClientExtent},
+                             frozenFirst,
+                             m_rowCount,
+                             m_fixedColor,
+                             fixedVert,
+                             fixedHorz},
+                            lines);
             DrawSingleLine(h.FixedBoundary - 1, cr + 1, h.FixedBoundary - 1, v.ClientExtent,
                            m_gridLineColors->FrozenBoundaryColor());
         }
         DrawSingleLine(0, cr, h.FixedBoundary, cr, footer);
-        DrawRegionLines(info, {{h.FixedBoundary, cr + 1, h.GridBoundary, v.ClientExtent}, m_topLeft.X, m_rowCount,
-                               Color(), dataVert, dataHorz}, lines);
+        DrawRegionLines(info,
+                        {{h.FixedBoundary, cr + 1, h.GridBoundary, v.ClientExtent},
+                         m_topLeft.X,
+                         m_rowCount,
+                         Color(),
+                         dataVert,
+                         dataHorz},
+                        lines);
         DrawSingleLine(h.FixedBoundary, cr, h.GridBoundary, cr, footer);
     }
     if (m_contraColCount > 0) {
-        DrawRegionLines(info, {{cc + 1, 0, h.ClientExtent, v.FixedBoundary}, m_colCount, 0, m_fixedColor, fixedVert,
-                               fixedHorz}, lines);
+        DrawRegionLines(
+            info, {{cc + 1, 0, h.ClientExtent, v.FixedBoundary}, m_colCount, 0, m_fixedColor, fixedVert, fixedHorz},
+            lines);
         DrawSingleLine(cc, 0, cc, v.FixedBoundary, contra);
-        DrawRegionLines(info, {{cc + 1, v.FixedBoundary, h.ClientExtent, v.GridBoundary}, m_colCount, m_topLeft.Y,
-                               Color(), dataVert, dataHorz}, lines);
+        DrawRegionLines(info,
+                        {{cc + 1, v.FixedBoundary, h.ClientExtent, v.GridBoundary},
+                         m_colCount,
+                         m_topLeft.Y,
+                         Color(),
+                         dataVert,
+                         dataHorz},
+                        lines);
         DrawSingleLine(cc, v.FixedBoundary, cc, v.GridBoundary, contra);
     }
     if (m_contraColCount > 0 && m_contraRowCount > 0)
-        DrawRegionLines(info, {{cc + 1, cr + 1, h.ClientExtent, v.ClientExtent}, m_colCount, m_rowCount, Color(),
-                               dataVert, dataHorz}, lines);
+        DrawRegionLines(
+            info,
+            {{cc + 1, cr + 1, h.ClientExtent, v.ClientExtent}, m_colCount, m_rowCount, Color(), dataVert, dataHorz},
+            lines);
     if (m_contraColCount > 0)
         DrawSingleLine(cc, cr, cc, v.ClientExtent, contra);
     if (m_contraRowCount > 0)
@@ -288,9 +342,9 @@ void TCustomGridGx::DrawOneCell(const TGridDrawInfoGx& info, int col, int row, c
         return; // the editor covers it
     if (m_defaultDrawing) {
         Canvas()->SetFont(Font());
-        const bool highlight = state.Contains(gdSelected) &&
-                               (!state.Contains(gdFocused) || m_options.Contains(goDrawFocusSelected) ||
-                                m_options.Contains(goRowSelect));
+        const bool highlight =
+            state.Contains(gdSelected) &&
+            (!state.Contains(gdFocused) || m_options.Contains(goDrawFocusSelected) || m_options.Contains(goRowSelect));
         if (highlight) {
             Canvas()->Brush()->SetColor(clHighlight);
             Canvas()->Font()->SetColor(clHighlightText);
@@ -334,7 +388,8 @@ void TCustomGridGx::DrawCellEdge(TRect rect, bool pressed)
     Canvas()->Pen()->SetStyle(psSolid);
     Canvas()->Pen()->SetWidth(1);
     Canvas()->Pen()->SetColor(Canvas()->Brush()->Color());
-    const POINT border[3] = {{rect.left, rect.bottom - 1}, {rect.right - 1, rect.bottom - 1}, {rect.right - 1, rect.top - 1}};
+    const POINT border[3] = {
+        {rect.left, rect.bottom - 1}, {rect.right - 1, rect.bottom - 1}, {rect.right - 1, rect.top - 1}};
     Canvas()->Polyline(border);
     DrawEdgeRing(dc, rect, colors.Raised, BF_LEFT | BF_TOP);
 }
@@ -351,17 +406,26 @@ void TCustomGridGx::PaintContraCells(const TGridDrawInfoGx& info)
         ClipGuard clip(Canvas()->Handle());
         clip.Intersect(0, cr, h.GridBoundary, v.ClientExtent);
         DrawCells(info, {0, m_rowCount, 0, cr + 1, h.FrozenBoundary, v.ClientExtent, m_fixedColor, fixed}, true);
-        DrawCells(info, {frozenFirst, m_rowCount, h.FrozenBoundary, cr + 1, h.FixedBoundary, v.ClientExtent, Color(),
-                         {}}, true);
-        DrawCells(info, {m_topLeft.X, m_rowCount, h.FixedBoundary - m_colOffset, cr + 1, h.GridBoundary,
-                         v.ClientExtent, Color(), {}}, true);
+        DrawCells(info,
+                  {frozenFirst, m_rowCount, h.FrozenBoundary, cr + 1, h.FixedBoundary, v.ClientExtent, Color(), {}},
+                  true);
+        DrawCells(info,
+                  {m_topLeft.X,
+                   m_rowCount,
+                   h.FixedBoundary - m_colOffset,
+                   cr + 1,
+                   h.GridBoundary,
+                   v.ClientExtent,
+                   Color(),
+                   {}},
+                  true);
     }
     if (m_contraColCount > 0 && cc < h.ClientExtent) {
         ClipGuard clip(Canvas()->Handle());
         clip.Intersect(cc, 0, h.ClientExtent, v.GridBoundary);
         DrawCells(info, {m_colCount, 0, cc + 1, 0, h.ClientExtent, v.FixedBoundary, m_fixedColor, fixed}, true);
-        DrawCells(info, {m_colCount, m_topLeft.Y, cc + 1, v.FixedBoundary, h.ClientExtent, v.GridBoundary, Color(),
-                         {}}, true);
+        DrawCells(info, {m_colCount, m_topLeft.Y, cc + 1, v.FixedBoundary, h.ClientExtent, v.GridBoundary, Color(), {}},
+                  true);
     }
     if (m_contraColCount > 0 && m_contraRowCount > 0)
         DrawCells(info, {m_colCount, m_rowCount, cc + 1, cr + 1, h.ClientExtent, v.ClientExtent, Color(), {}}, true);

@@ -6,8 +6,8 @@
 #include "libs/grid/core/columns/DBGridGxMultiTitle.h"
 #include "libs/grid/core/editing/DBGridInplaceEdit.h"
 #include "platform/classlib/data/DBDataSet.h"
-#include "platform/classlib/forms/graphics/GraphicsObjects.h"
 #include "platform/classlib/forms/ImgList.h"
+#include "platform/classlib/forms/graphics/GraphicsObjects.h"
 #include "platform/winapi/gdi/Text.h"
 
 #include <algorithm>

@@ -135,11 +135,6 @@ void TColumnDropDownBoxGx::SetSortLocal(bool value)
         grid->SetSortLocal(value);
 }
 
-
-
-
-
-
 TDataSource* TColumnDropDownBoxGx::ListSource() const { return m_listLink->DataSource(); }
 
 void TColumnDropDownBoxGx::SetListSource(TDataSource* source) { m_listLink->SetDataSource(source); }

@@ -1,7 +1,7 @@
 #include "libs/grid/core/columns/DBGridGxColumnTitle.h"
 
-#include "libs/grid/core/columns/DBGridGxColumns.h"
 #include "libs/grid/core/DBGridGxDataLink.h"
+#include "libs/grid/core/columns/DBGridGxColumns.h"
 #include "libs/grid/core/painting/DBGridGxTextDrawing.h"
 #include "platform/classlib/data/DBFields.h"
 #include "platform/classlib/forms/stdctrls/StdCtrlsLabel.h"
@@ -24,8 +24,7 @@ void DescribeColumnTitle(TClassBuilder& c)
     c.Object("Font", &TColumnTitleGx::Font, &TColumnTitleGx::SetFont).StoredWhen(&TColumnTitleGx::IsFontStored);
     c.String("Hint", &TColumnTitleGx::Hint, &TColumnTitleGx::SetHint);
     c.Integer("ImageIndex", &TColumnTitleGx::ImageIndex, &TColumnTitleGx::SetImageIndex).Default(-1);
-    c.Enum("Orientation", TextOrientationGxTypeInfo(), &TColumnTitleGx::Orientation,
-           &TColumnTitleGx::SetOrientation)
+    c.Enum("Orientation", TextOrientationGxTypeInfo(), &TColumnTitleGx::Orientation, &TColumnTitleGx::SetOrientation)
         .StoredWhen(&TColumnTitleGx::IsOrientationStored);
     c.Integer("SortIndex", &TColumnTitleGx::SortIndex, &TColumnTitleGx::SetSortIndex).Default(0);
     c.Enum("SortMarker", SortMarkerGxTypeInfo(), &TColumnTitleGx::SortMarker, &TColumnTitleGx::SetSortMarker)
@@ -66,15 +65,9 @@ TColumnTitleGx::TColumnTitleGx(TColumnGx* column) : m_column(column), m_font(std
 
 TColumnTitleGx::~TColumnTitleGx() = default;
 
-TPersistent* TColumnTitleGx::GetOwner() const
-{
-    return m_column;
-}
+TPersistent* TColumnTitleGx::GetOwner() const { return m_column; }
 
-IDataGridGx* TColumnTitleGx::Grid() const
-{
-    return m_column ? m_column->OwnerGrid() : nullptr;
-}
+IDataGridGx* TColumnTitleGx::Grid() const { return m_column ? m_column->OwnerGrid() : nullptr; }
 
 bool TColumnTitleGx::Assigned(int bit) const
 {
@@ -99,10 +92,7 @@ TColumnTitleDefaultsGx TColumnTitleGx::Defaults() const
     return grid ? grid->TitleDefaults() : TColumnTitleDefaultsGx{};
 }
 
-TAlignment TColumnTitleGx::Alignment() const
-{
-    return Assigned(cvTitleAlignment) ? m_alignment : Defaults().Alignment;
-}
+TAlignment TColumnTitleGx::Alignment() const { return Assigned(cvTitleAlignment) ? m_alignment : Defaults().Alignment; }
 
 void TColumnTitleGx::SetAlignment(TAlignment value)
 {
@@ -121,10 +111,7 @@ std::string TColumnTitleGx::DefaultCaption() const
     return field ? field->DisplayName() : m_column->FieldName();
 }
 
-std::string TColumnTitleGx::Caption() const
-{
-    return Assigned(cvTitleCaption) ? m_caption : DefaultCaption();
-}
+std::string TColumnTitleGx::Caption() const { return Assigned(cvTitleCaption) ? m_caption : DefaultCaption(); }
 
 void TColumnTitleGx::SetCaption(const std::string& value)
 {
@@ -139,10 +126,7 @@ void TColumnTitleGx::SetCaption(const std::string& value)
     Changed();
 }
 
-TColor TColumnTitleGx::Color() const
-{
-    return Assigned(cvTitleColor) ? m_color : Defaults().Color;
-}
+TColor TColumnTitleGx::Color() const { return Assigned(cvTitleColor) ? m_color : Defaults().Color; }
 
 void TColumnTitleGx::SetColor(TColor value)
 {
@@ -197,10 +181,7 @@ TFont* TColumnTitleGx::Font() const
     return m_font.get();
 }
 
-void TColumnTitleGx::SetFont(TFont* value)
-{
-    m_font->Assign(value);
-}
+void TColumnTitleGx::SetFont(TFont* value) { m_font->Assign(value); }
 
 // The title's height may follow its font, so every column is laid out again.
 void TColumnTitleGx::FontChanged(TObject*)
@@ -232,10 +213,7 @@ void TColumnTitleGx::SetOrientation(TTextOrientationGx value)
     Changed();
 }
 
-bool TColumnTitleGx::TitleButton() const
-{
-    return Assigned(cvTitleButton) ? m_titleButton : Defaults().TitleButton;
-}
+bool TColumnTitleGx::TitleButton() const { return Assigned(cvTitleButton) ? m_titleButton : Defaults().TitleButton; }
 
 void TColumnTitleGx::SetTitleButton(bool value)
 {
@@ -246,10 +224,7 @@ void TColumnTitleGx::SetTitleButton(bool value)
     Changed();
 }
 
-bool TColumnTitleGx::ToolTips() const
-{
-    return Assigned(cvTitleToolTips) ? m_toolTips : Defaults().ToolTips;
-}
+bool TColumnTitleGx::ToolTips() const { return Assigned(cvTitleToolTips) ? m_toolTips : Defaults().ToolTips; }
 
 void TColumnTitleGx::SetToolTips(bool value)
 {
@@ -421,8 +396,8 @@ void TColumnTitleGx::PaintSortMarker(TCanvas& canvas, TSortMarkerGx marker, cons
     if (!grid || grid->SortMarkedColumns().size() < 2 || left >= rect.right)
         return;
     canvas.Brush()->SetColor(Color());
-    DrawCellText(canvas, TRect{left, rect.top, rect.right, rect.bottom}, false, 0, 0,
-                 std::to_string(m_sortIndex), taLeftJustify, tlCenter, false, false, 0, 0, false);
+    DrawCellText(canvas, TRect{left, rect.top, rect.right, rect.bottom}, false, 0, 0, std::to_string(m_sortIndex),
+                 taLeftJustify, tlCenter, false, false, 0, 0, false);
 }
 
 bool TColumnTitleGx::IsAlignmentStored() const
@@ -430,25 +405,16 @@ bool TColumnTitleGx::IsAlignmentStored() const
     return Assigned(cvTitleAlignment) && m_alignment != Defaults().Alignment;
 }
 
-bool TColumnTitleGx::IsCaptionStored() const
-{
-    return Assigned(cvTitleCaption) && m_caption != DefaultCaption();
-}
+bool TColumnTitleGx::IsCaptionStored() const { return Assigned(cvTitleCaption) && m_caption != DefaultCaption(); }
 
-bool TColumnTitleGx::IsColorStored() const
-{
-    return Assigned(cvTitleColor) && m_color != Defaults().Color;
-}
+bool TColumnTitleGx::IsColorStored() const { return Assigned(cvTitleColor) && m_color != Defaults().Color; }
 
 bool TColumnTitleGx::IsEndEllipsisStored() const
 {
     return Assigned(cvTitleEndEllipsis) && m_endEllipsis != Defaults().EndEllipsis;
 }
 
-bool TColumnTitleGx::IsFontStored() const
-{
-    return Assigned(cvTitleFont);
-}
+bool TColumnTitleGx::IsFontStored() const { return Assigned(cvTitleFont); }
 
 bool TColumnTitleGx::IsOrientationStored() const
 {
@@ -460,7 +426,4 @@ bool TColumnTitleGx::IsTitleButtonStored() const
     return Assigned(cvTitleButton) && m_titleButton != Defaults().TitleButton;
 }
 
-bool TColumnTitleGx::IsToolTipsStored() const
-{
-    return Assigned(cvTitleToolTips) && m_toolTips != Defaults().ToolTips;
-}
+bool TColumnTitleGx::IsToolTipsStored() const { return Assigned(cvTitleToolTips) && m_toolTips != Defaults().ToolTips; }

@@ -1,6 +1,6 @@
 // The column's values: how they are shown, ticked, stepped through and written back.
-#include "libs/grid/core/columns/DBGridGxColumns.h"
 #include "libs/grid/core/columns/DBGridGxColumnDropDownBox.h"
+#include "libs/grid/core/columns/DBGridGxColumns.h"
 
 #include "libs/grid/core/DBGridGxDataLink.h"
 #include "libs/grid/core/DBGridGxRoutines.h"
@@ -32,10 +32,7 @@ namespace {
 }
 
 // The number types whose value can be an image index or be stepped.
-[[nodiscard]] bool IsSteppedNumberType(TFieldType type)
-{
-    return IsCheckboxNumberType(type) || type == ftWord;
-}
+[[nodiscard]] bool IsSteppedNumberType(TFieldType type) { return IsCheckboxNumberType(type) || type == ftWord; }
 
 // A key-list item holds one or more values separated by ";": "1;Y;" stands for "1", "Y" and "".
 [[nodiscard]] std::vector<std::string> KeyValues(const std::string& item)
@@ -77,10 +74,7 @@ namespace {
 
 } // namespace
 
-int TColumnGx::FindKey(const std::string& text) const
-{
-    return HasKeyItems() ? IndexOfExact(*m_keyList, text) : -1;
-}
+int TColumnGx::FindKey(const std::string& text) const { return HasKeyItems() ? IndexOfExact(*m_keyList, text) : -1; }
 
 TCellImageKindGx TColumnGx::CellImageKind() const
 {
@@ -338,8 +332,10 @@ TBuiltInButtonKindGx TColumnGx::BuiltInButtonKind() const
         IDataGridGx* grid = OwnerGrid();
         std::vector<TField*> keys;
         field->DataSet()->GetFieldList(keys, field->KeyFields());
-        const bool gridBlocks = grid && grid->GridReadOnly() && grid->DataLink().Active() && !grid->DataLink().ReadOnly();
-        const bool usable = !keys.empty() && AllFieldsModifiable(keys) && !(m_assigned.Contains(cvReadOnly) && m_readOnly);
+        const bool gridBlocks = grid && grid->GridReadOnly() && grid->DataLink().Active() &&
+                                !grid->DataLink().ReadOnly();
+        const bool usable = !keys.empty() && AllFieldsModifiable(keys) &&
+                            !(m_assigned.Contains(cvReadOnly) && m_readOnly);
         return usable && !gridBlocks ? bbkLookupDropDown : bbkNone;
     }
     if (HasPickItems() && !ReadOnly())

@@ -1,7 +1,7 @@
 #include "libs/grid/core/columns/DBGridGxColumns.h"
-#include "libs/grid/core/footers/DBGridGxFooter.h"
-#include "libs/grid/core/filterrow/DBGridGxColumnFilter.h"
 #include "libs/grid/core/columns/DBGridGxColumnDropDownBox.h"
+#include "libs/grid/core/filterrow/DBGridGxColumnFilter.h"
+#include "libs/grid/core/footers/DBGridGxFooter.h"
 
 #include "libs/grid/core/DBGridGxDataLink.h"
 #include "platform/classlib/core/StringLists.h"
@@ -124,8 +124,8 @@ CLASSLIB_IMPLEMENT_CLASS(TDBGridColumnsGx, TCollection, nullptr, nullptr)
 
 const TTypeInfo& ColumnButtonStyleGxTypeInfo()
 {
-    static const TTypeInfo info = EnumerationTypeInfo(
-        "TColumnButtonStyleGx", {"cbsAuto", "cbsEllipsis", "cbsNone", "cbsUpDown", "cbsDropDown"});
+    static const TTypeInfo info =
+        EnumerationTypeInfo("TColumnButtonStyleGx", {"cbsAuto", "cbsEllipsis", "cbsNone", "cbsUpDown", "cbsDropDown"});
     return info;
 }
 
@@ -149,9 +149,8 @@ TColumnGx::TColumnGx(TCollection* collection) : TCollectionItem(collection)
         m_dropDownSpecRow = maker(*this, [this] { Changed(); });
     m_fitBaseWidth = Width();
     m_editButtons = std::make_unique<TEditButtonsGx>(this, TVisibleEditButtonGx::StaticClass());
-    m_editButtons->SetOnChanged(TEvent<TObject*, TCollectionItem*>::FromFunction([this](TObject*, TCollectionItem*) {
-        Changed();
-    }));
+    m_editButtons->SetOnChanged(
+        TEvent<TObject*, TCollectionItem*>::FromFunction([this](TObject*, TCollectionItem*) { Changed(); }));
     m_mruList = std::make_unique<TMRUListGx>(this);
     m_imageLink = std::make_unique<TChangeLink>();
     m_imageLink->SetOnChange(TNotifyEvent::FromFunction([this](TObject* sender) {
@@ -168,15 +167,9 @@ TColumnGx::~TColumnGx()
         m_imageList->UnRegisterChanges(m_imageLink.get());
 }
 
-IDataGridGx* TColumnGx::OwnerGrid() const
-{
-    return GridOf(Collection());
-}
+IDataGridGx* TColumnGx::OwnerGrid() const { return GridOf(Collection()); }
 
-TDBGridColumnsGx* TColumnGx::Columns() const
-{
-    return dynamic_cast<TDBGridColumnsGx*>(Collection());
-}
+TDBGridColumnsGx* TColumnGx::Columns() const { return dynamic_cast<TDBGridColumnsGx*>(Collection()); }
 
 std::string TColumnGx::GetDisplayName() const
 {
@@ -378,10 +371,7 @@ TFont* TColumnGx::Font() const
     return m_font.get();
 }
 
-void TColumnGx::SetFont(TFont* value)
-{
-    m_font->Assign(value);
-}
+void TColumnGx::SetFont(TFont* value) { m_font->Assign(value); }
 
 void TColumnGx::FontChanged(TObject*)
 {
@@ -514,10 +504,7 @@ int TColumnGx::DefaultWidth() const
     return (zero - overhang) * field->DisplayWidth() + overhang + 4;
 }
 
-int TColumnGx::Width() const
-{
-    return m_assigned.Contains(cvWidth) ? m_width : DefaultWidth();
-}
+int TColumnGx::Width() const { return m_assigned.Contains(cvWidth) ? m_width : DefaultWidth(); }
 
 void TColumnGx::SetWidth(int value)
 {
@@ -644,8 +631,7 @@ void TColumnGx::SetDblClickNextVal(bool value)
 
 bool TColumnGx::DropDownShowTitles() const
 {
-    return m_assigned.Contains(cvDropDownShowTitles) ? m_dropDownShowTitles
-                                                     : ColumnDefaultFlag(cdfDropDownShowTitles);
+    return m_assigned.Contains(cvDropDownShowTitles) ? m_dropDownShowTitles : ColumnDefaultFlag(cdfDropDownShowTitles);
 }
 
 void TColumnGx::SetDropDownShowTitles(bool value)
@@ -767,15 +753,9 @@ void TColumnGx::SetKeyList(TStrings* value)
     InvalidateGrid();
 }
 
-bool TColumnGx::HasPickItems() const
-{
-    return m_pickList && m_pickList->Count() > 0;
-}
+bool TColumnGx::HasPickItems() const { return m_pickList && m_pickList->Count() > 0; }
 
-bool TColumnGx::HasKeyItems() const
-{
-    return m_keyList && m_keyList->Count() > 0;
-}
+bool TColumnGx::HasKeyItems() const { return m_keyList && m_keyList->Count() > 0; }
 
 void TColumnGx::SetNotInKeyListIndex(int value)
 {
@@ -981,10 +961,7 @@ bool TColumnGx::IsReadOnlyStored() const
     return m_readOnly != ((grid && grid->GridReadOnly()) || (field && field->ReadOnly()));
 }
 
-bool TColumnGx::IsWidthStored() const
-{
-    return m_assigned.Contains(cvWidth) && m_width != DefaultWidth();
-}
+bool TColumnGx::IsWidthStored() const { return m_assigned.Contains(cvWidth) && m_width != DefaultWidth(); }
 
 bool TColumnGx::IsWordWrapStored() const
 {
@@ -1038,10 +1015,7 @@ bool TColumnGx::IsToolTipsStored() const
 
 TDBGridColumnsGx::TDBGridColumnsGx(IDataGridGx* grid, TClass columnClass) : TCollection(columnClass), m_grid(grid) {}
 
-TPersistent* TDBGridColumnsGx::GetOwner() const
-{
-    return m_grid ? m_grid->GridComponent() : nullptr;
-}
+TPersistent* TDBGridColumnsGx::GetOwner() const { return m_grid ? m_grid->GridComponent() : nullptr; }
 
 TDBGridColumnsStateGx TDBGridColumnsGx::State() const
 {

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "libs/grid/core/columns/DataGridGx.h"
-#include "libs/grid/core/editing/EditButtonsGx.h"
-#include "libs/grid/core/editing/MRUListGx.h"
 #include "libs/grid/core/columns/DBGridGxColumnExtraRowHook.h"
 #include "libs/grid/core/columns/DBGridGxColumnTitle.h"
 #include "libs/grid/core/columns/DBGridGxEvents.h"
+#include "libs/grid/core/columns/DataGridGx.h"
+#include "libs/grid/core/editing/EditButtonsGx.h"
+#include "libs/grid/core/editing/MRUListGx.h"
 #include "platform/classlib/core/Collections.h"
 #include "platform/classlib/core/Events.h"
 #include "platform/classlib/core/TypInfo.h"
@@ -48,12 +48,23 @@ enum TColumnButtonStyleGx { cbsAuto, cbsEllipsis, cbsNone, cbsUpDown, cbsDropDow
 
 // How a column chooses and shows its values.
 enum TCellImageKindGx {
-    cikPlain, cikPickList, cikLookup, cikKeyPickList, cikImages, cikCheckboxes,
+    cikPlain,
+    cikPickList,
+    cikLookup,
+    cikKeyPickList,
+    cikImages,
+    cikCheckboxes,
 };
 
 // The kind of a column's built-in edit button.
 enum TBuiltInButtonKindGx {
-    bbkNone, bbkEllipsis, bbkPickListDropDown, bbkLookupDropDown, bbkDateDropDown, bbkUpDown, bbkDropDown,
+    bbkNone,
+    bbkEllipsis,
+    bbkPickListDropDown,
+    bbkLookupDropDown,
+    bbkDateDropDown,
+    bbkUpDown,
+    bbkDropDown,
 };
 
 enum TCheckBoxStateGx { cbUncheckedGx, cbCheckedGx, cbGrayedGx };

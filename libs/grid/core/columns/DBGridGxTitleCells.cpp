@@ -67,8 +67,8 @@ void TCustomDBGridGx::PaintTitleCaption(const TColumnTitleGx& title, const TRect
         return;
     }
     const bool wrap = leaf || FixedTitleHeight();
-    DrawCellText(canvas, rect, false, 2, 2, caption, leaf ? taCenter : title.Alignment(), wrap ? tlTop : tlCenter,
-                 wrap, title.EndEllipsis(), 0, 0, false);
+    DrawCellText(canvas, rect, false, 2, 2, caption, leaf ? taCenter : title.Alignment(), wrap ? tlTop : tlCenter, wrap,
+                 title.EndEllipsis(), 0, 0, false);
 }
 
 void TCustomDBGridGx::Paint()

@@ -102,8 +102,7 @@ TRect TDBGridGxTitleTree::BandRect(const THeadTreeNode& node, int dataCol, const
     for (const THeadTreeNode* above = node.Parent(); above && above->Parent(); above = above->Parent())
         rect.top += above->Height();
     if (node.Column() == nullptr)
-        rect.bottom =
-            rect.top + node.Height() - (m_grid.Options().Contains(dgRowLines) ? m_grid.GridLineWidth() : 0);
+        rect.bottom = rect.top + node.Height() - (m_grid.Options().Contains(dgRowLines) ? m_grid.GridLineWidth() : 0);
     return rect;
 }
 
@@ -117,8 +116,9 @@ void TDBGridGxTitleTree::PaintBands()
         (void)ExcludeClipRect(dc, 0, 0, m_grid.CellRect(0, 0).right + m_grid.GridLineWidth(), m_grid.RowHeightAt(0));
     std::vector<const THeadTreeNode*> painted;
     // The tree follows the columns at every layout; until then only the columns both know count.
-    const std::size_t shown = std::min<std::size_t>({m_leaves.size(), static_cast<std::size_t>(m_grid.Columns().Count()),
-                                                     static_cast<std::size_t>(m_grid.ColCount() - offset)});
+    const std::size_t shown =
+        std::min<std::size_t>({m_leaves.size(), static_cast<std::size_t>(m_grid.Columns().Count()),
+                               static_cast<std::size_t>(m_grid.ColCount() - offset)});
     for (std::size_t i = 0; i < shown; ++i) {
         const int dataCol = static_cast<int>(i);
         const TRect cell = m_grid.CellRect(dataCol + offset, 0);

@@ -26,8 +26,8 @@ enum TDBGridOption {
 // clang-format on
 using TDBGridOptions = TSet<TDBGridOption>;
 [[nodiscard]] const TTypeInfo& DBGridOptionsTypeInfo();
-inline constexpr TDBGridOptions DefaultDBGridOptions{dgEditing, dgTitles,   dgIndicator,     dgColumnResize, dgColLines,
-                                                     dgRowLines, dgTabs,    dgConfirmDelete, dgCancelOnExit};
+inline constexpr TDBGridOptions DefaultDBGridOptions{dgEditing,  dgTitles, dgIndicator,     dgColumnResize, dgColLines,
+                                                     dgRowLines, dgTabs,   dgConfirmDelete, dgCancelOnExit};
 
 enum TTextOrientationGx { tohHorizontal, tohVertical };
 

@@ -59,12 +59,15 @@ bool TCustomDBGridGx::CanEditAction(TDBGridGxEditAction action)
     const TDBGridGxSelectionType kind = m_selection->SelectionType();
     const bool modifiable = !m_readOnly && dataSet->CanModify();
     switch (action) {
-    case geaCopyGx: return kind != gstNon;
+    case geaCopyGx:
+        return kind != gstNon;
     case geaPasteGx:
         return modifiable && ClipboardHasGridData() &&
                (dataSet->State() == dsInsert || m_allowedOperations.Contains(alopUpdateGx));
-    case geaCutGx: return CanEditAction(geaCopyGx) && CanEditAction(geaDeleteGx);
-    case geaSelectAllGx: return !dataSet->IsEmpty() && m_allowedSelections.Contains(gstAll);
+    case geaCutGx:
+        return CanEditAction(geaCopyGx) && CanEditAction(geaDeleteGx);
+    case geaSelectAllGx:
+        return !dataSet->IsEmpty() && m_allowedSelections.Contains(gstAll);
     case geaDeleteGx:
         if (!modifiable || dataSet->IsEmpty())
             return false;

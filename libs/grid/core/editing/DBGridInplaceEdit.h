@@ -1,9 +1,9 @@
 #pragma once
 
+#include "libs/grid/core/base/GridsGx.h"
 #include "libs/grid/core/editing/DBGridGxCellDropDown.h"
 #include "libs/grid/core/editing/EditButtonLookGx.h"
 #include "libs/grid/core/editing/EditButtonsGx.h"
-#include "libs/grid/core/base/GridsGx.h"
 #include "platform/classlib/core/Alignment.h"
 #include "platform/classlib/forms/stdctrls/StdCtrlsListBox.h"
 
@@ -176,7 +176,7 @@ private:
     bool m_closedByKey = false;
     bool m_wordWrap = false;
     TAlignment m_alignment = taLeftJustify; // the cell's, for the text
-    int m_imageIndex = -1; // the key's Enter or Esc character has nothing left to do
+    int m_imageIndex = -1;                  // the key's Enter or Esc character has nothing left to do
     int m_buttonWidth = 0;
     int m_pressedExtra = -1; // the extra button held down
     // The button under the mouse: an extra button's index, the built-in one, or none.

@@ -180,8 +180,8 @@ void TDBGridInplaceEdit::TrackHotButton(LPARAM point)
     }
     const bool builtIn = index == BuiltInButton;
     const TRect rect = builtIn ? ButtonRect() : ExtraButtonRect(index);
-    const TEditButtonStyleGx style =
-        builtIn ? BuiltInButtonStyle(m_editStyle) : ExtraButtons()[static_cast<std::size_t>(index)]->Style();
+    const TEditButtonStyleGx style = builtIn ? BuiltInButtonStyle(m_editStyle)
+                                             : ExtraButtons()[static_cast<std::size_t>(index)]->Style();
     const bool lower = style == ebsUpDownGx && GET_Y_LPARAM(point) >= (rect.top + rect.bottom) / 2;
     SetHotButton(index, lower ? ppLower : ppUpperOrWhole);
 }

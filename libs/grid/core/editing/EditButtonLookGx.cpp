@@ -44,8 +44,7 @@ void DrawEditButtonMark(HDC dc, const RECT& rect, TEditButtonStyleGx style, bool
         fill(RECT{x - 1, y - 4, x + 1, y + 4});
 }
 
-bool PaintLookEditButton(HWND window, HDC dc, const RECT& rect, TEditButtonStyleGx style,
-                         const TEditButtonLookGx& look)
+bool PaintLookEditButton(HWND window, HDC dc, const RECT& rect, TEditButtonStyleGx style, const TEditButtonLookGx& look)
 {
     switch (style) {
     case ebsUpDownGx:

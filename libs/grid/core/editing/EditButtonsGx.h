@@ -2,8 +2,8 @@
 
 #include "platform/classlib/core/Collections.h"
 #include "platform/classlib/forms/ActnList.h"
-#include "platform/classlib/forms/graphics/GraphicsBitmap.h"
 #include "platform/classlib/forms/Menus.h"
+#include "platform/classlib/forms/graphics/GraphicsBitmap.h"
 
 #include <memory>
 #include <string>
@@ -126,7 +126,10 @@ class TEditButtonsGx : public TCollection {
 
     TEditButtonsGx(TPersistent* owner, TClass itemClass);
 
-    [[nodiscard]] TEditButtonGx* Items(int index) const { return static_cast<TEditButtonGx*>(TCollection::Items(index)); }
+    [[nodiscard]] TEditButtonGx* Items(int index) const
+    {
+        return static_cast<TEditButtonGx*>(TCollection::Items(index));
+    }
     [[nodiscard]] TPersistent* GetOwner() const override { return m_owner; }
     void SetOnChanged(const TEvent<TObject*, TCollectionItem*>& handler) { m_onChanged = handler; }
 

@@ -1,9 +1,9 @@
 #include "libs/grid/core/filterrow/DBGridGxColumnFilter.h"
 
+#include "libs/grid/core/DBGridGxDataLink.h"
 #include "libs/grid/core/columns/DBGridGxColumns.h"
 #include "platform/classlib/core/StringLists.h"
 #include "platform/classlib/core/TypInfo.h"
-#include "libs/grid/core/DBGridGxDataLink.h"
 #include "platform/classlib/data/DBDataSet.h"
 #include "platform/classlib/data/DBDataSource.h"
 #include "platform/classlib/data/DBFields.h"
@@ -284,10 +284,7 @@ std::string TSTColumnFilterGx::ListFieldName() const
     return m_column ? m_column->FieldName() : std::string();
 }
 
-Variant TSTColumnFilterGx::Operand1() const
-{
-    return KeyFieldName().empty() ? m_expression.Operand1 : m_keyValues;
-}
+Variant TSTColumnFilterGx::Operand1() const { return KeyFieldName().empty() ? m_expression.Operand1 : m_keyValues; }
 
 FilterExpressionRec TSTColumnFilterGx::AppliedExpression() const
 {

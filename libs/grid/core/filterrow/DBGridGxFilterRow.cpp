@@ -5,10 +5,10 @@
 #include "libs/grid/core/DBGridGx.h"
 #include "libs/grid/core/DBGridGxCenter.h"
 #include "libs/grid/core/columns/DBGridGxColumnTitle.h"
+#include "libs/grid/core/editing/EditButtonLookGx.h"
 #include "libs/grid/core/painting/DBGridGxStyle.h"
 #include "libs/grid/core/painting/DBGridGxTextDrawing.h"
 #include "libs/grid/core/painting/StylePartGx.h"
-#include "libs/grid/core/editing/EditButtonLookGx.h"
 #include "platform/classlib/data/DBFields.h"
 #include "platform/classlib/forms/graphics/GraphicsObjects.h"
 #include "platform/winapi/controls/Edit.h"
@@ -27,9 +27,9 @@ struct TFilterItem {
 };
 
 constexpr std::array<TFilterItem, 4> AlwaysItems{{{"(Empty)", fitEmptyGx},
-                                                   {"(Not empty)", fitNotEmptyGx},
-                                                   {"(All)", fitAllGx},
-                                                   {"(Clear filter)", fitClearFilterGx}}};
+                                                  {"(Not empty)", fitNotEmptyGx},
+                                                  {"(All)", fitAllGx},
+                                                  {"(Clear filter)", fitClearFilterGx}}};
 constexpr std::array<TFilterItem, 3> SortItems{
     {{"-", fitLineGx}, {"(Order by ascending)", fitOrderAscendingGx}, {"(Order by descending)", fitOrderDescendingGx}}};
 

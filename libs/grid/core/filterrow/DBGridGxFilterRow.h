@@ -15,7 +15,13 @@ struct TGridCoord;
 
 // The special items on top of a filter cell's list, by their tags; value items have none.
 enum TFilterItemTagGx {
-    fitValueGx, fitEmptyGx, fitNotEmptyGx, fitAllGx, fitClearFilterGx, fitLineGx, fitOrderAscendingGx,
+    fitValueGx,
+    fitEmptyGx,
+    fitNotEmptyGx,
+    fitAllGx,
+    fitClearFilterGx,
+    fitLineGx,
+    fitOrderAscendingGx,
     fitOrderDescendingGx
 };
 

@@ -219,7 +219,7 @@ private:
             return quoted;
         }
         const std::size_t start = pos;
-        std::size_t end = pos;  // past the last character that is not a blank
+        std::size_t end = pos; // past the last character that is not a blank
         while (pos < m_text.size()) {
             const char c = m_text[pos];
             if (c == '(' || c == ')' || (c == ',' && m_commaSeparates))
@@ -238,10 +238,7 @@ private:
         return Variant(std::string(m_text.substr(start, end - start)));
     }
 
-    bool OperatorFollows(std::size_t pos)
-    {
-        return IsOperator(Lexeme(pos, nullptr));
-    }
+    bool OperatorFollows(std::size_t pos) { return IsOperator(Lexeme(pos, nullptr)); }
 
     std::string_view m_text;
     std::size_t m_pos = 0;

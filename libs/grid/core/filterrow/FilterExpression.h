@@ -32,10 +32,10 @@ enum TFilterValueTypeGx : std::uint8_t { fvtOtherGx, fvtStringGx, fvtNumberGx, f
 // A filter condition as the user typed it into a column's filter cell: one comparison, or two
 // joined by AND or OR. An operand is Null, a value, or a variant array of values (IN lists).
 struct FilterExpressionRec {
-    std::uint8_t ValueType = fvtOtherGx;  // set by the caller before parsing
+    std::uint8_t ValueType = fvtOtherGx; // set by the caller before parsing
     std::uint8_t Operator1 = foNoneGx;
     Variant Operand1 = Null();
-    std::uint8_t Relation = foNoneGx;  // foNoneGx, foAndGx or foOrGx
+    std::uint8_t Relation = foNoneGx; // foNoneGx, foAndGx or foOrGx
     std::uint8_t Operator2 = foNoneGx;
     Variant Operand2 = Null();
 };

@@ -2,8 +2,8 @@
 
 #include "libs/grid/core/columns/DBGridGxColumns.h"
 #include "platform/classlib/core/TypInfo.h"
-#include "platform/classlib/data/DBFields.h"
 #include "platform/classlib/data/DBDataSet.h"
+#include "platform/classlib/data/DBFields.h"
 #include "platform/classlib/forms/graphics/GraphicsObjects.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/Currency.h"
@@ -203,7 +203,9 @@ TFont* TColumnFooterGx::Font() const
     if (m_fontAssigned)
         return m_font.get();
     const IDataGridGx* grid = m_column ? m_column->OwnerGrid() : nullptr;
-    const TFont* fallback = grid && grid->GridFooterFont() ? grid->GridFooterFont() : m_column ? m_column->Font() : nullptr;
+    const TFont* fallback = grid && grid->GridFooterFont() ? grid->GridFooterFont()
+                            : m_column                     ? m_column->Font()
+                                                           : nullptr;
     if (fallback && !grid_core::detail::SameFontLook(*fallback, *m_font)) {
         const TNotifyEvent handler = m_font->OnChange();
         m_font->SetOnChange({});
@@ -288,10 +290,7 @@ void TColumnFooterGx::Changed(bool sums)
 
 // ---- A column's footers -------------------------------------------------------------------------------------------------
 
-TColumnFootersGx::TColumnFootersGx(TColumnGx* column)
-    : TCollection(TColumnFooterGx::StaticClass()), m_column(column)
-{
-}
+TColumnFootersGx::TColumnFootersGx(TColumnGx* column) : TCollection(TColumnFooterGx::StaticClass()), m_column(column) {}
 
 TPersistent* TColumnFootersGx::GetOwner() const { return m_column; }
 
@@ -364,8 +363,7 @@ void TDBGridGxSumList::FollowDataSet(const TDBGridColumnsGx& columns, TDataSet* 
     SetDataSet(dataSet);
 }
 
-std::string TDBGridGxSumList::SumText(const TColumnFooterGx& footer, TGroupOperation operation,
-                                      TDataSet* dataSet) const
+std::string TDBGridGxSumList::SumText(const TColumnFooterGx& footer, TGroupOperation operation, TDataSet* dataSet) const
 {
     const std::string name = footer.SummedFieldName();
     const TField* field = dataSet && !name.empty() ? dataSet->FindField(name) : nullptr;

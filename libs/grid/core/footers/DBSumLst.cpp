@@ -1,14 +1,14 @@
 #include "libs/grid/core/footers/DBSumLst.h"
 
-#include "libs/grid/core/columns/DataGridGx.h"
-#include "libs/grid/core/DataSourceDataSetOfProperty.h"
 #include "libs/grid/core/DBGridGxRoutines.h"
+#include "libs/grid/core/DataSourceDataSetOfProperty.h"
+#include "libs/grid/core/columns/DataGridGx.h"
 #include "platform/classlib/core/Components.h"
 #include "platform/classlib/core/TypInfo.h"
 #include "platform/classlib/data/DBDataSet.h"
 #include "platform/rtl/Conversions.h"
-#include "platform/rtl/SysMath.h"
 #include "platform/rtl/Strings.h"
+#include "platform/rtl/SysMath.h"
 
 namespace {
 
@@ -21,10 +21,7 @@ void DescribeSum(TClassBuilder& c)
         .Default(goSum);
 }
 
-[[nodiscard]] std::int64_t FixedPoint(double value)
-{
-    return Round(value * static_cast<double>(Unit));
-}
+[[nodiscard]] std::int64_t FixedPoint(double value) { return Round(value * static_cast<double>(Unit)); }
 
 [[nodiscard]] std::int64_t Average(std::int64_t rawSum, int count)
 {
@@ -74,15 +71,9 @@ TDBSumCollection::TDBSumCollection(TDBSumListProducer* producer)
 {
 }
 
-TPersistent* TDBSumCollection::GetOwner() const
-{
-    return m_producer;
-}
+TPersistent* TDBSumCollection::GetOwner() const { return m_producer; }
 
-void TDBSumCollection::Update(TCollectionItem*)
-{
-    m_producer->RecalculateTotals();
-}
+void TDBSumCollection::Update(TCollectionItem*) { m_producer->RecalculateTotals(); }
 
 // ---- Life and activation
 
@@ -91,10 +82,7 @@ TDBSumListProducer::TDBSumListProducer(IDataGridGx* owner)
 {
 }
 
-TDBSumListProducer::~TDBSumListProducer()
-{
-    Deactivate(false);
-}
+TDBSumListProducer::~TDBSumListProducer() { Deactivate(false); }
 
 bool TDBSumListProducer::InactiveContext() const
 {
@@ -530,10 +518,7 @@ void TDBSumListProducer::DataSetAfterDelete(TDataSet*)
     m_sumListChanged(this);
 }
 
-void TDBSumListProducer::DataSetAfterOpen(TDataSet*)
-{
-    RecalculateTotals();
-}
+void TDBSumListProducer::DataSetAfterOpen(TDataSet*) { RecalculateTotals(); }
 
 void TDBSumListProducer::DataSetAfterClose(TDataSet*)
 {
@@ -549,8 +534,8 @@ void TDBSumListProducer::DataSetAfterScroll(TDataSet* dataSet)
 {
     if (!m_active || m_changing)
         return;
-    const bool filterChanged =
-        dataSet->Filtered() != m_filtered || (dataSet->Filtered() && dataSet->Filter() != m_filter);
+    const bool filterChanged = dataSet->Filtered() != m_filtered ||
+                               (dataSet->Filtered() && dataSet->Filter() != m_filter);
     if (filterChanged)
         RecalculateTotals();
 }

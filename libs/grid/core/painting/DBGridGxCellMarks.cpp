@@ -20,7 +20,9 @@ void DrawCheckBox(TCanvas& canvas, const TRect& rect, TCheckBoxStateGx state)
     TRect box{left, top, left + size, top + size};
     (void)IntersectRect(&box, &box, &rect);
     // The visual style's box in the state's column: unchecked, checked, mixed.
-    const int column = state == cbCheckedGx ? CBS_CHECKEDNORMAL : state == cbGrayedGx ? CBS_MIXEDNORMAL : CBS_UNCHECKEDNORMAL;
+    const int column = state == cbCheckedGx  ? CBS_CHECKEDNORMAL
+                       : state == cbGrayedGx ? CBS_MIXEDNORMAL
+                                             : CBS_UNCHECKEDNORMAL;
     if (DrawStylePart(canvas.Handle(), L"BUTTON", BP_CHECKBOX, column, TRect{left, top, left + size, top + size}, &box))
         return;
     canvas.Brush()->SetColor(state == cbGrayedGx ? clBtnFace : clWindow);

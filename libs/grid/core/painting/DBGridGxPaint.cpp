@@ -1,12 +1,12 @@
 #include "libs/grid/core/DBGridGx.h"
-#include "libs/grid/core/painting/DBGridGxCellMarks.h"
-#include "libs/grid/core/filterrow/DBGridGxFilterRow.h"
 #include "libs/grid/core/DBGridGxIncSearch.h"
+#include "libs/grid/core/filterrow/DBGridGxFilterRow.h"
+#include "libs/grid/core/painting/DBGridGxCellMarks.h"
 #include "libs/grid/core/painting/DBGridGxTextDrawing.h"
 
 #include "libs/grid/core/columns/DBGridGxColumnTitle.h"
-#include "libs/grid/core/painting/DBGridGxStyle.h"
 #include "libs/grid/core/editing/DBGridInplaceEdit.h"
+#include "libs/grid/core/painting/DBGridGxStyle.h"
 #include "platform/classlib/data/DBDataSet.h"
 #include "platform/winapi/gdi/DrawHelpers.h"
 
@@ -148,8 +148,7 @@ void TCustomDBGridGx::PaintIndicatorCell(int row, TRect rect)
 TColor TCustomDBGridGx::RowColor(TColumnGx& column) const
 {
     const TColor color = column.Color();
-    const bool numbered =
-        m_dataLink->DataSet()->IsSequenced() || (m_sumList->Active() && m_sumList->VirtualRecords());
+    const bool numbered = m_dataLink->DataSet()->IsSequenced() || (m_sumList->Active() && m_sumList->VirtualRecords());
     if (color != Color() || !numbered)
         return color;
     return m_sumList->ReadRecNo() % 2 != 0 ? OddRowColor() : EvenRowColor();
@@ -288,8 +287,7 @@ bool TCustomDBGridGx::DataCellColors(bool selected, bool currentRow, TFont& font
 
 bool TCustomDBGridGx::GridHasFocus() const { return Focused(); }
 
-void TCustomDBGridGx::DrawColumnCellDefault(const TRect& rect, int /*dataCol*/, TColumnGx* column,
-                                            TGridDrawState state)
+void TCustomDBGridGx::DrawColumnCellDefault(const TRect& rect, int /*dataCol*/, TColumnGx* column, TGridDrawState state)
 {
     TColCellParamsGx params;
     column->FillColCellParams(params);
@@ -328,4 +326,3 @@ void TCustomDBGridGx::DrawColumnCell(const TRect& rect, int dataCol, TColumnGx* 
     if (m_onDrawColumnCell)
         m_onDrawColumnCell(this, rect, dataCol, column, state);
 }
-

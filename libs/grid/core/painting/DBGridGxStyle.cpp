@@ -69,10 +69,7 @@ bool TDBGridGxStyle::IsGridRegistered(IDataGridGx* grid) const
     return std::ranges::find(m_grids, grid) != m_grids.end();
 }
 
-void TDBGridGxStyle::UnregisterGrid(IDataGridGx* grid)
-{
-    std::erase(m_grids, grid);
-}
+void TDBGridGxStyle::UnregisterGrid(IDataGridGx* grid) { std::erase(m_grids, grid); }
 
 TColor TDBGridGxStyle::BlendLighter(TColor color, TColor glassColor, bool ungray)
 {
@@ -149,12 +146,6 @@ void TDBGridGxStyle::ScreenColorsChanged()
     m_screenColorCount = GetDeviceCaps(dc.Handle(), NUMCOLORS);
 }
 
-TDBGridGxStyle* DefaultGridStyle()
-{
-    return g_defaultStyle;
-}
+TDBGridGxStyle* DefaultGridStyle() { return g_defaultStyle; }
 
-void SetDefaultGridStyle(TDBGridGxStyle* style)
-{
-    g_defaultStyle = style;
-}
+void SetDefaultGridStyle(TDBGridGxStyle* style) { g_defaultStyle = style; }

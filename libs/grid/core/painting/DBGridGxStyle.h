@@ -12,8 +12,8 @@ struct TMessage;
 
 // What the data grid knows of a data cell it paints, for the style's highlight colours.
 struct THighlightCellGx {
-    bool Highlighted = false;          // the grid's own rule highlights the cell
-    bool Current = false;              // the current cell, or the current row in row-select mode
+    bool Highlighted = false; // the grid's own rule highlights the cell
+    bool Current = false;     // the current cell, or the current row in row-select mode
     bool FocusHighlightApplies = false;
     bool AlwaysShowSelection = false;
     bool GridFocused = false;

@@ -2,9 +2,9 @@
 
 #include "libs/grid/core/DBGridGxRoutines.h"
 #include "libs/grid/core/GridLibGx.h"
+#include "platform/classlib/forms/ImgList.h"
 #include "platform/classlib/forms/graphics/GraphicsBitmap.h"
 #include "platform/classlib/forms/graphics/GraphicsCanvas.h"
-#include "platform/classlib/forms/ImgList.h"
 #include "platform/rtl/Utf8.h"
 #include "platform/winapi/gdi/Font.h"
 #include "platform/winapi/gdi/Gdi.h"
@@ -290,8 +290,8 @@ void DrawCellText(TCanvas& canvas, const TRect& rect, bool fill, int dx, int dy,
             canvas.FillRect(rect);
         else
             canvas.Brush()->SetStyle(bsClear);
-        DrawTextInCell(canvas, rect, dx, dy, text, alignment, layout, multiLine, endEllipsis, leftMargin,
-                       rightMargin, rightToLeft);
+        DrawTextInCell(canvas, rect, dx, dy, text, alignment, layout, multiLine, endEllipsis, leftMargin, rightMargin,
+                       rightToLeft);
     } else {
         DrawSingleLine(canvas, rect, fill, dx, dy, text, alignment, layout, endEllipsis);
     }
@@ -342,7 +342,8 @@ int DrawCellTextVertical(TCanvas& canvas, const TRect& rect, bool fill, int dx, 
         DrawOffScreen(canvas, rect, [&](TCanvas& offScreen, const TRect& cell) {
             // The rotated text runs upward from the cell's lower edge.
             TRect box{dx, cell.bottom - 1, cell.right - 1, dy};
-            (void)DrawStringText(offScreen.Handle(), text, static_cast<int>(text.size()), box, VerticalFormats[alignment]);
+            (void)DrawStringText(offScreen.Handle(), text, static_cast<int>(text.size()), box,
+                                 VerticalFormats[alignment]);
         });
         return extent;
     }

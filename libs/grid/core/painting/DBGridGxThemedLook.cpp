@@ -47,7 +47,8 @@ void TCustomDBGridGx::PaintWindow(HDC dc)
         TCustomGridGx::PaintWindow(dc);
         return;
     }
-    const GdiObject<HBITMAP> bitmap(CreateCompatibleBitmap(dc, std::max(ClientWidth(), 1), std::max(ClientHeight(), 1)));
+    const GdiObject<HBITMAP> bitmap(
+        CreateCompatibleBitmap(dc, std::max(ClientWidth(), 1), std::max(ClientHeight(), 1)));
     const MemoryDC memory(dc, bitmap.Get());
     if (!memory.Valid()) {
         TCustomGridGx::PaintWindow(dc);

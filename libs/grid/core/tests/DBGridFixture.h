@@ -17,8 +17,8 @@
 #include <string>
 
 // The manager's look: a read-only row-select list with titles, record marks and a tick column.
-inline const TDBGridOptions ManagerOptions{dgTitles, dgIndicator,   dgColLines,     dgRowLines,
-                                    dgTabs,   dgRowSelect, dgConfirmDelete, dgCancelOnExit};
+inline const TDBGridOptions ManagerOptions{dgTitles, dgIndicator, dgColLines,      dgRowLines,
+                                           dgTabs,   dgRowSelect, dgConfirmDelete, dgCancelOnExit};
 
 // A table of `rows` people in a temporary SQLite database, shown by a data grid on the form of the
 // base grid's fixture (its own test grid hidden), input and pixels going to the data grid.
@@ -117,4 +117,3 @@ protected:
     std::unique_ptr<TDataSource> m_source;
     TDBGridGx* m_db = nullptr;
 };
-

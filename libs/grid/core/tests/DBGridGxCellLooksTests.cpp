@@ -34,7 +34,10 @@ protected:
                 pixels.push_back(Shown({x, y}));
         return pixels;
     }
-    [[nodiscard]] TRect DataCell(int col, int dataRow) const { return m_db->CellRect(col, m_db->TitleOffset() + dataRow); }
+    [[nodiscard]] TRect DataCell(int col, int dataRow) const
+    {
+        return m_db->CellRect(col, m_db->TitleOffset() + dataRow);
+    }
     [[nodiscard]] static TRect Half(TRect cell, bool lower)
     {
         const int middle = (cell.top + cell.bottom) / 2;
@@ -63,10 +66,13 @@ TEST_F(DBGridLooks, EnteringLeavingAndMovingColumnsFireTheirEvents)
     ShowPeople(5);
     m_db->SetOptions(ManagerOptions - TDBGridOptions{dgRowSelect});
     std::vector<std::string> events;
-    m_db->SetOnColExit(TNotifyEvent::FromFunction([&](TObject*) { events.push_back("exit " + std::to_string(m_db->Col())); }));
-    m_db->SetOnColEnter(TNotifyEvent::FromFunction([&](TObject*) { events.push_back("enter " + std::to_string(m_db->Col())); }));
-    m_db->SetOnColumnMoved(TMovedEventGx::FromFunction(
-        [&](TObject*, int from, int to) { events.push_back("moved " + std::to_string(from) + " " + std::to_string(to)); }));
+    m_db->SetOnColExit(
+        TNotifyEvent::FromFunction([&](TObject*) { events.push_back("exit " + std::to_string(m_db->Col())); }));
+    m_db->SetOnColEnter(
+        TNotifyEvent::FromFunction([&](TObject*) { events.push_back("enter " + std::to_string(m_db->Col())); }));
+    m_db->SetOnColumnMoved(TMovedEventGx::FromFunction([&](TObject*, int from, int to) {
+        events.push_back("moved " + std::to_string(from) + " " + std::to_string(to));
+    }));
     Pump();
     ASSERT_EQ(m_db->Col(), 1);
     Key(VK_RIGHT);
@@ -347,8 +353,8 @@ TEST_F(DBGridLooks, TheColumnsCellEventFollowsTheGridsAndIsDrawn)
         [](TObject*, TColumnGx*, TFont*, TColor& background, TGridDrawState) { background = clRed; }));
     TColumnGx* name = m_db->Columns().ColumnAt(0);
     std::vector<std::string> seen;
-    name->SetOnGetCellParams(TGetColCellParamsEventGx::FromFunction(
-        [&, name](TObject* sender, bool editMode, TColCellParamsGx& params) {
+    name->SetOnGetCellParams(
+        TGetColCellParamsEventGx::FromFunction([&, name](TObject* sender, bool editMode, TColCellParamsGx& params) {
             if (params.Text != "Name 3")
                 return;
             seen.push_back(std::to_string(sender == name) + std::to_string(editMode) + " " +

@@ -1,8 +1,8 @@
 #include "libs/grid/core/DBGridGxCenter.h"
 #include "libs/grid/core/DBGridGxFindDialogHook.h"
+#include "libs/grid/core/DBGridGxUnit.h"
 #include "libs/grid/core/columns/DBGridGxIndicatorTitle.h"
 #include "libs/grid/core/painting/DBGridGxStyle.h"
-#include "libs/grid/core/DBGridGxUnit.h"
 #include "libs/grid/core/tests/DBGridFixture.h"
 #include "tests/support/windows/PopupMenuClicks.h"
 
@@ -63,10 +63,9 @@ protected:
                 return items;
             };
             const std::string caption = path[level];
-            clicks.push_back({[itemsOfLevel] { return itemsOfLevel()->Handle(); },
-                              [itemsOfLevel, caption] {
-                                  return itemsOfLevel()->IndexOf(itemsOfLevel()->Find(caption));
-                              }});
+            clicks.push_back(
+                {[itemsOfLevel] { return itemsOfLevel()->Handle(); },
+                 [itemsOfLevel, caption] { return itemsOfLevel()->IndexOf(itemsOfLevel()->Find(caption)); }});
         }
         clicks.front().whileShown = whileShown;
         ClickPopupMenuItems(*m_display, m_form->Handle(), std::move(clicks));
@@ -236,9 +235,8 @@ TEST_F(GridCentre, FindAndSortingRequestsGoThroughTheCentre)
     EXPECT_EQ(dialogs.size(), 1u) << "the features' own dialog instead";
 
     std::vector<TCustomDBGridGx*> sorted;
-    GridCenter()->SetOnApplySorting(TDBGridGxCenterGridEvent::FromFunction([&](TCustomDBGridGx* grid) {
-        sorted.push_back(grid);
-    }));
+    GridCenter()->SetOnApplySorting(
+        TDBGridGxCenterGridEvent::FromFunction([&](TCustomDBGridGx* grid) { sorted.push_back(grid); }));
     m_db->SetOptionsGx(m_db->OptionsGx() + TDBGridGxOptions{dghAutoSortMarking});
     m_db->Columns().ColumnAt(0)->Title()->SetTitleButton(true);
     Click(CellCentre(1, 0));

@@ -15,10 +15,7 @@ protected:
     }
 
     TColumnTitleGx& Title(int column) { return *m_grid.Columns()[column]->Title(); }
-    std::vector<int> Indices()
-    {
-        return {Title(0).SortIndex(), Title(1).SortIndex(), Title(2).SortIndex()};
-    }
+    std::vector<int> Indices() { return {Title(0).SortIndex(), Title(1).SortIndex(), Title(2).SortIndex()}; }
     std::vector<std::string> SortList()
     {
         std::vector<std::string> names;

@@ -25,7 +25,8 @@ protected:
     {
         Exec("INSERT INTO T (NAME, AMOUNT, QTY, FLAG, CODE, DT, NOTE) VALUES "
              "('Alice', 1.25, 1, -1, 'A', '2024-03-05 10:20:30', 'long text')");
-        Exec("INSERT INTO T (NAME, AMOUNT, QTY, FLAG, CODE, DT, NOTE) VALUES (NULL, NULL, NULL, NULL, NULL, NULL, NULL)");
+        Exec(
+            "INSERT INTO T (NAME, AMOUNT, QTY, FLAG, CODE, DT, NOTE) VALUES (NULL, NULL, NULL, NULL, NULL, NULL, NULL)");
         Show("SELECT * FROM T ORDER BY ID");
     }
 
@@ -60,10 +61,10 @@ TEST_F(ColumnOutsideGrid, ReadsPlainDefaults)
     EXPECT_EQ(m_column.Increment(), 1.0L);
     EXPECT_TRUE(m_column.Visible());
     EXPECT_TRUE(m_column.AutoFitColWidth());
-    for (const bool flag : {m_column.ToolTips(), m_column.AutoDropDown(), m_column.DblClickNextVal(),
-                            m_column.DropDownSizing(), m_column.DropDownShowTitles(), m_column.EndEllipsis(),
-                            m_column.HighlightRequired(), m_column.AlwaysShowEditButton(), m_column.Checkboxes(),
-                            m_column.ReadOnly()})
+    for (const bool flag :
+         {m_column.ToolTips(), m_column.AutoDropDown(), m_column.DblClickNextVal(), m_column.DropDownSizing(),
+          m_column.DropDownShowTitles(), m_column.EndEllipsis(), m_column.HighlightRequired(),
+          m_column.AlwaysShowEditButton(), m_column.Checkboxes(), m_column.ReadOnly()})
         EXPECT_FALSE(flag);
     EXPECT_EQ(m_column.DisplayText(), "");
     EXPECT_EQ(m_column.Title()->Color(), clBtnFace);
@@ -322,8 +323,8 @@ TEST_F(ColumnModel, NoNextValueForAReadOnlyColumnOrGrid)
 TEST_F(ColumnModel, UpdateDataHandlerMayTakeOverTheWrite)
 {
     TColumnGx& name = AddColumn("NAME");
-    name.SetOnUpdateData(TColumnUpdateDataEventGx::FromFunction(
-        [](TObject*, std::string& text, Variant&, bool&, bool& handled) {
+    name.SetOnUpdateData(
+        TColumnUpdateDataEventGx::FromFunction([](TObject*, std::string& text, Variant&, bool&, bool& handled) {
             handled = text == "skip";
             text = "[" + text + "]";
         }));

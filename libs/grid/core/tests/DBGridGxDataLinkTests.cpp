@@ -60,7 +60,7 @@ TEST_F(GridDataLink, UpdateDataIsNotReenteredFromTheGridsWrite)
     m_grid->OnWriteEditor = [&] {
         ++writes;
         m_query->FieldByName("NAME")->SetAsString("typed");
-        m_query->UpdateRecord();  // asks the links again, while the first write runs
+        m_query->UpdateRecord(); // asks the links again, while the first write runs
     };
     m_query->Edit();
     Link().MarkModified();

@@ -51,14 +51,14 @@ TEST_F(DBGridFooters, ValuesByTypeFieldAndFormat)
     };
     const std::vector<Case> cases = {
         {1, fvtSum, "", "", "10"},
-        {1, fvtAvg, "", "", "3"},          // 3.33 on an integer field: a whole number
-        {1, fvtAvg, "", "0.00", "3.33"},   // unless a format says otherwise
+        {1, fvtAvg, "", "", "3"},        // 3.33 on an integer field: a whole number
+        {1, fvtAvg, "", "0.00", "3.33"}, // unless a format says otherwise
         {2, fvtSum, "", "", "3.75"},
-        {2, fvtAvg, "", "", "1.875"},      // the null price takes no part
+        {2, fvtAvg, "", "", "1.875"}, // the null price takes no part
         {0, fvtCount, "", "", "3"},
-        {0, fvtSum, "QTY", "", "10"},      // a footer may add up another field
-        {0, fvtSum, "", "", "0"},          // text adds up to nothing
-        {2, fvtSum, "NOPE", "", "0"},      // a field the data set lacks
+        {0, fvtSum, "QTY", "", "10"}, // a footer may add up another field
+        {0, fvtSum, "", "", "0"},     // text adds up to nothing
+        {2, fvtSum, "NOPE", "", "0"}, // a field the data set lacks
         {0, fvtFieldValue, "NAME", "", "a"},
         {0, fvtFieldValue, "NOPE", "", ""},
         {0, fvtNon, "", "", ""},
@@ -122,9 +122,9 @@ TEST_F(DBGridFooters, SeveralFooterRowsReadTheColumnsFootersAndPaintAtTheBottom)
     EXPECT_LE(lastData.bottom, sum.top);
 
     std::vector<std::string> painted;
-    m_db->SetOnGetFooterParams(TGetFooterParamsEventGx::FromFunction(
-        [&](TObject*, int dataCol, int row, TColumnGx*, TFont*, TColor& background, TAlignment&, TGridDrawState,
-            std::string& text) {
+    m_db->SetOnGetFooterParams(
+        TGetFooterParamsEventGx::FromFunction([&](TObject*, int dataCol, int row, TColumnGx*, TFont*,
+                                                  TColor& background, TAlignment&, TGridDrawState, std::string& text) {
             painted.push_back(std::to_string(dataCol) + ":" + std::to_string(row) + "=" + text);
             if (dataCol == 1)
                 background = clAqua;

@@ -7,9 +7,9 @@
 #include "platform/classlib/data/DBFields.h"
 #include "platform/classlib/forms/Clipbrd.h"
 #include "platform/classlib/forms/Dialogs.h"
-#include "platform/classlib/forms/graphics/GraphicsBitmap.h"
 #include "platform/classlib/forms/ImgList.h"
 #include "platform/classlib/forms/Menus.h"
+#include "platform/classlib/forms/graphics/GraphicsBitmap.h"
 #include "platform/winapi/kernel/Clock.h"
 
 #include <gtest/gtest.h>
@@ -29,8 +29,7 @@ protected:
     // Every question asked is recorded and answered with `answer`.
     void AnswerQuestions(TModalResult answer)
     {
-        SetMessageDlgHandler([this, answer](const std::string& text, const std::string&, TMsgDlgType,
-                                            TMsgDlgButtons) {
+        SetMessageDlgHandler([this, answer](const std::string& text, const std::string&, TMsgDlgType, TMsgDlgButtons) {
             m_asked.push_back(text);
             return answer;
         });
@@ -461,8 +460,8 @@ TEST_F(DBGridInput, BestWidthMeasuresWhatTheEventsShowAndFitsTheSelectedColumnsT
     TFont large;
     large.Assign(name->Font());
     large.SetSize(20);
-    m_db->SetOnGetCellParams(TGetCellParamsEventGx::FromFunction(
-        [&](TObject*, TColumnGx* column, TFont* font, TColor&, TGridDrawState) {
+    m_db->SetOnGetCellParams(
+        TGetCellParamsEventGx::FromFunction([&](TObject*, TColumnGx* column, TFont* font, TColor&, TGridDrawState) {
             if (column == name)
                 font->SetSize(20);
         }));
@@ -536,9 +535,9 @@ protected:
         ShowPeople(rows);
         m_db->SetOptions(ManagerOptions + extra);
         m_db->SetOptionsGx(m_db->OptionsGx() + TDBGridGxOptions{dghRecordMoving});
-        m_db->SetOnMoveRecords(TMoveRecordsEventGx::FromFunction(
-            [this](TObject*, const std::vector<std::string>& bookmarks, int toRecNo, int, bool checkOnly,
-                   bool& result) {
+        m_db->SetOnMoveRecords(
+            TMoveRecordsEventGx::FromFunction([this](TObject*, const std::vector<std::string>& bookmarks, int toRecNo,
+                                                     int, bool checkOnly, bool& result) {
                 m_calls.push_back({bookmarks, toRecNo, checkOnly});
                 result = true;
             }));

@@ -105,7 +105,8 @@ TEST_F(DBGridLayout, DraggingAFittedColumnsBorderKeepsTheWidthDraggedTo)
     Press({m_db->CellRect(1, 0).right, 5}, true);
     MoveHeld({m_db->CellRect(1, 0).right - 30, 5});
     Press({m_db->CellRect(1, 0).right - 30, 5}, false);
-    EXPECT_EQ(m_db->Columns().ColumnAt(0)->Width(), unfitted - 30) << "without fitting the column takes the dragged width";
+    EXPECT_EQ(m_db->Columns().ColumnAt(0)->Width(), unfitted - 30)
+        << "without fitting the column takes the dragged width";
 }
 
 // Shapes that once divided by zero or raised from every relayout must lay out quietly.

@@ -1,5 +1,5 @@
-#include "libs/grid/core/columns/DBGridGxMultiTitle.h"
 #include "libs/grid/core/columns/DBGridGxColumnTitle.h"
+#include "libs/grid/core/columns/DBGridGxMultiTitle.h"
 #include "libs/grid/core/tests/TestDataGrid.h"
 #include "platform/rtl/Exceptions.h"
 

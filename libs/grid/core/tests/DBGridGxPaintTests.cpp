@@ -2,8 +2,8 @@
 #include "libs/grid/core/painting/DBGridGxStyle.h"
 #include "libs/grid/core/tests/DBGridFixture.h"
 #include "platform/classlib/core/StringLists.h"
-#include "platform/classlib/forms/graphics/GraphicsBitmap.h"
 #include "platform/classlib/forms/ImgList.h"
+#include "platform/classlib/forms/graphics/GraphicsBitmap.h"
 #include "platform/classlib/forms/stdctrls/StdCtrlsEdit.h"
 #include "tests/support/windows/HeadlessWindows.h"
 
@@ -41,8 +41,7 @@ TEST_F(DBGridFixture, ImageCellsShowTheImageOfTheirValue)
     EXPECT_EQ(count(0, clRed), 0);
     EXPECT_EQ(count(1, clRed), 64) << "record 2 is not: the first";
     const TRect middle = m_db->CellRect(2, m_db->TitleOffset());
-    EXPECT_EQ(Shown({(middle.left + middle.right) / 2, (middle.top + middle.bottom) / 2}),
-              RgbOf(ColorToRGB(clBlue)))
+    EXPECT_EQ(Shown({(middle.left + middle.right) / 2, (middle.top + middle.bottom) / 2}), RgbOf(ColorToRGB(clBlue)))
         << "centred";
 
     sel->SetWidth(5);

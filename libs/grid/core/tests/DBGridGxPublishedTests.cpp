@@ -231,7 +231,8 @@ TEST_F(GridFormData, EverySettingAndEventOfAGridIsWrittenAndReadBack)
     RegisterFormText(TGridHostForm::StaticClass(), EverySetting);
     const std::unique_ptr<TCustomForm> form(TCustomForm::Create(TGridHostForm::StaticClass(), nullptr));
     auto& read = dynamic_cast<TDBGridGx&>(*form->FindComponent("Grid"));
-    EXPECT_EQ(read.Options(), (TDBGridOptions{dgTitles, dgIndicator, dgColLines, dgRowLines, dgRowSelect, dgMultiSelect}));
+    EXPECT_EQ(read.Options(),
+              (TDBGridOptions{dgTitles, dgIndicator, dgColLines, dgRowLines, dgRowSelect, dgMultiSelect}));
     EXPECT_EQ(read.DataSource(), form->FindComponent("Source"));
     EXPECT_EQ(read.TitleImages(), form->FindComponent("Images"));
     EXPECT_EQ(read.IndicatorTitle()->DropdownMenu(), form->FindComponent("Menu"));
@@ -262,9 +263,8 @@ TEST_F(GridFormData, AGridOfDefaultsWritesNoneOfItsSettings)
     const std::string grid = GridPart(written);
     ASSERT_FALSE(grid.empty()) << written;
     for (const char* name : PublishedNames) {
-        const std::string prefix(name, std::string(name).find('.') == std::string::npos
-                                           ? std::string(name).size()
-                                           : std::string(name).find('.'));
+        const std::string prefix(name, std::string(name).find('.') == std::string::npos ? std::string(name).size()
+                                                                                        : std::string(name).find('.'));
         EXPECT_EQ(grid.find("\n    " + prefix), std::string::npos) << name << " in\n" << written;
     }
 }
@@ -306,7 +306,8 @@ TEST_F(DBGridPublishedEvents, APressOnTheIndicatorTitleTellsOnIndicatorTitleMous
     m_db->SetOnIndicatorTitleMouseDown(TGridGxCellMouseEvent::FromFunction(
         [&](TCustomGridGx* grid, TGridCoord cell, TMouseButton button, TShiftState, int, int) {
             EXPECT_EQ(grid, m_db);
-            presses.push_back(std::to_string(cell.X) + "," + std::to_string(cell.Y) + (button == mbLeft ? " left" : " other"));
+            presses.push_back(std::to_string(cell.X) + "," + std::to_string(cell.Y) +
+                              (button == mbLeft ? " left" : " other"));
         }));
     Click(CellCentre(0, 0));
     Click(CellCentre(1, 0));
@@ -339,12 +340,13 @@ TEST_F(DBGridPublishedEvents, TheWheelsEventsMayKeepTheGridStill)
     ShowPeople(20);
     int downs = 0;
     bool keepStill = true;
-    m_db->SetOnMouseWheelDown(TMouseWheelUpDownEventGx::FromFunction([&](TObject* sender, TShiftState, TPoint pos, bool& handled) {
-        EXPECT_EQ(sender, m_db);
-        EXPECT_EQ(pos.x, CellCentre(1, 2).x) << "in the grid's client coordinates";
-        ++downs;
-        handled = keepStill;
-    }));
+    m_db->SetOnMouseWheelDown(
+        TMouseWheelUpDownEventGx::FromFunction([&](TObject* sender, TShiftState, TPoint pos, bool& handled) {
+            EXPECT_EQ(sender, m_db);
+            EXPECT_EQ(pos.x, CellCentre(1, 2).x) << "in the grid's client coordinates";
+            ++downs;
+            handled = keepStill;
+        }));
     Wheel(-WHEEL_DELTA);
     EXPECT_EQ(downs, 1);
     EXPECT_EQ(RecNo(), 1) << "the handler kept the grid still";
@@ -366,11 +368,12 @@ TEST_F(DBGridPublishedEvents, AGridThatDragsAutomaticallyTellsItsDragEvents)
     m_db->SetDragMode(dmAutomatic);
     std::vector<std::string> told;
     m_db->SetOnStartDrag(TStartDragEvent::FromFunction([&](TObject*, TObject*&) { told.push_back("start"); }));
-    m_db->SetOnDragOver(TDragOverEvent::FromFunction([&](TObject*, TObject* source, int, int, TDragState state, bool& accept) {
-        if (state == dsDragMove)
-            told.push_back(source == m_db ? "over itself" : "over");
-        accept = true;
-    }));
+    m_db->SetOnDragOver(
+        TDragOverEvent::FromFunction([&](TObject*, TObject* source, int, int, TDragState state, bool& accept) {
+            if (state == dsDragMove)
+                told.push_back(source == m_db ? "over itself" : "over");
+            accept = true;
+        }));
     m_db->SetOnDragDrop(TDragDropEvent::FromFunction([&](TObject*, TObject*, int, int) { told.push_back("dropped"); }));
     m_db->SetOnEndDrag(TEndDragEvent::FromFunction([&](TObject*, TObject* target, int, int) {
         told.push_back(target == m_db ? "ended on itself" : "ended elsewhere");

@@ -105,7 +105,8 @@ TEST_F(GridMessages, TextMeasuredAgainstACell)
     EXPECT_EQ(width, MeasureTextWidth(canvas, "word word"));
     const TRect narrow{0, 0, word + 4, 20};
     EXPECT_TRUE(TextExceedsCell(DT_LEFT, canvas, 0, width, height, false, narrow, "word word", 2)) << "too wide";
-    EXPECT_TRUE(TextExceedsCell(DT_LEFT, canvas, 0, width, height, true, narrow, "word word", 2)) << "wrapped, too tall";
+    EXPECT_TRUE(TextExceedsCell(DT_LEFT, canvas, 0, width, height, true, narrow, "word word", 2))
+        << "wrapped, too tall";
     const TRect tall{0, 0, word + 4, 4 * height};
     EXPECT_FALSE(TextExceedsCell(DT_LEFT, canvas, 0, width, height, true, tall, "word word", 2));
 }

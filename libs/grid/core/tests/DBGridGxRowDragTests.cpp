@@ -22,15 +22,13 @@ protected:
         m_db->SetOptions(options);
         m_db->SetDragMode(dmAutomatic);
         m_db->SetOnStartDrag(TStartDragEvent::FromFunction([this](TObject*, TObject*&) { m_told.push_back("start"); }));
-        m_db->SetOnDragOver(TDragOverEvent::FromFunction([](TObject*, TObject*, int, int, TDragState, bool& accept) {
-            accept = true;
-        }));
+        m_db->SetOnDragOver(TDragOverEvent::FromFunction(
+            [](TObject*, TObject*, int, int, TDragState, bool& accept) { accept = true; }));
         m_db->SetOnDragDrop(TDragDropEvent::FromFunction([this](TObject*, TObject*, int, int y) {
             m_told.push_back("dropped on row " + std::to_string(m_db->CellAtPoint(1, y).Y - m_db->TitleOffset()));
         }));
-        m_db->SetOnEndDrag(TEndDragEvent::FromFunction([this](TObject*, TObject* target, int, int) {
-            m_told.push_back(target ? "ended" : "ended nowhere");
-        }));
+        m_db->SetOnEndDrag(TEndDragEvent::FromFunction(
+            [this](TObject*, TObject* target, int, int) { m_told.push_back(target ? "ended" : "ended nowhere"); }));
     }
 
     [[nodiscard]] POINT Row(int dataRow) const { return CellCentre(1, m_db->TitleOffset() + dataRow); }

@@ -54,11 +54,7 @@ TEST_F(ScrollBarFixture, WithoutRecordNumbersTheBarHasThreePositionsAndTheThumbF
         int BarAfter;
     };
     const Case cases[] = {
-        {4, 1, 100, 4},
-        {0, 100, 1, 0},
-        {3, 1, 1 + page, 2},
-        {1, 2 + page, 2, 2},
-        {2, 50, 50, 2},
+        {4, 1, 100, 4}, {0, 100, 1, 0}, {3, 1, 1 + page, 2}, {1, 2 + page, 2, 2}, {2, 50, 50, 2},
     };
     for (const Case& c : cases) {
         m_query->SetRecNo(c.RecNoBefore);
@@ -75,8 +71,8 @@ TEST_F(ScrollBarFixture, TheThumbNamesTheRecordAndATrackedDragIsTakenOnce)
     const int page = VisibleRows();
     EXPECT_EQ(VertInfo().nMin, 1);
     EXPECT_EQ(VertInfo().nMax, 100 + page - 1);
-    for (const auto& [position, recNo] : {std::pair{40, 40}, std::pair{1, 1}, std::pair{0, 1}, std::pair{100, 100},
-                                          std::pair{130, 100}}) {
+    for (const auto& [position, recNo] :
+         {std::pair{40, 40}, std::pair{1, 1}, std::pair{0, 1}, std::pair{100, 100}, std::pair{130, 100}}) {
         Thumb(position);
         EXPECT_EQ(RecNo(), recNo) << position;
     }
@@ -106,7 +102,8 @@ TEST_F(ScrollBarFixture, AnExternalBarStandsInForTheGridsOwn)
     EXPECT_EQ(bar->Position(), 1);
     EXPECT_FALSE(OwnBarShown());
     // The bar tells its parent, which hands the news back to the bar.
-    (void)SendMessageA(m_form->Handle(), WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), reinterpret_cast<LPARAM>(bar->Handle()));
+    (void)SendMessageA(m_form->Handle(), WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0),
+                       reinterpret_cast<LPARAM>(bar->Handle()));
     Pump();
     EXPECT_EQ(RecNo(), 2);
     EXPECT_EQ(bar->Position(), 2);

@@ -17,8 +17,8 @@ class GridStyle : public ControlTestHost {};
 
 [[nodiscard]] std::vector<int> Channels(TColor color)
 {
-    return {static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF), static_cast<int>((color >> 16) & 0xFF),
-            static_cast<int>(static_cast<std::uint32_t>(color) >> 24)};
+    return {static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),
+            static_cast<int>((color >> 16) & 0xFF), static_cast<int>(static_cast<std::uint32_t>(color) >> 24)};
 }
 
 using Ints = std::vector<int>;

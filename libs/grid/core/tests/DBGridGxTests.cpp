@@ -6,11 +6,11 @@
 #include "platform/classlib/data/ADODB.h"
 #include "platform/classlib/data/DBDataSource.h"
 #include "platform/classlib/data/DBFields.h"
+#include "platform/classlib/forms/ControlsMessages.h"
 #include "platform/classlib/forms/Dialogs.h"
+#include "platform/classlib/forms/Hints.h"
 #include "platform/classlib/forms/ImgList.h"
 #include "platform/classlib/forms/graphics/GraphicsBitmap.h"
-#include "platform/classlib/forms/ControlsMessages.h"
-#include "platform/classlib/forms/Hints.h"
 #include "platform/winapi/kernel/Clock.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/windows/HeadlessWindows.h"
@@ -521,8 +521,8 @@ TEST_F(DBGridFixture, ACutCellsTipShowsInTheCellsFontOverItsText)
         if (params.Text == "Name 3")
             params.Text = longText;
     }));
-    m_db->SetOnGetCellParams(TGetCellParamsEventGx::FromFunction(
-        [name](TObject*, TColumnGx* column, TFont* font, TColor&, TGridDrawState) {
+    m_db->SetOnGetCellParams(
+        TGetCellParamsEventGx::FromFunction([name](TObject*, TColumnGx* column, TFont* font, TColor&, TGridDrawState) {
             if (column == name)
                 font->SetStyle(TFontStyles{fsBold});
         }));
@@ -705,8 +705,8 @@ TEST_F(DBGridFixture, TheManagersGridTicksByMouseAndKeysAndColoursItsRows)
                 m_db->DrawColumnCellDefault(rect, dataCol, column, state);
             }
         }));
-    m_db->SetOnCellClick(TColumnEventGx::FromFunction(
-        [&](TColumnGx*) { m_db->SetHint(m_query->FieldByName("NAME")->AsString()); }));
+    m_db->SetOnCellClick(
+        TColumnEventGx::FromFunction([&](TColumnGx*) { m_db->SetHint(m_query->FieldByName("NAME")->AsString()); }));
     m_db->Invalidate();
     Pump();
     const auto stored = [&](const char* field, int id) {

@@ -1,8 +1,8 @@
 #include "libs/grid/core/painting/DBGridGxTextDrawing.h"
 
+#include "platform/classlib/forms/ImgList.h"
 #include "platform/classlib/forms/graphics/GraphicsBitmap.h"
 #include "platform/classlib/forms/graphics/GraphicsCanvas.h"
-#include "platform/classlib/forms/ImgList.h"
 #include "platform/winapi/gdi/Font.h"
 #include "platform/winapi/gdi/Gdi.h"
 
@@ -92,8 +92,8 @@ protected:
         return box;
     }
     // The ink of one single-line drawing on a cleared surface.
-    [[nodiscard]] TRect SingleLineInk(const TRect& cell, int dx, int dy, const std::string& text,
-                                      TAlignment alignment, TTextLayout layout, bool endEllipsis = false)
+    [[nodiscard]] TRect SingleLineInk(const TRect& cell, int dx, int dy, const std::string& text, TAlignment alignment,
+                                      TTextLayout layout, bool endEllipsis = false)
     {
         Clear();
         DrawCellText(Canvas(), cell, false, dx, dy, text, alignment, layout, false, endEllipsis, 0, 0, false);
@@ -384,10 +384,10 @@ TEST_F(CellText, MeasuringVerticalTextDrawsNothingAndKeepsTheFont)
 {
     const LOGFONTA before = Canvas().Font()->LogFont();
     const std::vector<COLORREF> blank = Pixels();
-    const int shortExtent = DrawCellTextVertical(Canvas(), Rect(10, 10, 40, 130), true, 2, 2, "Ab", taLeftJustify,
-                                                 tlTop, true);
-    const int longExtent = DrawCellTextVertical(Canvas(), Rect(10, 10, 40, 130), true, 2, 2, "Abcdef", taLeftJustify,
-                                                tlTop, true);
+    const int shortExtent =
+        DrawCellTextVertical(Canvas(), Rect(10, 10, 40, 130), true, 2, 2, "Ab", taLeftJustify, tlTop, true);
+    const int longExtent =
+        DrawCellTextVertical(Canvas(), Rect(10, 10, 40, 130), true, 2, 2, "Abcdef", taLeftJustify, tlTop, true);
     EXPECT_GT(shortExtent, 0);
     EXPECT_GT(longExtent, shortExtent);
     EXPECT_EQ(DrawCellTextVertical(Canvas(), Rect(10, 10, 40, 130), true, 2, 2, "", taLeftJustify, tlTop, true), 0);

@@ -68,9 +68,15 @@ protected:
 
     // The titles, the indicator and the first rows of the name column (the tick column's boxes
     // follow the style in any grid).
-    [[nodiscard]] TRect Upper() const { return TRect{0, 0, m_db->CellRect(1, 0).right + 2, m_db->CellRect(0, 3).bottom}; }
+    [[nodiscard]] TRect Upper() const
+    {
+        return TRect{0, 0, m_db->CellRect(1, 0).right + 2, m_db->CellRect(0, 3).bottom};
+    }
 
-    [[nodiscard]] static POINT MiddleOf(const TRect& rect) { return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2}; }
+    [[nodiscard]] static POINT MiddleOf(const TRect& rect)
+    {
+        return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+    }
 };
 
 // In the style the fixed cells stand on header items (the shade at their bottom), with their text
@@ -85,7 +91,8 @@ TEST_F(DBGridThemed, FixedCellsStandOnHeaderItemsAndNoCellKeepsA3DEdge)
     const TRect indicator = m_db->CellRect(0, 2);
     const TRect data = m_db->CellRect(1, 2);
     const TRect ticked = m_db->CellRect(2, m_db->TitleOffset());
-    const POINT boxSide{ticked.left + (ticked.right - ticked.left - TCustomDBGridGx::CheckBoxSize) / 2, MiddleOf(ticked).y};
+    const POINT boxSide{ticked.left + (ticked.right - ticked.left - TCustomDBGridGx::CheckBoxSize) / 2,
+                        MiddleOf(ticked).y};
     const std::uint32_t face = SysRgb(COLOR_BTNFACE);
     const std::uint32_t shadow = SysRgb(COLOR_BTNSHADOW);
     Style(true);
@@ -153,9 +160,10 @@ TEST_F(DBGridThemed, ThemedPaintsGoThroughABitmapThatShowsWhatADirectPaintShows)
 {
     ShowPeople(3);
     std::vector<bool> onBitmap;
-    m_db->SetOnDrawColumnCell(TDrawColumnCellEventGx::FromFunction([&](TObject*, const TRect&, int, TColumnGx*, TGridDrawState) {
-        onBitmap.push_back(GetObjectType(m_db->Canvas()->Handle()) == OBJ_MEMDC);
-    }));
+    m_db->SetOnDrawColumnCell(
+        TDrawColumnCellEventGx::FromFunction([&](TObject*, const TRect&, int, TColumnGx*, TGridDrawState) {
+            onBitmap.push_back(GetObjectType(m_db->Canvas()->Handle()) == OBJ_MEMDC);
+        }));
     const auto paintsOnBitmap = [&] {
         onBitmap.clear();
         Repaint();

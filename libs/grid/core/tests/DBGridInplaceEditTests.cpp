@@ -6,8 +6,8 @@
 #include "platform/classlib/data/DBDataSet.h"
 #include "platform/classlib/data/DBFields.h"
 #include "platform/classlib/forms/Clipbrd.h"
-#include "platform/classlib/forms/graphics/GraphicsBitmap.h"
 #include "platform/classlib/forms/ImgList.h"
+#include "platform/classlib/forms/graphics/GraphicsBitmap.h"
 #include "platform/classlib/forms/stdctrls/StdCtrlsEdit.h"
 #include "platform/winapi/controls/Edit.h"
 #include "tests/support/windows/HeadlessWindows.h"
@@ -317,11 +317,10 @@ TEST_F(CellEditorFixture, AKeyListColumnShowsItsNamesAndWritesItsKeys)
 TEST_F(CellEditorFixture, OnNotInListLetsAKeyListTakeOtherTextsAsNull)
 {
     std::string asked;
-    m_kind->SetOnNotInList(TColumnNotInListEventGx::FromFunction(
-        [&](TObject*, const std::string& text, bool& accept) {
-            asked = text;
-            accept = false;
-        }));
+    m_kind->SetOnNotInList(TColumnNotInListEventGx::FromFunction([&](TObject*, const std::string& text, bool& accept) {
+        asked = text;
+        accept = false;
+    }));
     GoTo(KindCol);
     Key(VK_F2);
     Editor()->SelectAll();
@@ -391,9 +390,8 @@ TEST_F(CellEditorFixture, TheColumnsExtraButtonsSitLeftOfTheBuiltInOneAndFireThe
     const auto addButton = [&](const std::string& name, TEditButtonStyleGx style) {
         auto* button = static_cast<TEditButtonGx*>(m_city->EditButtons()->Add());
         button->SetStyle(style);
-        button->SetOnDown(TButtonDownEventGx::FromFunction([&events, name](TObject*, bool, bool&, bool&) {
-            events.push_back(name + " down");
-        }));
+        button->SetOnDown(TButtonDownEventGx::FromFunction(
+            [&events, name](TObject*, bool, bool&, bool&) { events.push_back(name + " down"); }));
         button->SetOnClick(TButtonClickEventGx::FromFunction([&events, name](TObject* sender, bool& handled) {
             events.push_back(name + " click");
             handled = sender != nullptr;
@@ -675,8 +673,8 @@ TEST_F(CellEditorFixture, TheEditorTakesTheLookTheCellEventsGiveIt)
         }));
     std::vector<std::string> editModes;
     bool readOnly = false;
-    m_name->SetOnGetCellParams(TGetColCellParamsEventGx::FromFunction(
-        [&](TObject*, bool editMode, TColCellParamsGx& params) {
+    m_name->SetOnGetCellParams(
+        TGetColCellParamsEventGx::FromFunction([&](TObject*, bool editMode, TColCellParamsGx& params) {
             if (!editMode)
                 return;
             editModes.push_back(params.Text + (params.Background == clYellow ? " yellow" : ""));

@@ -32,9 +32,8 @@ TEST(EditButtons, ButtonDescriptionsKeepTheirValuesInRange)
 
     TEditButtonsGx buttons(&form, TVisibleEditButtonGx::StaticClass());
     std::vector<TCollectionItem*> changed;
-    buttons.SetOnChanged(TEvent<TObject*, TCollectionItem*>::FromFunction([&](TObject*, TCollectionItem* item) {
-        changed.push_back(item);
-    }));
+    buttons.SetOnChanged(TEvent<TObject*, TCollectionItem*>::FromFunction(
+        [&](TObject*, TCollectionItem* item) { changed.push_back(item); }));
     auto* added = static_cast<TEditButtonGx*>(buttons.Add());
     EXPECT_EQ(added->Editor(), &form);
     added->SetHint("more");

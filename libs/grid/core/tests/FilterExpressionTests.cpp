@@ -110,13 +110,14 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"=O'Brien", fvtStringGx, '.', {foEqualGx, "s:O'Brien", 0, 0, "", false}},
         ParseCase{"Привет мир", fvtStringGx, '.', {foLikeGx, "s:Привет мир", 0, 0, "", false}},
         // Dates through the date conversion.
-        ParseCase{">= 1/2/2020 12:30", fvtDateTimeGx, '.', {foGreaterOrEqualGx, "d:2020-01-02 12:30", 0, 0, "", false}}),
+        ParseCase{
+            ">= 1/2/2020 12:30", fvtDateTimeGx, '.', {foGreaterOrEqualGx, "d:2020-01-02 12:30", 0, 0, "", false}}),
     [](const auto& info) { return RowName(info.index, info.param.Text); });
 
 struct ErrorCase {
     const char* Text;
     std::uint8_t ValueType;
-    const char* Message;  // the trimmed text follows it
+    const char* Message; // the trimmed text follows it
 };
 
 class FilterExpressionError : public ::testing::TestWithParam<ErrorCase> {};
@@ -136,29 +137,28 @@ TEST_P(FilterExpressionError, NamesTheFaultAndTheWholeText)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FilterExpressionError,
-    ::testing::Values(ErrorCase{"Null", fvtStringGx, "Unexpected expression after operator: "},
-                      ErrorCase{">Null", fvtNumberGx, "Unexpected expression before Null: "},
-                      ErrorCase{"not null", fvtStringGx, "Unexpected expression after operator: "},
-                      ErrorCase{"~ null", fvtStringGx, "Unexpected expression before Null: "},
-                      ErrorCase{"= ", fvtStringGx, "Unexpected expression after operator: "},
-                      ErrorCase{"=>5", fvtNumberGx, "Unexpected expression after operator: "},
-                      ErrorCase{"(", fvtStringGx, "Error in expression: "},
-                      ErrorCase{"not x", fvtStringGx, "Error in expression: "},
-                      ErrorCase{"AND 5", fvtNumberGx, "Unexpected AND or OR: "},
-                      ErrorCase{" \"a b ", fvtStringGx, "Quote is absent: "},
-                      ErrorCase{"=1 OR \"x", fvtStringGx, "Quote is absent: "},
-                      ErrorCase{"In 1", fvtNumberGx, "'(' expected: "},
-                      ErrorCase{"a In b", fvtStringGx, "'(' expected: "},
-                      ErrorCase{"In (1,2", fvtNumberGx, "')' expected: "},
-                      ErrorCase{"\"a\" b", fvtStringGx, "Unexpected AND or OR: "},
-                      ErrorCase{"5 )", fvtNumberGx, "Incorrect expression: "},
-                      ErrorCase{"=1 AND )", fvtNumberGx, "Incorrect expression: "},
-                      // Conditions beyond the second are refused rather than dropped unseen.
-                      ErrorCase{">5 AND <10 AND <>7", fvtNumberGx, "Incorrect expression: "},
-                      ErrorCase{"=1 OR In (2,3", fvtNumberGx, "')' expected: "}),
-    [](const auto& info) { return RowName(info.index, info.param.Text); });
+INSTANTIATE_TEST_SUITE_P(Cases, FilterExpressionError,
+                         ::testing::Values(ErrorCase{"Null", fvtStringGx, "Unexpected expression after operator: "},
+                                           ErrorCase{">Null", fvtNumberGx, "Unexpected expression before Null: "},
+                                           ErrorCase{"not null", fvtStringGx, "Unexpected expression after operator: "},
+                                           ErrorCase{"~ null", fvtStringGx, "Unexpected expression before Null: "},
+                                           ErrorCase{"= ", fvtStringGx, "Unexpected expression after operator: "},
+                                           ErrorCase{"=>5", fvtNumberGx, "Unexpected expression after operator: "},
+                                           ErrorCase{"(", fvtStringGx, "Error in expression: "},
+                                           ErrorCase{"not x", fvtStringGx, "Error in expression: "},
+                                           ErrorCase{"AND 5", fvtNumberGx, "Unexpected AND or OR: "},
+                                           ErrorCase{" \"a b ", fvtStringGx, "Quote is absent: "},
+                                           ErrorCase{"=1 OR \"x", fvtStringGx, "Quote is absent: "},
+                                           ErrorCase{"In 1", fvtNumberGx, "'(' expected: "},
+                                           ErrorCase{"a In b", fvtStringGx, "'(' expected: "},
+                                           ErrorCase{"In (1,2", fvtNumberGx, "')' expected: "},
+                                           ErrorCase{"\"a\" b", fvtStringGx, "Unexpected AND or OR: "},
+                                           ErrorCase{"5 )", fvtNumberGx, "Incorrect expression: "},
+                                           ErrorCase{"=1 AND )", fvtNumberGx, "Incorrect expression: "},
+                                           // Conditions beyond the second are refused rather than dropped unseen.
+                                           ErrorCase{">5 AND <10 AND <>7", fvtNumberGx, "Incorrect expression: "},
+                                           ErrorCase{"=1 OR In (2,3", fvtNumberGx, "')' expected: "}),
+                         [](const auto& info) { return RowName(info.index, info.param.Text); });
 
 TEST(FilterExpression, ConversionFailuresReachTheCaller)
 {

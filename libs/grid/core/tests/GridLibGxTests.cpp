@@ -63,9 +63,11 @@ TEST(GridLibGxRectangles, CopyAndEmptyTouchAllFourSides)
     static_assert(CopyRectangle(source).right == 3);
     RECT target{9, 9, 9, 9};
     CopyRectangleTo(source, target);
-    EXPECT_EQ((std::vector<LONG>{target.left, target.top, target.right, target.bottom}), (std::vector<LONG>{1, 2, 3, 4}));
+    EXPECT_EQ((std::vector<LONG>{target.left, target.top, target.right, target.bottom}),
+              (std::vector<LONG>{1, 2, 3, 4}));
     EmptyRectangle(target);
-    EXPECT_EQ((std::vector<LONG>{target.left, target.top, target.right, target.bottom}), (std::vector<LONG>{0, 0, 0, 0}));
+    EXPECT_EQ((std::vector<LONG>{target.left, target.top, target.right, target.bottom}),
+              (std::vector<LONG>{0, 0, 0, 0}));
 }
 
 TEST(GridLibGxPassThrough, GivesTheValueBack)
@@ -88,11 +90,7 @@ TEST(GridLibGxText, CaseAndComparisonFollowTheLocale)
         int exact;  // sign
         int noCase; // sign
     } cases[] = {
-        {"abc", "abc", 0, 0},
-        {"abc", "ABC", -1, 0},
-        {"e", "é", -1, -1},
-        {"é", "f", -1, -1},
-        {"b", "A", 1, 1},
+        {"abc", "abc", 0, 0}, {"abc", "ABC", -1, 0}, {"e", "é", -1, -1}, {"é", "f", -1, -1}, {"b", "A", 1, 1},
     };
     const auto sign = [](int value) { return (value > 0) - (value < 0); };
     for (const auto& c : cases) {

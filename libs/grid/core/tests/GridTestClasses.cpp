@@ -7,7 +7,8 @@
 void GridFixture::SetUp()
 {
     m_display = &SelectHeadlessDisplay();
-    Application->SetShowExceptionHook([this](const std::string& text, const std::string&) { m_errors.push_back(text); });
+    Application->SetShowExceptionHook(
+        [this](const std::string& text, const std::string&) { m_errors.push_back(text); });
     m_form = std::make_unique<TForm>(nullptr);
     m_form->SetBounds(20, 20, 460, 380);
     m_grid = new TTestGrid(m_form.get());

@@ -83,8 +83,8 @@ TEST_F(GridEditor, WithTheEditorAlwaysShownArrowsLeaveTheTextOnlyAtItsEnds)
 {
     m_grid->SetOptions(m_grid->Options() + TGridOptionsGx{goAlwaysShowEditor});
     ASSERT_TRUE(EditorShown());
-    Key(VK_F2);    // caret to the end, nothing selected
-    Key(VK_LEFT);  // in the middle: the caret moves
+    Key(VK_F2);   // caret to the end, nothing selected
+    Key(VK_LEFT); // in the middle: the caret moves
     EXPECT_EQ(m_grid->Col(), 1);
     Key(VK_RIGHT); // back at the end
     Key(VK_RIGHT); // at the end: the next cell

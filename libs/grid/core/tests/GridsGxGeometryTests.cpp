@@ -79,14 +79,11 @@ TEST(GridsGxGeometry, PointsMapToCellsAcrossEveryPart)
         POINT point;
         TGridCoord cell;
     } cases[] = {
-        {{0, 0}, {0, 0}},
-        {{64, 10}, {0, 0}},   // the line after a cell belongs to it
-        {{65, 30}, {1, 1}},
-        {{130, 30}, {2, 1}},  // the hidden column is its line's pixel
-        {{131, 30}, {3, 1}},
-        {{319, 124}, {5, 4}}, // a partly shown column
-        {{100, 150}, {-1, -1}}, // below the last row
-        {{-1, -1}, {0, 0}},   // what a press outside every cell records
+        {{0, 0}, {0, 0}},       {{64, 10}, {0, 0}},   // the line after a cell belongs to it
+        {{65, 30}, {1, 1}},     {{130, 30}, {2, 1}},  // the hidden column is its line's pixel
+        {{131, 30}, {3, 1}},    {{319, 124}, {5, 4}}, // a partly shown column
+        {{100, 150}, {-1, -1}},                       // below the last row
+        {{-1, -1}, {0, 0}},                           // what a press outside every cell records
     };
     for (const auto& c : cases)
         EXPECT_EQ(grid->CellAtPoint(c.point.x, c.point.y), c.cell) << c.point.x << "," << c.point.y;
@@ -99,11 +96,10 @@ TEST(GridsGxGeometry, BoxRectsClipToWhatIsShown)
         TGridRect cells;
         TRect pixels;
     } cases[] = {
-        {{1, 1, 1, 1}, {65, 25, 129, 49}},
-        {{0, 0, 2, 1}, {0, 0, 194, 49}},
-        {{3, 1, 9, 1}, {195, 25, 320, 49}},  // the partly shown column ends at the edge
-        {{6, 1, 9, 1}, {0, 0, 0, 0}},        // all scrolled out of sight
-        {{2, 2, 1, 1}, {0, 0, 0, 0}},        // inverted
+        {{1, 1, 1, 1}, {65, 25, 129, 49}},  {{0, 0, 2, 1}, {0, 0, 194, 49}},
+        {{3, 1, 9, 1}, {195, 25, 320, 49}}, // the partly shown column ends at the edge
+        {{6, 1, 9, 1}, {0, 0, 0, 0}},       // all scrolled out of sight
+        {{2, 2, 1, 1}, {0, 0, 0, 0}},       // inverted
     };
     for (const auto& c : cases) {
         const TRect box = grid->BoxRect(c.cells, false);
@@ -114,8 +110,8 @@ TEST(GridsGxGeometry, BoxRectsClipToWhatIsShown)
     }
     grid->SetTopRow(5);
     const TRect scrolled = grid->BoxRect(TGridRect{1, 2, 1, 6}, false);
-    EXPECT_EQ(scrolled.top, 25);     // starts at the first shown row
-    EXPECT_EQ(scrolled.bottom, 74);  // rows 5 and 6
+    EXPECT_EQ(scrolled.top, 25);    // starts at the first shown row
+    EXPECT_EQ(scrolled.bottom, 74); // rows 5 and 6
 }
 
 TEST(GridsGxGeometry, MaxTopLeftIsTheFirstCellFromWhichTheTargetStillShowsWhole)
@@ -146,14 +142,10 @@ TEST(GridsGxGeometry, ExtentReadsOutsideTheArrayGiveTheDefaultAndWritesRaise)
     const struct {
         std::function<void()> write;
     } rejected[] = {
-        {[&] { grid->SetColWidths(-1, 10); }},
-        {[&] { grid->SetColWidths(12, 10); }}, // ColCount + ContraColCount
-        {[&] { grid->SetRowHeights(-1, 10); }},
-        {[&] { grid->SetRowHeights(20, 10); }},
-        {[&] { grid->SetTabStops(-1, false); }},
-        {[&] { grid->SetTabStops(12, false); }},
-        {[&] { grid->SetFixedCols(-1); }},
-        {[&] { grid->FocusCell(10, 1, true); }},
+        {[&] { grid->SetColWidths(-1, 10); }},   {[&] { grid->SetColWidths(12, 10); }}, // ColCount + ContraColCount
+        {[&] { grid->SetRowHeights(-1, 10); }},  {[&] { grid->SetRowHeights(20, 10); }},
+        {[&] { grid->SetTabStops(-1, false); }}, {[&] { grid->SetTabStops(12, false); }},
+        {[&] { grid->SetFixedCols(-1); }},       {[&] { grid->FocusCell(10, 1, true); }},
         {[&] { grid->FocusCell(1, -1, true); }},
     };
     for (const auto& r : rejected)

@@ -78,7 +78,7 @@ TEST_F(GridMouse, ACellClickNeedsThePressAndTheReleaseOnTheSameCell)
     std::vector<POINT> offsets;
     m_grid->SetOnCellMouseClick(TGridGxCellMouseEvent::FromFunction(
         [&](TCustomGridGx*, TGridCoord cell, TMouseButton, TShiftState, int x, int y) {
-        clicked.push_back(cell);
+            clicked.push_back(cell);
             offsets.push_back(POINT{x, y});
         }));
     Click(POINT{30, 25 * 3 + 7});

@@ -90,10 +90,7 @@ std::unique_ptr<TADOQuery> GridDataFixture::Query(const std::string& sql, bool n
     return query;
 }
 
-void GridDataFixture::Exec(const std::string& sql)
-{
-    (void)Query(sql)->ExecSQL();
-}
+void GridDataFixture::Exec(const std::string& sql) { (void)Query(sql)->ExecSQL(); }
 
 void GridDataFixture::Show(const std::string& sql, bool numbered)
 {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "libs/grid/core/columns/DataGridGx.h"
-#include "libs/grid/core/columns/DBGridGxColumns.h"
 #include "libs/grid/core/DBGridGxBookmarkList.h"
 #include "libs/grid/core/DBGridGxDataLink.h"
+#include "libs/grid/core/columns/DBGridGxColumns.h"
+#include "libs/grid/core/columns/DataGridGx.h"
 #include "platform/classlib/core/Components.h"
 #include "platform/classlib/data/ADODB.h"
 #include "platform/classlib/data/DBDataSource.h"
@@ -14,8 +14,8 @@
 
 #include <functional>
 #include <map>
-#include <set>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 

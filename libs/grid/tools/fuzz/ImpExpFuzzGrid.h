@@ -26,7 +26,8 @@ protected:
                       {"WHEN", ftDateTime, 0, false}});
         AddLoadedRecord(TRecordValues({Variant("Ann"), Variant(10), Variant(1.5), Variant::FromDateTime(45000.5)}), 1);
         AddLoadedRecord(TRecordValues({Variant("Bo"), Variant(20), Variant::MakeNull(), Variant::MakeNull()}), 2);
-        AddLoadedRecord(TRecordValues({Variant(""), Variant::MakeNull(), Variant(-3.25), Variant::FromDateTime(1.0)}), 3);
+        AddLoadedRecord(TRecordValues({Variant(""), Variant::MakeNull(), Variant(-3.25), Variant::FromDateTime(1.0)}),
+                        3);
     }
     void InternalPost(TRecordData&, bool) override {}
     void InternalDelete(const TRecordData&) override {}

@@ -63,22 +63,13 @@ TEST_F(Calculator, TypedSumsShowTheirResultsAndTheEqualKeyFollowsTheEntry)
         const char* EqualCaption;
     };
     const Case cases[] = {
-        {"1+2=", "3", "Ok"},
-        {"1+2+", "3", "Ok"},     // the sum so far, "+" waiting
-        {"1+2+4", "4", "="},
-        {"50+10%", "55", "Ok"},  // 10 % of 50 added
-        {"50*10%", "5", "Ok"},
-        {"0-5", "5", "="},       // the first operand 0 still waits for "="
-        {"0-5=", "-5", "Ok"},
-        {"0*5=", "0", "Ok"},
-        {"12\b\b", "0", "Ok"},
-        {"-3\b", "0", "="},      // the 3 typed after a pending minus, taken back
-        {"9I", "-9", "Ok"},
-        {"4S", "2", "Ok"},
-        {"4R", "0.25", "Ok"},
-        {".5+.25=", "0.75", "Ok"},
-        {"1..5", "1.5", "Ok"},
-        {"0.1+0.2=", "0.3", "Ok"}, // fifteen significant digits
+        {"1+2=", "3", "Ok"},       {"1+2+", "3", "Ok"},    // the sum so far, "+" waiting
+        {"1+2+4", "4", "="},       {"50+10%", "55", "Ok"}, // 10 % of 50 added
+        {"50*10%", "5", "Ok"},     {"0-5", "5", "="},      // the first operand 0 still waits for "="
+        {"0-5=", "-5", "Ok"},      {"0*5=", "0", "Ok"},    {"12\b\b", "0", "Ok"},
+        {"-3\b", "0", "="}, // the 3 typed after a pending minus, taken back
+        {"9I", "-9", "Ok"},        {"4S", "2", "Ok"},      {"4R", "0.25", "Ok"},
+        {".5+.25=", "0.75", "Ok"}, {"1..5", "1.5", "Ok"},  {"0.1+0.2=", "0.3", "Ok"}, // fifteen significant digits
     };
     for (const Case& c : cases) {
         Escape();

@@ -3,8 +3,8 @@
 #include "libs/grid/tools/DBCtrlsGxCheckBox.h"
 #include "libs/grid/tools/DBCtrlsGxComboBox.h"
 #include "platform/classlib/data/DBDataSet.h"
-#include "platform/classlib/forms/graphics/GraphicsBitmap.h"
 #include "platform/classlib/forms/ImgList.h"
+#include "platform/classlib/forms/graphics/GraphicsBitmap.h"
 #include "platform/classlib/forms/stdctrls/StdCtrlsEdit.h"
 #include "platform/winapi/controls/Edit.h"
 #include "platform/winapi/user/Button.h"
@@ -211,7 +211,8 @@ TEST_F(DBCombo, TheDropDownListOpensUnderTheBoxAndAcceptsThePickedItem)
 TEST_F(DBCombo, TypingAtTheEndCompletesFromTheItems)
 {
     std::vector<std::string> notInList;
-    m_combo->SetOnNotInList(TNotInListEventGx::FromFunction([&](TObject*, const std::string& text) { notInList.push_back(text); }));
+    m_combo->SetOnNotInList(
+        TNotInListEventGx::FromFunction([&](TObject*, const std::string& text) { notInList.push_back(text); }));
     Focus(m_combo);
     Type("g");
     EXPECT_EQ(m_combo->Text(), "Gamma");

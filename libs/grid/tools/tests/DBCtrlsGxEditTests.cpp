@@ -2,8 +2,8 @@
 
 #include "libs/grid/tools/DBCtrlsGx.h"
 #include "platform/classlib/data/DBDataSet.h"
-#include "platform/classlib/forms/graphics/GraphicsBitmap.h"
 #include "platform/classlib/forms/ImgList.h"
+#include "platform/classlib/forms/graphics/GraphicsBitmap.h"
 #include "platform/classlib/forms/stdctrls/StdCtrlsEdit.h"
 #include "platform/winapi/controls/Edit.h"
 
@@ -154,7 +154,8 @@ TEST_F(DBEdit, ButtonsSitAtTheRightEdgeAndAnswerTheirShortCut)
     std::vector<std::string> log;
     extra->SetOnDown(TButtonDownEventGx::FromFunction([&](TObject*, bool, bool&, bool&) { log.push_back("down"); }));
     extra->SetOnClick(TButtonClickEventGx::FromFunction([&](TObject*, bool&) { log.push_back("click"); }));
-    m_edit->SetOnButtonDown(TButtonDownEventGx::FromFunction([&](TObject*, bool, bool&, bool&) { log.push_back("default down"); }));
+    m_edit->SetOnButtonDown(
+        TButtonDownEventGx::FromFunction([&](TObject*, bool, bool&, bool&) { log.push_back("default down"); }));
     Pump();
     const int bar = GetSystemMetrics(SM_CXVSCROLL);
     EXPECT_EQ(m_edit->ButtonWidth(), 2 * bar);
@@ -280,7 +281,8 @@ TEST_F(DBEdit, AHeldSpinButtonRepeatsAndNeverDropsDown)
     m_edit->EditButton()->SetVisible(true);
     m_edit->EditButton()->SetStyle(ebsUpDownGx);
     std::vector<bool> downs;
-    m_edit->SetOnButtonDown(TButtonDownEventGx::FromFunction([&](TObject*, bool top, bool&, bool&) { downs.push_back(top); }));
+    m_edit->SetOnButtonDown(
+        TButtonDownEventGx::FromFunction([&](TObject*, bool top, bool&, bool&) { downs.push_back(top); }));
     Pump();
     TEditButtonControlGx& spin = *m_edit->ButtonControl(0);
     Press(spin, POINT{spin.Width() / 2, 2}, true);
@@ -358,7 +360,8 @@ TEST_F(DBEdit, ARequiredEmptyFieldIsUnderlinedInRedOnlyWhileTheRecordIsEdited)
     m_query->Cancel();
 
     // A handler may decide otherwise.
-    m_edit->SetOnCheckDrawRequiredState(TEvent<TObject*, bool&>::FromFunction([](TObject*, bool& draw) { draw = true; }));
+    m_edit->SetOnCheckDrawRequiredState(
+        TEvent<TObject*, bool&>::FromFunction([](TObject*, bool& draw) { draw = true; }));
     m_edit->Invalidate();
     EXPECT_TRUE(underlined());
 }

@@ -96,8 +96,7 @@ TEST_F(InplaceEdit, PlacedOverACellItTakesKeysAfterTheGrid)
     Key(VK_F5);
     EXPECT_EQ(m_edit->Text(), "ab") << "'q' and the Tab stay with the grid";
     EXPECT_NE(std::find(m_grid->Seen.begin(), m_grid->Seen.end(), "press a"), m_grid->Seen.end());
-    EXPECT_NE(std::find(m_grid->Seen.begin(), m_grid->Seen.end(), "down " + std::to_string(VK_F5)),
-              m_grid->Seen.end());
+    EXPECT_NE(std::find(m_grid->Seen.begin(), m_grid->Seen.end(), "down " + std::to_string(VK_F5)), m_grid->Seen.end());
     EXPECT_EQ(SendMessageA(m_edit->Handle(), WM_GETDLGCODE, 0, 0) & DLGC_WANTTAB, DLGC_WANTTAB)
         << "the grid moves by Tab";
 

@@ -2,9 +2,9 @@
 #include "ToolsFixture.h"
 
 #include "libs/grid/core/DBGridGx.h"
-#include "libs/grid/core/editing/DBGridGxCellDropDown.h"
 #include "libs/grid/core/columns/DBGridGxColumnDropDownBox.h"
 #include "libs/grid/core/columns/DBGridGxColumnDropDownGrid.h"
+#include "libs/grid/core/editing/DBGridGxCellDropDown.h"
 #include "libs/grid/core/editing/DBGridInplaceEdit.h"
 #include "libs/grid/tools/DBGridGxCellDropDowns.h"
 #include "libs/grid/tools/DBLookupGridsGx.h"
@@ -323,7 +323,8 @@ TEST_F(LookupCellDropDown, TheDropDownBoxSetsUpTheListsColumnsSpecialRowAndEvent
 
     const TRect title = popup->CellRect(0, 0);
     const TRect code = popup->CellRect(1, 2);
-    EXPECT_EQ(Shown(*popup, {(code.left + code.right) / 2, code.top + 2}), 0x00FF00u) << "OnGetCellParams colours the cell";
+    EXPECT_EQ(Shown(*popup, {(code.left + code.right) / 2, code.top + 2}), 0x00FF00u)
+        << "OnGetCellParams colours the cell";
     Click(*popup, {(title.left + title.right) / 2, (title.top + title.bottom) / 2});
     EXPECT_EQ(titleButtons, std::vector<std::string>{"Town"});
     EXPECT_EQ(sortings, 1);

@@ -1,8 +1,8 @@
 #include "ImpExpFixture.h"
 
 #include "libs/grid/core/DBGridGxCenter.h"
-#include "libs/grid/core/columns/DBGridGxIndicatorTitle.h"
 #include "libs/grid/core/DBGridGxUnit.h"
+#include "libs/grid/core/columns/DBGridGxIndicatorTitle.h"
 #include "libs/grid/tools/DBGridGxCenterTools.h"
 #include "platform/classlib/forms/Clipbrd.h"
 #include "tests/support/windows/HeadlessWindows.h"
@@ -53,9 +53,9 @@ TEST_F(CentreToolsTest, CopyFromTheIndicatorTitlesMenuPutsTheMarkedRowsOnTheClip
     const auto menu = [] {
         return static_cast<TPopupMenu*>(Screen->FindComponent("DBGridGxIndicatorTitlePopupMenu"))->Items();
     };
-    ClickPopupMenuItems(*m_display, m_form->Handle(),
-                        {{[menu] { return menu()->Handle(); },
-                          [menu] { return menu()->IndexOf(menu()->Find("Copy")); }}});
+    ClickPopupMenuItems(
+        *m_display, m_form->Handle(),
+        {{[menu] { return menu()->Handle(); }, [menu] { return menu()->IndexOf(menu()->Find("Copy")); }}});
     const TRect title = m_db->CellRect(0, 0);
     MouseInput(*m_display).Click(m_db->Handle(), POINT{(title.left + title.right) / 2, (title.top + title.bottom) / 2});
     const auto deadline = std::chrono::steady_clock::now() + 10s;

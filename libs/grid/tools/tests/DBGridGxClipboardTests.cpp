@@ -67,7 +67,10 @@ protected:
 TEST_F(ClipboardTest, CopyPutsFourFormatsTogetherForEachSelectionKind)
 {
     const std::vector<std::pair<const char*, std::function<void()>>> selections = {
-        {"rows", [&] { SelectRows({2, 3}); }},
+        {"rows",
+         [&] {
+             SelectRows({2, 3});
+         }},
         {"rectangle",
          [&] {
              m_grid->Kind = TSelection::Rectangle;
@@ -138,19 +141,29 @@ TEST_F(ClipboardTest, DeleteAsksByKindAndTheKeysAnswer)
     const Case cases[] = {
         {"one row, cancelled", [&] { SelectRows({2}); }, false, VK_ESCAPE, People},
         {"one row", [&] { SelectRows({2}); }, false, VK_RETURN, {People[0], People[2]}},
-        {"rows", [&] { SelectRows({3, 1}); }, false, VK_RETURN, {People[1]}},
+        {"rows",
+         [&] {
+             SelectRows({3, 1});
+         },
+         false,
+         VK_RETURN,
+         {People[1]}},
         {"rectangle",
          [&] {
              m_grid->Kind = TSelection::Rectangle;
              m_grid->Rectangle = {1, 2, BookmarkOf(1), BookmarkOf(2)};
          },
-         false, VK_RETURN, {"Ann||", "Bo \"Boss\"||", People[2]}},
+         false,
+         VK_RETURN,
+         {"Ann||", "Bo \"Boss\"||", People[2]}},
         {"columns",
          [&] {
              m_grid->Kind = TSelection::Columns;
              m_grid->Columns = {&Column(0)};
          },
-         false, VK_RETURN, {"|10|1.5", "|20|2.25", "|30|"}},
+         false,
+         VK_RETURN,
+         {"|10|1.5", "|20|2.25", "|30|"}},
         {"columns, cancelled",
          [&] {
              m_grid->Kind = TSelection::Columns;
@@ -195,9 +208,9 @@ TEST_F(ClipboardTest, DeleteQuestions)
     DeleteGridSelection(*m_grid, true);
     m_grid->Kind = TSelection::None;
     DeleteGridSelection(*m_grid, false);
-    EXPECT_EQ(asked, (std::vector<std::string>{"Delete record?", "Delete all selected records?",
-                                               "Clear selected cells?", "Clear selected columns?",
-                                               "Delete all records?"}));
+    EXPECT_EQ(asked,
+              (std::vector<std::string>{"Delete record?", "Delete all selected records?", "Clear selected cells?",
+                                        "Clear selected columns?", "Delete all records?"}));
     m_db->SetOptions(m_db->Options() - TDBGridOptions{dgConfirmDelete});
     SelectRows({1});
     DeleteGridSelection(*m_grid, false);

@@ -1,7 +1,7 @@
 #include "ImpExpFixture.h"
 
-#include "libs/grid/core/footers/DBGridGxFooter.h"
 #include "libs/grid/core/DBGridGxSelection.h"
+#include "libs/grid/core/footers/DBGridGxFooter.h"
 #include "platform/classlib/core/Colors.h"
 #include "platform/winapi/gdi/WinGdi.h"
 
@@ -228,8 +228,8 @@ TEST_F(ExportTest, TheColumnsCellEventShapesExportedCellsButNotTheirBackground)
 {
     m_grid->FooterRows = 0;
     std::vector<bool> editModes;
-    Column(0).SetOnGetCellParams(TGetColCellParamsEventGx::FromFunction(
-        [&](TObject*, bool editMode, TColCellParamsGx& params) {
+    Column(0).SetOnGetCellParams(
+        TGetColCellParamsEventGx::FromFunction([&](TObject*, bool editMode, TColCellParamsGx& params) {
             editModes.push_back(editMode);
             params.Text = "<" + params.Text + ">";
             params.Font->SetName("Courier New");
@@ -291,10 +291,7 @@ TEST_F(ExportTest, RtfIsABalancedTableOfTitleRecordsAndFooters)
               (std::vector<int>{twips, 2 * twips, 3 * twips}));
 }
 
-TEST_F(ExportTest, RtfOfNothingSelectedIsEmpty)
-{
-    EXPECT_EQ(Export(TDBGridGxExportAsRTF::Create), "");
-}
+TEST_F(ExportTest, RtfOfNothingSelectedIsEmpty) { EXPECT_EQ(Export(TDBGridGxExportAsRTF::Create), ""); }
 
 TEST_F(ExportTest, RtfMultiLevelTitlesSpanTheirColumns)
 {

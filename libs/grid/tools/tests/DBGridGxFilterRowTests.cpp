@@ -2,9 +2,9 @@
 
 #include "libs/grid/core/DBGridGx.h"
 #include "libs/grid/core/DBGridGxCenter.h"
+#include "libs/grid/core/DBGridGxUnit.h"
 #include "libs/grid/core/columns/DBGridGxColumnTitle.h"
 #include "libs/grid/core/filterrow/DBGridGxFilterRow.h"
-#include "libs/grid/core/DBGridGxUnit.h"
 #include "libs/grid/tools/DBGridGxFilterEditor.h"
 #include "platform/classlib/core/StringLists.h"
 #include "platform/classlib/data/ADODB.h"
@@ -46,8 +46,8 @@ protected:
         m_db->SetParent(m_form.get());
         m_db->SetBorderStyle(bsNoneGx);
         m_db->SetBounds(0, 0, 400, 300);
-        m_db->SetOptions({dgTitles, dgIndicator, dgColLines, dgRowLines, dgTabs, dgRowSelect, dgConfirmDelete,
-                          dgCancelOnExit});
+        m_db->SetOptions(
+            {dgTitles, dgIndicator, dgColLines, dgRowLines, dgTabs, dgRowSelect, dgConfirmDelete, dgCancelOnExit});
         for (const char* name : {"NAME", "KIND", "NUM"}) {
             TColumnGx* column = m_db->Columns().Add();
             column->SetFieldName(name);
@@ -135,7 +135,8 @@ protected:
         EXPECT_NE(found, items.end()) << item;
         // The list opens on the item the text names, if any.
         const auto target = static_cast<int>(found - items.begin());
-        for (int at = editor->PopupList()->ItemIndex(); at != target && found != items.end(); at += at < target ? 1 : -1)
+        for (int at = editor->PopupList()->ItemIndex(); at != target && found != items.end();
+             at += at < target ? 1 : -1)
             Key(at < target ? VK_DOWN : VK_UP);
         Key(VK_RETURN);
         return items;
@@ -155,14 +156,14 @@ TEST_F(FilterRowFixture, TypedConditionsFilterTheRecords)
         std::set<int> Ids;
     };
     const Case cases[] = {
-        {0, "Bob", {2, 4}},                   // a bare text: names containing it, any case
-        {0, "=bob", {2}},                     // equality ignores case too
+        {0, "Bob", {2, 4}}, // a bare text: names containing it, any case
+        {0, "=bob", {2}},   // equality ignores case too
         {0, "=Null", {5}},
         {0, "<>Null", {1, 2, 3, 4}},
         {2, ">= 3 AND < 5", {3, 4}},
         {2, "In (1,5)", {1, 5}},
         {2, "!In (1,5)", {2, 3, 4}},
-        {1, "Yes", {1, 3, 5}},                // the shown pick text filters on its key
+        {1, "Yes", {1, 3, 5}}, // the shown pick text filters on its key
         {1, "No", {2, 4}},
     };
     for (const Case& c : cases) {
@@ -182,8 +183,8 @@ TEST_F(FilterRowFixture, TypedTextShowsBlueInTheLightenedCellOnceTheEditorCloses
     const TRect cell = m_db->CellRect(1, FilterRow());
     const COLORREF face = ColorToRGB(m_db->FixedColor());
     const auto lighter = [](unsigned channel) { return std::min(255u, channel + channel / 8); };
-    const std::uint32_t background =
-        (lighter(GetRValue(face)) << 16) | (lighter(GetGValue(face)) << 8) | lighter(GetBValue(face));
+    const std::uint32_t background = (lighter(GetRValue(face)) << 16) | (lighter(GetGValue(face)) << 8) |
+                                     lighter(GetBValue(face));
     EXPECT_EQ(Shown({cell.left + 3, cell.top + 2}), background);
     EXPECT_FALSE(AnyPixel(cell, BlueRgb));
 
@@ -201,8 +202,8 @@ TEST_F(FilterRowFixture, TypedTextShowsBlueInTheLightenedCellOnceTheEditorCloses
 TEST_F(FilterRowFixture, ChosenValueFiltersOnExactlyThatValue)
 {
     Click(CellCentre(1, FilterRow()));
-    const std::vector<std::string> expected{"(Empty)", "(Not empty)", "(All)", "(Clear filter)", "Ann", "Bob", "Bobby",
-                                            "O'Brien, Pat"};
+    const std::vector<std::string> expected{"(Empty)", "(Not empty)", "(All)", "(Clear filter)",
+                                            "Ann",     "Bob",         "Bobby", "O'Brien, Pat"};
     EXPECT_EQ(ChooseFromList("O'Brien, Pat"), expected);
     TInplaceFilterEditGx* editor = Editor();
     EXPECT_EQ(ShownIds(), (std::set<int>{3}));
@@ -326,8 +327,8 @@ TEST_F(FilterRowFixture, AListSourceTurnsShownTitlesIntoKeys)
     TypeIntoFilterCell(1, "Friend");
     EXPECT_EQ(ShownIds(), (std::set<int>{1, 3, 5}));
     EXPECT_EQ(filter.ExpressionAsString(), "Friend");
-    EXPECT_EQ(ChooseFromList("Work"), (std::vector<std::string>{"(Empty)", "(Not empty)", "(All)", "(Clear filter)",
-                                                                "Friend", "Work"}));
+    EXPECT_EQ(ChooseFromList("Work"),
+              (std::vector<std::string>{"(Empty)", "(Not empty)", "(All)", "(Clear filter)", "Friend", "Work"}));
     EXPECT_EQ(ShownIds(), (std::set<int>{2, 4}));
     TypeIntoFilterCell(1, "Nobody");
     EXPECT_EQ(ShownIds(), std::set<int>{});
@@ -355,7 +356,8 @@ TEST_F(FilterRowFixture, TheListTakesItsSizeFromTheFilterAndGivesItBack)
         filter.SetDropDownListWidth(c.Width);
         Click(CellCentre(1, FilterRow()));
         TInplaceFilterEditGx* editor = Editor();
-        EXPECT_EQ(std::pair(editor->DropDownBox().Rows, editor->DropDownBox().Width), std::pair(c.ListRows, c.ListWidth));
+        EXPECT_EQ(std::pair(editor->DropDownBox().Rows, editor->DropDownBox().Width),
+                  std::pair(c.ListRows, c.ListWidth));
         Key(VK_DOWN, ModAlt);
         ASSERT_TRUE(editor->DroppedDown());
         EXPECT_EQ(editor->PopupList()->Width(), std::max(c.ListWidth, editor->Width())) << c.Width;

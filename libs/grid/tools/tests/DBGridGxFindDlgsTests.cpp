@@ -1,12 +1,12 @@
 #include "libs/grid/tools/DBGridGxFindDlgs.h"
 
 #include "GridToolsFixture.h"
-#include "libs/grid/core/columns/DBGridGxColumnTitle.h"
 #include "libs/grid/core/DBGridGxFindDialogHook.h"
+#include "libs/grid/core/columns/DBGridGxColumnTitle.h"
 #include "libs/grid/tools/DBCtrlsGxCheckBox.h"
+#include "libs/grid/tools/DBCtrlsGxComboBox.h"
 #include "libs/grid/tools/DBGridGxLocateText.h"
 #include "platform/classlib/forms/stdctrls/StdCtrlsButtons.h"
-#include "libs/grid/tools/DBCtrlsGxComboBox.h"
 #include "tests/support/windows/HeadlessWindows.h"
 
 #include <gtest/gtest.h>
@@ -123,13 +123,13 @@ struct FindCase {
     const char* Name;
     int StartRecord;
     const char* StartField;
-    const char* FindIn;  // a column caption, "<All>", or "" for the current column
+    const char* FindIn; // a column caption, "<All>", or "" for the current column
     TLocateTextMatchTypeGx Match;
     bool MatchCase;
     TLocateTextDirectionGx Direction;
-    bool Control;  // held with Enter
+    bool Control; // held with Enter
     const char* Text;
-    int Record;  // where Enter leaves the grid
+    int Record; // where Enter leaves the grid
     const char* Field;
 };
 

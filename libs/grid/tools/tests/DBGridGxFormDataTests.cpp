@@ -1,9 +1,9 @@
 // A data grid read from form data: its columns, and a column's drop-down box with the settings it
 // hands to the column's drop-down grid and its special row.
 #include "libs/grid/core/DBGridGx.h"
-#include "libs/grid/core/editing/DBGridGxCellDropDown.h"
 #include "libs/grid/core/columns/DBGridGxColumnDropDownBox.h"
 #include "libs/grid/core/columns/DBGridGxColumnDropDownGrid.h"
+#include "libs/grid/core/editing/DBGridGxCellDropDown.h"
 #include "libs/grid/tools/DBGridGxCellDropDowns.h"
 #include "libs/grid/tools/ListExtraRowGx.h"
 #include "platform/classlib/core/FormReader.h"
@@ -35,24 +35,25 @@ protected:
 
 TEST_F(GridFormData, DropDownBoxesReadTheirGridsSettingsAndSpecialRow)
 {
-    const std::unique_ptr<TComponent> read(ReadComponentText("object G: TDBGridGx\n"
-                                                             "  Columns = <\n"
-                                                             "    item\n"
-                                                             "      FieldName = 'TOWN'\n"
-                                                             "      DropDownBox.ColumnDefValues.Title.TitleButton = True\n"
-                                                             "      DropDownBox.Columns = <\n"
-                                                             "        item\n"
-                                                             "          FieldName = 'NAME'\n"
-                                                             "        end\n"
-                                                             "        item\n"
-                                                             "          FieldName = 'CODE'\n"
-                                                             "        end>\n"
-                                                             "      DropDownBox.Options = [dgTitles, dgColLines]\n"
-                                                             "      DropDownBox.SortLocal = True\n"
-                                                             "      DropDownBox.SpecRow.CellsText = '(none)'\n"
-                                                             "      DropDownBox.SpecRow.Visible = True\n"
-                                                             "    end>\n"
-                                                             "end\n"));
+    const std::unique_ptr<TComponent> read(
+        ReadComponentText("object G: TDBGridGx\n"
+                          "  Columns = <\n"
+                          "    item\n"
+                          "      FieldName = 'TOWN'\n"
+                          "      DropDownBox.ColumnDefValues.Title.TitleButton = True\n"
+                          "      DropDownBox.Columns = <\n"
+                          "        item\n"
+                          "          FieldName = 'NAME'\n"
+                          "        end\n"
+                          "        item\n"
+                          "          FieldName = 'CODE'\n"
+                          "        end>\n"
+                          "      DropDownBox.Options = [dgTitles, dgColLines]\n"
+                          "      DropDownBox.SortLocal = True\n"
+                          "      DropDownBox.SpecRow.CellsText = '(none)'\n"
+                          "      DropDownBox.SpecRow.Visible = True\n"
+                          "    end>\n"
+                          "end\n"));
     auto* grid = dynamic_cast<TDBGridGx*>(read.get());
     ASSERT_NE(grid, nullptr);
     ASSERT_EQ(grid->Columns().Count(), 1);
@@ -134,4 +135,3 @@ TEST_F(GridFormData, TheSpecialRowsValueReadsAndWritesEveryKind)
 }
 
 } // namespace
-

@@ -110,7 +110,8 @@ TEST_F(ImportTest, ACarriageReturnWithoutLineFeedRefusesTheWholeText)
 {
     EXPECT_EQ(ImportError(TDBGridGxImportAsText::Create, "A\t1\r\nB\rC"),
               "TDBGridGxImportAsText.CheckState: Invalid text format");
-    EXPECT_EQ(ImportError(TDBGridGxImportAsText::Create, "A\r"), "TDBGridGxImportAsText.CheckState: Invalid text format");
+    EXPECT_EQ(ImportError(TDBGridGxImportAsText::Create, "A\r"),
+              "TDBGridGxImportAsText.CheckState: Invalid text format");
     EXPECT_EQ(Stored(), People);
     EXPECT_FALSE(m_query->ControlsDisabled());
 }
@@ -124,14 +125,14 @@ TEST_F(ImportTest, DamagedVcldbifIsRefusedAndChangesNothing)
         "",
         "VCLDBI",
         "VCLDBJ\x01" + Int32(3) + std::string("\x01\x00\x01\x00\x01\x00", 6) + goodFirst,
-        header + Int32(3) + std::string("\x01", 1),                  // descriptors cut short
-        header + Int32(0) + goodFirst + goodFirst,                   // no columns, yet values
-        header + Int32(-5) + goodFirst,                              // negative count
-        header + Int32(0x7FFFFFFF) + std::string("\x01\x00", 2),    // a count the data cannot hold
-        threeColumns + "\x05" + Int32(0x7FFFFFFF) + "abc",           // a huge string length
-        threeColumns + "\x06" + Int32(-1) + "abc",                   // a negative one
-        threeColumns + goodFirst + "\x04" + "\x01\x02",              // a double cut short mid-row
-        threeColumns + goodFirst + "\x03" + Int32(7),                // no tag after the row's 2nd value
+        header + Int32(3) + std::string("\x01", 1),              // descriptors cut short
+        header + Int32(0) + goodFirst + goodFirst,               // no columns, yet values
+        header + Int32(-5) + goodFirst,                          // negative count
+        header + Int32(0x7FFFFFFF) + std::string("\x01\x00", 2), // a count the data cannot hold
+        threeColumns + "\x05" + Int32(0x7FFFFFFF) + "abc",       // a huge string length
+        threeColumns + "\x06" + Int32(-1) + "abc",               // a negative one
+        threeColumns + goodFirst + "\x04" + "\x01\x02",          // a double cut short mid-row
+        threeColumns + goodFirst + "\x03" + Int32(7),            // no tag after the row's 2nd value
     };
     for (const std::string& bytes : cases) {
         ResetPeople();
@@ -161,12 +162,13 @@ TEST_F(ImportTest, AFieldThatRefusesItsValueAsksWhetherToGoOn)
         ResetPeople();
         m_grid->SetCurrentColumn(&Column(1));
         std::vector<std::string> questions;
-        SetMessageDlgHandler([&](const std::string& text, const std::string&, TMsgDlgType type, TMsgDlgButtons buttons) {
-            questions.push_back(text);
-            EXPECT_EQ(type, mtError);
-            EXPECT_EQ(buttons, (TMsgDlgButtons{mbYes, mbNo, mbAll}));
-            return c.answer;
-        });
+        SetMessageDlgHandler(
+            [&](const std::string& text, const std::string&, TMsgDlgType type, TMsgDlgButtons buttons) {
+                questions.push_back(text);
+                EXPECT_EQ(type, mtError);
+                EXPECT_EQ(buttons, (TMsgDlgButtons{mbYes, mbNo, mbAll}));
+                return c.answer;
+            });
         bool aborted = false;
         try {
             Import(TDBGridGxImportAsText::Create, "x\t1\r\ny\t2");

@@ -11,12 +11,12 @@ struct LocateCase {
     const char* Name;
     int StartRecord;
     const char* StartField;
-    const char* FieldName;  // searched column; "" for the current one
+    const char* FieldName; // searched column; "" for the current one
     const char* Text;
     int Options;
     TLocateTextDirectionGx Direction;
     TLocateTextMatchTypeGx Match;
-    int FoundRecord;  // 0: not found, and the grid stays where it was
+    int FoundRecord; // 0: not found, and the grid stays where it was
     const char* FoundField;
 };
 

@@ -22,8 +22,9 @@
 
 namespace {
 
-constexpr const char* Schema = "CREATE TABLE CITY (CODE INTEGER, NAME TEXT(80));"
-                               "CREATE TABLE PERSON (ID INTEGER PRIMARY KEY AUTOINCREMENT, NAME TEXT(20), CITY_ID INTEGER);";
+constexpr const char* Schema =
+    "CREATE TABLE CITY (CODE INTEGER, NAME TEXT(80));"
+    "CREATE TABLE PERSON (ID INTEGER PRIMARY KEY AUTOINCREMENT, NAME TEXT(20), CITY_ID INTEGER);";
 
 // A 40-character name of two-byte characters, and one of plain letters.
 const std::string LongWideName = [] {
@@ -708,9 +709,8 @@ protected:
         m_popup = new TPopupDataGridGx(m_other);
         Bind(*m_popup, true);
         m_popup->SetRowsShown(4);
-        m_popup->SetOnCloseUp(TCloseUpEventGx::FromFunction([this](TObject*, bool accept) {
-            m_closes.push_back(accept);
-        }));
+        m_popup->SetOnCloseUp(
+            TCloseUpEventGx::FromFunction([this](TObject*, bool accept) { m_closes.push_back(accept); }));
         m_popup->SetOnUserKeyValueChange(TNotifyEvent::FromFunction([this](TObject*) { ++m_userChanges; }));
         Focus(*m_other);
         const auto at = PlaceDropDownUnderEdit(*m_other, *m_popup, ddaLeft);

@@ -2,7 +2,6 @@
 
 #include "tests/support/windows/HeadlessWindows.h"
 
-
 namespace {
 
 std::unique_ptr<TADOQuery> Query(const TempDir& dir, const std::string& sql)
@@ -18,7 +17,8 @@ std::unique_ptr<TADOQuery> Query(const TempDir& dir, const std::string& sql)
 void GridToolsFixture::SetUp()
 {
     m_display = &SelectHeadlessDisplay();
-    Application->SetShowExceptionHook([this](const std::string& text, const std::string&) { m_errors.push_back(text); });
+    Application->SetShowExceptionHook(
+        [this](const std::string& text, const std::string&) { m_errors.push_back(text); });
     (void)Query(m_dir, "CREATE TABLE P (ID INTEGER PRIMARY KEY, NAME TEXT(20), CITY TEXT(20))")->ExecSQL();
     (void)Query(m_dir, "INSERT INTO P VALUES (1, 'Anna', 'Paris'), (2, 'Bob', 'London'), (3, 'anna-maria', 'Oslo'),"
                        " (4, 'Carl', 'Paris'), (5, 'Dana', 'Annapolis')")

@@ -3,9 +3,11 @@
 void ImpExpFixture::SetUp()
 {
     m_display = &SelectHeadlessDisplay();
-    Application->SetShowExceptionHook([this](const std::string& text, const std::string&) { m_errors.push_back(text); });
+    Application->SetShowExceptionHook(
+        [this](const std::string& text, const std::string&) { m_errors.push_back(text); });
     Exec("CREATE TABLE P (ID INTEGER PRIMARY KEY, NAME TEXT(20), NUM INTEGER, AMOUNT FLOAT)");
-    Exec("INSERT INTO P VALUES (1, 'Ann', 10, 1.5), (2, 'Bo \"Boss\"', 20, 2.25), (3, 'Cy;' || char(9) || 'Dee', 30, NULL)");
+    Exec(
+        "INSERT INTO P VALUES (1, 'Ann', 10, 1.5), (2, 'Bo \"Boss\"', 20, 2.25), (3, 'Cy;' || char(9) || 'Dee', 30, NULL)");
     m_form = std::make_unique<TForm>(nullptr);
     m_form->SetBounds(20, 20, 460, 300);
     m_source = std::make_unique<TDataSource>(nullptr);
@@ -29,15 +31,9 @@ void ImpExpFixture::TearDown()
     EXPECT_TRUE(m_errors.empty()) << m_errors.front();
 }
 
-void ImpExpFixture::Pump()
-{
-    Application->ProcessMessages();
-}
+void ImpExpFixture::Pump() { Application->ProcessMessages(); }
 
-void ImpExpFixture::Exec(const std::string& sql) const
-{
-    (void)Query(sql)->ExecSQL();
-}
+void ImpExpFixture::Exec(const std::string& sql) const { (void)Query(sql)->ExecSQL(); }
 
 std::unique_ptr<TADOQuery> ImpExpFixture::Query(const std::string& sql) const
 {

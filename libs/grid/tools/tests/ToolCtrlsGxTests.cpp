@@ -3,11 +3,11 @@
 #include "libs/grid/tools/toolctrls/ToolCtrlsGxButtons.h"
 #include "platform/classlib/forms/graphics/GraphicsBitmap.h"
 #include "platform/classlib/forms/graphics/GraphicsCanvas.h"
+#include "platform/winapi/devices/VisualStyleSetting.h"
 #include "platform/winapi/gdi/Gdi.h"
 #include "platform/winapi/gdi/GdiOwners.h"
 #include "platform/winapi/gdi/MemoryDC.h"
 #include "platform/winapi/gdi/SysColors.h"
-#include "platform/winapi/devices/VisualStyleSetting.h"
 #include "platform/winapi/theme/UxTheme.h"
 #include "tests/support/windows/HeadlessWindows.h"
 
@@ -42,10 +42,7 @@ protected:
 // A face painted into a bitmap of its own, for its pixels.
 class PaintedFace {
 public:
-    PaintedFace(int width, int height)
-        : m_bitmap(ScreenBitmap(width, height)), m_dc(nullptr, m_bitmap.Get())
-    {
-    }
+    PaintedFace(int width, int height) : m_bitmap(ScreenBitmap(width, height)), m_dc(nullptr, m_bitmap.Get()) {}
     static HBITMAP ScreenBitmap(int width, int height)
     {
         const HDC screen = GetDC(nullptr);
@@ -123,7 +120,7 @@ TEST_F(EditButtons, APressedSpinHalfShowsSunkenWhileTheOtherStaysRaised)
     const std::uint32_t raisedEdge = Shown(*m_button, POINT{0, 0});
     Press(*m_button, POINT{8, 3}, true);
     Pump();
-    EXPECT_NE(Shown(*m_button, POINT{0, 0}), raisedEdge); // the upper half went down
+    EXPECT_NE(Shown(*m_button, POINT{0, 0}), raisedEdge);  // the upper half went down
     EXPECT_EQ(Shown(*m_button, POINT{0, 10}), raisedEdge); // the lower half did not
     Press(*m_button, POINT{8, 3}, false);
     Pump();
@@ -142,7 +139,8 @@ TEST_F(EditButtons, AnActiveFlatGlyphButtonKeepsItsOwnEdgeOnlyInTheClassicLook)
         SetVisualStyleSetting({.active = themed});
         m_button->Invalidate();
         Pump();
-        EXPECT_EQ(Shown(*m_button, POINT{0, 0}), themed ? RgbOf(RGB(10, 200, 30)) : RgbOf(GetSysColor(COLOR_BTNHIGHLIGHT)))
+        EXPECT_EQ(Shown(*m_button, POINT{0, 0}),
+                  themed ? RgbOf(RGB(10, 200, 30)) : RgbOf(GetSysColor(COLOR_BTNHIGHLIGHT)))
             << (themed ? "in the style" : "classic");
     }
     ResetVisualStyleSetting();
@@ -291,10 +289,11 @@ TEST_F(ThemedButtonFaces, MarksStandOnAPushButtonOrFlatOnAToolBarButton)
         int part;
         int state;
     };
-    for (const Case& c : {Case{"ellipsis", ebfEllipsis, {false, false, true}, L"BUTTON", BP_PUSHBUTTON, PBS_NORMAL},
-                          Case{"flat ellipsis", ebfEllipsis, {true, false, true}, L"TOOLBAR", TP_BUTTON, TS_NORMAL},
-                          Case{"active flat plus", ebfPlus, {true, true, true}, L"TOOLBAR", TP_BUTTON, TS_HOT},
-                          Case{"disabled minus", ebfMinus, {false, false, false}, L"BUTTON", BP_PUSHBUTTON, PBS_DISABLED}}) {
+    for (const Case& c :
+         {Case{"ellipsis", ebfEllipsis, {false, false, true}, L"BUTTON", BP_PUSHBUTTON, PBS_NORMAL},
+          Case{"flat ellipsis", ebfEllipsis, {true, false, true}, L"TOOLBAR", TP_BUTTON, TS_NORMAL},
+          Case{"active flat plus", ebfPlus, {true, true, true}, L"TOOLBAR", TP_BUTTON, TS_HOT},
+          Case{"disabled minus", ebfMinus, {false, false, false}, L"BUTTON", BP_PUSHBUTTON, PBS_DISABLED}}) {
         SCOPED_TRACE(c.what);
         PaintedFace painted(17, 20);
         PaintEditButtonFace(painted.Dc(), whole, parent, c.kind, ppNone, c.look);
@@ -373,8 +372,8 @@ TEST(CheckBoxPlace, TheBoxIsClampedToTheCellAndPlacedByAlignment)
     };
     for (const Case& c : cases) {
         const RECT placed = PlaceCheckBoxRect(c.Cell, c.Horz, c.Vert);
-        EXPECT_TRUE(EqualRect(&placed, &c.Expected)) << placed.left << "," << placed.top << "," << placed.right << ","
-                                                      << placed.bottom;
+        EXPECT_TRUE(EqualRect(&placed, &c.Expected))
+            << placed.left << "," << placed.top << "," << placed.right << "," << placed.bottom;
     }
     EXPECT_EQ(EditButtonHeightForWidth(13, true), 20);
     EXPECT_EQ(EditButtonHeightForWidth(13, false), 13);
@@ -437,12 +436,12 @@ TEST(ToolValues, VariantsCompareByValueAndArraysByBoundsAndElements)
         {Variant("a"), Variant("b"), false},
         {numbers, VarArrayOf({Variant(1), Variant("two")}), true},
         {numbers, VarArrayOf({Variant(1), Variant("three")}), false},
-        {numbers, shifted, false},           // equal elements, other bounds
-        {numbers, Variant(1), false},        // an array against a single value
-        {Unassigned(), Null(), false},       // Empty against Null
+        {numbers, shifted, false},     // equal elements, other bounds
+        {numbers, Variant(1), false},  // an array against a single value
+        {Unassigned(), Null(), false}, // Empty against Null
         {Unassigned(), Unassigned(), true},
         {Null(), Null(), true},
-        {Variant("x"), Variant(3), false},   // a failing conversion counts as unequal
+        {Variant("x"), Variant(3), false}, // a failing conversion counts as unequal
     };
     for (const Case& c : cases)
         EXPECT_EQ(VariantsEqual(c.A, c.B), c.Equal) << VarToStr(c.A) << " / " << VarToStr(c.B);
@@ -492,11 +491,11 @@ TEST(TreeLines, DotsLineUpByPhaseAndTheBoxShowsPlusOrMinus)
         // A collapsed node (plus) with lines above and below: centre (10, 10), box 8 x 8.
         TreeCanvas tree;
         DrawTreeLines(tree.Canvas(), TRect{0, 0, 20, 20}, 3, false, 1.0, 1.0, false);
-        EXPECT_EQ(tree.At(6, 10), shadow);                      // the box's left side
+        EXPECT_EQ(tree.At(6, 10), shadow);                         // the box's left side
         EXPECT_EQ(tree.At(10, 10), GetSysColor(COLOR_WINDOWTEXT)); // the cross
         EXPECT_EQ(tree.At(10, 8), GetSysColor(COLOR_WINDOWTEXT));  // its vertical bar
-        EXPECT_EQ(tree.At(10, 0), shadow);                      // the line up
-        EXPECT_EQ(tree.At(18, 10), shadow);                     // the connector to the right
+        EXPECT_EQ(tree.At(10, 0), shadow);                         // the line up
+        EXPECT_EQ(tree.At(18, 10), shadow);                        // the connector to the right
     }
     {
         // Expanded (minus) without the line below; an elbow from above.

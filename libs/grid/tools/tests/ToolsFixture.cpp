@@ -19,7 +19,8 @@ std::pair<HWND, POINT> WindowPoint(TControl& control, POINT client)
 void ToolsFixture::SetUp()
 {
     m_display = &SelectHeadlessDisplay();
-    Application->SetShowExceptionHook([this](const std::string& text, const std::string&) { m_errors.push_back(text); });
+    Application->SetShowExceptionHook(
+        [this](const std::string& text, const std::string&) { m_errors.push_back(text); });
     m_form = std::make_unique<TForm>(nullptr);
     m_form->SetBounds(20, 20, 460, 380);
     m_form->Show();

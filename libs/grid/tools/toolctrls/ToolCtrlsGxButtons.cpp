@@ -248,7 +248,8 @@ bool TEditButtonControlGx::PaintGlyphOnLookFace()
 {
     const HDC dc = Canvas()->Handle();
     const RECT face{0, 0, Width(), Height()};
-    if (!PaintLookEditButton(LookWindow(), dc, face, ebsGlyphGx, {Enabled(), IsDown() ? ppUpperOrWhole : ppNone, m_hotPart}))
+    if (!PaintLookEditButton(LookWindow(), dc, face, ebsGlyphGx,
+                             {Enabled(), IsDown() ? ppUpperOrWhole : ppNone, m_hotPart}))
         return false;
     TButtonGlyph glyph{TNotifyEvent{}};
     glyph.SetGlyph(Glyph());

@@ -251,7 +251,7 @@ void TPopupListboxGx::SetExternalItems(TStrings* items)
     SetStyle(lbVirtualOwnerDraw);
     SetOnData(TLBGetDataEvent::FromFunction([this](TWinControl*, int index, std::string& text) {
         text = m_externalItems && index >= 0 && index < m_externalItems->Count() ? m_externalItems->Strings(index)
-                                                                                : std::string();
+                                                                                 : std::string();
     }));
     SetCount(items->Count());
 }
@@ -270,10 +270,7 @@ int TPopupListboxGx::FontLineHeight(TControl& control)
 
 int TPopupListboxGx::FrameHeight() const { return 2 * FrameWidth; }
 
-void TPopupListboxGx::FitRowCount(int rows)
-{
-    SetHeight(std::max(rows, 1) * ItemHeight() + FrameHeight());
-}
+void TPopupListboxGx::FitRowCount(int rows) { SetHeight(std::max(rows, 1) * ItemHeight() + FrameHeight()); }
 
 // Whole rows only, and never smaller than a scroll-bar square.
 void TPopupListboxGx::SetBounds(int left, int top, int width, int height)

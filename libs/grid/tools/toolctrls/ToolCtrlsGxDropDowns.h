@@ -7,8 +7,8 @@
 #include "platform/classlib/forms/stdctrls/StdCtrlsListBox.h"
 #include "platform/classlib/forms/stdctrls/StdCtrlsScrollBar.h"
 
-#include <memory>
 #include <functional>
+#include <memory>
 #include <string>
 
 // The lists an editor drops down under itself and the size grip that lets the user resize them.

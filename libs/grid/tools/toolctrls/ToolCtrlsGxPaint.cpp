@@ -2,11 +2,11 @@
 
 #include "libs/grid/core/painting/StylePartGx.h"
 
+#include "platform/winapi/devices/VisualStyleSetting.h"
 #include "platform/winapi/gdi/DrawHelpers.h"
 #include "platform/winapi/gdi/Gdi.h"
 #include "platform/winapi/gdi/GdiOwners.h"
 #include "platform/winapi/gdi/MemoryDC.h"
-#include "platform/winapi/devices/VisualStyleSetting.h"
 #include "platform/winapi/gdi/SysColors.h"
 #include "platform/winapi/theme/UxTheme.h"
 
@@ -75,13 +75,21 @@ HBITMAP CachedFaceBitmap(const FaceKey& key)
 void PaintFace(HDC dc, RECT rect, TEditButtonFaceKind kind, int half, bool pressed, TButtonFaceState look,
                TCheckBoxFaceState check)
 {
-    const FaceKey key{std::max<int>(rect.right - rect.left, 0), std::max<int>(rect.bottom - rect.top, 0), kind, look.Flat,
-                      pressed, look.Active, look.Enabled, half, check,
+    const FaceKey key{std::max<int>(rect.right - rect.left, 0),
+                      std::max<int>(rect.bottom - rect.top, 0),
+                      kind,
+                      look.Flat,
+                      pressed,
+                      look.Active,
+                      look.Enabled,
+                      half,
+                      check,
                       ThemesOn() ? CurrentVisualStyleSetting().colorName : std::string()};
     if (key.Width == 0 || key.Height == 0)
         return;
     const MemoryDC memory(dc, CachedFaceBitmap(key));
-    (void)StretchBlt(dc, rect.left, rect.top, key.Width, key.Height, memory.Handle(), 0, 0, key.Width, key.Height, SRCCOPY);
+    (void)StretchBlt(dc, rect.left, rect.top, key.Width, key.Height, memory.Handle(), 0, 0, key.Width, key.Height,
+                     SRCCOPY);
 }
 
 void FillWith(HDC dc, RECT rect, COLORREF color)
@@ -207,7 +215,8 @@ void DrawPlusMinusFace(HDC dc, RECT rect, bool plus, bool pressed, TButtonFaceSt
     DrawMarks(look.Enabled, [&](int offset, COLORREF color) {
         FillWith(dc, RECT{left + offset, top + offset, left + length + offset, top + thickness + offset}, color);
         if (plus)
-            FillWith(dc, RECT{barLeft + offset, barTop + offset, barLeft + thickness + offset, barTop + length + offset},
+            FillWith(dc,
+                     RECT{barLeft + offset, barTop + offset, barLeft + thickness + offset, barTop + length + offset},
                      color);
     });
 }
@@ -226,8 +235,10 @@ void DrawSpinArrowFace(HDC dc, RECT rect, bool up, bool pressed, TButtonFaceStat
     DrawMarks(look.Enabled, [&](int offset, COLORREF color) {
         for (int row = 0; row < rows; ++row) {
             const int half = up ? row : rows - 1 - row;
-            FillWith(dc, RECT{centre - half + offset, top + row + offset, centre + half + 1 + offset, top + row + 1 + offset},
-                     color);
+            FillWith(
+                dc,
+                RECT{centre - half + offset, top + row + offset, centre + half + 1 + offset, top + row + 1 + offset},
+                color);
         }
     });
 }
@@ -237,13 +248,15 @@ void DrawCheckBoxFace(HDC dc, RECT rect, TCheckBoxFaceState state, bool pressed,
     RECT box = SquareIn(rect);
     if (themed) {
         // The style's box in the state's column (unchecked, checked, mixed), normal or disabled.
-        const int column = state == cfsChecked ? CBS_CHECKEDNORMAL : state == cfsGrayed ? CBS_MIXEDNORMAL : CBS_UNCHECKEDNORMAL;
+        const int column = state == cfsChecked  ? CBS_CHECKEDNORMAL
+                           : state == cfsGrayed ? CBS_MIXEDNORMAL
+                                                : CBS_UNCHECKEDNORMAL;
         DrawThemedPart(dc, L"BUTTON", BP_CHECKBOX, column + (look.Enabled ? 0 : CBS_UNCHECKEDDISABLED - 1), box);
         return;
     }
     const UINT flags = DFCS_BUTTONCHECK | (state == cfsChecked ? DFCS_CHECKED : 0) |
-                       (state == cfsGrayed ? DFCS_CHECKED | DFCS_BUTTON3STATE : 0) | (look.Enabled ? 0 : DFCS_INACTIVE) |
-                       (pressed ? DFCS_PUSHED : 0);
+                       (state == cfsGrayed ? DFCS_CHECKED | DFCS_BUTTON3STATE : 0) |
+                       (look.Enabled ? 0 : DFCS_INACTIVE) | (pressed ? DFCS_PUSHED : 0);
     if (!look.Flat) {
         (void)DrawFrameControl(dc, &box, DFC_BUTTON, flags);
         return;

@@ -43,8 +43,8 @@ void DrawConnectors(TCanvas& canvas, const TRect& rect, int kind, TPoint centre,
         DrawDottedLine(canvas, centre, rect.bottom - centre.y, phase, false);
 }
 
-void DrawExpandBox(TCanvas& canvas, const TRect& rect, int kind, TPoint centre, bool shift, double vScale, double hScale,
-                   bool phase)
+void DrawExpandBox(TCanvas& canvas, const TRect& rect, int kind, TPoint centre, bool shift, double vScale,
+                   double hScale, bool phase)
 {
     const int halfWidth = static_cast<int>(std::lround(4 * hScale));
     const int halfHeight = static_cast<int>(std::lround(4 * vScale));

@@ -11,10 +11,7 @@ public:
     {
         SetName(name);
     }
-    ~Watcher() override
-    {
-        m_log.push_back("free " + Name() + (IsDestroying() ? "" : " (not marked)"));
-    }
+    ~Watcher() override { m_log.push_back("free " + Name() + (IsDestroying() ? "" : " (not marked)")); }
 
 protected:
     void Notification(TComponent* component, TOperation operation) override

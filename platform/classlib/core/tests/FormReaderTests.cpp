@@ -231,7 +231,8 @@ end)"));
 
 TEST_F(FormReaderTest, ReferencesIntoAnotherFormGoThroughTheGlobalFinder)
 {
-    std::unique_ptr<TComponent> other(ReadComponentText("object Other: TTestForm\n  object Edit: TTestControl\n  end\nend"));
+    std::unique_ptr<TComponent> other(
+        ReadComponentText("object Other: TTestForm\n  object Edit: TTestControl\n  end\nend"));
     const int cookie = RegisterFindGlobalComponent(
         [&](std::string_view name) { return SameText(name, "Other") ? other.get() : nullptr; });
     std::unique_ptr<TComponent> root(ReadComponentText("object F: TTestForm\n  Buddy = Other.Edit\nend"));
@@ -251,7 +252,8 @@ TEST_F(FormReaderTest, DefinedPropertyReaderUsesTheValueApi)
             members.push_back(member);
         return true;
     });
-    std::unique_ptr<TComponent> root(ReadComponentText("object C: TTestControl\n  Font.Style = [tsBold, tsUnderline]\nend"));
+    std::unique_ptr<TComponent> root(
+        ReadComponentText("object C: TTestControl\n  Font.Style = [tsBold, tsUnderline]\nend"));
     UnregisterReadInterceptor(cookie);
     EXPECT_EQ(members, (std::vector<std::string>{"tsBold", "tsUnderline"}));
 }

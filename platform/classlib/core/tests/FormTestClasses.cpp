@@ -111,9 +111,7 @@ void TTestItem::Assign(const TPersistent* source)
 // ---- TTestControl ----------------------------------------------------------------------------
 
 TTestControl::TTestControl(TComponent* owner)
-    : TComponent(owner),
-      m_font(std::make_unique<TTestFont>()),
-      m_lines(std::make_unique<TStringList>()),
+    : TComponent(owner), m_font(std::make_unique<TTestFont>()), m_lines(std::make_unique<TStringList>()),
       m_items(std::make_unique<TOwnedCollection>(this, TTestItem::StaticClass()))
 {
 }
@@ -172,7 +170,8 @@ void TTestControl::DefineProperties(TFiler& filer)
 {
     TComponent::DefineProperties(filer);
     // An obsolete name older form data still carries; read, never written.
-    filer.DefineProperty("OldWidth", [this](TReader& reader) { m_width = reader.ReadInteger(); }, nullptr, false);
+    filer.DefineProperty(
+        "OldWidth", [this](TReader& reader) { m_width = reader.ReadInteger(); }, nullptr, false);
     filer.DefineProperty(
         "Weights",
         [this](TReader& reader) {

@@ -15,20 +15,19 @@ namespace {
 
 // A realistic shipped file: comments, blank lines, odd spacing, CR LF endings, a key before any
 // section, a duplicate key, a quoted value and no line break at the very end.
-const std::string Shipped =
-    "; driver tool settings\r\n"
-    "orphan=1\r\n"
-    "\r\n"
-    "[AutoInstall]\r\n"
-    "  Automatic_Install =  N  \r\n"
-    "Silent_Install=N\r\n"
-    "Silent_Install=duplicate\r\n"
-    "; trailing comment of the section\r\n"
-    "\r\n"
-    "[ Drivers ]\r\n"
-    "Uncompressed_Driver_Location=\"C:\\Drivers\"\r\n"
-    "Other = 'quoted'\r\n"
-    "[Empty]";
+const std::string Shipped = "; driver tool settings\r\n"
+                            "orphan=1\r\n"
+                            "\r\n"
+                            "[AutoInstall]\r\n"
+                            "  Automatic_Install =  N  \r\n"
+                            "Silent_Install=N\r\n"
+                            "Silent_Install=duplicate\r\n"
+                            "; trailing comment of the section\r\n"
+                            "\r\n"
+                            "[ Drivers ]\r\n"
+                            "Uncompressed_Driver_Location=\"C:\\Drivers\"\r\n"
+                            "Other = 'quoted'\r\n"
+                            "[Empty]";
 
 std::vector<std::string> Items(const TStrings& list)
 {
@@ -63,24 +62,23 @@ TEST(IniText, EditsTouchOnlyTheirOwnLines)
     ASSERT_TRUE(text.SetValue("AutoInstall", "New_Key", "1"));
     ASSERT_TRUE(text.SetValue("Empty", "First", "x"));
     ASSERT_TRUE(text.SetValue("Install", "Path", "/home/u/Modem"));
-    EXPECT_EQ(text.Text(),
-              "; driver tool settings\r\n"
-              "orphan=1\r\n"
-              "\r\n"
-              "[AutoInstall]\r\n"
-              "  Automatic_Install =  Y\r\n"
-              "Silent_Install=Y\r\n"
-              "Silent_Install=duplicate\r\n"
-              "New_Key=1\r\n"
-              "; trailing comment of the section\r\n"
-              "\r\n"
-              "[ Drivers ]\r\n"
-              "Uncompressed_Driver_Location=/opt/drivers\r\n"
-              "Other = 'quoted'\r\n"
-              "[Empty]\r\n"
-              "First=x\r\n"
-              "[Install]\r\n"
-              "Path=/home/u/Modem");
+    EXPECT_EQ(text.Text(), "; driver tool settings\r\n"
+                           "orphan=1\r\n"
+                           "\r\n"
+                           "[AutoInstall]\r\n"
+                           "  Automatic_Install =  Y\r\n"
+                           "Silent_Install=Y\r\n"
+                           "Silent_Install=duplicate\r\n"
+                           "New_Key=1\r\n"
+                           "; trailing comment of the section\r\n"
+                           "\r\n"
+                           "[ Drivers ]\r\n"
+                           "Uncompressed_Driver_Location=/opt/drivers\r\n"
+                           "Other = 'quoted'\r\n"
+                           "[Empty]\r\n"
+                           "First=x\r\n"
+                           "[Install]\r\n"
+                           "Path=/home/u/Modem");
 }
 
 TEST(IniText, NewLinesFollowTheFilesLineEnding)
@@ -103,15 +101,14 @@ TEST(IniText, DeleteAndErase)
     EXPECT_EQ(text.Value("AutoInstall", "Silent_Install"), std::nullopt);
     EXPECT_TRUE(text.EraseSection("drivers"));
     EXPECT_FALSE(text.HasSection("Drivers"));
-    EXPECT_EQ(text.Text(),
-              "; driver tool settings\r\n"
-              "orphan=1\r\n"
-              "\r\n"
-              "[AutoInstall]\r\n"
-              "  Automatic_Install =  N  \r\n"
-              "; trailing comment of the section\r\n"
-              "\r\n"
-              "[Empty]");
+    EXPECT_EQ(text.Text(), "; driver tool settings\r\n"
+                           "orphan=1\r\n"
+                           "\r\n"
+                           "[AutoInstall]\r\n"
+                           "  Automatic_Install =  N  \r\n"
+                           "; trailing comment of the section\r\n"
+                           "\r\n"
+                           "[Empty]");
     // Removing the last line keeps the file without a final line break.
     EXPECT_TRUE(text.EraseSection("Empty"));
     EXPECT_EQ(text.Text().substr(text.Text().size() - 9), "section\r\n");

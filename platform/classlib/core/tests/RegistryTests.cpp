@@ -20,7 +20,8 @@ const std::string ThemeFile = "\\Software\\Microsoft\\Windows\\CurrentVersion";
 
 std::string Upper(std::string text)
 {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     return text;
 }
 
@@ -45,7 +46,8 @@ std::string FindNameByCom(const std::string& port)
     registry.GetKeyNames(instances);
     for (const auto& instance : Items(instances)) {
         registry.CloseKey();
-        if (registry.OpenKeyReadOnly(ModemAtKey + instance + "\\Device Parameters") && registry.ReadString("PortName") == port) {
+        if (registry.OpenKeyReadOnly(ModemAtKey + instance + "\\Device Parameters") &&
+            registry.ReadString("PortName") == port) {
             registry.CloseKey();
             return registry.OpenKeyReadOnly(ModemAtKey + instance) ? registry.ReadString("FriendlyName") : "";
         }
@@ -65,7 +67,8 @@ std::vector<std::pair<std::string, std::string>> ModemPorts()
     for (const auto& name : Items(names)) {
         const auto data = Upper(registry.ReadString(name));
         std::string lower = name;
-        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        std::transform(lower.begin(), lower.end(), lower.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
         if (lower.size() >= 13 && lower.substr(8, 5) == "qcusb" && data.rfind("COM", 0) == 0)
             numbers.Add((data.size() == 4 ? "0" : "") + data.substr(3));
     }
@@ -91,8 +94,8 @@ int CountUninstalledInterfaces()
         registry.GetKeyNames(instances);
         for (const auto& instance : Items(instances)) {
             registry.CloseKey();
-            if (registry.OpenKeyReadOnly(key + instance) && Upper(registry.ReadString("DeviceDesc")) == "DATA INTERFACE"
-                && registry.ReadString("Driver").empty())
+            if (registry.OpenKeyReadOnly(key + instance) &&
+                Upper(registry.ReadString("DeviceDesc")) == "DATA INTERFACE" && registry.ReadString("Driver").empty())
                 ++count;
         }
     }
@@ -105,7 +108,8 @@ TEST(TRegistry, ProgramsFindThePluggedModemsAtPort)
     EXPECT_TRUE(ModemPorts().empty());
 
     devices.AddModem("1-2", "");
-    EXPECT_EQ(ModemPorts(), (std::vector<std::pair<std::string, std::string>>{{"COM3", "Qualcomm CDMA Technologies MSM (COM3)"}}));
+    EXPECT_EQ(ModemPorts(),
+              (std::vector<std::pair<std::string, std::string>>{{"COM3", "Qualcomm CDMA Technologies MSM (COM3)"}}));
     EXPECT_EQ(CountUninstalledInterfaces(), 1);
 
     devices.RemoveDevice("1-2");
@@ -113,7 +117,8 @@ TEST(TRegistry, ProgramsFindThePluggedModemsAtPort)
     EXPECT_EQ(CountUninstalledInterfaces(), 0);
 
     devices.AddModem("1-3", "option"); // plugged in again, now with every driver
-    EXPECT_EQ(ModemPorts(), (std::vector<std::pair<std::string, std::string>>{{"COM3", "Qualcomm CDMA Technologies MSM (COM3)"}}));
+    EXPECT_EQ(ModemPorts(),
+              (std::vector<std::pair<std::string, std::string>>{{"COM3", "Qualcomm CDMA Technologies MSM (COM3)"}}));
     EXPECT_EQ(CountUninstalledInterfaces(), 0);
 }
 
@@ -121,10 +126,10 @@ TEST(TRegistry, ProgramsFindAnOverlayModemOnTwoPortsInNumberOrder)
 {
     FakeDevices devices;
     devices.WriteOverlay("[usb]\n"
-                       "COM12=/dev/pts/2 05c6:3197:00 Modem B\n"
-                       "COM4=/dev/pts/1 05c6:3197:00 Modem A\n");
+                         "COM12=/dev/pts/2 05c6:3197:00 Modem B\n"
+                         "COM4=/dev/pts/1 05c6:3197:00 Modem A\n");
     EXPECT_EQ(ModemPorts(), (std::vector<std::pair<std::string, std::string>>{{"COM4", "Modem A (COM4)"},
-                                                                             {"COM12", "Modem B (COM12)"}}));
+                                                                              {"COM12", "Modem B (COM12)"}}));
 }
 
 TEST(TRegistry, OpensOnlyForReading)
@@ -184,7 +189,7 @@ TEST(TRegIniFile, ReadsTheThemeSchemeOrTheDefault)
     EXPECT_EQ(TRegIniFile(ThemeFile).ReadString("ThemeManager", "ColorName", "none"), "none");
 
     devices.WriteOverlay("[HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\ThemeManager]\n"
-                       "ColorName=HomeStead\n");
+                         "ColorName=HomeStead\n");
     const TRegIniFile ini(ThemeFile);
     EXPECT_EQ(ini.ReadString("ThemeManager", "ColorName", ""), "HomeStead");
     EXPECT_EQ(ini.ReadString("ThemeManager", "DllName", "none"), "none");

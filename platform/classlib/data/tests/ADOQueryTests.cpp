@@ -1,10 +1,10 @@
+#include "apps/modem/ModemSchema.h"
+#include "platform/classlib/core/FormReader.h"
+#include "platform/classlib/core/StringLists.h"
 #include "platform/classlib/data/ADODB.h"
 #include "platform/classlib/data/DBDataSource.h"
-#include "platform/classlib/core/FormReader.h"
-#include "apps/modem/ModemSchema.h"
 #include "platform/classlib/data/DatabaseSchema.h"
 #include "platform/classlib/data/SqliteDatabase.h"
-#include "platform/classlib/core/StringLists.h"
 #include "platform/rtl/Strings.h"
 #include "tests/support/TempDir.h"
 
@@ -55,14 +55,14 @@ protected:
 
 using Names = std::vector<std::string>;
 
-}  // namespace
+} // namespace
 
 TEST_F(ModemDatabase, MissingFileIsCreatedWithTheEightTables)
 {
     for (const char* sql : {"SELECT * FROM PB ORDER BY NAME ASC", "SELECT * FROM IB ORDER BY R, DT DESC",
-                            "SELECT * FROM OB ORDER BY DT DESC", "SELECT * FROM SB ORDER BY DT DESC", "SELECT * FROM TP",
-                            "SELECT * FROM CI ORDER BY DT DESC", "SELECT * FROM CO ORDER BY DT DESC",
-                            "SELECT * FROM CM ORDER BY DT DESC"}) {
+                            "SELECT * FROM OB ORDER BY DT DESC", "SELECT * FROM SB ORDER BY DT DESC",
+                            "SELECT * FROM TP", "SELECT * FROM CI ORDER BY DT DESC",
+                            "SELECT * FROM CO ORDER BY DT DESC", "SELECT * FROM CM ORDER BY DT DESC"}) {
         auto query = Query(sql);
         query->Open();
         EXPECT_TRUE(query->IsEmpty()) << sql;
@@ -183,10 +183,10 @@ TEST_F(ModemDatabase, EditDeleteAndTheCursorRules)
     pb->Post();
     EXPECT_EQ(pb->RecNo(), 2);
 
-    pb->Delete();  // the cursor goes to the next row
+    pb->Delete(); // the cursor goes to the next row
     EXPECT_EQ(pb->FieldByName("NAME")->AsString(), "c");
     pb->Last();
-    pb->Delete();  // or to the new last one
+    pb->Delete(); // or to the new last one
     EXPECT_EQ(pb->FieldByName("NAME")->AsString(), "c");
     EXPECT_FALSE(pb->Eof());
 
@@ -253,7 +253,8 @@ TEST_F(ModemDatabase, LocateAndLookupField)
     EXPECT_FALSE(pb->Locate("NAME", Variant("ADAM"), 0));
     EXPECT_TRUE(pb->Locate("NAME", Variant("ADAM"), LocateOptions({loCaseInsensitive, loPartialKey})));
     EXPECT_EQ(pb->FieldByName("NUM")->AsString(), "5552");
-    EXPECT_TRUE(pb->Locate("NAME;GROUP", VarArrayOf({Variant("zoe smith"), Variant(3)}), LocateOptions({loCaseInsensitive})));
+    EXPECT_TRUE(
+        pb->Locate("NAME;GROUP", VarArrayOf({Variant("zoe smith"), Variant(3)}), LocateOptions({loCaseInsensitive})));
     EXPECT_EQ(pb->RecNo(), 2);
 
     // Call history rows show the phonebook name through a lookup field.
@@ -309,7 +310,7 @@ struct ShownInThreeRows {
     RecordingLink link;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(ModemDatabase, BufferWindowFollowsTheLinkAndRecNoTheActiveRecord)
 {
@@ -361,7 +362,7 @@ TEST_F(ModemDatabase, RefreshReadsAgainInPlaceKeepingTheRowAndTheRowsShown)
     ShownInThreeRows shown(pb.get());
     auto& link = shown.link;
     pb->Open();
-    pb->SetRecNo(5);  // "f", shown in the last of the rows "d" to "f"
+    pb->SetRecNo(5); // "f", shown in the last of the rows "d" to "f"
     const auto name = [&] { return pb->FieldByName("NAME")->AsString(); };
     const auto deleteContact = [&](const char* contact) {
         auto writer = Query("SELECT * FROM PB");
@@ -371,7 +372,7 @@ TEST_F(ModemDatabase, RefreshReadsAgainInPlaceKeepingTheRowAndTheRowsShown)
     };
     link.Changes = 0;
 
-    AddContact("a", "1", 0);  // by another query, before the current row
+    AddContact("a", "1", 0); // by another query, before the current row
     pb->Refresh();
     EXPECT_EQ(name(), "f");
     EXPECT_EQ(pb->RecNo(), 6);
@@ -442,7 +443,8 @@ TEST_F(ModemDatabase, DataModuleFormDataOpensItsQueryOnceLoaded)
     const std::string path = m_dir.Path().string() + "\\" + std::string(ModemDatabaseFileName);
     const std::string text = "object DataModule1: TComponent\n"
                              "  object QPB: TADOQuery\n"
-                             "    ConnectionString = 'Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + path +
+                             "    ConnectionString = 'Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" +
+                             path +
                              ";Persist Security Info=True'\n"
                              "    SQL.Strings = (\n"
                              "      'SELECT * FROM PB ORDER BY NAME')\n"

@@ -1,7 +1,7 @@
+#include "platform/classlib/core/StringLists.h"
 #include "platform/classlib/data/ADODB.h"
 #include "platform/classlib/data/DBDataSource.h"
 #include "platform/classlib/data/DatabaseSchema.h"
-#include "platform/classlib/core/StringLists.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -23,11 +23,11 @@ bool Accepts(std::string_view text, const std::map<std::string, Variant>& record
 }
 
 const std::map<std::string, Variant> Contact = {
-    {"NUM", Variant("+15555551234")}, {"GROUP", Variant(2)},   {"R", Variant(true)},
+    {"NUM", Variant("+15555551234")}, {"GROUP", Variant(2)},         {"R", Variant(true)},
     {"NAME", Variant("O'Brien %*)")}, {"ADDR", Variant::MakeNull()},
 };
 
-}  // namespace
+} // namespace
 
 TEST(DBFilter, EvaluatesTheManagersFormsAndTheGeneralSyntax)
 {

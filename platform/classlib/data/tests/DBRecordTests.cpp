@@ -71,7 +71,7 @@ void ExpectChangesKeepTheOthers(TRecordValues& record, std::vector<Variant> valu
     ExpectSame(record, values);
 }
 
-}  // namespace
+} // namespace
 
 TEST(DBRecord, ValuesReadBackWithTheirTypesThroughChangesAndCopies)
 {
@@ -121,8 +121,12 @@ TEST(DBRecord, BuilderShortcutsStoreWhatTheirVariantsStore)
     builder.AddText(std::string_view("nul\0inside", 10));
     builder.Add(VarArrayOf({Variant(1), Variant("two")}));
     const TRecordValues built = builder.Take();
-    const std::vector<Variant> expected = {Variant::MakeNull(), Variant(-7),    Variant(2147483647),
-                                           Variant(true),       Variant(false), Variant(""),
+    const std::vector<Variant> expected = {Variant::MakeNull(),
+                                           Variant(-7),
+                                           Variant(2147483647),
+                                           Variant(true),
+                                           Variant(false),
+                                           Variant(""),
                                            Variant(std::string("nul\0inside", 10)),
                                            VarArrayOf({Variant(1), Variant("two")})};
     ASSERT_EQ(built.Count(), expected.size());

@@ -1,6 +1,6 @@
+#include "platform/classlib/core/StringLists.h"
 #include "platform/classlib/data/ADODB.h"
 #include "platform/classlib/data/DatabaseSchema.h"
-#include "platform/classlib/core/StringLists.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +36,7 @@ protected:
 
 using Log = std::vector<std::string>;
 
-}  // namespace
+} // namespace
 
 TEST_F(DataSetSubscriptions, SubscribersHearAfterEventsBeforeTheHandlerAndBeforeDeleteAfterIt)
 {
@@ -81,9 +81,9 @@ TEST_F(DataSetSubscriptions, ASubscriberMayEndAnotherWhileBeingCalled)
 {
     std::optional<TDataSetSubscription> second;
     const auto first = m_query->Subscribe(dnAfterOpen, TDataSetNotifyEvent::FromFunction([&](TDataSet*) {
-        m_log.push_back("first");
-        second.reset();
-    }));
+                                              m_log.push_back("first");
+                                              second.reset();
+                                          }));
     second = m_query->Subscribe(dnAfterOpen, Logger("second"));
     m_query->Open();
     EXPECT_EQ(m_log, (Log{"first"}));

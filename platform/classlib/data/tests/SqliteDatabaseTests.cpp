@@ -208,9 +208,10 @@ TEST(SchemaTablesTest, EachSchemaIsReadOnceWithItsTablesAsDeclared)
 TEST_F(SchemaUpgradeTest, AFailedUpgradeLeavesTheFileAsItWas)
 {
     // Other is rebuilt first, then T cannot take its rows.
-    const std::string refusing = "CREATE TABLE Other (V LONGTEXT);"
-                                 "CREATE TABLE T (ID INTEGER PRIMARY KEY AUTOINCREMENT, A LONGTEXT CHECK (A <> 'hello'),"
-                                 " B TEXT(5), GONE INTEGER);";
+    const std::string refusing =
+        "CREATE TABLE Other (V LONGTEXT);"
+        "CREATE TABLE T (ID INTEGER PRIMARY KEY AUTOINCREMENT, A LONGTEXT CHECK (A <> 'hello'),"
+        " B TEXT(5), GONE INTEGER);";
     EXPECT_THROW((void)TSqliteDatabase::Open(Path(), refusing), EDatabaseError);
     const auto database = TSqliteDatabase::Open(Path(), Version1);
     EXPECT_EQ(Select(*database, "SELECT name, type FROM pragma_table_info('Other')"), Rows{"V|MEMO"});

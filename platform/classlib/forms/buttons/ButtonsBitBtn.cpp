@@ -1,11 +1,11 @@
 #include "platform/classlib/forms/buttons/ButtonsBitBtn.h"
 
 #include "platform/classlib/forms/Forms.h"
-#include "platform/winapi/user/Button.h"
 #include "platform/winapi/gdi/DrawHelpers.h"
 #include "platform/winapi/gdi/Gdi.h"
 #include "platform/winapi/gdi/GdiOwners.h"
 #include "platform/winapi/gdi/SysColors.h"
+#include "platform/winapi/user/Button.h"
 
 #include <array>
 
@@ -46,9 +46,9 @@ CLASSLIB_IMPLEMENT_CLASS(TBitBtn, TButton, ComponentCreator<TBitBtn>, DescribeBi
 
 const TTypeInfo& BitBtnKindTypeInfo()
 {
-    static const TTypeInfo info = EnumerationTypeInfo(
-        "TBitBtnKind", {"bkCustom", "bkOK", "bkCancel", "bkHelp", "bkYes", "bkNo", "bkClose", "bkAbort", "bkRetry",
-                        "bkIgnore", "bkAll"});
+    static const TTypeInfo info =
+        EnumerationTypeInfo("TBitBtnKind", {"bkCustom", "bkOK", "bkCancel", "bkHelp", "bkYes", "bkNo", "bkClose",
+                                            "bkAbort", "bkRetry", "bkIgnore", "bkAll"});
     return info;
 }
 

@@ -29,8 +29,8 @@ public:
 
     struct TLayoutParams {
         TButtonLayout layout = blGlyphLeft;
-        int margin = -1;  // -1: the glyph and caption are centred together
-        int spacing = 4;  // -1: the free space is shared out evenly
+        int margin = -1; // -1: the glyph and caption are centred together
+        int spacing = 4; // -1: the free space is shared out evenly
     };
     // Draws the glyph cell for `state` and the caption inside `client` on `dc` (whose font and
     // text colour are chosen); a disabled caption is embossed.

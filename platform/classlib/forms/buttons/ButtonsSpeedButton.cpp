@@ -193,7 +193,8 @@ void TSpeedButton::Paint()
     // A button latched down shows the half-tone face; one held down by the mouse keeps the plain face.
     if (!m_flat)
         (void)DrawFrameControl(dc, &face, DFC_BUTTON,
-                               DFCS_BUTTONPUSH | (state == bsDown ? DFCS_PUSHED : 0) | (state == bsExclusive ? DFCS_CHECKED : 0));
+                               DFCS_BUTTONPUSH | (state == bsDown ? DFCS_PUSHED : 0) |
+                                   (state == bsExclusive ? DFCS_CHECKED : 0));
     else if (Pressed(state) || (m_mouseInControl && Enabled()))
         (void)DrawEdge(dc, &face, Pressed(state) ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT);
     RECT content = face;

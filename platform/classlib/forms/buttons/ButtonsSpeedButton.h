@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/classlib/forms/buttons/ButtonsBitBtnGlyph.h"
 #include "platform/classlib/forms/Controls.h"
+#include "platform/classlib/forms/buttons/ButtonsBitBtnGlyph.h"
 
 // A windowless button with a glyph. Speed buttons of one parent with the same non-zero
 // GroupIndex work together: pressing one holds it down and lets the others up.

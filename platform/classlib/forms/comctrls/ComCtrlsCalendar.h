@@ -4,8 +4,16 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/winapi/gdi/ImageLists.h"
 
-enum TCalDayOfWeek { dowMonday, dowTuesday, dowWednesday, dowThursday, dowFriday, dowSaturday, dowSunday,
-                     dowLocaleDefault };
+enum TCalDayOfWeek {
+    dowMonday,
+    dowTuesday,
+    dowWednesday,
+    dowThursday,
+    dowFriday,
+    dowSaturday,
+    dowSunday,
+    dowLocaleDefault
+};
 
 [[nodiscard]] const TTypeInfo& CalDayOfWeekTypeInfo();
 

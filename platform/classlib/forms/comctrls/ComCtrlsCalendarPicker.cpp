@@ -128,8 +128,7 @@ void TDateTimePicker::Recreate()
 
 bool TDateTimePicker::DroppedDown() const
 {
-    return HandleAllocated() &&
-           SendMessageA(const_cast<TDateTimePicker*>(this)->Handle(), DTM_GETMONTHCAL, 0, 0) != 0;
+    return HandleAllocated() && SendMessageA(const_cast<TDateTimePicker*>(this)->Handle(), DTM_GETMONTHCAL, 0, 0) != 0;
 }
 
 void TDateTimePicker::CreateParams(TCreateParams& params)

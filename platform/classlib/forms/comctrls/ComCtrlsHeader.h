@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/classlib/core/Alignment.h"
 #include "platform/classlib/core/Collections.h"
 #include "platform/classlib/forms/Controls.h"
-#include "platform/classlib/core/Alignment.h"
 
 #include <memory>
 #include <string>
@@ -57,7 +57,10 @@ class THeaderSections : public TOwnedCollection {
     CLASSLIB_DECLARE_CLASS;
 
     explicit THeaderSections(THeaderControl* header);
-    [[nodiscard]] THeaderSection* Items(int index) const { return static_cast<THeaderSection*>(TCollection::Items(index)); }
+    [[nodiscard]] THeaderSection* Items(int index) const
+    {
+        return static_cast<THeaderSection*>(TCollection::Items(index));
+    }
     THeaderSection* Add() { return static_cast<THeaderSection*>(TCollection::Add()); }
 
 protected:

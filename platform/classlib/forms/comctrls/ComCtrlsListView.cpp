@@ -33,7 +33,8 @@ void DescribeListView(TClassBuilder& c)
 {
     c.Object("Columns", &TCustomListView::Columns, &TCustomListView::SetColumns);
     c.Object("SmallImages", &TCustomListView::SmallImages, &TCustomListView::SetSmallImages);
-    c.Enum("ViewStyle", ViewStyleTypeInfo(), &TCustomListView::ViewStyle, &TCustomListView::SetViewStyle).Default(vsIcon);
+    c.Enum("ViewStyle", ViewStyleTypeInfo(), &TCustomListView::ViewStyle, &TCustomListView::SetViewStyle)
+        .Default(vsIcon);
     c.Boolean("MultiSelect", &TCustomListView::MultiSelect, &TCustomListView::SetMultiSelect).Default(false);
     c.Boolean("RowSelect", &TCustomListView::RowSelect, &TCustomListView::SetRowSelect).Default(false);
     c.Boolean("GridLines", &TCustomListView::GridLines, &TCustomListView::SetGridLines).Default(false);
@@ -190,7 +191,8 @@ TListItem* TListItems::Item(int index) const
 
 int TListItems::IndexOf(const TListItem* item) const
 {
-    const auto found = std::find_if(m_items.begin(), m_items.end(), [item](const auto& own) { return own.get() == item; });
+    const auto found =
+        std::find_if(m_items.begin(), m_items.end(), [item](const auto& own) { return own.get() == item; });
     return found == m_items.end() ? -1 : static_cast<int>(found - m_items.begin());
 }
 
@@ -236,11 +238,8 @@ void TListItems::EndUpdate()
 // ---- TCustomListView --------------------------------------------------------------------------
 
 TCustomListView::TCustomListView(TComponent* owner)
-    : TWinControl(owner),
-      m_columns(std::make_unique<TListColumns>(this)),
-      m_items(std::make_unique<TListItems>(this)),
-      m_canvas(std::make_unique<TCanvas>()),
-      m_smallImages(*this, [this] { SendSmallImages(); })
+    : TWinControl(owner), m_columns(std::make_unique<TListColumns>(this)), m_items(std::make_unique<TListItems>(this)),
+      m_canvas(std::make_unique<TCanvas>()), m_smallImages(*this, [this] { SendSmallImages(); })
 {
     // The window reports clicks itself (NM_CLICK, NM_DBLCLK).
     SetControlStyle(ControlStyle() - TControlStyle{csClickEvents, csDoubleClicks});
@@ -546,7 +545,8 @@ LRESULT TCustomListView::Notify(const NMHDR& header)
 // The user dragged a divider of the window's own header: the column follows.
 void TCustomListView::ColumnResized(const NMHDR& header)
 {
-    if (header.code != HDN_ITEMCHANGED || header.hwndFrom != reinterpret_cast<HWND>(SendMessageA(Handle(), LVM_GETHEADER, 0, 0)))
+    if (header.code != HDN_ITEMCHANGED ||
+        header.hwndFrom != reinterpret_cast<HWND>(SendMessageA(Handle(), LVM_GETHEADER, 0, 0)))
         return;
     const auto& notice = reinterpret_cast<const NMHEADERA&>(header);
     if (notice.iItem >= 0 && notice.iItem < m_columns->Count() && notice.pitem && (notice.pitem->mask & HDI_WIDTH) != 0)

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/classlib/core/Collections.h"
-#include "platform/classlib/forms/Controls.h"
 #include "platform/classlib/core/Alignment.h"
-#include "platform/classlib/forms/ImgListReference.h"
+#include "platform/classlib/core/Collections.h"
 #include "platform/classlib/core/StringLists.h"
+#include "platform/classlib/forms/Controls.h"
+#include "platform/classlib/forms/ImgListReference.h"
 
 #include <memory>
 #include <string>

@@ -224,7 +224,8 @@ void TCustomStatusBar::UpdatePanel(int index)
     const TStatusPanel& panel = *m_panels->Items(index);
     const std::string text = AlignedText(panel);
     const WPARAM part = static_cast<WPARAM>(index) | DrawingType(panel);
-    const LPARAM data = panel.Style() == psOwnerDraw ? static_cast<LPARAM>(index) : reinterpret_cast<LPARAM>(text.c_str());
+    const LPARAM data = panel.Style() == psOwnerDraw ? static_cast<LPARAM>(index)
+                                                     : reinterpret_cast<LPARAM>(text.c_str());
     (void)SendMessageA(Handle(), SB_SETTEXT, part, data);
 }
 

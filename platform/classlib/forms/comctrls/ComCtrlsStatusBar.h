@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/classlib/core/Alignment.h"
 #include "platform/classlib/core/Collections.h"
 #include "platform/classlib/forms/Controls.h"
-#include "platform/classlib/core/Alignment.h"
 
 #include <memory>
 #include <string>

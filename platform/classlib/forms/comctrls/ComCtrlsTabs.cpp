@@ -49,8 +49,7 @@ CLASSLIB_IMPLEMENT_CLASS(TPageControl, TCustomTabControl, ComponentCreator<TPage
 
 // ---- TCustomTabControl ------------------------------------------------------------------------
 
-TCustomTabControl::TCustomTabControl(TComponent* owner)
-    : TWinControl(owner), m_images(*this, [this] { SendImages(); })
+TCustomTabControl::TCustomTabControl(TComponent* owner) : TWinControl(owner), m_images(*this, [this] { SendImages(); })
 {
     SetControlStyle(ControlStyle() + TControlStyle{csAcceptsControls});
     SetColor(clBtnFace);
@@ -169,9 +168,9 @@ void TCustomTabControl::SetTabItems(const std::vector<std::string>& texts, const
 
 int TCustomTabControl::SelectedTab() const
 {
-    return HandleAllocated() ? static_cast<int>(SendMessageA(const_cast<TCustomTabControl*>(this)->Handle(),
-                                                             TCM_GETCURSEL, 0, 0))
-                             : -1;
+    return HandleAllocated()
+               ? static_cast<int>(SendMessageA(const_cast<TCustomTabControl*>(this)->Handle(), TCM_GETCURSEL, 0, 0))
+               : -1;
 }
 
 void TCustomTabControl::SelectTab(int index)

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/classlib/core/StringLists.h"
 #include "platform/classlib/forms/Controls.h"
 #include "platform/classlib/forms/ImgListReference.h"
-#include "platform/classlib/core/StringLists.h"
 
 #include <memory>
 #include <string>

@@ -15,8 +15,7 @@ void DescribeUpDown(TClassBuilder& c)
     c.Integer("Min", &TUpDown::Min, &TUpDown::SetMin).Default(0);
     c.Integer("Max", &TUpDown::Max, &TUpDown::SetMax).Default(100);
     c.Integer("Increment", &TUpDown::Increment, &TUpDown::SetIncrement).Default(1);
-    c.Enum("Orientation", UDOrientationTypeInfo(), &TUpDown::Orientation, &TUpDown::SetOrientation)
-        .Default(udVertical);
+    c.Enum("Orientation", UDOrientationTypeInfo(), &TUpDown::Orientation, &TUpDown::SetOrientation).Default(udVertical);
     c.Integer("Position", &TUpDown::Position, &TUpDown::SetPosition).Default(0);
     c.Boolean("Thousands", &TUpDown::Thousands, &TUpDown::SetThousands).Default(true);
     c.Boolean("Wrap", &TUpDown::Wrap, &TUpDown::SetWrap).Default(false);
@@ -99,9 +98,8 @@ void TUpDown::SetMax(int value)
 int TUpDown::Position() const
 {
     // The window is there already, so asking for its handle makes nothing.
-    return HandleAllocated()
-               ? static_cast<int>(SendMessageA(const_cast<TUpDown*>(this)->Handle(), UDM_GETPOS32, 0, 0))
-               : m_position;
+    return HandleAllocated() ? static_cast<int>(SendMessageA(const_cast<TUpDown*>(this)->Handle(), UDM_GETPOS32, 0, 0))
+                             : m_position;
 }
 
 void TUpDown::SetPosition(int value)

@@ -17,8 +17,7 @@ void DescribePanel(TClassBuilder& c)
     c.Enum("Alignment", ControlAlignmentTypeInfo(), &TCustomPanel::Alignment, &TCustomPanel::SetAlignment)
         .Default(taCenter);
     c.Enum("BevelInner", BevelCutTypeInfo(), &TCustomPanel::BevelInner, &TCustomPanel::SetBevelInner).Default(bvNone);
-    c.Enum("BevelOuter", BevelCutTypeInfo(), &TCustomPanel::BevelOuter, &TCustomPanel::SetBevelOuter)
-        .Default(bvRaised);
+    c.Enum("BevelOuter", BevelCutTypeInfo(), &TCustomPanel::BevelOuter, &TCustomPanel::SetBevelOuter).Default(bvRaised);
     c.Integer("BevelWidth", &TCustomPanel::BevelWidth, &TCustomPanel::SetBevelWidth).Default(1);
     c.Integer("BorderWidth", &TCustomPanel::BorderWidth, &TCustomPanel::SetBorderWidth).Default(0);
     c.Enum("BorderStyle", BorderStyleTypeInfo(), &TCustomPanel::BorderStyle, &TCustomPanel::SetBorderStyle)

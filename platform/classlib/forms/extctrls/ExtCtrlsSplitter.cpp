@@ -62,11 +62,20 @@ TControl* TSplitter::FindResizedControl() const
         return nullptr;
     TPoint point{Left(), Top()};
     switch (Align()) {
-    case alLeft: --point.x; break;
-    case alRight: point.x += Width(); break;
-    case alTop: --point.y; break;
-    case alBottom: point.y += Height(); break;
-    default: return nullptr;
+    case alLeft:
+        --point.x;
+        break;
+    case alRight:
+        point.x += Width();
+        break;
+    case alTop:
+        --point.y;
+        break;
+    case alBottom:
+        point.y += Height();
+        break;
+    default:
+        return nullptr;
     }
     for (int i = 0; i < Parent()->ControlCount(); ++i) {
         TControl* control = Parent()->Controls(i);
@@ -171,8 +180,12 @@ void TSplitter::UpdateControlSize()
     if (m_newSize == m_oldSize)
         return;
     switch (Align()) {
-    case alLeft: m_control->SetWidth(m_newSize); break;
-    case alTop: m_control->SetHeight(m_newSize); break;
+    case alLeft:
+        m_control->SetWidth(m_newSize);
+        break;
+    case alTop:
+        m_control->SetHeight(m_newSize);
+        break;
     case alRight:
         Parent()->DisableAlign();
         m_control->SetBounds(m_control->Left() + m_control->Width() - m_newSize, m_control->Top(), m_newSize,
@@ -181,11 +194,12 @@ void TSplitter::UpdateControlSize()
         break;
     case alBottom:
         Parent()->DisableAlign();
-        m_control->SetBounds(m_control->Left(), m_control->Top() + m_control->Height() - m_newSize,
-                             m_control->Width(), m_newSize);
+        m_control->SetBounds(m_control->Left(), m_control->Top() + m_control->Height() - m_newSize, m_control->Width(),
+                             m_newSize);
         Parent()->EnableAlign();
         break;
-    default: break;
+    default:
+        break;
     }
     m_oldSize = m_newSize;
     Update();

@@ -5,8 +5,8 @@
 // well-formed header, so that the fuzzer spends its time inside the run-length expander and the
 // bit-field unpacker instead of on headers: its first byte picks the form, the next two the
 // width and height (1 to 64), and the rest is the data.
-#include "platform/classlib/forms/graphics/GraphicsBitmap.h"
 #include "platform/classlib/core/Streams.h"
+#include "platform/classlib/forms/graphics/GraphicsBitmap.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -67,7 +67,8 @@ std::vector<std::uint8_t> WithHeader(const std::uint8_t* data, std::size_t size)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const bool wholeFile = size < 3 || (data[0] == 'B' && data[1] == 'M');
-    const std::vector<std::uint8_t> file = wholeFile ? std::vector<std::uint8_t>(data, data + size) : WithHeader(data, size);
+    const std::vector<std::uint8_t> file = wholeFile ? std::vector<std::uint8_t>(data, data + size)
+                                                     : WithHeader(data, size);
     TMemoryStream stream;
     if (!file.empty())
         stream.WriteBuffer(file.data(), file.size());

@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the .ico reader: every input must either load or raise
 // EInvalidGraphic, never crash, over-read or allocate beyond the icon size limit.
-#include "platform/classlib/forms/graphics/GraphicsIcon.h"
 #include "platform/classlib/core/Streams.h"
+#include "platform/classlib/forms/graphics/GraphicsIcon.h"
 
 #include <cstddef>
 #include <cstdint>

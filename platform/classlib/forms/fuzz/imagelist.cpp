@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the image list's form data reader: every input must either load or
 // raise a class-library exception, never crash, over-read or allocate beyond the size limits.
-#include "platform/classlib/forms/ImgList.h"
 #include "platform/classlib/core/Streams.h"
+#include "platform/classlib/forms/ImgList.h"
 
 #include <cstddef>
 #include <cstdint>

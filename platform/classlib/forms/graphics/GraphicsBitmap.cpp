@@ -1,8 +1,8 @@
 #include "platform/classlib/forms/graphics/GraphicsBitmap.h"
 
-#include "platform/classlib/forms/graphics/GraphicsBitmapFile.h"
 #include "platform/classlib/core/Resources.h"
 #include "platform/classlib/core/Streams.h"
+#include "platform/classlib/forms/graphics/GraphicsBitmapFile.h"
 #include "platform/winapi/gdi/DibFormat.h"
 #include "platform/winapi/gdi/Gdi.h"
 #include "platform/winapi/gdi/MemoryDC.h"
@@ -66,13 +66,19 @@ using TImage = detail::TBitmapImage;
 int BitsForFormat(TPixelFormat format)
 {
     switch (format) {
-    case pf1bit: return 1;
-    case pf4bit: return 4;
-    case pf8bit: return 8;
-    case pf24bit: return 24;
+    case pf1bit:
+        return 1;
+    case pf4bit:
+        return 4;
+    case pf8bit:
+        return 8;
+    case pf24bit:
+        return 24;
     case pf32bit:
-    case pfDevice: return 32;
-    default: throw EInvalidGraphic("Pixel format not supported");
+    case pfDevice:
+        return 32;
+    default:
+        throw EInvalidGraphic("Pixel format not supported");
     }
 }
 
@@ -114,8 +120,8 @@ TImage NewImage(int width, int height, TBitmapHandleType type, int bitsPixel, st
         image.Colors = std::move(colors);
         const TInfo info = InfoFor(width, height, bitsPixel, image.Colors);
         void* bits = nullptr;
-        image.Handle = CreateDIBSection(nullptr, reinterpret_cast<const BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits,
-                                        nullptr, 0);
+        image.Handle =
+            CreateDIBSection(nullptr, reinterpret_cast<const BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits, nullptr, 0);
         image.Bits = static_cast<std::uint8_t*>(bits);
     }
     if (!image.Handle)
@@ -195,7 +201,8 @@ void TBitmap::Reformat(int width, int height, TBitmapHandleType type, int bitsPi
         // Fresh DCs: colour to monochrome keys on the source's background colour (white).
         const MemoryDC source(nullptr, m_handle);
         const MemoryDC target(nullptr, image.Handle);
-        BitBlt(target.Handle(), 0, 0, std::min(width, m_width), std::min(height, m_height), source.Handle(), 0, 0, SRCCOPY);
+        BitBlt(target.Handle(), 0, 0, std::min(width, m_width), std::min(height, m_height), source.Handle(), 0, 0,
+               SRCCOPY);
     }
     Adopt(std::move(image));
 }
@@ -220,11 +227,16 @@ TPixelFormat TBitmap::PixelFormat() const
     if (m_handleType == bmDDB)
         return pfDevice;
     switch (m_bitsPixel) {
-    case 1: return pf1bit;
-    case 4: return pf4bit;
-    case 8: return pf8bit;
-    case 24: return pf24bit;
-    default: return pf32bit;
+    case 1:
+        return pf1bit;
+    case 4:
+        return pf4bit;
+    case 8:
+        return pf8bit;
+    case 24:
+        return pf24bit;
+    default:
+        return pf32bit;
     }
 }
 
@@ -255,10 +267,7 @@ TCanvas* TBitmap::Canvas()
     return m_canvas.get();
 }
 
-void TBitmap::CanvasChanged(TObject*)
-{
-    Changed();
-}
+void TBitmap::CanvasChanged(TObject*) { Changed(); }
 
 void TBitmap::Changed()
 {
@@ -419,7 +428,8 @@ void TBitmap::Draw(TCanvas& canvas, const TRect& rect)
     if (Transparent())
         TransparentBlt(dest, rect.left, rect.top, width, height, source.Handle(), 0, 0, m_width, m_height, key);
     else
-        StretchBlt(dest, rect.left, rect.top, width, height, source.Handle(), 0, 0, m_width, m_height, canvas.CopyMode());
+        StretchBlt(dest, rect.left, rect.top, width, height, source.Handle(), 0, 0, m_width, m_height,
+                   canvas.CopyMode());
     SetTextColor(dest, oldText);
     SetBkColor(dest, oldBack);
 }
@@ -431,10 +441,7 @@ void TBitmap::AdoptDib(TDibImage&& dib)
     Adopt(std::move(image));
 }
 
-void TBitmap::LoadFromStream(TStream& stream)
-{
-    AdoptDib(ReadDibImage(stream, TDibSource::File));
-}
+void TBitmap::LoadFromStream(TStream& stream) { AdoptDib(ReadDibImage(stream, TDibSource::File)); }
 
 void TBitmap::SaveToStream(TStream& stream)
 {
@@ -538,8 +545,9 @@ void TBitmap::WriteData(TStream& stream)
 
 const TTypeInfo& PixelFormatTypeInfo()
 {
-    static const TTypeInfo info = EnumerationTypeInfo(
-        "TPixelFormat", {"pfDevice", "pf1bit", "pf4bit", "pf8bit", "pf15bit", "pf16bit", "pf24bit", "pf32bit", "pfCustom"});
+    static const TTypeInfo info =
+        EnumerationTypeInfo("TPixelFormat", {"pfDevice", "pf1bit", "pf4bit", "pf8bit", "pf15bit", "pf16bit", "pf24bit",
+                                             "pf32bit", "pfCustom"});
     return info;
 }
 
@@ -551,8 +559,8 @@ const TTypeInfo& TransparentModeTypeInfo()
 
 CLASSLIB_IMPLEMENT_CLASS(TBitmap, TGraphic, DefaultCreator<TBitmap>, nullptr)
 
-bool TransparentStretchBlt(HDC dest, int destX, int destY, int destWidth, int destHeight, HDC src, int srcX,
-                           int srcY, int srcWidth, int srcHeight, HDC mask, int maskX, int maskY)
+bool TransparentStretchBlt(HDC dest, int destX, int destY, int destWidth, int destHeight, HDC src, int srcX, int srcY,
+                           int srcWidth, int srcHeight, HDC mask, int maskX, int maskY)
 {
     // dest ^ src, then AND the mask (1 keeps, 0 clears), then ^ src again: the masked-out pixels
     // come back as they were, the others become the source. The mask's 0 and 1 take the

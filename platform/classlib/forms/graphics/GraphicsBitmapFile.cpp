@@ -1,8 +1,8 @@
 #include "platform/classlib/forms/graphics/GraphicsBitmapFile.h"
 
+#include "platform/classlib/core/Streams.h"
 #include "platform/classlib/forms/graphics/GraphicsBitmap.h"
 #include "platform/classlib/forms/graphics/GraphicsBitmapRle.h"
-#include "platform/classlib/core/Streams.h"
 
 #include <algorithm>
 #include <bit>
@@ -111,12 +111,18 @@ bool IsUsableMask(DWORD mask, int bitsPixel)
 std::string CompressionName(DWORD compression)
 {
     switch (compression) {
-    case BI_RLE8: return "RLE8";
-    case BI_RLE4: return "RLE4";
-    case BI_BITFIELDS: return "bit fields";
-    case 4: return "JPEG"; // BI_JPEG and BI_PNG: a whole picture of another kind inside, for printers
-    case 5: return "PNG";
-    default: return "number " + std::to_string(compression);
+    case BI_RLE8:
+        return "RLE8";
+    case BI_RLE4:
+        return "RLE4";
+    case BI_BITFIELDS:
+        return "bit fields";
+    case 4:
+        return "JPEG"; // BI_JPEG and BI_PNG: a whole picture of another kind inside, for printers
+    case 5:
+        return "PNG";
+    default:
+        return "number " + std::to_string(compression);
     }
 }
 

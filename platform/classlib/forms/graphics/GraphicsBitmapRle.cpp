@@ -24,8 +24,8 @@ public:
     {
         if (m_x >= m_width || PastTheTop())
             return;
-        std::uint8_t& byte = m_rows[static_cast<std::size_t>(m_y) * m_rowBytes +
-                                    static_cast<std::size_t>(m_nibbles ? m_x / 2 : m_x)];
+        std::uint8_t& byte =
+            m_rows[static_cast<std::size_t>(m_y) * m_rowBytes + static_cast<std::size_t>(m_nibbles ? m_x / 2 : m_x)];
         if (!m_nibbles)
             byte = index;
         else if (m_x % 2 == 0)

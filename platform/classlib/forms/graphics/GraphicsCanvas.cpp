@@ -46,15 +46,9 @@ TCanvas::TCanvas()
     m_brush->SetOnChange(TNotifyEvent(this, &TCanvas::BrushChanged));
 }
 
-TCanvas::~TCanvas()
-{
-    SetHandle(nullptr);
-}
+TCanvas::~TCanvas() { SetHandle(nullptr); }
 
-HDC TCanvas::Handle()
-{
-    return RequireDC();
-}
+HDC TCanvas::Handle() { return RequireDC(); }
 
 void TCanvas::SetHandle(HDC dc)
 {
@@ -140,20 +134,11 @@ void TCanvas::FontChanged(TObject*)
         SelectObjects();
 }
 
-void TCanvas::Refresh()
-{
-    DeselectHandles();
-}
+void TCanvas::Refresh() { DeselectHandles(); }
 
-void TCanvas::Changing()
-{
-    m_onChanging(this);
-}
+void TCanvas::Changing() { m_onChanging(this); }
 
-void TCanvas::Changed()
-{
-    m_onChange(this);
-}
+void TCanvas::Changed() { m_onChange(this); }
 
 void TCanvas::Lock()
 {
@@ -175,10 +160,7 @@ bool TCanvas::TryLock()
     return true;
 }
 
-TColor TCanvas::Pixels(int x, int y)
-{
-    return static_cast<TColor>(GetPixel(RequireDC(), x, y));
-}
+TColor TCanvas::Pixels(int x, int y) { return static_cast<TColor>(GetPixel(RequireDC(), x, y)); }
 
 void TCanvas::SetPixels(int x, int y, TColor color)
 {
@@ -195,10 +177,7 @@ TPoint TCanvas::PenPos()
     return position;
 }
 
-void TCanvas::SetPenPos(TPoint position)
-{
-    MoveToEx(RequireDC(), position.x, position.y, nullptr);
-}
+void TCanvas::SetPenPos(TPoint position) { MoveToEx(RequireDC(), position.x, position.y, nullptr); }
 
 TRect TCanvas::ClipRect()
 {
@@ -207,10 +186,7 @@ TRect TCanvas::ClipRect()
     return rect;
 }
 
-void TCanvas::MoveTo(int x, int y)
-{
-    MoveToEx(RequireDC(), x, y, nullptr);
-}
+void TCanvas::MoveTo(int x, int y) { MoveToEx(RequireDC(), x, y, nullptr); }
 
 void TCanvas::LineTo(int x, int y)
 {

@@ -287,8 +287,8 @@ void TIcon::SaveToStream(TStream& stream)
 void TIcon::Draw(TCanvas& canvas, const TRect& rect)
 {
     if (m_handle)
-        (void)DrawIconEx(canvas.Handle(), rect.left, rect.top, m_handle, rect.right - rect.left,
-                         rect.bottom - rect.top, 0, nullptr, DI_NORMAL);
+        (void)DrawIconEx(canvas.Handle(), rect.left, rect.top, m_handle, rect.right - rect.left, rect.bottom - rect.top,
+                         0, nullptr, DI_NORMAL);
 }
 
 void RegisterIconGraphic()

@@ -38,7 +38,8 @@ bool CharsetToIdent(std::int64_t value, std::string& ident) { return IntToIdent(
 
 const TTypeInfo& FontStylesTypeInfo()
 {
-    static const TTypeInfo style = EnumerationTypeInfo("TFontStyle", {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"});
+    static const TTypeInfo style =
+        EnumerationTypeInfo("TFontStyle", {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"});
     static const TTypeInfo info = SetTypeInfo("TFontStyles", style);
     return info;
 }
@@ -69,18 +70,18 @@ const TTypeInfo& PenStyleTypeInfo()
 
 const TTypeInfo& PenModeTypeInfo()
 {
-    static const TTypeInfo info = EnumerationTypeInfo(
-        "TPenMode", {"pmBlack", "pmNotMerge", "pmMaskNotPen", "pmNotCopy", "pmMaskPenNot", "pmNot", "pmXor",
-                     "pmNotMask", "pmMask", "pmNotXor", "pmNop", "pmMergeNotPen", "pmCopy", "pmMergePenNot",
-                     "pmMerge", "pmWhite"});
+    static const TTypeInfo info =
+        EnumerationTypeInfo("TPenMode", {"pmBlack", "pmNotMerge", "pmMaskNotPen", "pmNotCopy", "pmMaskPenNot", "pmNot",
+                                         "pmXor", "pmNotMask", "pmMask", "pmNotXor", "pmNop", "pmMergeNotPen", "pmCopy",
+                                         "pmMergePenNot", "pmMerge", "pmWhite"});
     return info;
 }
 
 const TTypeInfo& BrushStyleTypeInfo()
 {
-    static const TTypeInfo info = EnumerationTypeInfo(
-        "TBrushStyle",
-        {"bsSolid", "bsClear", "bsHorizontal", "bsVertical", "bsFDiagonal", "bsBDiagonal", "bsCross", "bsDiagCross"});
+    static const TTypeInfo info =
+        EnumerationTypeInfo("TBrushStyle", {"bsSolid", "bsClear", "bsHorizontal", "bsVertical", "bsFDiagonal",
+                                            "bsBDiagonal", "bsCross", "bsDiagCross"});
     return info;
 }
 
@@ -101,10 +102,7 @@ HGDIOBJ TGraphicsObject::RealisedHandle() const
     return m_handle.Get();
 }
 
-void TGraphicsObject::AdoptHandle(HGDIOBJ handle)
-{
-    m_handle.Reset(handle);
-}
+void TGraphicsObject::AdoptHandle(HGDIOBJ handle) { m_handle.Reset(handle); }
 
 void TGraphicsObject::FreeHandle() const
 {
@@ -175,15 +173,9 @@ void TFont::SetHeight(int height)
     Changed();
 }
 
-int TFont::Size() const
-{
-    return -MulDiv(m_height, 72, PixelsPerInch);
-}
+int TFont::Size() const { return -MulDiv(m_height, 72, PixelsPerInch); }
 
-void TFont::SetSize(int size)
-{
-    SetHeight(-MulDiv(size, PixelsPerInch, 72));
-}
+void TFont::SetSize(int size) { SetHeight(-MulDiv(size, PixelsPerInch, 72)); }
 
 void TFont::SetName(const std::string& name)
 {
@@ -239,7 +231,9 @@ LOGFONTA TFont::LogFont() const
     logFont.lfOutPrecision = OUT_DEFAULT_PRECIS;
     logFont.lfClipPrecision = CLIP_DEFAULT_PRECIS;
     logFont.lfQuality = DEFAULT_QUALITY;
-    logFont.lfPitchAndFamily = m_pitch == fpFixed ? FIXED_PITCH : m_pitch == fpVariable ? VARIABLE_PITCH : DEFAULT_PITCH;
+    logFont.lfPitchAndFamily = m_pitch == fpFixed      ? FIXED_PITCH
+                               : m_pitch == fpVariable ? VARIABLE_PITCH
+                                                       : DEFAULT_PITCH;
     const std::size_t length = std::min(m_name.size(), std::size_t(LF_FACESIZE - 1));
     std::memcpy(logFont.lfFaceName, m_name.data(), length);
     return logFont;

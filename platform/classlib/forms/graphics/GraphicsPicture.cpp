@@ -1,8 +1,8 @@
 #include "platform/classlib/forms/graphics/GraphicsPicture.h"
 
-#include "platform/classlib/forms/graphics/GraphicsBitmap.h"
 #include "platform/classlib/core/Filer.h"
 #include "platform/classlib/core/Streams.h"
+#include "platform/classlib/forms/graphics/GraphicsBitmap.h"
 #include "platform/rtl/FileNames.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
@@ -59,22 +59,13 @@ void TGraphic::DefineProperties(TFiler& filer)
 
 namespace {
 
-[[noreturn]] void RaiseUnsupportedClipboardFormat()
-{
-    throw EInvalidGraphic("Unsupported clipboard format");
-}
+[[noreturn]] void RaiseUnsupportedClipboardFormat() { throw EInvalidGraphic("Unsupported clipboard format"); }
 
 } // namespace
 
-void TGraphic::SaveToClipboardFormat(UINT&, HANDLE&, HPALETTE&)
-{
-    RaiseUnsupportedClipboardFormat();
-}
+void TGraphic::SaveToClipboardFormat(UINT&, HANDLE&, HPALETTE&) { RaiseUnsupportedClipboardFormat(); }
 
-void TGraphic::LoadFromClipboardFormat(UINT, HANDLE, HPALETTE)
-{
-    RaiseUnsupportedClipboardFormat();
-}
+void TGraphic::LoadFromClipboardFormat(UINT, HANDLE, HPALETTE) { RaiseUnsupportedClipboardFormat(); }
 
 CLASSLIB_IMPLEMENT_CLASS(TGraphic, TPersistent, nullptr, nullptr)
 
@@ -147,10 +138,7 @@ TClass GraphicClassForClipboardFormat(UINT format)
 }
 
 // Raised for form data that ends inside the class name.
-[[noreturn]] void RaiseInvalidPictureData()
-{
-    throw EInvalidGraphic("Picture data is not valid");
-}
+[[noreturn]] void RaiseInvalidPictureData() { throw EInvalidGraphic("Picture data is not valid"); }
 
 } // namespace
 
@@ -177,10 +165,7 @@ void TPicture::RegisterClipboardFormat(UINT format, TClass graphicClass)
     ClipboardFormats().Add({format, graphicClass});
 }
 
-bool TPicture::SupportsClipboardFormat(UINT format)
-{
-    return GraphicClassForClipboardFormat(format) != nullptr;
-}
+bool TPicture::SupportsClipboardFormat(UINT format) { return GraphicClassForClipboardFormat(format) != nullptr; }
 
 TClass TPicture::GraphicClassForExtension(std::string_view extension)
 {
@@ -244,10 +229,7 @@ void TPicture::SetGraphic(TGraphic* graphic)
     ReplaceGraphic(std::move(copy));
 }
 
-void TPicture::SetBitmap(TBitmap* bitmap)
-{
-    SetGraphic(bitmap);
-}
+void TPicture::SetBitmap(TBitmap* bitmap) { SetGraphic(bitmap); }
 
 TBitmap* TPicture::Bitmap()
 {
@@ -256,15 +238,9 @@ TBitmap* TPicture::Bitmap()
     return static_cast<TBitmap*>(m_graphic.get());
 }
 
-int TPicture::Width() const
-{
-    return m_graphic ? m_graphic->Width() : 0;
-}
+int TPicture::Width() const { return m_graphic ? m_graphic->Width() : 0; }
 
-int TPicture::Height() const
-{
-    return m_graphic ? m_graphic->Height() : 0;
-}
+int TPicture::Height() const { return m_graphic ? m_graphic->Height() : 0; }
 
 void TPicture::LoadFromFile(const std::string& fileName)
 {
@@ -345,9 +321,6 @@ void TPicture::ReplaceGraphic(std::unique_ptr<TGraphic> graphic)
     GraphicChanged(m_graphic.get());
 }
 
-void TPicture::GraphicChanged(TObject*)
-{
-    m_onChange(this);
-}
+void TPicture::GraphicChanged(TObject*) { m_onChange(this); }
 
 CLASSLIB_IMPLEMENT_CLASS(TPicture, TPersistent, DefaultCreator<TPicture>, nullptr)

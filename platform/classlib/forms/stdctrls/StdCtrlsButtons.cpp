@@ -1,18 +1,15 @@
 #include "platform/classlib/forms/stdctrls/StdCtrlsButtons.h"
 
 #include "platform/classlib/forms/Forms.h"
-#include "platform/winapi/user/Button.h"
 #include "platform/winapi/gdi/DrawHelpers.h"
 #include "platform/winapi/gdi/Font.h"
 #include "platform/winapi/gdi/Gdi.h"
 #include "platform/winapi/gdi/Text.h"
+#include "platform/winapi/user/Button.h"
 
 namespace {
 
-void DescribeButtonControl(TClassBuilder& c)
-{
-    c.String("Caption", &TControl::Caption, &TControl::SetCaption);
-}
+void DescribeButtonControl(TClassBuilder& c) { c.String("Caption", &TControl::Caption, &TControl::SetCaption); }
 
 void DescribeButton(TClassBuilder& c)
 {

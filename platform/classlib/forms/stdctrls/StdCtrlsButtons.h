@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/classlib/forms/Controls.h"
 #include "platform/classlib/core/Alignment.h"
+#include "platform/classlib/forms/Controls.h"
 #include "platform/winapi/gdi/GdiOwners.h"
 
 // The standard controls over the built-in "Button" window class (push button, check box, radio

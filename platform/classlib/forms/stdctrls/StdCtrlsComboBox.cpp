@@ -11,7 +11,8 @@ namespace {
 void DescribeComboBox(TClassBuilder& c)
 {
     c.Enum("Style", ComboBoxStyleTypeInfo(), &TCustomComboBox::Style, &TCustomComboBox::SetStyle).Default(csDropDown);
-    c.Enum("CharCase", EditCharCaseTypeInfo(), &TCustomComboBox::CharCase, &TCustomComboBox::SetCharCase).Default(ecNormal);
+    c.Enum("CharCase", EditCharCaseTypeInfo(), &TCustomComboBox::CharCase, &TCustomComboBox::SetCharCase)
+        .Default(ecNormal);
     c.Integer("DropDownCount", &TCustomComboBox::DropDownCount, &TCustomComboBox::SetDropDownCount).Default(8);
     c.Integer("ItemHeight", &TCustomComboBox::ItemHeight, &TCustomComboBox::SetItemHeight).Default(16);
     c.Integer("MaxLength", &TCustomComboBox::MaxLength, &TCustomComboBox::SetMaxLength).Default(0);
@@ -63,8 +64,7 @@ LRESULT ComboPartProc(HWND part, UINT message, WPARAM wParam, LPARAM lParam, UIN
 } // namespace classlib_forms::detail
 
 TCustomComboBox::TCustomComboBox(TComponent* owner)
-    : TWinControl(owner),
-      m_items(std::make_unique<TItemWindowStrings>(*this, COMBO_BOX_MESSAGES)),
+    : TWinControl(owner), m_items(std::make_unique<TItemWindowStrings>(*this, COMBO_BOX_MESSAGES)),
       m_canvas(std::make_unique<TCanvas>())
 {
     SetControlStyle(TControlStyle{csSetCaption, csDoubleClicks});
@@ -145,7 +145,10 @@ void TCustomComboBox::SetItems(TStrings* items)
         m_items->Assign(*items);
 }
 
-int TCustomComboBox::ItemIndex() const { return HandleAllocated() ? static_cast<int>(Send(CB_GETCURSEL)) : m_itemIndex; }
+int TCustomComboBox::ItemIndex() const
+{
+    return HandleAllocated() ? static_cast<int>(Send(CB_GETCURSEL)) : m_itemIndex;
+}
 
 void TCustomComboBox::SetItemIndex(int index)
 {
@@ -245,8 +248,7 @@ bool TCustomComboBox::PartMessage(HWND part, UINT message, WPARAM& wParam, LPARA
     if (message == WM_RBUTTONUP) {
         POINT screen{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
         (void)::ClientToScreen(part, &screen);
-        Perform(WM_CONTEXTMENU, 0,
-                MAKELPARAM(static_cast<WORD>(screen.x), static_cast<WORD>(screen.y)));
+        Perform(WM_CONTEXTMENU, 0, MAKELPARAM(static_cast<WORD>(screen.x), static_cast<WORD>(screen.y)));
         return false;
     }
     if (part != EditHandle())
@@ -300,8 +302,9 @@ void TCustomComboBox::Dispatch(TMessage& message)
         Command(HIWORD(message.WParam));
         return;
     case CN_DRAWITEM:
-        detail::PaintOwnerDrawnItem(*m_canvas, *this, *reinterpret_cast<const DRAWITEMSTRUCT*>(message.LParam),
-                                    [this](int index, TRect rect, TOwnerDrawState state) { DrawItem(index, rect, state); });
+        detail::PaintOwnerDrawnItem(
+            *m_canvas, *this, *reinterpret_cast<const DRAWITEMSTRUCT*>(message.LParam),
+            [this](int index, TRect rect, TOwnerDrawState state) { DrawItem(index, rect, state); });
         message.Result = TRUE;
         return;
     case CN_MEASUREITEM: {

@@ -18,7 +18,8 @@ void DescribeCustomEdit(TClassBuilder& c)
 {
     c.Boolean("AutoSelect", &TCustomEdit::AutoSelect, &TCustomEdit::SetAutoSelect).Default(true);
     c.Boolean("AutoSize", &TCustomEdit::AutoSize, &TCustomEdit::SetAutoSize).Default(true);
-    c.Enum("BorderStyle", BorderStyleTypeInfo(), &TCustomEdit::BorderStyle, &TCustomEdit::SetBorderStyle).Default(bsSingle);
+    c.Enum("BorderStyle", BorderStyleTypeInfo(), &TCustomEdit::BorderStyle, &TCustomEdit::SetBorderStyle)
+        .Default(bsSingle);
     c.Enum("CharCase", EditCharCaseTypeInfo(), &TCustomEdit::CharCase, &TCustomEdit::SetCharCase).Default(ecNormal);
     c.Boolean("HideSelection", &TCustomEdit::HideSelection, &TCustomEdit::SetHideSelection).Default(true);
     c.Integer("MaxLength", &TCustomEdit::MaxLength, &TCustomEdit::SetMaxLength).Default(0);
@@ -31,7 +32,8 @@ void DescribeCustomEdit(TClassBuilder& c)
 
 void DescribeCustomMemo(TClassBuilder& c)
 {
-    c.Enum("Alignment", AlignmentTypeInfo(), &TCustomMemo::Alignment, &TCustomMemo::SetAlignment).Default(taLeftJustify);
+    c.Enum("Alignment", AlignmentTypeInfo(), &TCustomMemo::Alignment, &TCustomMemo::SetAlignment)
+        .Default(taLeftJustify);
     c.Object("Lines", &TCustomMemo::Lines, &TCustomMemo::SetLines);
     c.Enum("ScrollBars", ScrollStyleTypeInfo(), &TCustomMemo::ScrollBars, &TCustomMemo::SetScrollBars).Default(ssNone);
     c.Boolean("WantReturns", &TCustomMemo::WantReturns, &TCustomMemo::SetWantReturns).Default(true);
@@ -55,7 +57,8 @@ const TTypeInfo& EditCharCaseTypeInfo()
 
 const TTypeInfo& ScrollStyleTypeInfo()
 {
-    static const TTypeInfo info = EnumerationTypeInfo("TScrollStyle", {"ssNone", "ssHorizontal", "ssVertical", "ssBoth"});
+    static const TTypeInfo info =
+        EnumerationTypeInfo("TScrollStyle", {"ssNone", "ssHorizontal", "ssVertical", "ssBoth"});
     return info;
 }
 
@@ -336,8 +339,8 @@ std::string TMemoStrings::Strings(int index) const
     std::string line(std::max<std::size_t>(length, sizeof(WORD)), '\0');
     const auto size = static_cast<WORD>(std::min<std::size_t>(line.size(), 0xFFFF));
     std::memcpy(line.data(), &size, sizeof size);
-    line.resize(static_cast<std::size_t>(SendMessageA(window, EM_GETLINE, static_cast<WPARAM>(index),
-                                                      reinterpret_cast<LPARAM>(line.data()))));
+    line.resize(static_cast<std::size_t>(
+        SendMessageA(window, EM_GETLINE, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(line.data()))));
     return line;
 }
 
@@ -478,7 +481,8 @@ TPoint TCustomMemo::CaretPos()
     (void)SendMessageA(Handle(), EM_GETSEL, 0, reinterpret_cast<LPARAM>(&end));
     TPoint pos{};
     pos.y = static_cast<int>(SendMessageA(Handle(), EM_LINEFROMCHAR, end, 0));
-    pos.x = static_cast<int>(end) - static_cast<int>(SendMessageA(Handle(), EM_LINEINDEX, static_cast<WPARAM>(pos.y), 0));
+    pos.x =
+        static_cast<int>(end) - static_cast<int>(SendMessageA(Handle(), EM_LINEINDEX, static_cast<WPARAM>(pos.y), 0));
     return pos;
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/classlib/forms/Controls.h"
 #include "platform/classlib/core/Alignment.h"
-#include "platform/classlib/forms/Forms.h"
 #include "platform/classlib/core/StringLists.h"
+#include "platform/classlib/forms/Controls.h"
+#include "platform/classlib/forms/Forms.h"
 
 #include <memory>
 #include <string>

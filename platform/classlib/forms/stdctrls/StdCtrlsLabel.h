@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/classlib/forms/Controls.h"
 #include "platform/classlib/core/Alignment.h"
+#include "platform/classlib/forms/Controls.h"
 
 #include <string>
 

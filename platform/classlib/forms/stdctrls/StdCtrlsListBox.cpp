@@ -38,10 +38,10 @@ CLASSLIB_IMPLEMENT_CLASS(TListBox, TCustomListBox, ComponentCreator<TListBox>, D
 TOwnerDrawState OwnerDrawStateOf(UINT itemState)
 {
     TOwnerDrawState state;
-    const std::pair<UINT, TOwnerDrawStateFlag> bits[] = {{ODS_SELECTED, odSelected}, {ODS_GRAYED, odGrayed},
-                                                         {ODS_DISABLED, odDisabled}, {ODS_CHECKED, odChecked},
-                                                         {ODS_FOCUS, odFocused},     {ODS_DEFAULT, odDefault},
-                                                         {ODS_COMBOBOXEDIT, odComboBoxEdit}};
+    const std::pair<UINT, TOwnerDrawStateFlag> bits[] = {
+        {ODS_SELECTED, odSelected},        {ODS_GRAYED, odGrayed}, {ODS_DISABLED, odDisabled},
+        {ODS_CHECKED, odChecked},          {ODS_FOCUS, odFocused}, {ODS_DEFAULT, odDefault},
+        {ODS_COMBOBOXEDIT, odComboBoxEdit}};
     for (const auto& [bit, flag] : bits)
         if (itemState & bit)
             state.Include(flag);
@@ -61,9 +61,10 @@ namespace {
 // look's menus do, with the look's edge; every other focused item gets the focus rectangle.
 void DrawFocusMark(const DRAWITEMSTRUCT& item, bool selected)
 {
-    const bool dropsDown =
-        item.CtlType == ODT_COMBOBOX || (static_cast<DWORD>(GetWindowLongA(item.hwndItem, GWL_STYLE)) & WS_POPUP) != 0;
-    const std::optional<TControlLookColors> look = selected && dropsDown ? ControlLookColors(item.hwndItem) : std::nullopt;
+    const bool dropsDown = item.CtlType == ODT_COMBOBOX ||
+                           (static_cast<DWORD>(GetWindowLongA(item.hwndItem, GWL_STYLE)) & WS_POPUP) != 0;
+    const std::optional<TControlLookColors> look = selected && dropsDown ? ControlLookColors(item.hwndItem)
+                                                                         : std::nullopt;
     if (look && look->SelectionEdge) {
         (void)FrameRect(item.hDC, &item.rcItem, GdiObject<HBRUSH>(CreateSolidBrush(*look->SelectionEdge)).Get());
         return;
@@ -106,8 +107,7 @@ LRESULT ControlColors(const TControl& control, TBrush& brush, HDC dc)
 } // namespace classlib_forms::detail
 
 TCustomListBox::TCustomListBox(TComponent* owner)
-    : TWinControl(owner),
-      m_items(std::make_unique<TItemWindowStrings>(*this, LIST_BOX_MESSAGES)),
+    : TWinControl(owner), m_items(std::make_unique<TItemWindowStrings>(*this, LIST_BOX_MESSAGES)),
       m_canvas(std::make_unique<TCanvas>())
 {
     // The window reports clicks and double clicks itself (LBN_SELCHANGE, LBN_DBLCLK).

@@ -28,7 +28,9 @@ std::string TItemWindowStrings::Strings(int index) const
     CheckIndex(index);
     if (!Live())
         return m_waiting[static_cast<std::size_t>(index)].first;
-    std::string text(static_cast<std::size_t>(std::max<LRESULT>(0, Send(m_messages.GetTextLen, static_cast<WPARAM>(index)))) + 1, '\0');
+    std::string text(
+        static_cast<std::size_t>(std::max<LRESULT>(0, Send(m_messages.GetTextLen, static_cast<WPARAM>(index)))) + 1,
+        '\0');
     const LRESULT length = Send(m_messages.GetText, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
     text.resize(static_cast<std::size_t>(std::max<LRESULT>(0, length)));
     return text;

@@ -74,8 +74,8 @@ void TScrollBar::ApplyToWindow()
 {
     if (!HandleAllocated())
         return;
-    const SCROLLINFO info{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_POS, m_min, m_max,
-                          static_cast<UINT>(m_pageSize), m_position, 0};
+    const SCROLLINFO info{
+        sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_POS, m_min, m_max, static_cast<UINT>(m_pageSize), m_position, 0};
     (void)SetScrollInfo(Handle(), SB_CTL, &info, TRUE);
 }
 
@@ -113,14 +113,30 @@ void TScrollBar::DoScroll(const TMessage& message)
     const int thumb = m_min < 0 ? static_cast<SHORT>(HIWORD(message.WParam)) : HIWORD(message.WParam);
     int position = m_position;
     switch (code) {
-    case scLineUp: position -= m_smallChange; break;
-    case scLineDown: position += m_smallChange; break;
-    case scPageUp: position -= m_largeChange; break;
-    case scPageDown: position += m_largeChange; break;
-    case scPosition: case scTrack: position = thumb; break;
-    case scTop: position = m_min; break;
-    case scBottom: position = m_max; break;
-    case scEndScroll: break;
+    case scLineUp:
+        position -= m_smallChange;
+        break;
+    case scLineDown:
+        position += m_smallChange;
+        break;
+    case scPageUp:
+        position -= m_largeChange;
+        break;
+    case scPageDown:
+        position += m_largeChange;
+        break;
+    case scPosition:
+    case scTrack:
+        position = thumb;
+        break;
+    case scTop:
+        position = m_min;
+        break;
+    case scBottom:
+        position = m_max;
+        break;
+    case scEndScroll:
+        break;
     }
     position = std::clamp(position, m_min, m_max);
     if (Outlives([&] { Scroll(code, position); }))

@@ -75,9 +75,15 @@ TEST_F(ButtonsBitBtnTest, LayoutAndMarginPlaceTheGlyph)
     };
     int first = 0;
     int last = 0;
-    ASSERT_TRUE(PumpUntil([&] { redColumns(first, last); return first == 2 + 4 + 4; }));
+    ASSERT_TRUE(PumpUntil([&] {
+        redColumns(first, last);
+        return first == 2 + 4 + 4;
+    }));
     retry.SetLayout(blGlyphRight);
-    ASSERT_TRUE(PumpUntil([&] { redColumns(first, last); return last == 100 - 2 - 4 - 4 - 1; }));
+    ASSERT_TRUE(PumpUntil([&] {
+        redColumns(first, last);
+        return last == 100 - 2 - 4 - 4 - 1;
+    }));
 }
 
 TEST_F(ButtonsBitBtnTest, AStripOfCellsCountsItsGlyphs)

@@ -1,6 +1,6 @@
 #include "ControlsTestClasses.h"
-#include "platform/classlib/forms/comctrls/ComCtrlsCalendar.h"
 #include "platform/classlib/core/FormReader.h"
+#include "platform/classlib/forms/comctrls/ComCtrlsCalendar.h"
 #include "platform/winapi/controls/DateTimePick.h"
 
 #include <memory>
@@ -68,7 +68,7 @@ TEST_F(CalendarTest, PickerKeepsTheOtherPartAndReportsTheUsersChanges)
     EXPECT_EQ(changes, 0);
 
     picker->SetFocus();
-    Key(VK_UP);  // the month field comes first in the short date
+    Key(VK_UP); // the month field comes first in the short date
     EXPECT_EQ(picker->Date(), EncodeDate(2027, 4, 1));
     EXPECT_EQ(picker->Time(), EncodeTime(18, 0, 0, 0));
     EXPECT_EQ(changes, 1);

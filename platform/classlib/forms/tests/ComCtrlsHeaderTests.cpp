@@ -21,8 +21,8 @@ protected:
         }
         m_header->SetOnSectionTrack(TSectionTrackEvent::FromFunction(
             [this](THeaderControl*, THeaderSection*, int, TSectionTrackState state) { m_tracks.push_back(state); }));
-        m_header->SetOnSectionResize(
-            TSectionNotifyEvent::FromFunction([this](THeaderControl*, THeaderSection* section) { m_resized.push_back(section); }));
+        m_header->SetOnSectionResize(TSectionNotifyEvent::FromFunction(
+            [this](THeaderControl*, THeaderSection* section) { m_resized.push_back(section); }));
         m_form.Show();
         Application->ProcessMessages();
     }
@@ -70,8 +70,8 @@ TEST_F(HeaderControlTest, TheWidthStopsAtTheSectionsLimits)
 TEST_F(HeaderControlTest, ClicksReachOnSectionClickUnlessTheSectionRefusesThem)
 {
     std::vector<THeaderSection*> clicked;
-    m_header->SetOnSectionClick(
-        TSectionNotifyEvent::FromFunction([&](THeaderControl*, THeaderSection* section) { clicked.push_back(section); }));
+    m_header->SetOnSectionClick(TSectionNotifyEvent::FromFunction(
+        [&](THeaderControl*, THeaderSection* section) { clicked.push_back(section); }));
     m_display->InjectClick(Id(m_form), InTopLevel(*m_header, {150, 5}));
     Application->ProcessMessages();
     m_header->Sections()->Items(0)->SetAllowClick(false);

@@ -1,7 +1,7 @@
 #include "ControlsTestClasses.h"
+#include "platform/classlib/forms/ImgList.h"
 #include "platform/classlib/forms/comctrls/ComCtrlsListView.h"
 #include "platform/classlib/forms/graphics/GraphicsBitmap.h"
-#include "platform/classlib/forms/ImgList.h"
 #include "platform/winapi/controls/ListView.h"
 
 #include <string>
@@ -38,14 +38,16 @@ protected:
         query.iSubItem = subItem;
         query.pszText = buffer;
         query.cchTextMax = sizeof buffer;
-        (void)SendMessageA(m_list->Handle(), LVM_GETITEMTEXTA, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&query));
+        (void)SendMessageA(m_list->Handle(), LVM_GETITEMTEXTA, static_cast<WPARAM>(item),
+                           reinterpret_cast<LPARAM>(&query));
         return buffer;
     }
 
     void ClickItem(int index)
     {
         RECT rect{LVIR_LABEL, 0, 0, 0};
-        (void)SendMessageA(m_list->Handle(), LVM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&rect));
+        (void)SendMessageA(m_list->Handle(), LVM_GETITEMRECT, static_cast<WPARAM>(index),
+                           reinterpret_cast<LPARAM>(&rect));
         m_display->InjectClick(Id(m_form), InTopLevel(*m_list, {rect.left + 4, (rect.top + rect.bottom) / 2}));
         Application->ProcessMessages();
     }
@@ -138,7 +140,8 @@ TEST_F(ListViewTest, AnOnChangeThatClearsTheItemsEndsTheSelectionEvents)
     int selections = 0;
     m_form.Show();
     Application->ProcessMessages();
-    m_list->SetOnChange(TLVChangeEvent::FromFunction([&](TObject*, TListItem*, TItemChange) { m_list->Items()->Clear(); }));
+    m_list->SetOnChange(
+        TLVChangeEvent::FromFunction([&](TObject*, TListItem*, TItemChange) { m_list->Items()->Clear(); }));
     m_list->SetOnSelectItem(TLVSelectItemEvent::FromFunction([&](TObject*, TListItem*, bool) { ++selections; }));
     ClickItem(2);
     EXPECT_EQ(m_list->Items()->Count(), 0);
@@ -164,7 +167,8 @@ TEST_F(ListViewTest, CustomDrawEventsColourTheirItems)
 TEST_F(ListViewTest, ColumnClicksNameTheColumn)
 {
     TListColumn* clicked = nullptr;
-    m_list->SetOnColumnClick(TLVColumnClickEvent::FromFunction([&](TObject*, TListColumn* column) { clicked = column; }));
+    m_list->SetOnColumnClick(
+        TLVColumnClickEvent::FromFunction([&](TObject*, TListColumn* column) { clicked = column; }));
     m_form.Show();
     Application->ProcessMessages();
     const HWND header = reinterpret_cast<HWND>(SendMessageA(m_list->Handle(), LVM_GETHEADER, 0, 0));

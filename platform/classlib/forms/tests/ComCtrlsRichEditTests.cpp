@@ -33,7 +33,8 @@ protected:
     [[nodiscard]] bool Shows(int fromChar, int toChar, std::uint32_t color)
     {
         const auto x = [&](int index) {
-            return static_cast<int>(LOWORD(SendMessageA(m_rich->Handle(), EM_POSFROMCHAR, static_cast<WPARAM>(index), 0)));
+            return static_cast<int>(
+                LOWORD(SendMessageA(m_rich->Handle(), EM_POSFROMCHAR, static_cast<WPARAM>(index), 0)));
         };
         for (int px = x(fromChar); px < x(toChar); ++px)
             for (int py = 0; py < 20; ++py)

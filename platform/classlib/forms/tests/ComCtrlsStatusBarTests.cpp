@@ -91,12 +91,13 @@ TEST_F(StatusBarTest, OwnerDrawnPanelsCallOnDrawPanelWithTheirRectangle)
     drawn->SetStyle(psOwnerDraw);
     TStatusPanel* seen = nullptr;
     TRect seenRect{};
-    m_bar->SetOnDrawPanel(TDrawPanelEvent::FromFunction([&](TCustomStatusBar* bar, TStatusPanel* panel, const TRect& rect) {
-        seen = panel;
-        seenRect = rect;
-        bar->Canvas()->Brush()->SetColor(clRed);
-        bar->Canvas()->FillRect(rect);
-    }));
+    m_bar->SetOnDrawPanel(
+        TDrawPanelEvent::FromFunction([&](TCustomStatusBar* bar, TStatusPanel* panel, const TRect& rect) {
+            seen = panel;
+            seenRect = rect;
+            bar->Canvas()->Brush()->SetColor(clRed);
+            bar->Canvas()->FillRect(rect);
+        }));
     m_form.Show();
     ASSERT_TRUE(PumpUntil([&] { return seen != nullptr; }));
     EXPECT_EQ(seen, drawn);

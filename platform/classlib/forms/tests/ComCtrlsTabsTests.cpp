@@ -1,7 +1,7 @@
 #include "ControlsTestClasses.h"
+#include "platform/classlib/forms/ImgList.h"
 #include "platform/classlib/forms/comctrls/ComCtrlsTabs.h"
 #include "platform/classlib/forms/graphics/GraphicsBitmap.h"
-#include "platform/classlib/forms/ImgList.h"
 #include "platform/winapi/controls/TabControl.h"
 
 #include <memory>

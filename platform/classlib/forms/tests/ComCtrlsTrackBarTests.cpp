@@ -1,9 +1,9 @@
 #include "ControlsTestClasses.h"
+#include "platform/classlib/core/FormReader.h"
 #include "platform/classlib/forms/comctrls/ComCtrlsCalendar.h"
 #include "platform/classlib/forms/comctrls/ComCtrlsProgressBar.h"
 #include "platform/classlib/forms/comctrls/ComCtrlsTrackBar.h"
 #include "platform/classlib/forms/comctrls/ComCtrlsUpDown.h"
-#include "platform/classlib/core/FormReader.h"
 #include "platform/winapi/controls/TrackBar.h"
 
 #include <memory>

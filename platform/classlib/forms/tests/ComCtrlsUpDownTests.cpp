@@ -20,9 +20,8 @@ protected:
         m_upDown->SetMax(3);
         m_upDown->SetPosition(2);
         m_upDown->SetAssociate(m_edit);
-        m_upDown->SetOnClick(TUDClickEvent::FromFunction([this](TObject*, TUDBtnType button) {
-            m_clicks.push_back(button);
-        }));
+        m_upDown->SetOnClick(
+            TUDClickEvent::FromFunction([this](TObject*, TUDBtnType button) { m_clicks.push_back(button); }));
         m_form->Show();
         Application->ProcessMessages();
     }
@@ -51,7 +50,7 @@ TEST_F(UpDownTest, ArrowsStepThePositionIntoTheAssociateAndReportTheButton)
     ClickHalf(true);
     EXPECT_EQ(m_upDown->Position(), 3);
     EXPECT_EQ(m_edit->Text(), "3");
-    ClickHalf(true);  // at the end: nothing moves, nothing is reported
+    ClickHalf(true); // at the end: nothing moves, nothing is reported
     ClickHalf(false);
     EXPECT_EQ(m_clicks, (std::vector<TUDBtnType>{btNext, btPrev}));
     EXPECT_EQ(m_edit->Text(), "2");

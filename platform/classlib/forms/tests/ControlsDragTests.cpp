@@ -22,7 +22,8 @@ protected:
         Listen(*m_taker, "taker", true);
         Listen(*m_refuser, "refuser", false);
         Listen(*m_graphic, "graphic", true);
-        m_source->SetOnStartDrag(TStartDragEvent::FromFunction([this](TObject*, TObject*&) { m_told.push_back("start"); }));
+        m_source->SetOnStartDrag(
+            TStartDragEvent::FromFunction([this](TObject*, TObject*&) { m_told.push_back("start"); }));
         m_source->SetOnEndDrag(TEndDragEvent::FromFunction([this](TObject*, TObject* target, int x, int y) {
             m_told.push_back("end on " + NameOf(target) + At(x, y));
         }));
@@ -94,7 +95,8 @@ TEST_F(DragDropTest, AnAutomaticDragTellsEachControlItCrossesAndDropsOnTheOneUnd
     m_source->SetDragMode(dmAutomatic);
     m_source->SetDragCursor(crHourGlass);
     int mouseDowns = 0;
-    m_source->SetOnMouseDown(TMouseEvent::FromFunction([&](TObject*, TMouseButton, TShiftState, int, int) { ++mouseDowns; }));
+    m_source->SetOnMouseDown(
+        TMouseEvent::FromFunction([&](TObject*, TMouseButton, TShiftState, int, int) { ++mouseDowns; }));
 
     Button(*m_source, POINT{5, 5}, true);
     EXPECT_EQ(Told(), Lines{"start"});
@@ -185,12 +187,13 @@ TEST_F(DragDropTest, TheDragCarriesTheObjectTheSourceSupplies)
     std::vector<TObject*> sources;
     m_source->SetDragMode(dmAutomatic);
     m_source->SetOnStartDrag(TStartDragEvent::FromFunction([&](TObject*, TObject*& object) { object = &supplied; }));
-    m_taker->SetOnDragOver(TDragOverEvent::FromFunction(
-        [&](TObject*, TObject* source, int, int, TDragState, bool& accept) {
+    m_taker->SetOnDragOver(
+        TDragOverEvent::FromFunction([&](TObject*, TObject* source, int, int, TDragState, bool& accept) {
             sources.push_back(source);
             accept = true;
         }));
-    m_taker->SetOnDragDrop(TDragDropEvent::FromFunction([&](TObject*, TObject* source, int, int) { sources.push_back(source); }));
+    m_taker->SetOnDragDrop(
+        TDragDropEvent::FromFunction([&](TObject*, TObject* source, int, int) { sources.push_back(source); }));
     Button(*m_source, POINT{5, 5}, true);
     Move(*m_taker, POINT{10, 10});
     Button(*m_taker, POINT{10, 10}, false);

@@ -204,7 +204,8 @@ void ControlsFixture::SetUp()
 {
     m_display = &SelectHeadlessDisplay();
     RegisterControlsTestClasses();
-    Application->SetShowExceptionHook([this](const std::string& text, const std::string&) { m_errors.push_back(text); });
+    Application->SetShowExceptionHook(
+        [this](const std::string& text, const std::string&) { m_errors.push_back(text); });
 }
 
 void ControlsFixture::TearDown()

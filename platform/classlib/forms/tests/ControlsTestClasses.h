@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/classlib/core/Timers.h"
 #include "platform/classlib/forms/Controls.h"
 #include "platform/classlib/forms/Forms.h"
-#include "platform/classlib/core/Timers.h"
 
 #include <string>
 #include <vector>

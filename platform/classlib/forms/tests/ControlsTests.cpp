@@ -32,37 +32,37 @@ TEST_P(AlignTest, ChildrenStackAgainstTheEdgesInTheClassLibraryOrder)
     for (std::size_t i = 0; i < children.size(); ++i) {
         const TRect actual = children[i]->BoundsRect();
         const TRect& expected = test.expected[i];
-        EXPECT_TRUE(EqualRect(&actual, &expected))
-            << test.name << " child " << i << ": " << actual.left << "," << actual.top << "," << actual.right << ","
-            << actual.bottom;
+        EXPECT_TRUE(EqualRect(&actual, &expected)) << test.name << " child " << i << ": " << actual.left << ","
+                                                   << actual.top << "," << actual.right << "," << actual.bottom;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rules, AlignTest,
-    ::testing::Values(
-        AlignCase{"all five",
-                  {{alClient, Rect(0, 0, 10, 10)},
-                   {alRight, Rect(0, 0, 40, 10)},
-                   {alLeft, Rect(0, 0, 30, 10)},
-                   {alBottom, Rect(0, 0, 10, 10)},
-                   {alTop, Rect(0, 0, 10, 20)}},
-                  {Rect(30, 20, 160, 90), Rect(160, 20, 200, 90), Rect(0, 20, 30, 90), Rect(0, 90, 200, 100),
-                   Rect(0, 0, 200, 20)}},
-        AlignCase{"tops stack by their top",
-                  {{alTop, Rect(0, 50, 10, 60)}, {alTop, Rect(0, 0, 10, 20)}},
-                  {Rect(0, 20, 200, 30), Rect(0, 0, 200, 20)}},
-        AlignCase{"bottoms stack lowest first",
-                  {{alBottom, Rect(0, 10, 10, 30)}, {alBottom, Rect(0, 80, 10, 90)}},
-                  {Rect(0, 70, 200, 90), Rect(0, 90, 200, 100)}},
-        AlignCase{"lefts and rights by their edge",
-                  {{alLeft, Rect(50, 0, 60, 10)}, {alLeft, Rect(0, 0, 20, 10)}, {alRight, Rect(100, 0, 130, 10)},
-                   {alRight, Rect(150, 0, 160, 10)}},
-                  {Rect(20, 0, 30, 100), Rect(0, 0, 20, 100), Rect(160, 0, 190, 100), Rect(190, 0, 200, 100)}},
-        AlignCase{"none stays where it is",
-                  {{alNone, Rect(5, 6, 25, 36)}, {alClient, Rect(0, 0, 1, 1)}},
-                  {Rect(5, 6, 25, 36), Rect(0, 0, 200, 100)}}),
-    [](const auto& info) { return RowName(info.index, info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rules, AlignTest,
+                         ::testing::Values(AlignCase{"all five",
+                                                     {{alClient, Rect(0, 0, 10, 10)},
+                                                      {alRight, Rect(0, 0, 40, 10)},
+                                                      {alLeft, Rect(0, 0, 30, 10)},
+                                                      {alBottom, Rect(0, 0, 10, 10)},
+                                                      {alTop, Rect(0, 0, 10, 20)}},
+                                                     {Rect(30, 20, 160, 90), Rect(160, 20, 200, 90),
+                                                      Rect(0, 20, 30, 90), Rect(0, 90, 200, 100), Rect(0, 0, 200, 20)}},
+                                           AlignCase{"tops stack by their top",
+                                                     {{alTop, Rect(0, 50, 10, 60)}, {alTop, Rect(0, 0, 10, 20)}},
+                                                     {Rect(0, 20, 200, 30), Rect(0, 0, 200, 20)}},
+                                           AlignCase{"bottoms stack lowest first",
+                                                     {{alBottom, Rect(0, 10, 10, 30)}, {alBottom, Rect(0, 80, 10, 90)}},
+                                                     {Rect(0, 70, 200, 90), Rect(0, 90, 200, 100)}},
+                                           AlignCase{"lefts and rights by their edge",
+                                                     {{alLeft, Rect(50, 0, 60, 10)},
+                                                      {alLeft, Rect(0, 0, 20, 10)},
+                                                      {alRight, Rect(100, 0, 130, 10)},
+                                                      {alRight, Rect(150, 0, 160, 10)}},
+                                                     {Rect(20, 0, 30, 100), Rect(0, 0, 20, 100), Rect(160, 0, 190, 100),
+                                                      Rect(190, 0, 200, 100)}},
+                                           AlignCase{"none stays where it is",
+                                                     {{alNone, Rect(5, 6, 25, 36)}, {alClient, Rect(0, 0, 1, 1)}},
+                                                     {Rect(5, 6, 25, 36), Rect(0, 0, 200, 100)}}),
+                         [](const auto& info) { return RowName(info.index, info.param.name); });
 
 TEST(AlignRules, ResizingAndHidingRealignAndAnchorsFollowTheParent)
 {
@@ -310,8 +310,8 @@ TEST_F(WindowedControlTest, DraggingAControlToDockTellsItsStartAndWhereItEnded)
         told.push_back("start");
     }));
     client->SetOnEndDock(TEndDragEvent::FromFunction([&](TObject*, TObject* target, int x, int y) {
-        told.push_back(std::string(target == site ? "end on the site at " : "end elsewhere at ") +
-                       std::to_string(x) + "," + std::to_string(y));
+        told.push_back(std::string(target == site ? "end on the site at " : "end elsewhere at ") + std::to_string(x) +
+                       "," + std::to_string(y));
     }));
     form.Show();
     Application->ProcessMessages();

@@ -123,11 +123,11 @@ TEST_F(DialogsTest, ShowMessageAndCustomDialogsTakeTheApplicationTitle)
 TEST_F(DialogsTest, AHandlerAnswersInsteadOfTheDialog)
 {
     std::string seen;
-    SetMessageDlgHandler([&](const std::string& msg, const std::string& caption, TMsgDlgType type,
-                             TMsgDlgButtons buttons) {
-        seen = msg + "|" + caption + "|" + std::to_string(type) + "|" + std::to_string(buttons.Bits());
-        return mrNo;
-    });
+    SetMessageDlgHandler(
+        [&](const std::string& msg, const std::string& caption, TMsgDlgType type, TMsgDlgButtons buttons) {
+            seen = msg + "|" + caption + "|" + std::to_string(type) + "|" + std::to_string(buttons.Bits());
+            return mrNo;
+        });
     EXPECT_EQ(MessageDlg("Overwrite?", mtConfirmation, {mbYes, mbNo}, 0), mrNo);
     SetMessageDlgHandler(nullptr);
     EXPECT_EQ(seen, "Overwrite?|Confirm|3|3");

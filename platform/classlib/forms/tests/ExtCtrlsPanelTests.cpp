@@ -1,7 +1,7 @@
 #include "ControlsTestClasses.h"
 
-#include "platform/classlib/forms/extctrls/ExtCtrlsPanel.h"
 #include "platform/classlib/core/FormReader.h"
+#include "platform/classlib/forms/extctrls/ExtCtrlsPanel.h"
 
 #include <memory>
 

@@ -45,10 +45,8 @@ TEST_F(ShapesTest, ShapesAreOutlinedWithThePenAndFilledWithTheBrush)
         POINT edge;    // pen colour
     };
     const std::vector<Case> cases{
-        {stRectangle, {20, 10}, {-1, -1}, {0, 0}},
-        {stSquare, {20, 10}, {5, 10}, {10, 10}},
-        {stRoundRect, {20, 10}, {0, 0}, {20, 0}},
-        {stEllipse, {20, 10}, {1, 1}, {0, 10}},
+        {stRectangle, {20, 10}, {-1, -1}, {0, 0}}, {stSquare, {20, 10}, {5, 10}, {10, 10}},
+        {stRoundRect, {20, 10}, {0, 0}, {20, 0}},  {stEllipse, {20, 10}, {1, 1}, {0, 10}},
         {stCircle, {20, 10}, {5, 10}, {10, 10}},
     };
     std::vector<TShape*> shapes;

@@ -1,7 +1,7 @@
 #include "ControlsTestClasses.h"
 
-#include "platform/classlib/forms/extctrls/ExtCtrlsSplitter.h"
 #include "platform/classlib/core/FormReader.h"
+#include "platform/classlib/forms/extctrls/ExtCtrlsSplitter.h"
 
 #include <memory>
 

@@ -38,7 +38,8 @@ std::vector<std::string> Names(const TFolderTree& tree)
 {
     std::vector<std::string> names;
     for (const auto& row : tree.Rows())
-        names.push_back(std::string(row.depth * 2, ' ') + (row.hasChildren ? (row.expanded ? "-" : "+") : " ") + row.name);
+        names.push_back(std::string(row.depth * 2, ' ') + (row.hasChildren ? (row.expanded ? "-" : "+") : " ") +
+                        row.name);
     return names;
 }
 
@@ -252,7 +253,8 @@ TEST_F(LongFolderBrowserTest, OpensWithTheStartFolderSelectedAndInView)
         EXPECT_EQ(m_browser->SelectedFolder(), Path(shown));
         EXPECT_TRUE(RowInView(tree.ItemIndex())) << "top " << tree.TopIndex() << ", row " << tree.ItemIndex();
         // A few rows above it, and below it as many as the tree holds.
-        EXPECT_EQ(tree.TopIndex(), std::clamp(std::min(tree.ItemIndex() - 3, tree.Count() - VisibleRows()), 0, tree.Count()));
+        EXPECT_EQ(tree.TopIndex(),
+                  std::clamp(std::min(tree.ItemIndex() - 3, tree.Count() - VisibleRows()), 0, tree.Count()));
         const TRect row = tree.ItemRect(tree.ItemIndex());
         EXPECT_EQ(Shown(tree, {row.left + 70, (row.top + row.bottom) / 2}), Rgb(clHighlight));
     }

@@ -54,9 +54,8 @@ protected:
         auto* document = TCustomForm::Create(TForm::StaticClass(), Application);
         document->SetFormStyle(fsMDIChild);
         document->SetCaption(caption);
-        document->SetOnActivate(TNotifyEvent::FromFunction([this, document](TObject*) {
-            m_activations.push_back(document->Caption());
-        }));
+        document->SetOnActivate(
+            TNotifyEvent::FromFunction([this, document](TObject*) { m_activations.push_back(document->Caption()); }));
         document->Show();
         PumpMessages();
         return document;

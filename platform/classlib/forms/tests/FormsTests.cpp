@@ -1,11 +1,11 @@
 #include "ControlsTestClasses.h"
 #include "tests/support/windows/ActivationLimit.h"
 
+#include "platform/classlib/core/Thread.h"
+#include "platform/classlib/forms/Menus.h"
 #include "platform/classlib/forms/graphics/GraphicsBitmap.h"
 #include "platform/classlib/forms/graphics/GraphicsIcon.h"
-#include "platform/classlib/forms/Menus.h"
 #include "platform/classlib/forms/stdctrls/StdCtrlsButtons.h"
-#include "platform/classlib/core/Thread.h"
 #include "platform/winapi/gdi/Gdi.h"
 
 #include <atomic>
@@ -138,7 +138,8 @@ TEST_F(FormsTest, TheCaptionShowsTheFormsIconAndOtherwiseTheApplications)
     Application->Icon()->SetHandle(SolidIcon(clYellow));
     m_form->RecreateWnd();
     EXPECT_TRUE(IsWindowVisible(m_form->Handle()));
-    EXPECT_EQ(SendMessageA(m_form->Handle(), WM_GETICON, ICON_SMALL, 0), reinterpret_cast<LRESULT>(m_form->Icon()->Handle()));
+    EXPECT_EQ(SendMessageA(m_form->Handle(), WM_GETICON, ICON_SMALL, 0),
+              reinterpret_cast<LRESULT>(m_form->Icon()->Handle()));
     ASSERT_TRUE(PumpUntil([&] { return CaptionPixels(clAqua) >= 100; }));
 
     m_form->SetIcon(nullptr);
@@ -181,7 +182,8 @@ TEST_F(FormsTest, ArrowsMoveAmongTheFocusedRadioButtonsSiblingsAndCheckThem)
         (void)PumpUntil([&] { return reached->Focused(); });
     };
     // The button between the last radio button and the first does not stop the wrap.
-    const std::vector<std::pair<unsigned, int>> steps{{VK_DOWN, 1}, {VK_RIGHT, 2}, {VK_DOWN, 0}, {VK_UP, 2}, {VK_LEFT, 1}};
+    const std::vector<std::pair<unsigned, int>> steps{
+        {VK_DOWN, 1}, {VK_RIGHT, 2}, {VK_DOWN, 0}, {VK_UP, 2}, {VK_LEFT, 1}};
     for (const auto& [key, expected] : steps) {
         press(key, radios[static_cast<std::size_t>(expected)]);
         EXPECT_TRUE(radios[static_cast<std::size_t>(expected)]->Focused()) << "key " << key << " to " << expected;
@@ -305,7 +307,8 @@ TEST_F(FormsTest, ExceptionsFromAClickAndATimerAreShownAndTheLoopGoesOn)
     // An abort is silent, and OnException takes over the box.
     const auto errors = m_errors.size();
     std::string seen;
-    Application->SetOnException(TExceptionEvent::FromFunction([&](TObject*, const std::exception& e) { seen = e.what(); }));
+    Application->SetOnException(
+        TExceptionEvent::FromFunction([&](TObject*, const std::exception& e) { seen = e.what(); }));
     try {
         throw EAbort("Operation aborted");
     } catch (...) {

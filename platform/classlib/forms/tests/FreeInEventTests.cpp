@@ -1,19 +1,19 @@
 // The class library's components freed by a handler of their own events (see FreeInEvent.h),
 // and Release, which frees a control once its event is over.
 
+#include "platform/classlib/forms/Mask.h"
 #include "platform/classlib/forms/buttons/ButtonsBitBtn.h"
 #include "platform/classlib/forms/buttons/ButtonsSpeedButton.h"
 #include "platform/classlib/forms/comctrls/ComCtrlsCalendar.h"
 #include "platform/classlib/forms/comctrls/ComCtrlsHeader.h"
-#include "platform/classlib/forms/comctrls/ComCtrlsRichEdit.h"
 #include "platform/classlib/forms/comctrls/ComCtrlsListView.h"
+#include "platform/classlib/forms/comctrls/ComCtrlsRichEdit.h"
 #include "platform/classlib/forms/comctrls/ComCtrlsTabs.h"
 #include "platform/classlib/forms/comctrls/ComCtrlsTrackBar.h"
 #include "platform/classlib/forms/comctrls/ComCtrlsUpDown.h"
 #include "platform/classlib/forms/extctrls/ExtCtrlsImage.h"
 #include "platform/classlib/forms/extctrls/ExtCtrlsPanel.h"
 #include "platform/classlib/forms/extctrls/ExtCtrlsSplitter.h"
-#include "platform/classlib/forms/Mask.h"
 #include "platform/classlib/forms/stdctrls/StdCtrlsButtons.h"
 #include "platform/classlib/forms/stdctrls/StdCtrlsComboBox.h"
 #include "platform/classlib/forms/stdctrls/StdCtrlsEdit.h"
@@ -219,108 +219,123 @@ std::function<void(TControl&)> DragFrees(void (TControl::*setter)(const Event&),
 }
 const Step DragAcross = [](FreeInEvent& f, TControl& c) { f.DragBy(c, POINT{10, 10}, 30); };
 
-const Row ROWS[] = {
-    {"ButtonClickByMouse", Plain<TButton>, Frees(&TButton::SetOnClick), Nothing, ClickIt},
-    {"ButtonClickBySpace", Plain<TButton>, Frees(&TButton::SetOnClick), FocusIt, Space},
-    {"ButtonClickByEnter", DefaultButton, Frees(&TButton::SetOnClick), FocusOther, Enter},
-    {"ButtonClickByAccelerator", Plain<TButton>, Frees(&TButton::SetOnClick), FocusOther, Accelerator},
-    {"ButtonMouseDown", Plain<TButton>, Frees(&TButton::SetOnMouseDown), Nothing, ClickIt},
-    {"ButtonMouseUp", Plain<TButton>, Frees(&TButton::SetOnMouseUp), Nothing, ClickIt},
-    {"ButtonContextPopup", Plain<TButton>, Frees(&TButton::SetOnContextPopup), Nothing,
-     [](FreeInEvent& f, TControl& c) { f.ClickAt(c, POINT{10, 10}, MouseButton::Right); }},
-    {"ButtonMouseMove", Plain<TButton>, Frees(&TButton::SetOnMouseMove), Nothing, MouseIn},
-    {"ButtonKeyDown", Plain<TButton>, Frees(&TButton::SetOnKeyDown), FocusIt, Space},
-    {"ButtonKeyPress", Plain<TButton>, Frees(&TButton::SetOnKeyPress), FocusIt, Space},
-    {"ButtonKeyUp", Plain<TButton>, Frees(&TButton::SetOnKeyUp), FocusIt, Space},
-    {"ButtonEnterByMouse", Plain<TButton>, Frees(&TButton::SetOnEnter), FocusOther, ClickIt},
-    {"ButtonEnterByTab", Plain<TButton>, Frees(&TButton::SetOnEnter), FocusOther, Tab},
-    {"ButtonExitByTab", Plain<TButton>, Frees(&TButton::SetOnExit), FocusIt, Tab},
-    {"ButtonExitByMouse", Plain<TButton>, Frees(&TButton::SetOnExit), FocusIt,
-     [](FreeInEvent& f, TControl&) { f.ClickMiddle(*f.m_other); }},
+const Row ROWS[] =
+    {
+        {"ButtonClickByMouse", Plain<TButton>, Frees(&TButton::SetOnClick), Nothing, ClickIt},
+        {"ButtonClickBySpace", Plain<TButton>, Frees(&TButton::SetOnClick), FocusIt, Space},
+        {"ButtonClickByEnter", DefaultButton, Frees(&TButton::SetOnClick), FocusOther, Enter},
+        {"ButtonClickByAccelerator", Plain<TButton>, Frees(&TButton::SetOnClick), FocusOther, Accelerator},
+        {"ButtonMouseDown", Plain<TButton>, Frees(&TButton::SetOnMouseDown), Nothing, ClickIt},
+        {"ButtonMouseUp", Plain<TButton>, Frees(&TButton::SetOnMouseUp), Nothing, ClickIt},
+        {"ButtonContextPopup", Plain<TButton>, Frees(&TButton::SetOnContextPopup), Nothing,
+         [](FreeInEvent& f, TControl& c) {
+             f.ClickAt(c, POINT{10, 10}, MouseButton::Right);
+         }},
+        {"ButtonMouseMove", Plain<TButton>, Frees(&TButton::SetOnMouseMove), Nothing, MouseIn},
+        {"ButtonKeyDown", Plain<TButton>, Frees(&TButton::SetOnKeyDown), FocusIt, Space},
+        {"ButtonKeyPress", Plain<TButton>, Frees(&TButton::SetOnKeyPress), FocusIt, Space},
+        {"ButtonKeyUp", Plain<TButton>, Frees(&TButton::SetOnKeyUp), FocusIt, Space},
+        {"ButtonEnterByMouse", Plain<TButton>, Frees(&TButton::SetOnEnter), FocusOther, ClickIt},
+        {"ButtonEnterByTab", Plain<TButton>, Frees(&TButton::SetOnEnter), FocusOther, Tab},
+        {"ButtonExitByTab", Plain<TButton>, Frees(&TButton::SetOnExit), FocusIt, Tab},
+        {"ButtonExitByMouse", Plain<TButton>, Frees(&TButton::SetOnExit), FocusIt,
+         [](FreeInEvent& f, TControl&) { f.ClickMiddle(*f.m_other); }},
 
-    {"BitBtnClickByMouse", Plain<TBitBtn>, Frees(&TBitBtn::SetOnClick), Nothing, ClickIt},
-    {"BitBtnClickBySpace", Plain<TBitBtn>, Frees(&TBitBtn::SetOnClick), FocusIt, Space},
+        {"BitBtnClickByMouse", Plain<TBitBtn>, Frees(&TBitBtn::SetOnClick), Nothing, ClickIt},
+        {"BitBtnClickBySpace", Plain<TBitBtn>, Frees(&TBitBtn::SetOnClick), FocusIt, Space},
 
-    {"CheckBoxClickByMouse", Plain<TCheckBox>, Frees(&TCheckBox::SetOnClick), Nothing, ClickIt},
-    {"CheckBoxClickBySpace", Plain<TCheckBox>, Frees(&TCheckBox::SetOnClick), FocusIt, Space},
-    {"CheckBoxClickByAccelerator", Plain<TCheckBox>, Frees(&TCheckBox::SetOnClick), FocusOther, Accelerator},
-    {"RadioButtonClickByMouse", Plain<TRadioButton>, Frees(&TRadioButton::SetOnClick), Nothing, ClickIt},
-    {"RadioButtonClickByAccelerator", Plain<TRadioButton>, Frees(&TRadioButton::SetOnClick), FocusOther,
-     Accelerator},
+        {"CheckBoxClickByMouse", Plain<TCheckBox>, Frees(&TCheckBox::SetOnClick), Nothing, ClickIt},
+        {"CheckBoxClickBySpace", Plain<TCheckBox>, Frees(&TCheckBox::SetOnClick), FocusIt, Space},
+        {"CheckBoxClickByAccelerator", Plain<TCheckBox>, Frees(&TCheckBox::SetOnClick), FocusOther, Accelerator},
+        {"RadioButtonClickByMouse", Plain<TRadioButton>, Frees(&TRadioButton::SetOnClick), Nothing, ClickIt},
+        {"RadioButtonClickByAccelerator", Plain<TRadioButton>, Frees(&TRadioButton::SetOnClick), FocusOther,
+         Accelerator},
 
-    {"SpeedButtonClick", Plain<TSpeedButton>, Frees(&TSpeedButton::SetOnClick), Nothing, ClickIt},
-    {"SpeedButtonMouseDown", Plain<TSpeedButton>, Frees(&TSpeedButton::SetOnMouseDown), Nothing, ClickIt},
-    {"SpeedButtonMouseMove", Plain<TSpeedButton>, Frees(&TSpeedButton::SetOnMouseMove), Nothing, MouseIn},
-    {"SpeedButtonMouseUp", Plain<TSpeedButton>, Frees(&TSpeedButton::SetOnMouseUp), Nothing, ClickIt},
-    {"SplitterMoved", Splitter, Frees(&TSplitter::SetOnMoved), Nothing,
-     [](FreeInEvent& f, TControl& c) { f.DragBy(c, POINT{2, 50}, 30); }},
-    {"SplitterCanResize", Splitter, Frees(&TSplitter::SetOnCanResize), Nothing,
-     [](FreeInEvent& f, TControl& c) { f.DragBy(c, POINT{2, 50}, 30); }},
-    {"LabelClick", Plain<TLabel>, Frees(&TLabel::SetOnClick), Nothing, ClickIt},
-    {"LabelMouseMove", Plain<TLabel>, Frees(&TLabel::SetOnMouseMove), Nothing, MouseIn},
-    {"ImageClick", Plain<TImage>, Frees(&TImage::SetOnClick), Nothing, ClickIt},
-    {"PanelClick", Plain<TPanel>, Frees(&TPanel::SetOnClick), Nothing, ClickIt},
-    {"PanelMouseDown", Plain<TPanel>, Frees(&TPanel::SetOnMouseDown), Nothing, ClickIt},
-    {"PanelStartDrag", Plain<TPanel>, DragFrees(&TControl::SetOnStartDrag), Nothing, DragAcross},
-    {"PanelDragOver", Plain<TPanel>, DragFrees(&TControl::SetOnDragOver), Nothing, DragAcross},
-    {"PanelDragDrop", Plain<TPanel>, DragFrees(&TControl::SetOnDragDrop), Nothing, DragAcross},
-    {"PanelEndDrag", Plain<TPanel>, DragFrees(&TControl::SetOnEndDrag), Nothing, DragAcross},
-    {"PanelStartDock", Plain<TPanel>, DragFrees(&TControl::SetOnStartDock, dkDock), Nothing, DragAcross},
-    {"PanelEndDock", Plain<TPanel>, DragFrees(&TControl::SetOnEndDock, dkDock), Nothing, DragAcross},
+        {"SpeedButtonClick", Plain<TSpeedButton>, Frees(&TSpeedButton::SetOnClick), Nothing, ClickIt},
+        {"SpeedButtonMouseDown", Plain<TSpeedButton>, Frees(&TSpeedButton::SetOnMouseDown), Nothing, ClickIt},
+        {"SpeedButtonMouseMove", Plain<TSpeedButton>, Frees(&TSpeedButton::SetOnMouseMove), Nothing, MouseIn},
+        {"SpeedButtonMouseUp", Plain<TSpeedButton>, Frees(&TSpeedButton::SetOnMouseUp), Nothing, ClickIt},
+        {"SplitterMoved", Splitter, Frees(&TSplitter::SetOnMoved), Nothing,
+         [](FreeInEvent& f, TControl& c) {
+             f.DragBy(c, POINT{2, 50}, 30);
+         }},
+        {"SplitterCanResize", Splitter, Frees(&TSplitter::SetOnCanResize), Nothing,
+         [](FreeInEvent& f, TControl& c) {
+             f.DragBy(c, POINT{2, 50}, 30);
+         }},
+        {"LabelClick", Plain<TLabel>, Frees(&TLabel::SetOnClick), Nothing, ClickIt},
+        {"LabelMouseMove", Plain<TLabel>, Frees(&TLabel::SetOnMouseMove), Nothing, MouseIn},
+        {"ImageClick", Plain<TImage>, Frees(&TImage::SetOnClick), Nothing, ClickIt},
+        {"PanelClick", Plain<TPanel>, Frees(&TPanel::SetOnClick), Nothing, ClickIt},
+        {"PanelMouseDown", Plain<TPanel>, Frees(&TPanel::SetOnMouseDown), Nothing, ClickIt},
+        {"PanelStartDrag", Plain<TPanel>, DragFrees(&TControl::SetOnStartDrag), Nothing, DragAcross},
+        {"PanelDragOver", Plain<TPanel>, DragFrees(&TControl::SetOnDragOver), Nothing, DragAcross},
+        {"PanelDragDrop", Plain<TPanel>, DragFrees(&TControl::SetOnDragDrop), Nothing, DragAcross},
+        {"PanelEndDrag", Plain<TPanel>, DragFrees(&TControl::SetOnEndDrag), Nothing, DragAcross},
+        {"PanelStartDock", Plain<TPanel>, DragFrees(&TControl::SetOnStartDock, dkDock), Nothing, DragAcross},
+        {"PanelEndDock", Plain<TPanel>, DragFrees(&TControl::SetOnEndDock, dkDock), Nothing, DragAcross},
 
-    {"EditChange", Plain<TEdit>, Frees(&TEdit::SetOnChange), FocusIt, Letter},
-    {"EditKeyDown", Plain<TEdit>, Frees(&TEdit::SetOnKeyDown), FocusIt, Letter},
-    {"EditKeyPress", Plain<TEdit>, Frees(&TEdit::SetOnKeyPress), FocusIt, Letter},
-    {"EditKeyUp", Plain<TEdit>, Frees(&TEdit::SetOnKeyUp), FocusIt, Letter},
-    {"EditClick", Plain<TEdit>, Frees(&TEdit::SetOnClick), Nothing, ClickIt},
-    {"EditExitByTab", Plain<TEdit>, Frees(&TEdit::SetOnExit), FocusIt, Tab},
+        {"EditChange", Plain<TEdit>, Frees(&TEdit::SetOnChange), FocusIt, Letter},
+        {"EditKeyDown", Plain<TEdit>, Frees(&TEdit::SetOnKeyDown), FocusIt, Letter},
+        {"EditKeyPress", Plain<TEdit>, Frees(&TEdit::SetOnKeyPress), FocusIt, Letter},
+        {"EditKeyUp", Plain<TEdit>, Frees(&TEdit::SetOnKeyUp), FocusIt, Letter},
+        {"EditClick", Plain<TEdit>, Frees(&TEdit::SetOnClick), Nothing, ClickIt},
+        {"EditExitByTab", Plain<TEdit>, Frees(&TEdit::SetOnExit), FocusIt, Tab},
 
-    {"MemoChange", Plain<TMemo>, Frees(&TMemo::SetOnChange), FocusIt, Letter},
-    {"MemoKeyPress", Plain<TMemo>, Frees(&TMemo::SetOnKeyPress), FocusIt, Letter},
-    {"RichEditChange", Plain<TRichEdit>, Frees(&TRichEdit::SetOnChange), FocusIt, Letter},
-    {"RichEditKeyDown", Plain<TRichEdit>, Frees(&TRichEdit::SetOnKeyDown), FocusIt, Letter},
-    {"MaskEditChange", Plain<TMaskEdit>, Frees(&TMaskEdit::SetOnChange), FocusIt, Letter},
-    {"MaskEditKeyPress", Plain<TMaskEdit>, Frees(&TMaskEdit::SetOnKeyPress), FocusIt, Letter},
+        {"MemoChange", Plain<TMemo>, Frees(&TMemo::SetOnChange), FocusIt, Letter},
+        {"MemoKeyPress", Plain<TMemo>, Frees(&TMemo::SetOnKeyPress), FocusIt, Letter},
+        {"RichEditChange", Plain<TRichEdit>, Frees(&TRichEdit::SetOnChange), FocusIt, Letter},
+        {"RichEditKeyDown", Plain<TRichEdit>, Frees(&TRichEdit::SetOnKeyDown), FocusIt, Letter},
+        {"MaskEditChange", Plain<TMaskEdit>, Frees(&TMaskEdit::SetOnChange), FocusIt, Letter},
+        {"MaskEditKeyPress", Plain<TMaskEdit>, Frees(&TMaskEdit::SetOnKeyPress), FocusIt, Letter},
 
-    {"ListBoxClickByMouse", WithItems<TListBox>, Frees(&TListBox::SetOnClick), Nothing, ClickNearTop},
-    {"ListBoxClickByKey", WithItems<TListBox>, Frees(&TListBox::SetOnClick), FocusIt, Down},
-    {"ListBoxKeyDown", WithItems<TListBox>, Frees(&TListBox::SetOnKeyDown), FocusIt, Down},
+        {"ListBoxClickByMouse", WithItems<TListBox>, Frees(&TListBox::SetOnClick), Nothing, ClickNearTop},
+        {"ListBoxClickByKey", WithItems<TListBox>, Frees(&TListBox::SetOnClick), FocusIt, Down},
+        {"ListBoxKeyDown", WithItems<TListBox>, Frees(&TListBox::SetOnKeyDown), FocusIt, Down},
 
-    {"ComboBoxChangeByKey", WithItems<TComboBox>, Frees(&TComboBox::SetOnChange), FocusIt, Down},
-    {"ComboBoxSelectByKey", WithItems<TComboBox>, Frees(&TComboBox::SetOnSelect), FocusIt, Down},
-    {"ComboBoxChangeByTyping", WithItems<TComboBox>, Frees(&TComboBox::SetOnChange), FocusIt, Letter},
-    {"ComboBoxDropDownByKey", WithItems<TComboBox>, Frees(&TComboBox::SetOnDropDown), FocusIt, F4},
-    {"ComboBoxKeyDown", WithItems<TComboBox>, Frees(&TComboBox::SetOnKeyDown), FocusIt, Down},
+        {"ComboBoxChangeByKey", WithItems<TComboBox>, Frees(&TComboBox::SetOnChange), FocusIt, Down},
+        {"ComboBoxSelectByKey", WithItems<TComboBox>, Frees(&TComboBox::SetOnSelect), FocusIt, Down},
+        {"ComboBoxChangeByTyping", WithItems<TComboBox>, Frees(&TComboBox::SetOnChange), FocusIt, Letter},
+        {"ComboBoxDropDownByKey", WithItems<TComboBox>, Frees(&TComboBox::SetOnDropDown), FocusIt, F4},
+        {"ComboBoxKeyDown", WithItems<TComboBox>, Frees(&TComboBox::SetOnKeyDown), FocusIt, Down},
 
-    {"PageControlChangingByMouse", PageControl, Frees(&TPageControl::SetOnChanging), Nothing, SecondTab},
-    {"PageControlChangeByMouse", PageControl, Frees(&TPageControl::SetOnChange), Nothing, SecondTab},
-    {"PageControlChangeByKey", PageControl, Frees(&TPageControl::SetOnChange), FocusIt, CtrlTab},
-    {"TabControlChangingByMouse", TabControl, Frees(&TTabControl::SetOnChanging), Nothing, SecondTab},
-    {"TabControlChangeByMouse", TabControl, Frees(&TTabControl::SetOnChange), Nothing, SecondTab},
-    {"TabControlChangeByKey", TabControl, Frees(&TTabControl::SetOnChange), FocusIt, Right},
+        {"PageControlChangingByMouse", PageControl, Frees(&TPageControl::SetOnChanging), Nothing, SecondTab},
+        {"PageControlChangeByMouse", PageControl, Frees(&TPageControl::SetOnChange), Nothing, SecondTab},
+        {"PageControlChangeByKey", PageControl, Frees(&TPageControl::SetOnChange), FocusIt, CtrlTab},
+        {"TabControlChangingByMouse", TabControl, Frees(&TTabControl::SetOnChanging), Nothing, SecondTab},
+        {"TabControlChangeByMouse", TabControl, Frees(&TTabControl::SetOnChange), Nothing, SecondTab},
+        {"TabControlChangeByKey", TabControl, Frees(&TTabControl::SetOnChange), FocusIt, Right},
 
-    {"TrackBarChangeByKey", Plain<TTrackBar>, Frees(&TTrackBar::SetOnChange), FocusIt, Right},
-    {"TrackBarChangeByMouse", Plain<TTrackBar>, Frees(&TTrackBar::SetOnChange), Nothing, ClickRightEnd},
-    {"ScrollBarChangeByMouse", Plain<TScrollBar>, Frees(&TScrollBar::SetOnChange), Nothing, ClickRightEnd},
-    {"ScrollBarScrollByKey", Plain<TScrollBar>, Frees(&TScrollBar::SetOnScroll), FocusIt, Right},
-    {"UpDownClick", UpDown, Frees(&TUpDown::SetOnClick), Nothing, ClickNearTop},
-    {"UpDownChanging", UpDown, Frees(&TUpDown::SetOnChanging), Nothing, ClickNearTop},
+        {"TrackBarChangeByKey", Plain<TTrackBar>, Frees(&TTrackBar::SetOnChange), FocusIt, Right},
+        {"TrackBarChangeByMouse", Plain<TTrackBar>, Frees(&TTrackBar::SetOnChange), Nothing, ClickRightEnd},
+        {"ScrollBarChangeByMouse", Plain<TScrollBar>, Frees(&TScrollBar::SetOnChange), Nothing, ClickRightEnd},
+        {"ScrollBarScrollByKey", Plain<TScrollBar>, Frees(&TScrollBar::SetOnScroll), FocusIt, Right},
+        {"UpDownClick", UpDown, Frees(&TUpDown::SetOnClick), Nothing, ClickNearTop},
+        {"UpDownChanging", UpDown, Frees(&TUpDown::SetOnChanging), Nothing, ClickNearTop},
 
-    {"DateTimePickerChangeByKey", Plain<TDateTimePicker>, Frees(&TDateTimePicker::SetOnChange), FocusIt, Down},
-    {"DateTimePickerDropDownByKey", Plain<TDateTimePicker>, Frees(&TDateTimePicker::SetOnDropDown), FocusIt, F4},
+        {"DateTimePickerChangeByKey", Plain<TDateTimePicker>, Frees(&TDateTimePicker::SetOnChange), FocusIt, Down},
+        {"DateTimePickerDropDownByKey", Plain<TDateTimePicker>, Frees(&TDateTimePicker::SetOnDropDown), FocusIt, F4},
 
-    {"ListViewClick", ListView, Frees(&TListView::SetOnClick), Nothing,
-     [](FreeInEvent& f, TControl& c) { f.ClickAt(c, POINT{20, 28}); }},
-    {"ListViewSelectItemByKey", ListView, Frees(&TListView::SetOnSelectItem), FocusIt, Down},
-    {"ListViewChangeByKey", ListView, Frees(&TListView::SetOnChange), FocusIt, Down},
-    {"ListViewColumnClick", ListView, Frees(&TListView::SetOnColumnClick), Nothing,
-     [](FreeInEvent& f, TControl& c) { f.ClickAt(c, POINT{20, 5}); }},
-    {"HeaderSectionResize", Header, Frees(&THeaderControl::SetOnSectionResize), Nothing,
-     [](FreeInEvent& f, TControl& c) { f.DragBy(c, POINT{99, 10}, 30); }},
-    {"HeaderSectionTrack", Header, Frees(&THeaderControl::SetOnSectionTrack), Nothing,
-     [](FreeInEvent& f, TControl& c) { f.DragBy(c, POINT{99, 10}, 30); }},
-    {"HeaderSectionClick", Header, Frees(&THeaderControl::SetOnSectionClick), Nothing,
-     [](FreeInEvent& f, TControl& c) { f.ClickAt(c, POINT{50, 10}); }},
+        {"ListViewClick", ListView, Frees(&TListView::SetOnClick), Nothing,
+         [](FreeInEvent& f, TControl& c) { f.ClickAt(c, POINT{20, 28}); }},
+        {"ListViewSelectItemByKey", ListView, Frees(&TListView::SetOnSelectItem), FocusIt, Down},
+        {"ListViewChangeByKey", ListView, Frees(&TListView::SetOnChange), FocusIt, Down},
+        {"ListViewColumnClick", ListView, Frees(&TListView::SetOnColumnClick), Nothing,
+         [](FreeInEvent& f, TControl& c) {
+             f.ClickAt(c, POINT{20, 5});
+         }},
+        {"HeaderSectionResize", Header, Frees(&THeaderControl::SetOnSectionResize), Nothing,
+         [](FreeInEvent& f, TControl& c) {
+             f.DragBy(c, POINT{99, 10}, 30);
+         }},
+        {"HeaderSectionTrack", Header, Frees(&THeaderControl::SetOnSectionTrack), Nothing,
+         [](FreeInEvent& f, TControl& c) {
+             f.DragBy(c, POINT{99, 10}, 30);
+         }},
+        {"HeaderSectionClick", Header, Frees(&THeaderControl::SetOnSectionClick), Nothing,
+         [](FreeInEvent& f, TControl& c) {
+             f.ClickAt(c, POINT{50, 10});
+         }},
 };
 
 TEST_P(FreeInEvent, TheControlLeavesItsStateAloneOnceTheHandlerFreesIt) { free_in_event::Run(*this, GetParam()); }
@@ -334,7 +349,8 @@ TEST_F(KeyPreviewTest, TheFormsHandlerMayFreeTheFocusedControl)
 {
     auto* edit = Add<TEdit>();
     m_form->SetKeyPreview(true);
-    m_form->SetOnKeyDown(TKeyEvent::FromFunction([this](TObject*, WORD&, TShiftState) { delete m_form->ActiveControl(); }));
+    m_form->SetOnKeyDown(
+        TKeyEvent::FromFunction([this](TObject*, WORD&, TShiftState) { delete m_form->ActiveControl(); }));
     Settle();
     Focus(*edit);
     const TControlLife life(*edit);

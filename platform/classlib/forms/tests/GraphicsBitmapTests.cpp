@@ -1,5 +1,5 @@
-#include "platform/classlib/forms/graphics/GraphicsBitmap.h"
 #include "platform/classlib/core/Streams.h"
+#include "platform/classlib/forms/graphics/GraphicsBitmap.h"
 #include "platform/winapi/gdi/Gdi.h"
 #include "tests/support/RowNames.h"
 
@@ -114,9 +114,10 @@ TEST_P(BitmapRoundTrip, SavesLoadsAndSavesTheSameBytes)
 
 INSTANTIATE_TEST_SUITE_P(EachDepth, BitmapRoundTrip,
                          ::testing::Values(FormatCase{pf1bit, 1}, FormatCase{pf4bit, 4}, FormatCase{pf8bit, 8},
-                                           FormatCase{pf24bit, 24}, FormatCase{pf32bit, 32},
-                                           FormatCase{pfDevice, 32}),
-                         [](const auto& info) { return RowName(info.index, std::to_string(info.param.bits) + " bit"); });
+                                           FormatCase{pf24bit, 24}, FormatCase{pf32bit, 32}, FormatCase{pfDevice, 32}),
+                         [](const auto& info) {
+                             return RowName(info.index, std::to_string(info.param.bits) + " bit");
+                         });
 
 TEST(BitmapFileTest, ReadsHandMadeFilesOfEveryLayout)
 {
@@ -191,13 +192,15 @@ TEST(BitmapFileTest, RejectsBrokenAndOversizedFiles)
         {"odd header size", with(14, 41)},
         {"zero width", with(18, 0)},
         {"too wide", with(18, MaxBitmapDimension + 1)},
-        {"too many pixels", [&] {
+        {"too many pixels",
+         [&] {
              Bytes b = with(18, 30000);
              std::memcpy(&b[22], "\x30\x75\x00\x00", 4); // 30000 x 30000
              return b;
          }()},
         {"most negative height", with(22, 0x80000000u)},
-        {"2 bits", [&] {
+        {"2 bits",
+         [&] {
              Bytes b = good;
              b[28] = 2;
              return b;
@@ -268,19 +271,20 @@ TEST(BitmapFileTest, ReadsRunLengthEncodedFilesAsWindowsDraws)
         Bytes data;
         std::vector<std::string> picture;
     } cases[] = {
-        {"RLE8 runs, absolute run, delta, end of line and of bitmap", 8,
+        {"RLE8 runs, absolute run, delta, end of line and of bitmap",
+         8,
          {3, 5, 1, 7, 0, 0, /**/ 0, 2, 2, 0, 2, 9, 0, 0, /**/ 0, 3, 1, 2, 3, 0, 0, 1},
          {"1230", "0099", "5557"}},
-        {"RLE8 runs past the row's end are cut, rows past the top dropped", 8,
+        {"RLE8 runs past the row's end are cut, rows past the top dropped",
+         8,
          {5, 4, 0, 0, /**/ 0, 4, 1, 2, 3, 4, 0, 0, /**/ 2, 8},
          {"12", "44"}},
-        {"RLE8 delta up and then past the top", 8,
-         {1, 1, 0, 2, 1, 1, 1, 3, 0, 2, 0, 5, 1, 6},
-         {"000", "003", "100"}},
+        {"RLE8 delta up and then past the top", 8, {1, 1, 0, 2, 1, 1, 1, 3, 0, 2, 0, 5, 1, 6}, {"000", "003", "100"}},
         {"RLE8 absolute run cut short by the end of the data", 8, {0, 5, 1, 2}, {"120"}},
         {"RLE8 a lone last byte", 8, {2, 6, 1}, {"660"}},
         {"RLE8 no end of bitmap", 8, {1, 4}, {"40"}},
-        {"RLE4 alternating runs and an absolute run", 4,
+        {"RLE4 alternating runs and an absolute run",
+         4,
          {5, 0x12, 0, 0, /**/ 0, 3, 0x34, 0x50, 2, 0x6F, 0, 1},
          {"3456f", "12121"}},
         {"RLE4 odd absolute run past the row's end", 4, {0, 3, 0xAB, 0xC0, 0, 1}, {"ab"}},
@@ -291,8 +295,8 @@ TEST(BitmapFileTest, ReadsRunLengthEncodedFilesAsWindowsDraws)
         const int height = int(c.picture.size());
         const std::uint32_t compression = c.bits == 8 ? BI_RLE8 : BI_RLE4;
         TBitmap bitmap;
-        ASSERT_NO_THROW(Load(bitmap, HandMadeBmp(width, height, c.bits, DistinctPalette(1 << c.bits), c.data,
-                                                 compression)))
+        ASSERT_NO_THROW(
+            Load(bitmap, HandMadeBmp(width, height, c.bits, DistinctPalette(1 << c.bits), c.data, compression)))
             << c.what;
         EXPECT_EQ(bitmap.PixelFormat(), c.bits == 8 ? pf8bit : pf4bit) << c.what;
         ExpectIndexes(bitmap, c.picture, c.what);
@@ -321,21 +325,36 @@ TEST(BitmapFileTest, ReadsSixteenBitAndBitFieldPixels)
         std::vector<std::vector<TColor>> expected; // top row first
     } cases[] = {
         // 5-5-5: full red, full green / full blue, mid grey (16 of 31 scales to 132).
-        {"16 bits 5-5-5", 16, 2, {}, {0x1F, 0x00, 0x10, 0x42, /**/ 0x00, 0x7C, 0xE0, 0x03},
+        {"16 bits 5-5-5",
+         16,
+         2,
+         {},
+         {0x1F, 0x00, 0x10, 0x42, /**/ 0x00, 0x7C, 0xE0, 0x03},
          {{clRed, clLime}, {clBlue, TColor(RGB(132, 132, 132))}}},
-        {"16 bits 5-5-5 top-down", 16, -2, {}, {0x00, 0x7C, 0xE0, 0x03, /**/ 0x1F, 0x00, 0x10, 0x42},
+        {"16 bits 5-5-5 top-down",
+         16,
+         -2,
+         {},
+         {0x00, 0x7C, 0xE0, 0x03, /**/ 0x1F, 0x00, 0x10, 0x42},
          {{clRed, clLime}, {clBlue, TColor(RGB(132, 132, 132))}}},
         // 5-6-5: green has six bits, 32 of 63 scales to 130; the top bit of 5-5-5 would be red.
-        {"16 bits 5-6-5 bit fields", 16, 1, {0xF800, 0x07E0, 0x001F}, {0x00, 0x04, 0x00, 0xF8},
+        {"16 bits 5-6-5 bit fields",
+         16,
+         1,
+         {0xF800, 0x07E0, 0x001F},
+         {0x00, 0x04, 0x00, 0xF8},
          {{TColor(RGB(0, 130, 0)), clRed}}},
-        {"32 bits with red and blue swapped", 32, 1, {0x000000FF, 0x0000FF00, 0x00FF0000},
+        {"32 bits with red and blue swapped",
+         32,
+         1,
+         {0x000000FF, 0x0000FF00, 0x00FF0000},
          {0x11, 0x22, 0x33, 0xFF, 0x01, 0x02, 0x03, 0x00},
          {{TColor(RGB(0x11, 0x22, 0x33)), TColor(RGB(0x01, 0x02, 0x03))}}},
     };
     for (const auto& c : cases) {
         TBitmap bitmap;
-        ASSERT_NO_THROW(Load(bitmap, HandMadeBmp(2, c.height, c.bits, c.masks, c.rows,
-                                                 c.masks.empty() ? BI_RGB : BI_BITFIELDS)))
+        ASSERT_NO_THROW(
+            Load(bitmap, HandMadeBmp(2, c.height, c.bits, c.masks, c.rows, c.masks.empty() ? BI_RGB : BI_BITFIELDS)))
             << c.what;
         EXPECT_EQ(bitmap.PixelFormat(), c.bits == 16 ? pf24bit : pf32bit) << c.what;
         for (std::size_t y = 0; y < c.expected.size(); ++y)

@@ -31,10 +31,7 @@ protected:
     TBitmap m_bitmap;
 };
 
-TEST_F(CanvasTest, NewBitmapIsWhite)
-{
-    EXPECT_EQ(Count(clWhite, Rect(0, 0, 40, 30)), 40 * 30);
-}
+TEST_F(CanvasTest, NewBitmapIsWhite) { EXPECT_EQ(Count(clWhite, Rect(0, 0, 40, 30)), 40 * 30); }
 
 TEST_F(CanvasTest, RectangleUsesPenAndBrushAndClearBrushLeavesTheInside)
 {

@@ -1,9 +1,9 @@
-#include "platform/classlib/forms/extctrls/ExtCtrlsImage.h"
 #include "platform/classlib/core/FormReader.h"
 #include "platform/classlib/core/FormWriter.h"
+#include "platform/classlib/core/Streams.h"
+#include "platform/classlib/forms/extctrls/ExtCtrlsImage.h"
 #include "platform/classlib/forms/graphics/GraphicsBitmap.h"
 #include "platform/classlib/forms/graphics/GraphicsIcon.h"
-#include "platform/classlib/core/Streams.h"
 
 #include <gtest/gtest.h>
 
@@ -137,7 +137,6 @@ TEST(Icon, TheImageNearestTheSystemSizeIsShownThroughItsMaskAndTheFileSavedAsLoa
     Load(small, IconFile({{16, 4, 0xFF0000}}));
     EXPECT_EQ(small.Width(), 16);
     EXPECT_EQ(DrawnPixels(small), std::make_pair(clLime, clRed)) << "from the 4-bit palette";
-
 }
 
 TEST(Icon, APictureKeepsAnIconInFormData)

@@ -1,8 +1,8 @@
-#include "platform/classlib/forms/graphics/GraphicsBitmap.h"
 #include "platform/classlib/core/Components.h"
 #include "platform/classlib/core/FormReader.h"
 #include "platform/classlib/core/FormWriter.h"
 #include "platform/classlib/forms/Controls.h"
+#include "platform/classlib/forms/graphics/GraphicsBitmap.h"
 #include "platform/classlib/forms/graphics/GraphicsObjects.h"
 #include "platform/winapi/gdi/Gdi.h"
 #include "platform/winapi/gdi/SysColors.h"
@@ -184,8 +184,8 @@ end
     EXPECT_EQ(holder->Brush()->Style(), bsClear);
 
     const std::string text = WriteComponentText(holder);
-    for (const char* line : {"Font.Charset = GB2312_CHARSET", "Font.Style = [fsBold, fsUnderline]",
-                             "Pen.Mode = pmXor", "Brush.Style = bsClear", "Brush.Color = clMoneyGreen"})
+    for (const char* line : {"Font.Charset = GB2312_CHARSET", "Font.Style = [fsBold, fsUnderline]", "Pen.Mode = pmXor",
+                             "Brush.Style = bsClear", "Brush.Color = clMoneyGreen"})
         EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
     EXPECT_EQ(text.find("Font.Size"), std::string::npos) << "Size is derived from Height";
     EXPECT_EQ(text.find("Pen.Width = 1"), std::string::npos);

@@ -1,9 +1,9 @@
-#include "platform/classlib/forms/graphics/GraphicsBitmap.h"
 #include "platform/classlib/core/Components.h"
 #include "platform/classlib/core/FormReader.h"
 #include "platform/classlib/core/FormWriter.h"
-#include "platform/classlib/forms/graphics/GraphicsPicture.h"
 #include "platform/classlib/core/Streams.h"
+#include "platform/classlib/forms/graphics/GraphicsBitmap.h"
+#include "platform/classlib/forms/graphics/GraphicsPicture.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -98,8 +98,7 @@ protected:
     [[nodiscard]] static bool HintShown()
     {
         const THintWindow* window = Application->HintWindow();
-        return window && window->HandleAllocated() &&
-               IsWindowVisible(const_cast<THintWindow*>(window)->Handle());
+        return window && window->HandleAllocated() && IsWindowVisible(const_cast<THintWindow*>(window)->Handle());
     }
 
     std::unique_ptr<FakeClock> m_clock;

@@ -1,8 +1,8 @@
 #include "platform/classlib/core/FormReader.h"
 #include "platform/classlib/core/FormWriter.h"
-#include "platform/classlib/forms/graphics/GraphicsBitmap.h"
-#include "platform/classlib/forms/ImgList.h"
 #include "platform/classlib/core/Streams.h"
+#include "platform/classlib/forms/ImgList.h"
+#include "platform/classlib/forms/graphics/GraphicsBitmap.h"
 #include "platform/rtl/Exceptions.h"
 
 #include <gtest/gtest.h>
@@ -162,12 +162,10 @@ TEST(ImageList, BrokenFormDataIsRefusedAndTheListKept)
     TImageList list(nullptr, 4, 4);
     const auto strip = TwoImages();
     (void)list.Add(strip.get(), nullptr);
-    for (const Case& test : {Case{"truncated header", {1, 4}},
-                             Case{"zero width", {0, 0, 4}},
-                             Case{"huge images", {1, 5000, 5000}},
-                             Case{"too many images", {100000, 16, 16}},
-                             Case{"images missing", {2, 4, 4}},
-                             Case{"block longer than the data", {2, 4, 4, 0x7FFFFFFF}}}) {
+    for (const Case& test :
+         {Case{"truncated header", {1, 4}}, Case{"zero width", {0, 0, 4}}, Case{"huge images", {1, 5000, 5000}},
+          Case{"too many images", {100000, 16, 16}}, Case{"images missing", {2, 4, 4}},
+          Case{"block longer than the data", {2, 4, 4, 0x7FFFFFFF}}}) {
         TMemoryStream stream;
         stream.WriteBuffer(test.words.data(), test.words.size() * sizeof(std::uint32_t));
         stream.SetPosition(0);

@@ -80,8 +80,10 @@ TEST_F(MediaPlayerTest, APlayReportsItsEndAndRepeatsWhenRewound)
 TEST_F(MediaPlayerTest, StopEndsAPlayAsAborted)
 {
     // One note held for half an hour at the slowest tempo.
-    const std::string track = std::string("\0\xFF\x51\x03\xFF\xFF\xFF\0\x90\x3C\x40\x82\xF7\x00\x80\x3C\x00\0\xFF\x2F\x00", 21);
-    m_dir.WriteFile("long.mid", std::string("MThd\0\0\0\x06\0\0\0\x01\x01\xE0MTrk\0\0\0", 21) + static_cast<char>(track.size()) + track);
+    const std::string track =
+        std::string("\0\xFF\x51\x03\xFF\xFF\xFF\0\x90\x3C\x40\x82\xF7\x00\x80\x3C\x00\0\xFF\x2F\x00", 21);
+    m_dir.WriteFile("long.mid", std::string("MThd\0\0\0\x06\0\0\0\x01\x01\xE0MTrk\0\0\0", 21) +
+                                    static_cast<char>(track.size()) + track);
     m_player->SetFileName((m_dir.Path() / "long.mid").string());
     m_player->Open();
     m_player->SetNotify(true);

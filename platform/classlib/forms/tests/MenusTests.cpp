@@ -2,9 +2,9 @@
 
 #include "platform/classlib/core/FormReader.h"
 #include "platform/classlib/core/FormWriter.h"
-#include "platform/classlib/forms/graphics/GraphicsBitmap.h"
 #include "platform/classlib/forms/ImgList.h"
 #include "platform/classlib/forms/Menus.h"
+#include "platform/classlib/forms/graphics/GraphicsBitmap.h"
 #include "platform/winapi/gdi/Gdi.h"
 
 #include <algorithm>
@@ -116,10 +116,10 @@ TEST(ShortCuts, TextAndKeysConvertBothWays)
         TShortCut shortCut;
         const char* text;
     };
-    for (const Case& test : {Case{ShortCut('S', TShiftState{ssCtrl}), "Ctrl+S"},
-                             Case{ShortCut(VK_DELETE, TShiftState{ssShift, ssCtrl}), "Shift+Ctrl+Del"},
-                             Case{ShortCut(VK_F1 + 4, TShiftState{ssAlt}), "Alt+F5"},
-                             Case{ShortCut(VK_RETURN, {}), "Enter"}}) {
+    for (const Case& test :
+         {Case{ShortCut('S', TShiftState{ssCtrl}), "Ctrl+S"},
+          Case{ShortCut(VK_DELETE, TShiftState{ssShift, ssCtrl}), "Shift+Ctrl+Del"},
+          Case{ShortCut(VK_F1 + 4, TShiftState{ssAlt}), "Alt+F5"}, Case{ShortCut(VK_RETURN, {}), "Enter"}}) {
         EXPECT_EQ(ShortCutToText(test.shortCut), test.text);
         EXPECT_EQ(TextToShortCut(test.text), test.shortCut) << test.text;
     }
@@ -470,8 +470,15 @@ TEST_F(MenuItems, ImagesMakeItemsOwnerDrawnWithTheirGlyph)
 
     TBitmap target;
     target.SetSize(100, 20);
-    DRAWITEMSTRUCT draw{ODT_MENU, 0, item->Command(), ODA_DRAWENTIRE, ODS_SELECTED, nullptr,
-                        target.Canvas()->Handle(), RECT{0, 0, 100, 20}, 0};
+    DRAWITEMSTRUCT draw{ODT_MENU,
+                        0,
+                        item->Command(),
+                        ODA_DRAWENTIRE,
+                        ODS_SELECTED,
+                        nullptr,
+                        target.Canvas()->Handle(),
+                        RECT{0, 0, 100, 20},
+                        0};
     message = TMessage{WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&draw), 0};
     ASSERT_TRUE(menu.DispatchMenuMessage(message));
     EXPECT_EQ(target.Canvas()->Pixels(5, 10), clRed) << "the glyph";

@@ -90,7 +90,6 @@ TEST_F(StdCtrlsButtonsTest, CheckBoxClicksCycleThroughGrayedWhenAllowed)
     EXPECT_FALSE(check.Checked());
     EXPECT_EQ(std::count(m_form->Events.begin(), m_form->Events.end(), "click Check"), 5);
 
-
     // Alt+its accelerator focuses and toggles it.
     m_display->InjectKeyChord(Id(*m_form), 'C', ModAlt, "c");
     Application->ProcessMessages();

@@ -93,7 +93,8 @@ TEST_F(ComboBoxTest, ItemsAndSelectionReadBeforeTheWindowApplyToIt)
     m_combo->SetDroppedDown(true);
     RECT list{};
     (void)GetWindowRect(m_combo->ListHandle(), &list);
-    EXPECT_EQ(list.bottom - list.top, 2 * static_cast<int>(SendMessageA(m_combo->ListHandle(), LB_GETITEMHEIGHT, 0, 0)) + 2)
+    EXPECT_EQ(list.bottom - list.top,
+              2 * static_cast<int>(SendMessageA(m_combo->ListHandle(), LB_GETITEMHEIGHT, 0, 0)) + 2)
         << "DropDownCount items show";
     m_combo->SetDroppedDown(false);
     m_combo->SetStyle(csOwnerDrawFixed);

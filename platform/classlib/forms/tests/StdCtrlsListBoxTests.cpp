@@ -3,8 +3,8 @@
 #include "platform/classlib/core/FormReader.h"
 #include "platform/classlib/forms/stdctrls/StdCtrlsListBox.h"
 #include "platform/rtl/Exceptions.h"
-#include "platform/winapi/kernel/Clock.h"
 #include "platform/winapi/controls/ListBox.h"
+#include "platform/winapi/kernel/Clock.h"
 
 namespace {
 
@@ -76,7 +76,7 @@ TEST_F(ListBoxTest, ClicksAndDoubleClicksReachTheirEventsOnce)
     m_list->SetOnClick(TNotifyEvent::FromFunction([&](TObject*) { ++clicks; }));
     m_list->SetOnDblClick(TNotifyEvent::FromFunction([&](TObject*) { ++doubles; }));
     ShowForm();
-    FakeClock clock;  // the two clicks come within the double-click time however slow the machine
+    FakeClock clock; // the two clicks come within the double-click time however slow the machine
     ClickItem(1);
     EXPECT_EQ(m_list->ItemIndex(), 1);
     EXPECT_EQ(clicks, 1);
@@ -97,7 +97,8 @@ TEST_F(ListBoxTest, TheListPaintsInItsColour)
 TEST_F(ListBoxTest, OwnerDrawnItemsAreMeasuredAndDrawnOnTheCanvas)
 {
     m_list->SetStyle(lbOwnerDrawVariable);
-    m_list->SetOnMeasureItem(TMeasureItemEvent::FromFunction([](TWinControl*, int index, int& height) { height = 10 + 5 * index; }));
+    m_list->SetOnMeasureItem(
+        TMeasureItemEvent::FromFunction([](TWinControl*, int index, int& height) { height = 10 + 5 * index; }));
     struct Drawn {
         int index;
         TRect rect;

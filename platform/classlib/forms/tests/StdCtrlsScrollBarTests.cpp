@@ -17,8 +17,8 @@ TEST_F(StdCtrlsScrollBarTest, ArrowsPagesAndKeysMoveThePositionAndTellOnScrollTh
     ClickAt(bar, POINT{150, 8});
     EXPECT_EQ(bar.Position(), 11);
     EXPECT_EQ(GetScrollPos(bar.Handle(), SB_CTL), 11);
-    EXPECT_EQ(form.Events, (std::vector<std::string>{"scroll 1 1", "change 1", "scroll 8 1", "scroll 3 11",
-                                                      "change 11", "scroll 8 11"}));
+    EXPECT_EQ(form.Events, (std::vector<std::string>{"scroll 1 1", "change 1", "scroll 8 1", "scroll 3 11", "change 11",
+                                                     "scroll 8 11"}));
 
     form.Events.clear();
     bar.SetFocus();
@@ -29,7 +29,7 @@ TEST_F(StdCtrlsScrollBarTest, ArrowsPagesAndKeysMoveThePositionAndTellOnScrollTh
     Key(VK_LEFT);
     EXPECT_EQ(bar.Position(), 0);
     EXPECT_EQ(form.Events, (std::vector<std::string>{"scroll 7 50", "change 50", "scroll 8 50", "scroll 6 0",
-                                                      "change 0", "scroll 8 0", "scroll 0 0", "scroll 8 0"}));
+                                                     "change 0", "scroll 8 0", "scroll 0 0", "scroll 8 0"}));
 }
 
 TEST_F(StdCtrlsScrollBarTest, DraggingTheThumbTracksAndOnScrollMayChangeThePosition)

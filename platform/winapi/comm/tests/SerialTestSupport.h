@@ -15,11 +15,7 @@ constexpr DWORD LongWait = 60'000;
 
 // An OVERLAPPED with its own manual-reset event.
 struct Overlapped : OVERLAPPED {
-    Overlapped()
-        : OVERLAPPED{}
-    {
-        hEvent = CreateEventA(nullptr, TRUE, TRUE, nullptr);
-    }
+    Overlapped() : OVERLAPPED{} { hEvent = CreateEventA(nullptr, TRUE, TRUE, nullptr); }
     ~Overlapped() { CloseHandle(hEvent); }
     Overlapped(const Overlapped&) = delete;
     Overlapped& operator=(const Overlapped&) = delete;

@@ -68,15 +68,21 @@ private:
 
 void Step(HWND edit, Reader& in)
 {
-    static const WPARAM keys[] = {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN, VK_HOME, VK_END, VK_PRIOR, VK_NEXT, VK_DELETE,
-                                  VK_INSERT};
+    static const WPARAM keys[] = {VK_LEFT, VK_RIGHT, VK_UP,   VK_DOWN,   VK_HOME,
+                                  VK_END,  VK_PRIOR, VK_NEXT, VK_DELETE, VK_INSERT};
     const std::uint8_t op = in.Byte();
     const std::uint8_t a = in.Byte();
     const std::uint8_t b = in.Byte();
     switch (op % 14) {
-    case 0: (void)SendMessageA(edit, WM_CHAR, a, 0); break;
-    case 1: (void)SendMessageA(edit, WM_KEYDOWN, keys[a % 10], 0); break;
-    case 2: (void)SendMessageA(edit, EM_SETSEL, static_cast<WPARAM>(static_cast<int>(a) - 2), static_cast<int>(b) - 2); break;
+    case 0:
+        (void)SendMessageA(edit, WM_CHAR, a, 0);
+        break;
+    case 1:
+        (void)SendMessageA(edit, WM_KEYDOWN, keys[a % 10], 0);
+        break;
+    case 2:
+        (void)SendMessageA(edit, EM_SETSEL, static_cast<WPARAM>(static_cast<int>(a) - 2), static_cast<int>(b) - 2);
+        break;
     case 3: {
         const std::string text = in.Text();
         (void)SendMessageA(edit, EM_REPLACESEL, a & 1, reinterpret_cast<LPARAM>(text.c_str()));
@@ -87,17 +93,30 @@ void Step(HWND edit, Reader& in)
         (void)SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
         break;
     }
-    case 5: (void)SendMessageA(edit, WM_CUT + (a % 5), 0, 0); break;
-    case 6: (void)SendMessageA(edit, EM_LIMITTEXT, a % 40, 0); break;
+    case 5:
+        (void)SendMessageA(edit, WM_CUT + (a % 5), 0, 0);
+        break;
+    case 6:
+        (void)SendMessageA(edit, EM_LIMITTEXT, a % 40, 0);
+        break;
     case 7: {
         const RECT rect{a % 30, b % 30, 10 + a, 10 + b};
         (void)SendMessageA(edit, EM_SETRECTNP, 0, reinterpret_cast<LPARAM>(&rect));
         break;
     }
-    case 8: (void)SendMessageA(edit, WM_LBUTTONDOWN + (a % 3), b & 4 ? MK_SHIFT : 0, MAKELPARAM(a, b % 70)); break;
-    case 9: (void)SendMessageA(edit, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(a, b)); break;
-    case 10: (void)SendMessageA(edit, EM_LINESCROLL, static_cast<WPARAM>(static_cast<int>(a % 5) - 2), static_cast<int>(b % 9) - 4); break;
-    case 11: (void)SendMessageA(edit, WM_VSCROLL, a % 9, 0); break;
+    case 8:
+        (void)SendMessageA(edit, WM_LBUTTONDOWN + (a % 3), b & 4 ? MK_SHIFT : 0, MAKELPARAM(a, b % 70));
+        break;
+    case 9:
+        (void)SendMessageA(edit, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(a, b));
+        break;
+    case 10:
+        (void)SendMessageA(edit, EM_LINESCROLL, static_cast<WPARAM>(static_cast<int>(a % 5) - 2),
+                           static_cast<int>(b % 9) - 4);
+        break;
+    case 11:
+        (void)SendMessageA(edit, WM_VSCROLL, a % 9, 0);
+        break;
     case 12: {
         CHARFORMATA format{};
         format.cbSize = sizeof format;
@@ -108,7 +127,9 @@ void Step(HWND edit, Reader& in)
         (void)SendMessageA(edit, EM_SETCHARFORMAT, a & 2 ? SCF_ALL : SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
         break;
     }
-    default: (void)UpdateWindow(edit); break;
+    default:
+        (void)UpdateWindow(edit);
+        break;
     }
     Pump();
 }

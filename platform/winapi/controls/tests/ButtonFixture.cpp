@@ -2,9 +2,9 @@
 
 #include "tests/support/windows/HeadlessWindows.h"
 
+#include "platform/winapi/gdi/Gdi.h"
 #include "platform/winapi/user/Button.h"
 #include "platform/winapi/user/ScrollBarControl.h"
-#include "platform/winapi/gdi/Gdi.h"
 
 namespace {
 
@@ -96,7 +96,10 @@ void ControlFixture::Key(unsigned virtualKey, bool down)
     Pump();
 }
 
-std::uint32_t ControlFixture::Shown(HWND control, POINT client) const { return ShownPixel(*m_display, control, client); }
+std::uint32_t ControlFixture::Shown(HWND control, POINT client) const
+{
+    return ShownPixel(*m_display, control, client);
+}
 
 std::uint32_t ControlFixture::Rgb(COLORREF color) { return RgbOf(color); }
 

@@ -13,8 +13,8 @@
 // WM_CTLCOLORSTATIC with a brush of its own.
 struct ParentNotice {
     UINT message;
-    WORD code;      // notification or scroll code
-    WORD value;     // control id, or the scroll position
+    WORD code;  // notification or scroll code
+    WORD value; // control id, or the scroll position
     HWND control;
     UINT itemState; // WM_DRAWITEM only
 };

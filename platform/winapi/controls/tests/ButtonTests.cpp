@@ -1,8 +1,8 @@
 #include "ButtonFixture.h"
 
-#include "platform/winapi/user/Button.h"
 #include "platform/winapi/gdi/Gdi.h"
 #include "platform/winapi/gdi/SysColors.h"
+#include "platform/winapi/user/Button.h"
 
 namespace {
 
@@ -128,12 +128,9 @@ TEST_F(ButtonTest, AnAutoRadioButtonUnchecksTheOthersOfItsGroupOnly)
 TEST_F(ButtonTest, DialogCodesFollowTheType)
 {
     const std::pair<DWORD, LRESULT> cases[] = {
-        {BS_PUSHBUTTON, DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON},
-        {BS_DEFPUSHBUTTON, DLGC_BUTTON | DLGC_DEFPUSHBUTTON},
-        {BS_OWNERDRAW, DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON},
-        {BS_AUTOCHECKBOX, DLGC_BUTTON},
-        {BS_AUTORADIOBUTTON, DLGC_BUTTON | DLGC_RADIOBUTTON},
-        {BS_GROUPBOX, DLGC_STATIC},
+        {BS_PUSHBUTTON, DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON},  {BS_DEFPUSHBUTTON, DLGC_BUTTON | DLGC_DEFPUSHBUTTON},
+        {BS_OWNERDRAW, DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON},   {BS_AUTOCHECKBOX, DLGC_BUTTON},
+        {BS_AUTORADIOBUTTON, DLGC_BUTTON | DLGC_RADIOBUTTON}, {BS_GROUPBOX, DLGC_STATIC},
     };
     for (const auto& [style, code] : cases) {
         const HWND button = Control(WC_BUTTONA, "X", style, BUTTON_RECT);

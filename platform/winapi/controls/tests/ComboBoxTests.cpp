@@ -76,7 +76,8 @@ TEST_F(ComboTest, ADropDownListLinesUpWithASunkenEditBesideIt)
     RECT combo{};
     (void)GetWindowRect(m_combo, &combo);
     EXPECT_EQ(combo.bottom - combo.top, 21);
-    const HWND edit = MakeChild(m_host, "Edit", "red", 0, {170, 10, 320, 10 + combo.bottom - combo.top}, 2, WS_EX_CLIENTEDGE);
+    const HWND edit =
+        MakeChild(m_host, "Edit", "red", 0, {170, 10, 320, 10 + combo.bottom - combo.top}, 2, WS_EX_CLIENTEDGE);
     (void)SendMessageA(edit, WM_SETFONT, font, TRUE);
     PumpMessages();
     const int comboBaseline = Baseline(*m_display, m_combo, POINT{0, 0});
@@ -377,8 +378,8 @@ TEST_F(EditComboTest, ADisabledCombosTextIsGrey)
     };
     for (const DWORD kind : {CBS_DROPDOWN, CBS_DROPDOWNLIST})
         for (const bool madeDisabled : {true, false}) {
-            SCOPED_TRACE(testing::Message() << "kind " << kind
-                                            << (madeDisabled ? " made disabled" : " disabled later"));
+            SCOPED_TRACE(testing::Message()
+                         << "kind " << kind << (madeDisabled ? " made disabled" : " disabled later"));
             const int left = madeDisabled ? 170 : 285;
             const int top = kind == CBS_DROPDOWN ? 10 : 60;
             const HWND combo = MakeCombo(kind | (madeDisabled ? WS_DISABLED : 0), {left, top, left + 110, top + 140});

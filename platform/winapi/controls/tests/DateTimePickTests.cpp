@@ -1,6 +1,6 @@
-#include "tests/support/controls/ControlTestHost.h"
 #include "platform/rtl/LocaleSettings.h"
 #include "platform/winapi/controls/DateTimePick.h"
+#include "tests/support/controls/ControlTestHost.h"
 #include "tests/support/windows/HeadlessWindows.h"
 
 #include <optional>
@@ -105,7 +105,7 @@ TEST_F(DateTimePickTest, DisabledItKeepsTheWindowColourAndGreysItsText)
 
 TEST_F(DateTimePickTest, ArrowsAndDigitsChangeTheFocusedFieldAndNotify)
 {
-    Key(VK_UP);  // the month wraps without touching the year
+    Key(VK_UP); // the month wraps without touching the year
     EXPECT_EQ(Text(), "1/10/2026");
     Key(VK_RIGHT);
     Key(VK_DOWN);
@@ -177,7 +177,7 @@ TEST_F(DateTimePickTest, TheDropDownCalendarKeepsActivationAndAChosenDayClosesIt
     const POINT button{picker.right - 5, picker.bottom / 2};
     Click(m_picker, button);
     ASSERT_NE(Calendar(), nullptr);
-    Key(VK_RIGHT);  // goes to the calendar while it is down
+    Key(VK_RIGHT); // goes to the calendar while it is down
     Key(VK_ESCAPE);
     EXPECT_EQ(Calendar(), nullptr);
     Click(m_picker, button);
@@ -185,7 +185,7 @@ TEST_F(DateTimePickTest, TheDropDownCalendarKeepsActivationAndAChosenDayClosesIt
     ASSERT_NE(reopened, nullptr);
     RECT calendarRect{};
     (void)GetClientRect(reopened, &calendarRect);
-    Click(reopened, {calendarRect.right - 8, 8});  // its next-month button keeps it open
+    Click(reopened, {calendarRect.right - 8, 8}); // its next-month button keeps it open
     ASSERT_EQ(Calendar(), reopened);
     SYSTEMTIME shownNow{};
     (void)SendMessageA(reopened, MCM_GETCURSEL, 0, reinterpret_cast<LPARAM>(&shownNow));

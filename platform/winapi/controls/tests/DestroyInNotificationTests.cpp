@@ -3,8 +3,6 @@
 // message, and has the parent destroy the control right there; the control must then leave its
 // freed state alone (AddressSanitizer reports it otherwise) and the window must be gone.
 
-#include "tests/support/windows/HeadlessWindows.h"
-#include "platform/winapi/user/Button.h"
 #include "platform/winapi/controls/ComboBox.h"
 #include "platform/winapi/controls/CommCtrl.h"
 #include "platform/winapi/controls/DateTimePick.h"
@@ -15,7 +13,6 @@
 #include "platform/winapi/controls/MonthCal.h"
 #include "platform/winapi/controls/ProgressBar.h"
 #include "platform/winapi/controls/RichEdit.h"
-#include "platform/winapi/user/ScrollBarControl.h"
 #include "platform/winapi/controls/StatusBar.h"
 #include "platform/winapi/controls/TabControl.h"
 #include "platform/winapi/controls/Tooltips.h"
@@ -23,6 +20,9 @@
 #include "platform/winapi/controls/UpDown.h"
 #include "platform/winapi/display/headless/HeadlessDisplay.h"
 #include "platform/winapi/kernel/Clock.h"
+#include "platform/winapi/user/Button.h"
+#include "platform/winapi/user/ScrollBarControl.h"
+#include "tests/support/windows/HeadlessWindows.h"
 
 #include <gtest/gtest.h>
 

@@ -41,8 +41,8 @@ void EditFixture::SetUp()
     m_display = &SelectHeadlessDisplay();
     RegisterEditClass();
     RegisterRichEditClass();
-    m_main = MakeHostWindow(PARENT_CLASS, ParentProc, COLOR_3DFACE, WS_OVERLAPPEDWINDOW | WS_VISIBLE, {50, 50, 450, 350},
-                            "Edits");
+    m_main = MakeHostWindow(PARENT_CLASS, ParentProc, COLOR_3DFACE, WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                            {50, 50, 450, 350}, "Edits");
     Pump();
     ClearNotifications();
 }

@@ -244,7 +244,8 @@ TEST_F(EditTest, ReadOnlyRefusesEditingAndLooksLikeStaticText)
 
 TEST_F(EditTest, MultiLineAnswersLineQueries)
 {
-    const HWND edit = MakeEdit(ES_MULTILINE | ES_AUTOHSCROLL | ES_AUTOVSCROLL, "ab\r\ncd\r\n\r\nxyz", {10, 50, 210, 150});
+    const HWND edit =
+        MakeEdit(ES_MULTILINE | ES_AUTOHSCROLL | ES_AUTOVSCROLL, "ab\r\ncd\r\n\r\nxyz", {10, 50, 210, 150});
     EXPECT_EQ(SendMessageA(edit, EM_GETLINECOUNT, 0, 0), 4);
     EXPECT_EQ(SendMessageA(edit, EM_LINEINDEX, 1, 0), 4);
     EXPECT_EQ(SendMessageA(edit, EM_LINEINDEX, 3, 0), 10);
@@ -356,7 +357,8 @@ TEST_F(EditTest, FocusIsReportedAndTheCaretFollowsIt)
     (void)SendMessageA(edit, EM_SETSEL, 3, 3);
     POINT caret{};
     (void)GetCaretPos(&caret);
-    EXPECT_EQ(MAKELONG(static_cast<WORD>(caret.x), static_cast<WORD>(caret.y)), SendMessageA(edit, EM_POSFROMCHAR, 3, 0));
+    EXPECT_EQ(MAKELONG(static_cast<WORD>(caret.x), static_cast<WORD>(caret.y)),
+              SendMessageA(edit, EM_POSFROMCHAR, 3, 0));
     (void)SetFocus(other);
     EXPECT_EQ(Count(EN_KILLFOCUS), 2);
 }

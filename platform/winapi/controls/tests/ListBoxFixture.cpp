@@ -60,7 +60,10 @@ void ListTest::TearDown()
     Host() = Recorded{};
 }
 
-HWND ListTest::MakeList(DWORD style, RECT rect) const { return MakeChild(m_host, "ListBox", "", style, rect, CONTROL_ID); }
+HWND ListTest::MakeList(DWORD style, RECT rect) const
+{
+    return MakeChild(m_host, "ListBox", "", style, rect, CONTROL_ID);
+}
 
 HWND ListTest::MakeCombo(DWORD style, RECT rect) const
 {

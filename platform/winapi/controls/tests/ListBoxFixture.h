@@ -26,6 +26,7 @@ public:
         std::function<HBRUSH(HDC dc)> colours;
     };
     [[nodiscard]] static Recorded& Host();
+
 protected:
     static constexpr int CONTROL_ID = 7;
 

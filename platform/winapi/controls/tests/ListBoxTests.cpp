@@ -23,7 +23,8 @@ POINT Centre(HWND list, int index)
 HWND NumberedList(HWND list, int count, int visible)
 {
     for (int i = 0; i < count; ++i)
-        (void)SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(("item " + std::to_string(100 + i)).c_str()));
+        (void)SendMessageA(list, LB_ADDSTRING, 0,
+                           reinterpret_cast<LPARAM>(("item " + std::to_string(100 + i)).c_str()));
     RECT window{}, client{};
     (void)GetWindowRect(list, &window);
     (void)GetClientRect(list, &client);
@@ -44,7 +45,7 @@ TEST_F(ListTest, ClickSelectsTakesFocusAndReportsEachChangeOnce)
 
     Forget();
     const POINT again = Centre(list, 2);
-    Click(list, POINT{again.x + 20, again.y});  // far enough not to be a double click
+    Click(list, POINT{again.x + 20, again.y}); // far enough not to be a double click
     EXPECT_TRUE(Notifications(list).empty()) << "the same item again is no change";
 
     Forget();
@@ -81,7 +82,7 @@ TEST_F(ListTest, KeysMoveTheSelectionAndKeepItInView)
         int top;
     };
     const Step steps[] = {{VK_DOWN, 0, 0}, {VK_DOWN, 1, 0}, {VK_END, 19, 15}, {VK_UP, 18, 15},
-                          {VK_HOME, 0, 0}, {VK_NEXT, 4, 0}, {VK_NEXT, 8, 4}, {VK_PRIOR, 4, 4}};
+                          {VK_HOME, 0, 0}, {VK_NEXT, 4, 0}, {VK_NEXT, 8, 4},  {VK_PRIOR, 4, 4}};
     for (const Step& step : steps) {
         Key(step.key);
         EXPECT_EQ(Selected(list), step.selected) << "key " << step.key;
@@ -256,7 +257,7 @@ TEST_F(ListTest, DraggingMovesTheSelectionAndDoubleClicksAreReported)
     EXPECT_EQ(Selected(list), 3) << "moving without the button selects nothing";
 
     Forget();
-    FakeClock clock;  // the two clicks come within the double-click time however slow the machine
+    FakeClock clock; // the two clicks come within the double-click time however slow the machine
     Click(list, Centre(list, 4));
     Click(list, Centre(list, 4));
     EXPECT_EQ(Notifications(list), (Codes{LBN_SELCHANGE, LBN_DBLCLK}));

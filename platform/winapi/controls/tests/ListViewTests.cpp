@@ -1,6 +1,6 @@
-#include "tests/support/controls/ControlTestHost.h"
 #include "platform/winapi/controls/Header.h"
 #include "platform/winapi/controls/ListView.h"
+#include "tests/support/controls/ControlTestHost.h"
 
 #include <string>
 #include <utility>
@@ -276,8 +276,9 @@ TEST_F(ListViewTest, ColumnClicksAndFullRowHitTesting)
 
 TEST_F(ListViewTest, ListViewLaysItemsOutInColumns)
 {
-    (void)SetWindowLongA(m_list, GWL_STYLE, (GetWindowLongA(m_list, GWL_STYLE) & ~static_cast<LONG>(LVS_TYPEMASK)) |
-                                                static_cast<LONG>(LVS_LIST));
+    (void)SetWindowLongA(m_list, GWL_STYLE,
+                         (GetWindowLongA(m_list, GWL_STYLE) & ~static_cast<LONG>(LVS_TYPEMASK)) |
+                             static_cast<LONG>(LVS_LIST));
     (void)SetWindowPos(m_list, nullptr, 0, 0, 300, 200, SWP_NOMOVE | SWP_NOZORDER | SWP_FRAMECHANGED);
     (void)SendMessageA(m_list, WM_STYLECHANGED, static_cast<WPARAM>(GWL_STYLE), 0);
     const RECT first = ItemRect(0);

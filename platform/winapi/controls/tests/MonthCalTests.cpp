@@ -1,10 +1,10 @@
-#include "tests/support/controls/ControlTestHost.h"
-#include "platform/winapi/controls/MonthCal.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/LocaleSettings.h"
+#include "platform/winapi/controls/MonthCal.h"
 #include "platform/winapi/gdi/Font.h"
 #include "platform/winapi/gdi/GdiOwners.h"
 #include "platform/winapi/gdi/Text.h"
+#include "tests/support/controls/ControlTestHost.h"
 
 #include <algorithm>
 #include <optional>
@@ -293,7 +293,8 @@ TEST_F(MonthCalTest, ATitleInColoursOfItsOwnHasFlatArrowsInItsTextColour)
         ASSERT_LT(arrow.left, arrow.right);
         const std::vector<std::uint32_t> pixels = Pixels(arrow);
         for (const int system : {COLOR_BTNFACE, COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT, COLOR_BTNTEXT})
-            EXPECT_EQ(std::count(pixels.begin(), pixels.end(), Rgb(GetSysColor(system))), 0) << "system colour " << system;
+            EXPECT_EQ(std::count(pixels.begin(), pixels.end(), Rgb(GetSysColor(system))), 0)
+                << "system colour " << system;
         EXPECT_GT(std::count(pixels.begin(), pixels.end(), Rgb(titleInk)), 6);
         EXPECT_EQ(Shown(m_cal, {arrow.left, arrow.top}), Rgb(titleGround));
     }
@@ -331,7 +332,7 @@ TEST(SystemTimeTest, ConvertsBothWaysIncludingDaysBefore1900)
     const SYSTEMTIME back = DateTimeToSystemTime(-1.25);
     EXPECT_TRUE(SameDate(back, time));
     EXPECT_EQ(back.wHour, 6);
-    EXPECT_EQ(DateTimeToSystemTime(EncodeDate(2026, 12, 10)).wDayOfWeek, 4);  // Thursday
+    EXPECT_EQ(DateTimeToSystemTime(EncodeDate(2026, 12, 10)).wDayOfWeek, 4); // Thursday
     EXPECT_FALSE(IsValidSystemTime(Ymd(2025, 2, 29)));
     EXPECT_TRUE(IsValidSystemTime(Ymd(2024, 2, 29)));
 }

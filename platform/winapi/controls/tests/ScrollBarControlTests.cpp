@@ -38,8 +38,12 @@ TEST_F(ScrollBarControlTest, ArrowsAndPageAreasSendTheirCodesToTheParent)
     Click(m_bar, POINT{195, 8});
     Click(m_bar, POINT{100, 8});
     Click(m_bar, POINT{5, 8});
-    EXPECT_EQ(Scrolls(), (Codes{{SB_LINERIGHT, 0}, {SB_ENDSCROLL, 0}, {SB_PAGERIGHT, 0}, {SB_ENDSCROLL, 0},
-                                {SB_LINELEFT, 0}, {SB_ENDSCROLL, 0}}));
+    EXPECT_EQ(Scrolls(), (Codes{{SB_LINERIGHT, 0},
+                                {SB_ENDSCROLL, 0},
+                                {SB_PAGERIGHT, 0},
+                                {SB_ENDSCROLL, 0},
+                                {SB_LINELEFT, 0},
+                                {SB_ENDSCROLL, 0}}));
     EXPECT_EQ(GetFocus(), m_bar);
     EXPECT_EQ(GetCapture(), nullptr);
 }
@@ -84,7 +88,7 @@ TEST_F(ScrollBarControlTest, KeysScrollWhenFocused)
     (void)SetFocus(m_bar);
     const std::pair<unsigned, WORD> cases[] = {
         {VK_RIGHT, SB_LINERIGHT}, {VK_DOWN, SB_LINEDOWN}, {VK_LEFT, SB_LINELEFT}, {VK_UP, SB_LINEUP},
-        {VK_NEXT, SB_PAGEDOWN},   {VK_PRIOR, SB_PAGEUP},  {VK_HOME, SB_TOP},     {VK_END, SB_BOTTOM},
+        {VK_NEXT, SB_PAGEDOWN},   {VK_PRIOR, SB_PAGEUP},  {VK_HOME, SB_TOP},      {VK_END, SB_BOTTOM},
     };
     for (const auto& [key, code] : cases) {
         Record().notices.clear();

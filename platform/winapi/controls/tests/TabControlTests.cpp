@@ -1,5 +1,5 @@
-#include "tests/support/controls/ControlTestHost.h"
 #include "platform/winapi/controls/TabControl.h"
+#include "tests/support/controls/ControlTestHost.h"
 
 #include <algorithm>
 #include <string>

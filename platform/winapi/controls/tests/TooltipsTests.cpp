@@ -22,8 +22,8 @@ protected:
         m_clock = std::make_unique<FakeClock>();
         ASSERT_TRUE(RegisterTooltipsClass());
         ASSERT_TRUE(RegisterTooltipsClass());
-        m_tip = CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, TTS_ALWAYSTIP, 0, 0, 0, 0, m_host, nullptr, nullptr,
-                                nullptr);
+        m_tip =
+            CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, TTS_ALWAYSTIP, 0, 0, 0, 0, m_host, nullptr, nullptr, nullptr);
         ASSERT_NE(m_tip, nullptr);
         Pump();
         ForgetNotes();

@@ -1,6 +1,6 @@
-#include "tests/support/controls/ControlTestHost.h"
 #include "platform/winapi/controls/TrackBar.h"
 #include "platform/winapi/kernel/Clock.h"
+#include "tests/support/controls/ControlTestHost.h"
 
 namespace {
 
@@ -79,8 +79,9 @@ TEST_F(TrackBarTest, HoldingOnTheChannelPagesOnTheTimerUntilTheThumbReachesThePo
     // Pages of 2 from 0 go on while the pointer (at 7) is still beyond the thumb.
     EXPECT_EQ(Pos(), 8);
     Press(m_track, target, false);
-    EXPECT_EQ(Scrolls(), (std::vector<Scroll>{{TB_PAGEDOWN, 0}, {TB_PAGEDOWN, 0}, {TB_PAGEDOWN, 0}, {TB_PAGEDOWN, 0},
-                                              {TB_ENDTRACK, 0}}));
+    EXPECT_EQ(Scrolls(),
+              (std::vector<Scroll>{
+                  {TB_PAGEDOWN, 0}, {TB_PAGEDOWN, 0}, {TB_PAGEDOWN, 0}, {TB_PAGEDOWN, 0}, {TB_ENDTRACK, 0}}));
 }
 
 TEST_F(TrackBarTest, DraggingTheThumbTracksAndEndsWithItsPosition)
@@ -96,8 +97,8 @@ TEST_F(TrackBarTest, DraggingTheThumbTracksAndEndsWithItsPosition)
     Move(m_track, {channel.right + 50, y});
     EXPECT_EQ(Pos(), 10);
     Press(m_track, {channel.right + 50, y}, false);
-    EXPECT_EQ(Scrolls(), (std::vector<Scroll>{{TB_THUMBTRACK, 7}, {TB_THUMBTRACK, 10}, {TB_THUMBPOSITION, 10},
-                                              {TB_ENDTRACK, 0}}));
+    EXPECT_EQ(Scrolls(),
+              (std::vector<Scroll>{{TB_THUMBTRACK, 7}, {TB_THUMBTRACK, 10}, {TB_THUMBPOSITION, 10}, {TB_ENDTRACK, 0}}));
     EXPECT_EQ(GetCapture(), nullptr);
 }
 

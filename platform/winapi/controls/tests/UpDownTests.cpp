@@ -1,6 +1,6 @@
-#include "tests/support/controls/ControlTestHost.h"
 #include "platform/winapi/controls/UpDown.h"
 #include "platform/winapi/kernel/Clock.h"
+#include "tests/support/controls/ControlTestHost.h"
 
 #include <string>
 
@@ -102,7 +102,7 @@ TEST_F(UpDownTest, EndsWrapOrStopAndTheParentMayVetoAStep)
     Click(stopping, UpHalf());
     EXPECT_EQ(Pos(stopping), 5000);
     EXPECT_TRUE(Notes(WM_NOTIFY).empty());
-    EXPECT_EQ(Notes(WM_VSCROLL).size(), 1u);  // only the end of the press
+    EXPECT_EQ(Notes(WM_VSCROLL).size(), 1u); // only the end of the press
 
     int vetoedFrom = -1;
     AnswerNotify([&](NMHDR* header) -> LRESULT {
@@ -125,7 +125,7 @@ TEST_F(UpDownTest, TheDefaultRangeRunsDownwardsAndSixteenBitMessagesPackLimits)
     const HWND upDown = Control(UPDOWN_CLASSA, UDS_HORZ, {200, 10, 240, 30}, "", 3);
     EXPECT_EQ(SendMessageA(upDown, UDM_GETRANGE, 0, 0), MAKELONG(0, 100));
     (void)SendMessageA(upDown, UDM_SETPOS, 0, MAKELPARAM(50, 0));
-    Click(upDown, {30, 10});  // right half of a horizontal control: "up", towards the upper limit 0
+    Click(upDown, {30, 10}); // right half of a horizontal control: "up", towards the upper limit 0
     EXPECT_EQ(LOWORD(SendMessageA(upDown, UDM_GETPOS, 0, 0)), 49);
     ASSERT_EQ(Notes(WM_HSCROLL).size(), 2u);
     (void)SendMessageA(upDown, UDM_SETRANGE, 0, MAKELPARAM(10, static_cast<WORD>(-10)));

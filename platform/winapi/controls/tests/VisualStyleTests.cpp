@@ -58,7 +58,8 @@ protected:
 
     HWND Child(const char* className, DWORD style, RECT rect, const char* text = "", DWORD exStyle = 0)
     {
-        const HWND control = MakeChild(m_host, className, text, WS_CHILD | WS_VISIBLE | style, rect, ++m_nextId, exStyle);
+        const HWND control =
+            MakeChild(m_host, className, text, WS_CHILD | WS_VISIBLE | style, rect, ++m_nextId, exStyle);
         Pump();
         return control;
     }
@@ -99,7 +100,10 @@ protected:
             {"combo box button", combo, {dropLeft, middle}, border(L"COMBOBOX", CP_DROPDOWNBUTTON, CBXS_NORMAL)},
             {"read-only edit", readOnly, {-2, 10}, border(L"EDIT", EP_EDITTEXT, ETS_READONLY)},
             // Inside the border the field takes the read-only look too.
-            {"read-only edit's field", readOnly, {-1, 10}, [] { return Ink(L"EDIT", EP_EDITTEXT, ETS_READONLY, TMT_FILLCOLOR); }},
+            {"read-only edit's field",
+             readOnly,
+             {-1, 10},
+             [] { return Ink(L"EDIT", EP_EDITTEXT, ETS_READONLY, TMT_FILLCOLOR); }},
             {"list box", list, {-2, 10}, border(L"EDIT", EP_EDITTEXT, ETS_NORMAL)},
             {"list view", view, {10, -2}, border(L"EDIT", EP_EDITTEXT, ETS_NORMAL)},
             {"date picker", picker, {-2, 10}, border(L"EDIT", EP_EDITTEXT, ETS_NORMAL)},

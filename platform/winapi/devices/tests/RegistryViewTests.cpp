@@ -1,8 +1,8 @@
 #include "platform/winapi/devices/ComPorts.h"
 #include "platform/winapi/devices/VisualStyleSetting.h"
 #include "platform/winapi/devices/WinReg.h"
-#include "tests/support/devices/FakeDevices.h"
 #include "tests/support/ScopedEnvironment.h"
+#include "tests/support/devices/FakeDevices.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +34,8 @@ public:
     {
         char data[512];
         DWORD size = sizeof data, type = REG_NONE;
-        if (RegQueryValueExA(m_key, name.c_str(), nullptr, &type, reinterpret_cast<LPBYTE>(data), &size) != ERROR_SUCCESS)
+        if (RegQueryValueExA(m_key, name.c_str(), nullptr, &type, reinterpret_cast<LPBYTE>(data), &size) !=
+            ERROR_SUCCESS)
             return std::nullopt;
         EXPECT_EQ(type, REG_SZ);
         return std::string(data, size - 1);
@@ -46,8 +47,8 @@ public:
         char name[256], data[256];
         for (DWORD index = 0;; ++index) {
             DWORD nameLength = sizeof name, size = sizeof data;
-            if (RegEnumValueA(m_key, index, name, &nameLength, nullptr, nullptr, reinterpret_cast<LPBYTE>(data), &size)
-                != ERROR_SUCCESS)
+            if (RegEnumValueA(m_key, index, name, &nameLength, nullptr, nullptr, reinterpret_cast<LPBYTE>(data),
+                              &size) != ERROR_SUCCESS)
                 return values;
             values.emplace_back(std::string(name, nameLength), std::string(data, size - 1));
         }
@@ -79,9 +80,9 @@ TEST(RegistryView, ModemInterfacesShowAsWindowsListsThem)
     // The programs pick the modem's ports by "qcusb" at characters 9 to 13 of the value name.
     const Key serialComm(HKEY_LOCAL_MACHINE, SerialComm);
     ASSERT_TRUE(serialComm.IsOpen());
-    EXPECT_EQ(serialComm.AllValues(), (Values{{"\\Device\\qcusbser3", "COM3"},
-                                             {"\\Device\\qcusbser4", "COM4"},
-                                             {"\\Device\\ftdi_sio5", "COM5"}}));
+    EXPECT_EQ(
+        serialComm.AllValues(),
+        (Values{{"\\Device\\qcusbser3", "COM3"}, {"\\Device\\qcusbser4", "COM4"}, {"\\Device\\ftdi_sio5", "COM5"}}));
 
     const Key atInterface(HKEY_LOCAL_MACHINE, ModemAtKey);
     ASSERT_TRUE(atInterface.IsOpen());
@@ -155,15 +156,15 @@ TEST(RegistryView, QueriesFollowWin32BufferRules)
     EXPECT_EQ(size, 5u); // "COM3" and its NUL
     char small[4];
     size = sizeof small;
-    EXPECT_EQ(RegQueryValueExA(key.Handle(), "\\Device\\qcusbser3", nullptr, nullptr, reinterpret_cast<LPBYTE>(small), &size),
-              ERROR_MORE_DATA);
+    EXPECT_EQ(
+        RegQueryValueExA(key.Handle(), "\\Device\\qcusbser3", nullptr, nullptr, reinterpret_cast<LPBYTE>(small), &size),
+        ERROR_MORE_DATA);
     EXPECT_EQ(size, 5u);
     EXPECT_EQ(RegQueryValueExA(key.Handle(), "missing", nullptr, nullptr, nullptr, &size), ERROR_FILE_NOT_FOUND);
 
     char name[8];
     DWORD nameLength = sizeof name;
-    EXPECT_EQ(RegEnumValueA(key.Handle(), 0, name, &nameLength, nullptr, nullptr, nullptr, nullptr),
-              ERROR_MORE_DATA);
+    EXPECT_EQ(RegEnumValueA(key.Handle(), 0, name, &nameLength, nullptr, nullptr, nullptr, nullptr), ERROR_MORE_DATA);
     DWORD values = 0, maxName = 0, maxData = 0, subKeys = 7;
     ASSERT_EQ(RegQueryInfoKeyA(key.Handle(), nullptr, nullptr, nullptr, &subKeys, nullptr, nullptr, &values, &maxName,
                                &maxData, nullptr, nullptr),
@@ -185,8 +186,9 @@ TEST(RegistryView, WritesAndStaleHandlesAreRefused)
     EXPECT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, SerialComm, 0, KEY_ALL_ACCESS, &key), ERROR_ACCESS_DENIED);
     EXPECT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, SerialComm, 0, KEY_WRITE, &key), ERROR_ACCESS_DENIED);
     EXPECT_EQ(key, nullptr);
-    EXPECT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\New", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
-              ERROR_ACCESS_DENIED);
+    EXPECT_EQ(
+        RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\New", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+        ERROR_ACCESS_DENIED);
 
     ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, SerialComm, 0, KEY_READ, &key), ERROR_SUCCESS);
     const BYTE data[] = "COM9";
@@ -205,7 +207,8 @@ TEST(RegistryView, InstallLanguageFollowsTheLocale)
     ScopedEnvironment environment;
     for (const auto& [locale, id] : {std::pair{"zh_CN.UTF-8", "0804"}, std::pair{"en_US.UTF-8", "0409"}}) {
         environment.Set("LC_ALL", locale);
-        EXPECT_EQ(Key(HKEY_LOCAL_MACHINE, "SYSTEM\\CurrentControlSet\\Control\\Nls\\Language").Read("InstallLanguage"), id);
+        EXPECT_EQ(Key(HKEY_LOCAL_MACHINE, "SYSTEM\\CurrentControlSet\\Control\\Nls\\Language").Read("InstallLanguage"),
+                  id);
     }
 }
 
@@ -214,10 +217,10 @@ TEST(RegistryView, OverlayPresentsASimulatedModemLikeARealOne)
     FakeDevices devices;
     devices.AddModem(); // COM3 and COM4 from sysfs
     devices.WriteOverlay("; simulated modem\n"
-                       "[usb]\n"
-                       "COM4=/dev/pts/7 05C6:3197:00 Simulated modem\n"
-                       "[ports]\n"
-                       "com9=/dev/pts/9\n");
+                         "[usb]\n"
+                         "COM4=/dev/pts/7 05C6:3197:00 Simulated modem\n"
+                         "[ports]\n"
+                         "com9=/dev/pts/9\n");
 
     // The overlay's modem takes COM4 from the sysfs port that had it.
     EXPECT_EQ(Key(HKEY_LOCAL_MACHINE, SerialComm).AllValues(),
@@ -236,15 +239,15 @@ TEST(RegistryView, OverlayKeysMergeIntoTheViewAndCanRemoveKeys)
     FakeDevices devices;
     devices.AddModem();
     devices.WriteOverlay("[HKEY_LOCAL_MACHINE\\hardware\\devicemap\\serialcomm]\n"
-                       "\\Device\\qcusbser3=COM12\n"
-                       "\\Device\\Serial0=COM1\n"
-                       "[-HKLM\\system\\currentcontrolset\\enum\\usb\\Vid_05c6&Pid_3197&MI_01]\n"
-                       "[HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\ThemeManager]\n"
-                       "ColorName=Metallic\n");
+                         "\\Device\\qcusbser3=COM12\n"
+                         "\\Device\\Serial0=COM1\n"
+                         "[-HKLM\\system\\currentcontrolset\\enum\\usb\\Vid_05c6&Pid_3197&MI_01]\n"
+                         "[HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\ThemeManager]\n"
+                         "ColorName=Metallic\n");
 
-    EXPECT_EQ(Key(HKEY_LOCAL_MACHINE, SerialComm).AllValues(), (Values{{"\\Device\\qcusbser3", "COM12"},
-                                                                      {"\\Device\\qcusbser4", "COM4"},
-                                                                      {"\\Device\\Serial0", "COM1"}}));
+    EXPECT_EQ(
+        Key(HKEY_LOCAL_MACHINE, SerialComm).AllValues(),
+        (Values{{"\\Device\\qcusbser3", "COM12"}, {"\\Device\\qcusbser4", "COM4"}, {"\\Device\\Serial0", "COM1"}}));
     EXPECT_FALSE(Key(HKEY_LOCAL_MACHINE, ModemDataKey).IsOpen());
     EXPECT_TRUE(Key(HKEY_LOCAL_MACHINE, ModemAtKey).IsOpen());
     EXPECT_EQ(Key(HKEY_CURRENT_USER, "Software\\Microsoft\\Windows\\CurrentVersion\\ThemeManager").Read("ColorName"),

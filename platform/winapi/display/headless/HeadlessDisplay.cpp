@@ -1,8 +1,8 @@
 #include "platform/winapi/display/headless/HeadlessDisplay.h"
 
+#include "platform/winapi/display/VirtualKeys.h"
 #include "platform/winapi/display/headless/PngWriter.h"
 #include "platform/winapi/gdi/Surface.h"
-#include "platform/winapi/display/VirtualKeys.h"
 #include "platform/winapi/kernel/Clock.h"
 
 #include <sys/eventfd.h>
@@ -27,8 +27,7 @@ bool ShapeCovers(const std::optional<std::vector<RECT>>& shape, int x, int y)
 }
 
 // Copies `dirty` (clipped to both images) from the surface into the kept image.
-void CopyDirty(HeadlessDisplay::WindowState& window, const Surface& surface,
-               const std::vector<RECT>& dirty)
+void CopyDirty(HeadlessDisplay::WindowState& window, const Surface& surface, const std::vector<RECT>& dirty)
 {
     for (RECT r : dirty) {
         r.left = std::max<LONG>(r.left, 0);
@@ -50,17 +49,14 @@ void ResizeImage(HeadlessDisplay::WindowState& window, int width, int height)
         return;
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
     for (int y = 0; y < std::min(height, window.height); ++y)
-        std::copy_n(window.pixels.data() + static_cast<std::size_t>(y) * window.width,
-                    std::min(width, window.width), pixels.data() + static_cast<std::size_t>(y) * width);
+        std::copy_n(window.pixels.data() + static_cast<std::size_t>(y) * window.width, std::min(width, window.width),
+                    pixels.data() + static_cast<std::size_t>(y) * width);
     window.pixels = std::move(pixels);
     window.width = width;
     window.height = height;
 }
 
-std::uint32_t Now()
-{
-    return static_cast<std::uint32_t>(CurrentKernelClock().NowMs());
-}
+std::uint32_t Now() { return static_cast<std::uint32_t>(CurrentKernelClock().NowMs()); }
 
 } // namespace
 
@@ -71,10 +67,7 @@ HeadlessDisplay::HeadlessDisplay() : m_eventFd(eventfd(0, EFD_CLOEXEC | EFD_NONB
                             std::strerror(errno));
 }
 
-HeadlessDisplay::~HeadlessDisplay()
-{
-    close(m_eventFd);
-}
+HeadlessDisplay::~HeadlessDisplay() { close(m_eventFd); }
 
 HeadlessDisplay::WindowState* HeadlessDisplay::Find(WindowId id)
 {
@@ -298,8 +291,7 @@ void HeadlessDisplay::InjectEvent(DisplayEvent event)
     Enqueue(std::move(event));
 }
 
-void HeadlessDisplay::InjectKey(WindowId id, unsigned virtualKey, bool down, std::string text,
-                                unsigned modifiers)
+void HeadlessDisplay::InjectKey(WindowId id, unsigned virtualKey, bool down, std::string text, unsigned modifiers)
 {
     DisplayEvent event;
     event.kind = DisplayEvent::Kind::Key;
@@ -311,8 +303,7 @@ void HeadlessDisplay::InjectKey(WindowId id, unsigned virtualKey, bool down, std
     InjectEvent(std::move(event));
 }
 
-void HeadlessDisplay::InjectKeyPress(WindowId id, unsigned virtualKey, std::string text,
-                                     unsigned modifiers)
+void HeadlessDisplay::InjectKeyPress(WindowId id, unsigned virtualKey, std::string text, unsigned modifiers)
 {
     InjectKey(id, virtualKey, true, std::move(text), modifiers);
     InjectKey(id, virtualKey, false, {}, modifiers);
@@ -348,8 +339,7 @@ void HeadlessDisplay::InjectText(WindowId id, std::string text)
     InjectEvent(std::move(event));
 }
 
-DisplayEvent HeadlessDisplay::PointerEvent(DisplayEvent::Kind kind, WindowId id, POINT windowPoint,
-                                           unsigned modifiers)
+DisplayEvent HeadlessDisplay::PointerEvent(DisplayEvent::Kind kind, WindowId id, POINT windowPoint, unsigned modifiers)
 {
     std::lock_guard lock(m_mutex);
     DisplayEvent event;
@@ -371,8 +361,8 @@ void HeadlessDisplay::InjectMouseMove(WindowId id, POINT windowPoint, unsigned m
     InjectEvent(PointerEvent(DisplayEvent::Kind::MouseMove, id, windowPoint, modifiers));
 }
 
-void HeadlessDisplay::InjectMouseButton(WindowId id, POINT windowPoint, MouseButton button,
-                                        bool down, unsigned modifiers)
+void HeadlessDisplay::InjectMouseButton(WindowId id, POINT windowPoint, MouseButton button, bool down,
+                                        unsigned modifiers)
 {
     DisplayEvent event = PointerEvent(DisplayEvent::Kind::MouseButton, id, windowPoint, modifiers);
     event.button = button;
@@ -401,7 +391,8 @@ void HeadlessDisplay::InjectDoubleClick(WindowId id, POINT windowPoint)
     for (std::uint32_t press = 0; press < 4; ++press) {
         const bool down = press % 2 == 0;
         // A release reports the button as held, as X and Win32 do.
-        DisplayEvent event = PointerEvent(DisplayEvent::Kind::MouseButton, id, windowPoint, down ? 0U : static_cast<unsigned>(ModLeftButton));
+        DisplayEvent event = PointerEvent(DisplayEvent::Kind::MouseButton, id, windowPoint,
+                                          down ? 0U : static_cast<unsigned>(ModLeftButton));
         event.button = MouseButton::Left;
         event.down = down;
         event.timeMs = start + press;
@@ -476,10 +467,7 @@ std::uint32_t HeadlessDisplay::ScreenPixelLocked(int x, int y) const
     return DESKTOP_COLOR;
 }
 
-bool HeadlessDisplay::OnScreen(const WindowState& window)
-{
-    return window.visible && !window.iconic;
-}
+bool HeadlessDisplay::OnScreen(const WindowState& window) { return window.visible && !window.iconic; }
 
 std::optional<std::uint32_t> HeadlessDisplay::ShownPixel(const WindowState& window, int x, int y)
 {
@@ -535,11 +523,7 @@ bool HeadlessDisplay::SaveScreenPng(const std::filesystem::path& path) const
     if (width <= 0 || height <= 0)
         return false;
     const std::vector<std::uint32_t> pixels = ComposeScreenLocked();
-    return WritePngFile(path, width, height, pixels.data(),
-                        static_cast<std::ptrdiff_t>(width * sizeof(std::uint32_t)));
+    return WritePngFile(path, width, height, pixels.data(), static_cast<std::ptrdiff_t>(width * sizeof(std::uint32_t)));
 }
 
-HeadlessDisplay& SelectHeadlessDisplay()
-{
-    return static_cast<HeadlessDisplay&>(SelectDisplay("headless"));
-}
+HeadlessDisplay& SelectHeadlessDisplay() { return static_cast<HeadlessDisplay&>(SelectDisplay("headless")); }

@@ -20,8 +20,8 @@ public:
         bool iconic = false;
         std::optional<std::vector<RECT>> shape;
         StandardCursor cursor = StandardCursor::Arrow;
-        int width = 0, height = 0;          // of the presented image
-        std::vector<std::uint32_t> pixels;  // as presented, 0xAARRGGBB, top-down
+        int width = 0, height = 0;         // of the presented image
+        std::vector<std::uint32_t> pixels; // as presented, 0xAARRGGBB, top-down
     };
 
     // The colour of the screen where no window is.
@@ -60,18 +60,15 @@ public:
     // The test's side: input. Events without a time get the kernel clock's; the helpers fill in
     // screen coordinates from the window's position and keep the pointer position.
     void InjectEvent(DisplayEvent event);
-    void InjectKey(WindowId id, unsigned virtualKey, bool down, std::string text = {},
-                   unsigned modifiers = 0);
+    void InjectKey(WindowId id, unsigned virtualKey, bool down, std::string text = {}, unsigned modifiers = 0);
     // A key going down (typing `text`) and up again.
-    void InjectKeyPress(WindowId id, unsigned virtualKey, std::string text = {},
-                        unsigned modifiers = 0);
+    void InjectKeyPress(WindowId id, unsigned virtualKey, std::string text = {}, unsigned modifiers = 0);
     // A key pressed with `modifiers` (ModShift, ModControl, ModAlt) held around it; the modifiers
     // go down and up as keys of their own, so that GetKeyState sees them too.
     void InjectKeyChord(WindowId id, unsigned virtualKey, unsigned modifiers, std::string text = {});
     void InjectText(WindowId id, std::string text);
     void InjectMouseMove(WindowId id, POINT windowPoint, unsigned modifiers = 0);
-    void InjectMouseButton(WindowId id, POINT windowPoint, MouseButton button, bool down,
-                           unsigned modifiers = 0);
+    void InjectMouseButton(WindowId id, POINT windowPoint, MouseButton button, bool down, unsigned modifiers = 0);
     // Move there, press and release.
     void InjectClick(WindowId id, POINT windowPoint, MouseButton button = MouseButton::Left);
     // Two left clicks that carry their own times, a millisecond apart: however long the machine

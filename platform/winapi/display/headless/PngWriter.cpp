@@ -25,8 +25,7 @@ void AppendChunk(std::string& out, const char (&type)[5], const std::string& dat
 }
 
 // Each row: filter byte 0 (none), then R, G, B.
-std::vector<Bytef> RawScanlines(int width, int height, const std::uint32_t* pixels,
-                                std::ptrdiff_t strideBytes)
+std::vector<Bytef> RawScanlines(int width, int height, const std::uint32_t* pixels, std::ptrdiff_t strideBytes)
 {
     std::vector<Bytef> raw;
     raw.reserve(static_cast<std::size_t>(height) * (1 + 3 * static_cast<std::size_t>(width)));
@@ -47,8 +46,8 @@ std::string Deflate(const std::vector<Bytef>& raw)
 {
     uLongf size = compressBound(static_cast<uLong>(raw.size()));
     std::string packed(size, '\0');
-    if (compress2(reinterpret_cast<Bytef*>(packed.data()), &size, raw.data(),
-                  static_cast<uLong>(raw.size()), Z_BEST_SPEED) != Z_OK)
+    if (compress2(reinterpret_cast<Bytef*>(packed.data()), &size, raw.data(), static_cast<uLong>(raw.size()),
+                  Z_BEST_SPEED) != Z_OK)
         throw std::runtime_error("PNG compression failed");
     packed.resize(size);
     return packed;
@@ -71,8 +70,8 @@ std::string EncodePng(int width, int height, const std::uint32_t* pixels, std::p
     return png;
 }
 
-bool WritePngFile(const std::filesystem::path& path, int width, int height,
-                  const std::uint32_t* pixels, std::ptrdiff_t strideBytes)
+bool WritePngFile(const std::filesystem::path& path, int width, int height, const std::uint32_t* pixels,
+                  std::ptrdiff_t strideBytes)
 {
     const std::string png = EncodePng(width, height, pixels, strideBytes);
     std::ofstream file(path, std::ios::binary | std::ios::trunc);

@@ -19,10 +19,7 @@ TEST(DisplaySelection, HeadlessWhenAskedForByNameOrEnvironment)
     EXPECT_EQ(SelectDisplay("").Name(), "headless");
 }
 
-TEST(DisplaySelection, UnknownBackendIsAnError)
-{
-    EXPECT_THROW(SelectDisplay("wayland"), EDisplayError);
-}
+TEST(DisplaySelection, UnknownBackendIsAnError) { EXPECT_THROW(SelectDisplay("wayland"), EDisplayError); }
 
 TEST(DisplaySelection, NoReachableDisplayNamesTheDisplayVariable)
 {

@@ -77,10 +77,10 @@ TEST_F(HeadlessDisplayTest, ScreenComposesStackingShapesAndVisibility)
         int x, y;
         std::uint32_t expected;
     } cases[] = {
-        {5, 5, RED},                                 // the hidden window shows nothing
-        {55, 55, GREEN},                             // the popup is on top, inside its shape
-        {80, 80, RED},                               // outside the shape the window below shows
-        {120, 120, HeadlessDisplay::DESKTOP_COLOR},  // nor does the shape's outside cover the desktop
+        {5, 5, RED},                                // the hidden window shows nothing
+        {55, 55, GREEN},                            // the popup is on top, inside its shape
+        {80, 80, RED},                              // outside the shape the window below shows
+        {120, 120, HeadlessDisplay::DESKTOP_COLOR}, // nor does the shape's outside cover the desktop
     };
     for (const Case& c : cases)
         EXPECT_EQ(m_display.ScreenPixel(c.x, c.y), c.expected) << c.x << "," << c.y;
@@ -196,8 +196,7 @@ TEST_F(HeadlessDisplayTest, ANewerActivationDropsTheFocusReportsNotYetTakenButKe
 TEST_F(HeadlessDisplayTest, ClipboardKeepsTheOfferUntilAnotherProgramTakesIt)
 {
     m_display.OfferClipboard({{CLIPBOARD_TEXT_FORMAT, "hello"}, {"Rich Text Format", "{\\rtf1}"}});
-    EXPECT_EQ(m_display.ClipboardFormats(),
-              (std::vector<std::string>{CLIPBOARD_TEXT_FORMAT, "Rich Text Format"}));
+    EXPECT_EQ(m_display.ClipboardFormats(), (std::vector<std::string>{CLIPBOARD_TEXT_FORMAT, "Rich Text Format"}));
     EXPECT_EQ(m_display.ClipboardData("Rich Text Format"), "{\\rtf1}");
     EXPECT_EQ(m_display.ClipboardData("Other"), std::nullopt);
 

@@ -44,8 +44,8 @@ std::string DecodeScanlines(const std::string& png, std::uint32_t& width, std::u
     std::string raw(static_cast<std::size_t>(height) * (1 + 3 * width), '\0');
     uLongf rawSize = raw.size();
     const std::string& idat = chunks["IDAT"];
-    EXPECT_EQ(uncompress(reinterpret_cast<Bytef*>(raw.data()), &rawSize,
-                         reinterpret_cast<const Bytef*>(idat.data()), idat.size()),
+    EXPECT_EQ(uncompress(reinterpret_cast<Bytef*>(raw.data()), &rawSize, reinterpret_cast<const Bytef*>(idat.data()),
+                         idat.size()),
               Z_OK);
     EXPECT_EQ(rawSize, raw.size());
     return raw;
@@ -103,8 +103,10 @@ TEST(PngWriter, SavesAWindowAndTheScreenAsScreenPixelComposesIt)
     for (int y = 0; y < 48; ++y) {
         for (int x = 0; x < 64; ++x) {
             const std::uint32_t pixel = display.ScreenPixel(x, y);
-            const char rgb[] = {static_cast<char>(pixel >> 16), static_cast<char>(pixel >> 8), static_cast<char>(pixel)};
-            if (screen.compare(static_cast<std::size_t>(y) * (1 + 3 * 64) + 1 + 3 * x, 3, rgb, 3) != 0 && differing++ == 0)
+            const char rgb[] = {static_cast<char>(pixel >> 16), static_cast<char>(pixel >> 8),
+                                static_cast<char>(pixel)};
+            if (screen.compare(static_cast<std::size_t>(y) * (1 + 3 * 64) + 1 + 3 * x, 3, rgb, 3) != 0 &&
+                differing++ == 0)
                 ADD_FAILURE() << "first difference at " << x << "," << y;
         }
     }

@@ -26,8 +26,7 @@ using Clock = std::chrono::steady_clock;
 // Generous: the server runs on a loaded machine; nothing here measures speed.
 constexpr auto PATIENCE = std::chrono::seconds(20);
 
-constexpr std::uint32_t RED = 0xFF0000, GREEN = 0x00FF00, BLUE = 0x0000FF, WHITE = 0xFFFFFF,
-                        BLACK = 0x000000;
+constexpr std::uint32_t RED = 0xFF0000, GREEN = 0x00FF00, BLUE = 0x0000FF, WHITE = 0xFFFFFF, BLACK = 0x000000;
 
 class X11DisplayTest : public testing::Test {
 protected:
@@ -145,13 +144,17 @@ TEST_F(X11DisplayTest, PresentedPixelsAppearWhereTheWindowIsAndOnlyTheDirtyAreaI
     FillRect(surface, RECT{0, 0, 60, 80}, 0xFF000000 | RED);
     FillRect(surface, RECT{60, 0, 120, 80}, 0xFF000000 | BLUE);
     m_backend->Present(1, surface, {RECT{0, 0, 120, 80}});
-    EXPECT_TRUE(ScreenShows({{40, 30, RED}, {99, 109, RED}, {100, 30, BLUE}, {159, 109, BLUE},
-                             {39, 30, BLACK}, {160, 30, BLACK}, {40, 110, BLACK}}));
+    EXPECT_TRUE(ScreenShows({{40, 30, RED},
+                             {99, 109, RED},
+                             {100, 30, BLUE},
+                             {159, 109, BLUE},
+                             {39, 30, BLACK},
+                             {160, 30, BLACK},
+                             {40, 110, BLACK}}));
 
     surface.Fill(0xFF000000 | GREEN);
     m_backend->Present(1, surface, {RECT{10, 10, 20, 20}});
-    EXPECT_TRUE(ScreenShows({{50, 40, GREEN}, {59, 49, GREEN}, {60, 50, RED}, {49, 40, RED},
-                             {130, 60, BLUE}}));
+    EXPECT_TRUE(ScreenShows({{50, 40, GREEN}, {59, 49, GREEN}, {60, 50, RED}, {49, 40, RED}, {130, 60, BLUE}}));
 
     m_backend->MoveTopLevel(1, RECT{200, 100, 320, 180});
     m_backend->Present(1, surface, {RECT{0, 0, 120, 80}});
@@ -320,8 +323,8 @@ TEST_F(X11DisplayTest, TheWindowManagersCloseRequestAndTheTitleAreWhatTheWindowS
     int format = 0;
     unsigned long count = 0, remaining = 0;
     unsigned char* data = nullptr;
-    XGetWindowProperty(m_observer, Native(1), XInternAtom(m_observer, "_NET_WM_NAME", False), 0, 64,
-                       False, AnyPropertyType, &type, &format, &count, &remaining, &data);
+    XGetWindowProperty(m_observer, Native(1), XInternAtom(m_observer, "_NET_WM_NAME", False), 0, 64, False,
+                       AnyPropertyType, &type, &format, &count, &remaining, &data);
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(data), count), "Caf\xC3\xA9");
     XFree(data);

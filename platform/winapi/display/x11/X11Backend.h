@@ -62,8 +62,8 @@ private:
         Window xid = 0;
         TopLevelKind kind = TopLevelKind::Normal;
         RECT rect{};
-        bool mapped = false;     // asked to be shown
-        bool viewable = false;   // the server has mapped it
+        bool mapped = false;   // asked to be shown
+        bool viewable = false; // the server has mapped it
         bool focusPending = false;
         bool iconic = false;
         bool reparented = false; // a window manager's frame holds it: events are frame-relative
@@ -76,10 +76,9 @@ private:
     };
 
     struct Atoms {
-        Atom wmProtocols, wmDeleteWindow, wmState, netWmName, netWmState, netWmStateHidden,
-            netWmWindowType, netWmWindowTypePopupMenu, netWmWindowTypeDialog, netActiveWindow,
-            netWorkArea, netSupportingWmCheck, motifWmHints, utf8String, clipboard, targets, timestamp, text, incr,
-            transfer;
+        Atom wmProtocols, wmDeleteWindow, wmState, netWmName, netWmState, netWmStateHidden, netWmWindowType,
+            netWmWindowTypePopupMenu, netWmWindowTypeDialog, netActiveWindow, netWorkArea, netSupportingWmCheck,
+            motifWmHints, utf8String, clipboard, targets, timestamp, text, incr, transfer;
     };
 
     // Windows (X11Display.cpp)

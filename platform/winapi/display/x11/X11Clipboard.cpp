@@ -66,8 +66,7 @@ bool X11Backend::OwnsClipboard() const
 void X11Backend::OfferClipboard(const std::vector<ClipboardItem>& items)
 {
     m_offer = items;
-    XSetSelectionOwner(m_display, m_atoms.clipboard, items.empty() ? XNone : m_clipboardWindow,
-                       m_lastTime);
+    XSetSelectionOwner(m_display, m_atoms.clipboard, items.empty() ? XNone : m_clipboardWindow, m_lastTime);
     // A round trip: once this returns, other programs asking the server find us as the owner.
     XSync(m_display, False);
 }
@@ -76,8 +75,8 @@ const ClipboardItem* X11Backend::OfferedItem(Atom target) const
 {
     const bool text = target == m_atoms.utf8String || target == XA_STRING || target == m_atoms.text;
     const std::string name = text ? CLIPBOARD_TEXT_FORMAT : AtomName(m_display, target);
-    auto it = std::find_if(m_offer.begin(), m_offer.end(),
-                           [&](const ClipboardItem& item) { return item.format == name; });
+    auto it =
+        std::find_if(m_offer.begin(), m_offer.end(), [&](const ClipboardItem& item) { return item.format == name; });
     return it == m_offer.end() ? nullptr : &*it;
 }
 
@@ -104,8 +103,7 @@ void X11Backend::AnswerSelectionRequest(const XSelectionRequestEvent& request)
                     targets.push_back(XInternAtom(m_display, item.format.c_str(), False));
             }
             XChangeProperty(m_display, request.requestor, property, XA_ATOM, 32, PropModeReplace,
-                            reinterpret_cast<const unsigned char*>(targets.data()),
-                            static_cast<int>(targets.size()));
+                            reinterpret_cast<const unsigned char*>(targets.data()), static_cast<int>(targets.size()));
             reply.xselection.property = property;
         } else if (request.target == m_atoms.timestamp) {
             const long time = static_cast<long>(m_lastTime);
@@ -118,8 +116,7 @@ void X11Backend::AnswerSelectionRequest(const XSelectionRequestEvent& request)
             const Atom type = request.target == m_atoms.text ? m_atoms.utf8String : request.target;
             if (static_cast<long>(data.size()) <= maxBytes) {
                 XChangeProperty(m_display, request.requestor, property, type, 8, PropModeReplace,
-                                reinterpret_cast<const unsigned char*>(data.data()),
-                                static_cast<int>(data.size()));
+                                reinterpret_cast<const unsigned char*>(data.data()), static_cast<int>(data.size()));
                 reply.xselection.property = property;
             }
         }
@@ -152,8 +149,8 @@ bool X11Backend::WaitForEvent(const std::function<bool(const XEvent&)>& done, XE
             if (!XFilterEvent(&matched, XNone))
                 Translate(matched);
         }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0)
             return false;
         pollfd descriptor{ConnectionNumber(m_display), POLLIN, 0};
@@ -166,8 +163,8 @@ std::optional<std::string> X11Backend::ReadTransferProperty(Atom& type)
     int format = 0;
     unsigned long count = 0, remaining = 0;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(m_display, m_clipboardWindow, m_atoms.transfer, 0, 0x1FFFFFFF, True,
-                           AnyPropertyType, &type, &format, &count, &remaining, &data) != Success)
+    if (XGetWindowProperty(m_display, m_clipboardWindow, m_atoms.transfer, 0, 0x1FFFFFFF, True, AnyPropertyType, &type,
+                           &format, &count, &remaining, &data) != Success)
         return std::nullopt;
     const std::size_t unit = format == 32 ? sizeof(long) : static_cast<std::size_t>(format / 8);
     std::string bytes = data ? std::string(reinterpret_cast<const char*>(data), count * unit) : "";
@@ -204,8 +201,7 @@ std::optional<std::string> X11Backend::ReadIncremental()
 std::optional<std::string> X11Backend::ConvertClipboard(Atom target, Atom& type)
 {
     XDeleteProperty(m_display, m_clipboardWindow, m_atoms.transfer);
-    XConvertSelection(m_display, m_atoms.clipboard, target, m_atoms.transfer, m_clipboardWindow,
-                      m_lastTime);
+    XConvertSelection(m_display, m_atoms.clipboard, target, m_atoms.transfer, m_clipboardWindow, m_lastTime);
     XEvent event;
     const bool answered = WaitForEvent(
         [&](const XEvent& e) {

@@ -4,9 +4,9 @@
 #include "platform/winapi/gdi/Surface.h"
 
 #include <algorithm>
-#include <string>
 #include <cstdlib>
 #include <mutex>
+#include <string>
 
 namespace {
 
@@ -31,8 +31,7 @@ std::string NoDisplayMessage(const std::string& displayName)
         return "No X display: the DISPLAY variable is not set (set MODEM_DISPLAY=headless to run "
                "without a screen)";
     const std::string name = displayName.empty() ? variable : displayName;
-    return "Cannot open the X display \"" + name +
-           "\": check the DISPLAY variable and that the X server is running";
+    return "Cannot open the X display \"" + name + "\": check the DISPLAY variable and that the X server is running";
 }
 
 // The _MOTIF_WM_HINTS property: decorations off, so the window manager adds no frame of its
@@ -95,8 +94,7 @@ X11Backend::X11Backend(const std::string& displayName)
         "UTF8_STRING", "CLIPBOARD", "TARGETS", "TIMESTAMP", "TEXT", "INCR", "MODEM_CLIPBOARD"};
     // clang-format on
     static_assert(sizeof(Atoms) / sizeof(Atom) == std::size(names));
-    XInternAtoms(m_display, const_cast<char**>(names), std::size(names), False,
-                 reinterpret_cast<Atom*>(&m_atoms));
+    XInternAtoms(m_display, const_cast<char**>(names), std::size(names), False, reinterpret_cast<Atom*>(&m_atoms));
 
     // Local input method: dead keys and compose sequences of the user's locale.
     if (XSetLocaleModifiers(""))
@@ -164,19 +162,16 @@ void X11Backend::CreateTopLevel(WindowId id, const TopLevelDesc& desc)
     attributes.background_pixmap = XNone; // we repaint on exposure; no flash of another colour
     attributes.override_redirect = desc.kind == TopLevelKind::Popup;
     attributes.save_under = desc.kind == TopLevelKind::Popup;
-    attributes.event_mask = ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask |
-                            ButtonReleaseMask | PointerMotionMask | EnterWindowMask |
-                            LeaveWindowMask | FocusChangeMask | StructureNotifyMask |
-                            PropertyChangeMask;
+    attributes.event_mask = ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
+                            PointerMotionMask | EnterWindowMask | LeaveWindowMask | FocusChangeMask |
+                            StructureNotifyMask | PropertyChangeMask;
     const RECT& r = desc.screenRect;
     TopLevel window;
     window.kind = desc.kind;
     window.rect = r;
-    window.xid = XCreateWindow(m_display, m_root, r.left, r.top, Width(r), Height(r), 0, 24,
-                               InputOutput, m_visual,
-                               CWColormap | CWBorderPixel | CWBackPixmap | CWOverrideRedirect |
-                                   CWSaveUnder | CWEventMask,
-                               &attributes);
+    window.xid = XCreateWindow(
+        m_display, m_root, r.left, r.top, Width(r), Height(r), 0, 24, InputOutput, m_visual,
+        CWColormap | CWBorderPixel | CWBackPixmap | CWOverrideRedirect | CWSaveUnder | CWEventMask, &attributes);
     if (!m_gc)
         m_gc = XCreateGC(m_display, window.xid, 0, nullptr);
 
@@ -191,7 +186,7 @@ void X11Backend::CreateTopLevel(WindowId id, const TopLevelDesc& desc)
     XSetClassHint(m_display, window.xid, &classHint);
     RemoveDecorations(m_display, window.xid, m_atoms.motifWmHints);
     const Atom type = desc.kind == TopLevelKind::Popup ? m_atoms.netWmWindowTypePopupMenu
-                                                        : m_atoms.netWmWindowTypeDialog;
+                                                       : m_atoms.netWmWindowTypeDialog;
     XChangeProperty(m_display, window.xid, m_atoms.netWmWindowType, XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&type), 1);
     if (const TopLevel* owner = Find(desc.owner))
@@ -218,11 +213,10 @@ void X11Backend::CreateInputContext(TopLevel& window)
 {
     if (!m_inputMethod)
         return;
-    window.inputContext = XCreateIC(m_inputMethod, XNInputStyle, XIMPreeditNothing | XIMStatusNothing,
-                                    XNClientWindow, window.xid, XNFocusWindow, window.xid, nullptr);
+    window.inputContext = XCreateIC(m_inputMethod, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow,
+                                    window.xid, XNFocusWindow, window.xid, nullptr);
     long filterMask = 0;
-    if (window.inputContext &&
-        !XGetICValues(window.inputContext, XNFilterEvents, &filterMask, nullptr) && filterMask) {
+    if (window.inputContext && !XGetICValues(window.inputContext, XNFilterEvents, &filterMask, nullptr) && filterMask) {
         XWindowAttributes attributes{};
         XGetWindowAttributes(m_display, window.xid, &attributes);
         XSelectInput(m_display, window.xid, attributes.your_event_mask | filterMask);
@@ -253,8 +247,7 @@ void X11Backend::MoveTopLevel(WindowId id, const RECT& screenRect)
     window->requested.push_back(screenRect);
     SetNormalHints(*window);
     window->lastRequest = NextRequest(m_display);
-    XMoveResizeWindow(m_display, window->xid, screenRect.left, screenRect.top, Width(screenRect),
-                      Height(screenRect));
+    XMoveResizeWindow(m_display, window->xid, screenRect.left, screenRect.top, Width(screenRect), Height(screenRect));
     XFlush(m_display);
 }
 
@@ -279,9 +272,8 @@ void X11Backend::SetTitle(WindowId id, const std::string& title)
     TopLevel* window = Find(id);
     if (!window)
         return;
-    XChangeProperty(m_display, window->xid, m_atoms.netWmName, m_atoms.utf8String, 8,
-                    PropModeReplace, reinterpret_cast<const unsigned char*>(title.data()),
-                    static_cast<int>(title.size()));
+    XChangeProperty(m_display, window->xid, m_atoms.netWmName, m_atoms.utf8String, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(title.data()), static_cast<int>(title.size()));
     char* list[] = {const_cast<char*>(title.c_str())};
     XTextProperty property{};
     if (Xutf8TextListToTextProperty(m_display, list, 1, XStdICCTextStyle, &property) >= Success) {
@@ -388,11 +380,9 @@ void X11Backend::Present(WindowId id, const Surface& surface, const std::vector<
         const int width = r.right - r.left, height = r.bottom - r.top;
         packed.resize(static_cast<std::size_t>(width) * height);
         for (int y = 0; y < height; ++y)
-            std::copy_n(surface.Row(r.top + y) + r.left, width,
-                        packed.data() + static_cast<std::size_t>(y) * width);
-        XImage* image = XCreateImage(m_display, m_visual, 24, ZPixmap, 0,
-                                     reinterpret_cast<char*>(packed.data()), width, height, 32,
-                                     width * 4);
+            std::copy_n(surface.Row(r.top + y) + r.left, width, packed.data() + static_cast<std::size_t>(y) * width);
+        XImage* image = XCreateImage(m_display, m_visual, 24, ZPixmap, 0, reinterpret_cast<char*>(packed.data()), width,
+                                     height, 32, width * 4);
         if (!image)
             continue;
         image->byte_order = LSBFirst; // the words are in this machine's order
@@ -403,10 +393,7 @@ void X11Backend::Present(WindowId id, const Surface& surface, const std::vector<
     XFlush(m_display);
 }
 
-int X11Backend::EventDescriptor() const
-{
-    return ConnectionNumber(m_display);
-}
+int X11Backend::EventDescriptor() const { return ConnectionNumber(m_display); }
 
 // A window manager that follows the freedesktop.org hints names a window of its own on the root
 // window, and that window names itself: a name left behind by a manager that has gone names a
@@ -419,8 +406,8 @@ bool X11Backend::HasWindowManager() const
         unsigned long count = 0, remaining = 0;
         unsigned char* data = nullptr;
         Window named = 0;
-        if (XGetWindowProperty(m_display, window, m_atoms.netSupportingWmCheck, 0, 1, False, XA_WINDOW, &type,
-                               &format, &count, &remaining, &data) == Success &&
+        if (XGetWindowProperty(m_display, window, m_atoms.netSupportingWmCheck, 0, 1, False, XA_WINDOW, &type, &format,
+                               &count, &remaining, &data) == Success &&
             type == XA_WINDOW && format == 32 && count == 1)
             named = static_cast<Window>(*reinterpret_cast<const unsigned long*>(data));
         if (data)
@@ -444,8 +431,8 @@ RECT X11Backend::WorkArea() const
     unsigned long count = 0, remaining = 0;
     unsigned char* data = nullptr;
     RECT area = ScreenRect();
-    if (XGetWindowProperty(m_display, m_root, m_atoms.netWorkArea, 0, 4, False, XA_CARDINAL, &type,
-                           &format, &count, &remaining, &data) == Success &&
+    if (XGetWindowProperty(m_display, m_root, m_atoms.netWorkArea, 0, 4, False, XA_CARDINAL, &type, &format, &count,
+                           &remaining, &data) == Success &&
         type == XA_CARDINAL && format == 32 && count >= 4) {
         const long* values = reinterpret_cast<const long*>(data);
         area = RECT{static_cast<LONG>(values[0]), static_cast<LONG>(values[1]),
@@ -472,8 +459,7 @@ void X11Backend::GrabPointer(WindowId id)
     if (!window)
         return;
     XGrabPointer(m_display, window->xid, True,
-                 ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask |
-                     LeaveWindowMask,
+                 ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask | LeaveWindowMask,
                  GrabModeAsync, GrabModeAsync, XNone, XNone, CurrentTime);
     XFlush(m_display);
 }

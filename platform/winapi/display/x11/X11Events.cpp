@@ -62,10 +62,7 @@ std::string Latin1ToUtf8(const char* text, int length)
     return utf8;
 }
 
-bool IsKeypad(KeySym keysym)
-{
-    return keysym >= XK_KP_Space && keysym <= XK_KP_9;
-}
+bool IsKeypad(KeySym keysym) { return keysym >= XK_KP_Space && keysym <= XK_KP_9; }
 
 // Whether the server made an event (its serial) before it saw a request of ours: the event then
 // reports a state the request has already replaced. Serials wrap, so the difference decides.
@@ -89,10 +86,7 @@ bool X11Backend::NextEvent(DisplayEvent& event)
 
 // Xlib takes in events whenever it reads from the connection: for a reply, and also while a
 // large image waits to be written. Those never make the descriptor readable again.
-bool X11Backend::EventsAlreadyRead()
-{
-    return !m_pending.empty() || XEventsQueued(m_display, QueuedAfterReading) > 0;
-}
+bool X11Backend::EventsAlreadyRead() { return !m_pending.empty() || XEventsQueued(m_display, QueuedAfterReading) > 0; }
 
 void X11Backend::ReadPendingEvents()
 {
@@ -105,10 +99,7 @@ void X11Backend::ReadPendingEvents()
     }
 }
 
-void X11Backend::Push(DisplayEvent event)
-{
-    m_pending.push_back(std::move(event));
-}
+void X11Backend::Push(DisplayEvent event) { m_pending.push_back(std::move(event)); }
 
 std::uint32_t X11Backend::KernelTime(Time serverTime)
 {
@@ -285,9 +276,15 @@ void X11Backend::TranslateButton(WindowId id, const XButtonEvent& button)
     SetPosition(event, button.x, button.y, button.x_root, button.y_root, button.state);
     event.down = down;
     switch (button.button) {
-    case Button1: event.button = MouseButton::Left; break;
-    case Button2: event.button = MouseButton::Middle; break;
-    case Button3: event.button = MouseButton::Right; break;
+    case Button1:
+        event.button = MouseButton::Left;
+        break;
+    case Button2:
+        event.button = MouseButton::Middle;
+        break;
+    case Button3:
+        event.button = MouseButton::Right;
+        break;
     case Button4:
     case Button5:
         // A wheel notch is a press and release of its own; the press alone is the notch.
@@ -296,9 +293,14 @@ void X11Backend::TranslateButton(WindowId id, const XButtonEvent& button)
         event.kind = DisplayEvent::Kind::Wheel;
         event.wheelDelta = button.button == Button4 ? DISPLAY_WHEEL_DELTA : -DISPLAY_WHEEL_DELTA;
         break;
-    case 8: event.button = MouseButton::X1; break;
-    case 9: event.button = MouseButton::X2; break;
-    default: return; // horizontal wheel: no Win32 message of the era
+    case 8:
+        event.button = MouseButton::X1;
+        break;
+    case 9:
+        event.button = MouseButton::X2;
+        break;
+    default:
+        return; // horizontal wheel: no Win32 message of the era
     }
     Push(std::move(event));
 }
@@ -348,15 +350,15 @@ void X11Backend::TranslateProperty(WindowId id, const XPropertyEvent& property)
     int format = 0;
     unsigned long count = 0, remaining = 0;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(m_display, window.xid, m_atoms.wmState, 0, 2, False, m_atoms.wmState,
-                           &type, &format, &count, &remaining, &data) == Success &&
+    if (XGetWindowProperty(m_display, window.xid, m_atoms.wmState, 0, 2, False, m_atoms.wmState, &type, &format, &count,
+                           &remaining, &data) == Success &&
         format == 32 && count >= 1)
         iconic = reinterpret_cast<const long*>(data)[0] == IconicState;
     if (data)
         XFree(data);
     data = nullptr;
-    if (XGetWindowProperty(m_display, window.xid, m_atoms.netWmState, 0, 64, False, XA_ATOM, &type,
-                           &format, &count, &remaining, &data) == Success &&
+    if (XGetWindowProperty(m_display, window.xid, m_atoms.netWmState, 0, 64, False, XA_ATOM, &type, &format, &count,
+                           &remaining, &data) == Success &&
         format == 32) {
         const Atom* states = reinterpret_cast<const Atom*>(data);
         for (unsigned long i = 0; i < count; ++i)

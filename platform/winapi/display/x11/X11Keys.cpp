@@ -65,10 +65,10 @@ unsigned VirtualKeyFromKeysym(KeySym keysym)
 unsigned VirtualKeyFromKeycode(unsigned keycode)
 {
     static const char rows[][14] = {
-        "1234567890",  // keycodes 10..19
-        "QWERTYUIOP",  // 24..33
-        "ASDFGHJKL",   // 38..46
-        "ZXCVBNM",     // 52..58
+        "1234567890", // keycodes 10..19
+        "QWERTYUIOP", // 24..33
+        "ASDFGHJKL",  // 38..46
+        "ZXCVBNM",    // 52..58
     };
     static const unsigned firsts[] = {10, 24, 38, 52};
     for (int row = 0; row < 4; ++row) {
@@ -77,9 +77,9 @@ unsigned VirtualKeyFromKeycode(unsigned keycode)
             return static_cast<unsigned char>(keys[keycode - firsts[row]]);
     }
     static const std::map<unsigned, unsigned> punctuation = {
-        {20, VK_OEM_MINUS}, {21, VK_OEM_PLUS}, {34, VK_OEM_4}, {35, VK_OEM_6}, {47, VK_OEM_1},
-        {48, VK_OEM_7}, {49, VK_OEM_3}, {51, VK_OEM_5}, {59, VK_OEM_COMMA}, {60, VK_OEM_PERIOD},
-        {61, VK_OEM_2}, {94, VK_OEM_102},
+        {20, VK_OEM_MINUS}, {21, VK_OEM_PLUS},   {34, VK_OEM_4}, {35, VK_OEM_6},
+        {47, VK_OEM_1},     {48, VK_OEM_7},      {49, VK_OEM_3}, {51, VK_OEM_5},
+        {59, VK_OEM_COMMA}, {60, VK_OEM_PERIOD}, {61, VK_OEM_2}, {94, VK_OEM_102},
     };
     auto it = punctuation.find(keycode);
     return it == punctuation.end() ? 0 : it->second;

@@ -43,7 +43,8 @@ TEST(Bitmaps, DibSectionLayoutsReadBackByteForByte)
             std::vector<BYTE> pattern(std::size_t(stride) * 3);
             for (int y = 0; y < 3; ++y)
                 for (int b = 0; b < (5 * bpp + 7) / 8; ++b)
-                    pattern[std::size_t(y * stride + b)] = BYTE((y * 37 + b * 11 + 5) & (bpp == 32 && b % 4 == 3 ? 0 : 0xFF));
+                    pattern[std::size_t(y * stride + b)] =
+                        BYTE((y * 37 + b * 11 + 5) & (bpp == 32 && b % 4 == 3 ? 0 : 0xFF));
             if (bpp < 8)
                 for (int y = 0; y < 3; ++y) {
                     const int usedBits = 5 * bpp;
@@ -116,8 +117,8 @@ TEST(Bitmaps, SetDIBitsAndCreateDIBitmapConvertFromPalettes)
     info.colors[3] = {0, 0, 255, 0};
     const BYTE bits[4] = {3, 0, 0, 0};
     Canvas canvas(2, 1);
-    HBITMAP copy = CreateDIBitmap(canvas.Dc(), &info.header, CBM_INIT, bits, reinterpret_cast<BITMAPINFO*>(&info),
-                                  DIB_RGB_COLORS);
+    HBITMAP copy =
+        CreateDIBitmap(canvas.Dc(), &info.header, CBM_INIT, bits, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS);
     ASSERT_NE(copy, nullptr);
     BITMAP bm{};
     GetObject(copy, sizeof bm, &bm);

@@ -57,10 +57,10 @@ std::vector<std::uint32_t> Blit(const Geometry& g, HDC src, DWORD rop, HBRUSH br
         ExcludeClipRect(dest.Dc(), 5, 4, 9, 8);
     }
     HGDIOBJ old = SelectObject(dest.Dc(), brush);
-    const BOOL done = g.width == g.srcWidth && g.height == g.srcHeight
-                          ? BitBlt(dest.Dc(), g.x, g.y, g.width, g.height, src, g.srcX, g.srcY, rop)
-                          : StretchBlt(dest.Dc(), g.x, g.y, g.width, g.height, src, g.srcX, g.srcY, g.srcWidth,
-                                       g.srcHeight, rop);
+    const BOOL done =
+        g.width == g.srcWidth && g.height == g.srcHeight
+            ? BitBlt(dest.Dc(), g.x, g.y, g.width, g.height, src, g.srcX, g.srcY, rop)
+            : StretchBlt(dest.Dc(), g.x, g.y, g.width, g.height, src, g.srcX, g.srcY, g.srcWidth, g.srcHeight, rop);
     EXPECT_TRUE(done) << g.name << " " << std::hex << rop;
     SelectObject(dest.Dc(), old);
     return {dest.Bits(), dest.Bits() + DestWidth * DestHeight};

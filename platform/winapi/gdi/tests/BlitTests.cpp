@@ -9,8 +9,8 @@ TEST(Blit, Rop3TableOverPatternSourceAndDestination)
     struct Case {
         DWORD rop;
     };
-    const DWORD rops[] = {SRCCOPY,  SRCPAINT, SRCAND,   SRCINVERT, SRCERASE,  NOTSRCCOPY, NOTSRCERASE, MERGECOPY,
-                          MERGEPAINT, PATCOPY, PATINVERT, DSTINVERT, BLACKNESS, WHITENESS, 0x00B8074A, 0x00E20746};
+    const DWORD rops[] = {SRCCOPY,    SRCPAINT, SRCAND,    SRCINVERT, SRCERASE,  NOTSRCCOPY, NOTSRCERASE, MERGECOPY,
+                          MERGEPAINT, PATCOPY,  PATINVERT, DSTINVERT, BLACKNESS, WHITENESS,  0x00B8074A,  0x00E20746};
     for (DWORD rop : rops) {
         const int table = (rop >> 16) & 0xFF;
         for (int i = 0; i < 8; ++i) {

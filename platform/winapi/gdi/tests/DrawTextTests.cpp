@@ -31,12 +31,8 @@ TEST_F(DrawTextTest, CalcRectMeasuresLinesAndWidths)
         UINT format;
         int lines;
     } cases[] = {
-        {"one line", 0, 1},
-        {"a\nb\r\nc\rd", 0, 4},
-        {"a\n\nb", 0, 3},
-        {"trailing break\n", 0, 1},
-        {"a\nb\nc", DT_SINGLELINE, 1},
-        {"", 0, 0},
+        {"one line", 0, 1},         {"a\nb\r\nc\rd", 0, 4},        {"a\n\nb", 0, 3},
+        {"trailing break\n", 0, 1}, {"a\nb\nc", DT_SINGLELINE, 1}, {"", 0, 0},
     };
     for (const Case& c : cases) {
         const RECT rect = Measure(c.text, c.format);
@@ -93,7 +89,8 @@ TEST_F(DrawTextTest, SingleLineVerticalAndHorizontalPlacement)
         int left, top; // expected cell position in the rectangle (20, 10, 220, 110)
         int result;
     } cases[] = {
-        {DT_SINGLELINE | DT_VCENTER | DT_CENTER, 20 + (200 - width) / 2, 10 + (100 - line) / 2, (100 - line) / 2 + line},
+        {DT_SINGLELINE | DT_VCENTER | DT_CENTER, 20 + (200 - width) / 2, 10 + (100 - line) / 2,
+         (100 - line) / 2 + line},
         {DT_SINGLELINE | DT_BOTTOM | DT_RIGHT, 220 - width, 110 - line, 100},
         {DT_SINGLELINE, 20, 10, line},
         {DT_VCENTER, 20, 10, line}, // vertical placement needs DT_SINGLELINE
@@ -147,8 +144,8 @@ TEST_F(DrawTextTest, EllipsesShortenToTheWidth)
     const std::string word = Shortened(sentence, DT_WORD_ELLIPSIS, width);
     EXPECT_EQ(word, "Connected to the...");
 
-    const std::string path = Shortened("C:\\Program Files\\Modem\\settings.ini", DT_PATH_ELLIPSIS,
-                                       Extent("C:\\Prog...\\settings.ini").cx);
+    const std::string path =
+        Shortened("C:\\Program Files\\Modem\\settings.ini", DT_PATH_ELLIPSIS, Extent("C:\\Prog...\\settings.ini").cx);
     EXPECT_EQ(path, "C:\\Prog...\\settings.ini");
 
     // Text that fits is left alone, and a measured ellipsis is what gets drawn.

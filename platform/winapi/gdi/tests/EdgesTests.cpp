@@ -160,8 +160,7 @@ TEST(DrawFocusRect, InvertsAlternatePixelsOfTheBorderAndTwiceRestores)
                 ASSERT_EQ(canvas.Raw(x, y) & 0xFFFFFF, expected) << x << "," << y;
             }
         DrawFocusRect(canvas.Dc(), &r);
-        ASSERT_TRUE(std::equal(before.begin(), before.end(), canvas.Bits(), [](std::uint32_t a, std::uint32_t b) {
-            return (a & 0xFFFFFF) == (b & 0xFFFFFF);
-        }));
+        ASSERT_TRUE(std::equal(before.begin(), before.end(), canvas.Bits(),
+                               [](std::uint32_t a, std::uint32_t b) { return (a & 0xFFFFFF) == (b & 0xFFFFFF); }));
     }
 }

@@ -73,10 +73,10 @@ TEST(FontMemoryTest, RepeatedMatchesHoldNoMemory)
         bool exact;
     };
     const Lookup lookups[] = {
-        {"Liberation Sans", true},   // a face the substitution table asks for
-        {"DejaVu Sans Mono", true},  // a fallback of the fixed-pitch faces
-        {"No Such Family", true},    // an unknown name: matched, then refused
-        {"sans-serif", false},       // the last fallback, whatever fontconfig picks
+        {"Liberation Sans", true},  // a face the substitution table asks for
+        {"DejaVu Sans Mono", true}, // a fallback of the fixed-pitch faces
+        {"No Such Family", true},   // an unknown name: matched, then refused
+        {"sans-serif", false},      // the last fallback, whatever fontconfig picks
     };
     const FontConfig config;
     for (const Lookup& lookup : lookups) {
@@ -98,9 +98,9 @@ TEST(FontMemoryTest, RealisingFontsAgainHoldsNoMoreMemory)
         BYTE pitchAndFamily;
     };
     const Face faces[] = {
-        {"Tahoma", VARIABLE_PITCH | FF_SWISS},         // a table name
-        {"No Such Face", VARIABLE_PITCH | FF_SWISS},   // the fallback for an unknown name
-        {"", FIXED_PITCH | FF_MODERN},                 // the default of a family
+        {"Tahoma", VARIABLE_PITCH | FF_SWISS},       // a table name
+        {"No Such Face", VARIABLE_PITCH | FF_SWISS}, // the fallback for an unknown name
+        {"", FIXED_PITCH | FF_MODERN},               // the default of a family
     };
     constexpr int Sizes = 48;
     for (const Face& face : faces) {

@@ -88,11 +88,11 @@ TEST_F(FontTest, SmallTextIsCrispUnlessTheFontAsksForSmoothing)
     EXPECT_EQ(greyPixels(Font("Tahoma", -11)), 0);
     EXPECT_EQ(greyPixels(Font("Tahoma", -11, FW_BOLD)), 0);
     EXPECT_GT(greyPixels(Font("Tahoma", -24)), 0);
-    const GdiObject<HFONT> smoothed(CreateFontA(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0,
-                                                ANTIALIASED_QUALITY, 0, "Tahoma"));
+    const GdiObject<HFONT> smoothed(
+        CreateFontA(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, ANTIALIASED_QUALITY, 0, "Tahoma"));
     EXPECT_GT(greyPixels(smoothed.Get()), 0);
-    const GdiObject<HFONT> crisp(CreateFontA(-24, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0,
-                                             NONANTIALIASED_QUALITY, 0, "Tahoma"));
+    const GdiObject<HFONT> crisp(
+        CreateFontA(-24, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, NONANTIALIASED_QUALITY, 0, "Tahoma"));
     EXPECT_EQ(greyPixels(crisp.Get()), 0);
     Use(Font("Arial", -11));
 }

@@ -181,7 +181,8 @@ TEST(DrawFrameControl, ArrowGrowsWithItsButton)
         for (int y = 0; y < c.height; ++y)
             for (int x = 0; x < c.width; ++x)
                 if (canvas.At(x, y) == ButtonText)
-                    top = std::min(top, y), bottom = std::max(bottom, y), left = std::min(left, x), right = std::max(right, x);
+                    top = std::min(top, y), bottom = std::max(bottom, y), left = std::min(left, x),
+                    right = std::max(right, x);
         EXPECT_EQ(right - left + 1, c.across) << c.width << "x" << c.height;
         EXPECT_EQ(bottom - top + 1, c.deep) << c.width << "x" << c.height;
     }

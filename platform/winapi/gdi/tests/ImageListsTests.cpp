@@ -1,5 +1,5 @@
-#include "platform/winapi/gdi/ImageLists.h"
 #include "platform/winapi/gdi/Icons.h"
+#include "platform/winapi/gdi/ImageLists.h"
 #include "platform/winapi/gdi/SysColors.h"
 #include "platform/winapi/gdi/tests/GdiFixture.h"
 
@@ -23,10 +23,7 @@ HBITMAP MakeBitmap(int width, int height, const std::vector<COLORREF>& colours, 
 // Two 2 x 2 images side by side, magenta marking the see-through pixels.
 //   image 0: R M     image 1: B B
 //            R R              M B
-HBITMAP TwoImages()
-{
-    return MakeBitmap(4, 2, {Red, Magenta, Blue, Blue, Red, Red, Magenta, Blue});
-}
+HBITMAP TwoImages() { return MakeBitmap(4, 2, {Red, Magenta, Blue, Blue, Red, Red, Magenta, Blue}); }
 
 COLORREF PixelOf(HBITMAP bitmap, int x, int y)
 {
@@ -198,7 +195,7 @@ TEST(ImageLists, AddSplitsTheStripAndTakesAMaskBitmap)
 {
     HIMAGELIST list = ImageList_Create(2, 1, ILC_COLOR24 | ILC_MASK, 4, 4);
     HBITMAP strip = MakeBitmap(5, 1, {Red, Blue, Green, White, Black}); // the odd column is no image
-    const BYTE maskRow[2] = {0x48, 0};                                 // columns 1 and 4 see-through
+    const BYTE maskRow[2] = {0x48, 0};                                  // columns 1 and 4 see-through
     HBITMAP mask = CreateBitmap(5, 1, 1, 1, maskRow);
     ASSERT_EQ(ImageList_Add(list, strip, mask), 0);
     EXPECT_EQ(ImageList_GetImageCount(list), 2);

@@ -7,8 +7,8 @@ TEST(Lines, EndPointIsExcludedInEveryDirection)
     struct Case {
         POINT from, to;
     };
-    const Case cases[] = {{{2, 5}, {12, 5}}, {{12, 5}, {2, 5}}, {{5, 2}, {5, 12}}, {{5, 12}, {5, 2}},
-                          {{2, 2}, {12, 12}}, {{1, 1}, {14, 6}}};
+    const Case cases[] = {{{2, 5}, {12, 5}}, {{12, 5}, {2, 5}},  {{5, 2}, {5, 12}},
+                          {{5, 12}, {5, 2}}, {{2, 2}, {12, 12}}, {{1, 1}, {14, 6}}};
     for (const Case& c : cases) {
         Canvas canvas(16, 16);
         MoveToEx(canvas.Dc(), c.from.x, c.from.y, nullptr);

@@ -75,7 +75,7 @@ TEST(Regions, RegionDataRoundTrips)
 // in the same canonical form as combining them one by one.
 TEST(Regions, RegionDataOfLooseRectanglesIsTheirUnion)
 {
-    std::vector<RECT> rects = {{0, 0, 10, 1}, {10, 0, 20, 1}, {5, 0, 8, 3}, {3, 3, 3, 9}, {4, 5, 9, 5},
+    std::vector<RECT> rects = {{0, 0, 10, 1}, {10, 0, 20, 1}, {5, 0, 8, 3},  {3, 3, 3, 9},    {4, 5, 9, 5},
                                {0, 1, 20, 2}, {-4, 7, 6, 12}, {2, 9, 9, 10}, {30, -5, 31, 40}};
     std::uint32_t seed = 7;
     auto next = [&seed](int range) {

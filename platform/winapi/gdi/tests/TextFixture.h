@@ -10,9 +10,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 #include <memory>
 #include <string>
+#include <vector>
 
 // A white surface with a DC on it, a font selected, and helpers that find where ink landed.
 class TextFixture : public ::testing::Test {

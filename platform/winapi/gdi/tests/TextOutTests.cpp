@@ -44,8 +44,8 @@ TEST_F(TextOutTest, TextAlignmentPlacesTheReferencePoint)
     const TEXTMETRICA tm = Metrics();
     struct Case {
         UINT align;
-        int left;   // expected left of the cell relative to x
-        int top;    // expected top of the cell relative to y
+        int left; // expected left of the cell relative to x
+        int top;  // expected top of the cell relative to y
     } cases[] = {
         {TA_LEFT | TA_TOP, 0, 0},
         {TA_RIGHT | TA_TOP, -extent.cx, 0},

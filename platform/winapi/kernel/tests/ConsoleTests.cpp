@@ -44,10 +44,7 @@ BOOL Takes(DWORD type)
     return TRUE;
 }
 
-BOOL NeverAdded(DWORD)
-{
-    return TRUE;
-}
+BOOL NeverAdded(DWORD) { return TRUE; }
 
 TEST(ConsoleCtrlHandlerTest, EndSignalsReachTheHandlersOnAThreadOfTheirOwnLastAddedFirst)
 {

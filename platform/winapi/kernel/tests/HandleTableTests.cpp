@@ -14,10 +14,7 @@ struct Thing {
 
 using Things = winapi_kernel::HandleTable<Thing, void*>;
 
-std::uintptr_t Bits(void* handle)
-{
-    return reinterpret_cast<std::uintptr_t>(handle);
-}
+std::uintptr_t Bits(void* handle) { return reinterpret_cast<std::uintptr_t>(handle); }
 
 TEST(HandleTableTest, StaleMadeUpAndForeignHandlesFindNothing)
 {
@@ -34,9 +31,8 @@ TEST(HandleTableTest, StaleMadeUpAndForeignHandlesFindNothing)
     ASSERT_NE(table.Find(reused), nullptr);
     EXPECT_EQ(table.Find(reused)->value, 2);
 
-    const std::uintptr_t madeUp[] = {0,
-                                     Bits(reused) & ~(std::uintptr_t{0xFF} << 56), // same slot, other kind
-                                     Bits(reused) + 1,                              // next, empty slot
+    const std::uintptr_t madeUp[] = {0, Bits(reused) & ~(std::uintptr_t{0xFF} << 56), // same slot, other kind
+                                     Bits(reused) + 1,                                // next, empty slot
                                      ~std::uintptr_t{0}};
     for (const std::uintptr_t bits : madeUp)
         EXPECT_EQ(table.Find(reinterpret_cast<void*>(bits)), nullptr) << std::hex << bits;

@@ -11,12 +11,11 @@
 
 namespace {
 
-SIZE_T SystemPageSize() {
-    return static_cast<SIZE_T>(sysconf(_SC_PAGESIZE));
-}
+SIZE_T SystemPageSize() { return static_cast<SIZE_T>(sysconf(_SC_PAGESIZE)); }
 
 // An address where nothing is mapped: a fresh mapping's place, given back at once.
-BYTE* FreeAddress() {
+BYTE* FreeAddress()
+{
     void* probe = mmap(nullptr, SystemPageSize(), PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     EXPECT_NE(probe, MAP_FAILED);
     munmap(probe, SystemPageSize());
@@ -27,7 +26,10 @@ BYTE* FreeAddress() {
 class ForeignMapping {
 public:
     ForeignMapping()
-        : m_address(static_cast<BYTE*>(mmap(nullptr, SystemPageSize(), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0))) {}
+        : m_address(static_cast<BYTE*>(
+              mmap(nullptr, SystemPageSize(), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)))
+    {
+    }
     ~ForeignMapping() { munmap(m_address, SystemPageSize()); }
     ForeignMapping(const ForeignMapping&) = delete;
     ForeignMapping& operator=(const ForeignMapping&) = delete;
@@ -38,7 +40,8 @@ private:
     BYTE* m_address;
 };
 
-TEST(LinuxPageSpaceTest, PlacesPagesAtTheExactAddressAndReleasesThem) {
+TEST(LinuxPageSpaceTest, PlacesPagesAtTheExactAddressAndReleasesThem)
+{
     BYTE* address = FreeAddress();
     BYTE* placed = static_cast<BYTE*>(VirtualAlloc(address, 100, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
     ASSERT_EQ(placed, address);
@@ -58,7 +61,8 @@ TEST(LinuxPageSpaceTest, PlacesPagesAtTheExactAddressAndReleasesThem) {
     EXPECT_EQ(VirtualFree(placed, 0, MEM_RELEASE), FALSE);
 }
 
-TEST(LinuxPageSpaceTest, LeavesMemoryItDidNotPlaceAlone) {
+TEST(LinuxPageSpaceTest, LeavesMemoryItDidNotPlaceAlone)
+{
     ForeignMapping foreign;
     foreign.Address()[0] = 42;
 
@@ -71,15 +75,17 @@ TEST(LinuxPageSpaceTest, LeavesMemoryItDidNotPlaceAlone) {
     EXPECT_EQ(foreign.Address()[0], 42);
 }
 
-TEST(LinuxPageSpaceTest, RefusesRequestsItDoesNotOffer) {
+TEST(LinuxPageSpaceTest, RefusesRequestsItDoesNotOffer)
+{
     BYTE* address = FreeAddress();
     struct Request {
         SIZE_T size;
         DWORD type;
         DWORD protect;
     };
-    for (const Request& request : {Request{0, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE}, Request{1, MEM_COMMIT, PAGE_READWRITE},
-                                   Request{1, MEM_RESERVE | MEM_COMMIT, PAGE_READONLY}}) {
+    for (const Request& request :
+         {Request{0, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE}, Request{1, MEM_COMMIT, PAGE_READWRITE},
+          Request{1, MEM_RESERVE | MEM_COMMIT, PAGE_READONLY}}) {
         SetLastError(ERROR_SUCCESS);
         EXPECT_EQ(VirtualAlloc(address, request.size, request.type, request.protect), nullptr);
         EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
@@ -94,7 +100,8 @@ TEST(LinuxPageSpaceTest, RefusesRequestsItDoesNotOffer) {
     EXPECT_EQ(VirtualFree(placed, 0, MEM_RELEASE), TRUE);
 }
 
-TEST(PageSpaceTest, SystemInfoAndCallsFollowTheInstalledSpace) {
+TEST(PageSpaceTest, SystemInfoAndCallsFollowTheInstalledSpace)
+{
     FakePageSpace fake;
     PageSpace* previous = SetPageSpace(&fake);
     EXPECT_EQ(previous, &DefaultPageSpace());

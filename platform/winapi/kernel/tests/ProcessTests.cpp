@@ -113,9 +113,9 @@ TEST(Processes, AProgramStartedAsAnotherUserRunsWithThatUsersIdsAndHome)
     const auto account = AccountOfUser(nobody->uid, kept);
     ASSERT_TRUE(account);
     PROCESS_INFORMATION info{};
-    ASSERT_TRUE(CreateProcessAsUserArgv(*account,
-                                        {"sh", "-c", "{ id -u; id -g; id -G; echo \"$HOME $NORRA_KEPT.$NORRA_DROPPED\"; pwd; } > out.txt"},
-                                        dir.Path().c_str(), &info));
+    ASSERT_TRUE(CreateProcessAsUserArgv(
+        *account, {"sh", "-c", "{ id -u; id -g; id -G; echo \"$HOME $NORRA_KEPT.$NORRA_DROPPED\"; pwd; } > out.txt"},
+        dir.Path().c_str(), &info));
     EXPECT_EQ(FinishProcess(info), 0u);
     const std::string home = EnvironmentHome(*account);
     const std::string expected = std::to_string(nobody->uid) + "\n" + std::to_string(nobody->gid) + "\n" +

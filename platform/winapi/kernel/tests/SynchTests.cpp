@@ -173,11 +173,11 @@ TEST(CriticalSections, AreRecursiveForTheOwnerAndExcludeOthers)
     EXPECT_FALSE(std::async(std::launch::async, [&] { return TryEnterCriticalSection(&section); }).get());
     LeaveCriticalSection(&section);
     EXPECT_TRUE(std::async(std::launch::async, [&] {
-        const BOOL entered = TryEnterCriticalSection(&section);
-        if (entered)
-            LeaveCriticalSection(&section);
-        return entered;
-    }).get());
+                    const BOOL entered = TryEnterCriticalSection(&section);
+                    if (entered)
+                        LeaveCriticalSection(&section);
+                    return entered;
+                }).get());
     DeleteCriticalSection(&section);
 }
 

@@ -24,9 +24,9 @@ const std::string CallTone = std::string(MODEM_SOURCE_DIR) + "/assets/sounds/inc
 // play is still going when the test stops it.
 std::string EndlessMidi()
 {
-    const std::string track = std::string("\0\xFF\x51\x03\xFF\xFF\xFF", 7) + std::string("\0\xC0\x00", 3)
-                              + std::string("\0\x90\x3C\x40", 4)
-                              + std::string("\x82\xF7\x00\x80\x3C\x00", 6) // 48000 ticks later
+    const std::string track = std::string("\0\xFF\x51\x03\xFF\xFF\xFF", 7) + std::string("\0\xC0\x00", 3) +
+                              std::string("\0\x90\x3C\x40", 4) +
+                              std::string("\x82\xF7\x00\x80\x3C\x00", 6) // 48000 ticks later
                               + std::string("\0\xFF\x2F\x00", 4);
     return std::string("MThd\0\0\0\x06\0\0\0\x01\x01\xE0MTrk\0\0\0", 21) + static_cast<char>(track.size()) + track;
 }

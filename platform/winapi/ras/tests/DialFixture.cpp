@@ -18,10 +18,7 @@ namespace {
 
 constexpr auto LongWait = std::chrono::seconds(30);
 
-fs::path SourceFolder()
-{
-    return fs::path(MODEM_SOURCE_DIR) / "platform" / "winapi" / "ras" / "tests";
-}
+fs::path SourceFolder() { return fs::path(MODEM_SOURCE_DIR) / "platform" / "winapi" / "ras" / "tests"; }
 
 void CopyProgram(const fs::path& source, const fs::path& target)
 {
@@ -189,10 +186,7 @@ pid_t DialTest::DialAnnounced(const std::string& scenario, HRASCONN* handle)
     return count > 0 ? static_cast<pid_t>(std::atol(text)) : 0;
 }
 
-std::string DialTest::FakePppdFile(const std::string& name) const
-{
-    return m_dir.ReadFile(name);
-}
+std::string DialTest::FakePppdFile(const std::string& name) const { return m_dir.ReadFile(name); }
 
 void DialTest::WriteCounters(const std::string& interfaceName, std::uint64_t sent, std::uint64_t received) const
 {

@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::vector<DialEvent> ConnectedSequence = {
-    {RASCS_OpenPort, 0, {}},     {RASCS_PortOpened, 0, {}}, {RASCS_Authenticate, 0, {}},
+    {RASCS_OpenPort, 0, {}},      {RASCS_PortOpened, 0, {}}, {RASCS_Authenticate, 0, {}},
     {RASCS_Authenticated, 0, {}}, {RASCS_Connected, 0, {}},
 };
 
@@ -200,11 +200,10 @@ TEST_P(DialHangUp, KillsAPppdThatIgnoresSigtermAfterTheGracePeriod)
     EXPECT_TRUE(fs::is_empty(m_dir / "tmp"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Dial, DialHangUp,
-    ::testing::Values(StubbornHangUp{"Connected", "stubborn", ConnectedSequence, 0},
-                      StubbornHangUp{"DiallingInSilence", "mute", {{RASCS_OpenPort, 0, {}}}, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Dial, DialHangUp,
+                         ::testing::Values(StubbornHangUp{"Connected", "stubborn", ConnectedSequence, 0},
+                                           StubbornHangUp{"DiallingInSilence", "mute", {{RASCS_OpenPort, 0, {}}}, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A dial whose pppd says nothing: how the fake takes SIGTERM, how far the clock moves, and
 // whether the fake ended at SIGTERM itself (not killed).
@@ -222,7 +221,8 @@ TEST_P(DialSilence, EndsTheDialWithItsReason)
     const auto& row = GetParam();
     m_clock.Advance(static_cast<std::uint64_t>(row.silence.count()));
     ASSERT_TRUE(DialRecorder::Instance().WaitForEnd());
-    const std::vector<DialEvent> expected = {{RASCS_OpenPort, 0, {}}, {RASCS_OpenPort, ERROR_SERVER_NOT_RESPONDING, {}}};
+    const std::vector<DialEvent> expected = {{RASCS_OpenPort, 0, {}},
+                                             {RASCS_OpenPort, ERROR_SERVER_NOT_RESPONDING, {}}};
     EXPECT_EQ(DialRecorder::Instance().Events(), expected);
     EXPECT_TRUE(ProcessIsGone(m_pid));
     EXPECT_EQ(fs::exists(m_dir / "terminated"), row.endedAtSigterm);
@@ -236,11 +236,11 @@ TEST_P(DialSilence, EndsTheDialWithItsReason)
     EXPECT_TRUE(fs::is_empty(m_dir / "tmp"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Dial, DialSilence,
-    ::testing::Values(SilentDial{"PppdEndsAtSigterm", "quiet", DialSilenceLimit, true},
-                      SilentDial{"PppdIgnoresSigterm", "mute", DialSilenceLimit + PppdTerminateGrace, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Dial, DialSilence,
+                         ::testing::Values(SilentDial{"PppdEndsAtSigterm", "quiet", DialSilenceLimit, true},
+                                           SilentDial{"PppdIgnoresSigterm", "mute",
+                                                      DialSilenceLimit + PppdTerminateGrace, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DialTest, ADroppedLineReportsDisconnectedAndStatusKeepsTheError)
 {
@@ -308,15 +308,14 @@ TEST_P(DialFailure, IsReportedOnceWithItsCodeAndLeftInTheStatus)
 
 INSTANTIATE_TEST_SUITE_P(
     Dial, DialFailure,
-    ::testing::Values(FailureCase{"AuthenticationFails", "FAKE_PPPD_SCENARIO", "auth-fail", RASCS_Authenticate,
-                                  ERROR_AUTHENTICATION_FAILURE},
-                      FailureCase{"LineBusy", "FAKE_CHAT_RESULT", "BUSY", RASCS_PortOpened, ERROR_LINE_BUSY},
-                      FailureCase{"NoAnswer", "FAKE_CHAT_RESULT", "NO ANSWER", RASCS_PortOpened, ERROR_NO_ANSWER},
-                      FailureCase{"NoKernelPpp", "FAKE_PPPD_SCENARIO", "no-kernel", RASCS_OpenPort,
-                                  ERROR_DEVICE_DOES_NOT_EXIST},
-                      FailureCase{"PppdMissing", "MODEM_PPPD", "/nonexistent/pppd", RASCS_OpenPort,
-                                  ERROR_RASMAN_CANNOT_INITIALIZE},
-                      FailureCase{"PortMissing", "Port", "COM9", RASCS_OpenPort, ERROR_PORT_NOT_FOUND}),
+    ::testing::Values(
+        FailureCase{"AuthenticationFails", "FAKE_PPPD_SCENARIO", "auth-fail", RASCS_Authenticate,
+                    ERROR_AUTHENTICATION_FAILURE},
+        FailureCase{"LineBusy", "FAKE_CHAT_RESULT", "BUSY", RASCS_PortOpened, ERROR_LINE_BUSY},
+        FailureCase{"NoAnswer", "FAKE_CHAT_RESULT", "NO ANSWER", RASCS_PortOpened, ERROR_NO_ANSWER},
+        FailureCase{"NoKernelPpp", "FAKE_PPPD_SCENARIO", "no-kernel", RASCS_OpenPort, ERROR_DEVICE_DOES_NOT_EXIST},
+        FailureCase{"PppdMissing", "MODEM_PPPD", "/nonexistent/pppd", RASCS_OpenPort, ERROR_RASMAN_CANNOT_INITIALIZE},
+        FailureCase{"PortMissing", "Port", "COM9", RASCS_OpenPort, ERROR_PORT_NOT_FOUND}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DialTest, TheTextsOfTheCommonFailuresSayWhatHappened)

@@ -38,7 +38,7 @@ TEST_F(EntryTest, ManySectionsAreListedInFileOrderThroughGrowAndRetry)
         expected.push_back("Entry " + std::to_string(i));
         text += "[" + expected.back() + "]\r\nPort=COM" + std::to_string(i % 9 + 3) + "\r\n\r\n";
     }
-    text += "[entry 3]\nPort=COM9\n";                            // the same name again
+    text += "[entry 3]\nPort=COM9\n";                             // the same name again
     text += "[" + std::string(RAS_MaxEntryName + 1, 'x') + "]\n"; // too long to list
     WritePhonebook(text);
 

@@ -1,9 +1,9 @@
 #include "platform/winapi/devices/VisualStyleSetting.h"
+#include "platform/winapi/devices/WinReg.h"
 #include "platform/winapi/gdi/Gdi.h"
 #include "platform/winapi/gdi/GdiOwners.h"
 #include "platform/winapi/gdi/MemoryDC.h"
 #include "platform/winapi/gdi/Text.h"
-#include "platform/winapi/devices/WinReg.h"
 #include "platform/winapi/theme/UxTheme.h"
 #include "tests/support/windows/HeadlessWindows.h"
 #include "tests/support/windows/MessageLog.h"
@@ -73,8 +73,8 @@ TEST_F(ThemeServiceTest, WithTheClassicLookNoThemeOpensAndEveryClassOpensWithASt
     SetVisualStyleSetting({.active = true});
     EXPECT_TRUE(IsThemeActive());
     EXPECT_TRUE(IsAppThemed());
-    for (const wchar_t* list : {L"BUTTON", L"edit", L"ComboBox", L"PROGRESS", L"TreeView;Button", L"Header", L"spin",
-                                L"ToolBar"}) {
+    for (const wchar_t* list :
+         {L"BUTTON", L"edit", L"ComboBox", L"PROGRESS", L"TreeView;Button", L"Header", L"spin", L"ToolBar"}) {
         const HTHEME theme = OpenThemeData(nullptr, list);
         EXPECT_NE(theme, nullptr);
         EXPECT_EQ(CloseThemeData(theme), S_OK);
@@ -93,7 +93,8 @@ TEST_F(ThemeServiceTest, PartsAndStatesTheClassHasNotAndStaleHandlesFailTheWin32
     EXPECT_EQ(DrawThemeBackground(button.Get(), surface.Dc(), BP_CHECKBOX, CBS_MIXEDDISABLED, &rect, nullptr), S_OK);
     EXPECT_EQ(DrawThemeBackground(button.Get(), surface.Dc(), BP_RADIOBUTTON, RBS_CHECKEDDISABLED + 1, &rect, nullptr),
               E_INVALIDARG);
-    EXPECT_EQ(DrawThemeBackground(button.Get(), surface.Dc(), BP_GROUPBOX, GBS_DISABLED + 1, &rect, nullptr), E_INVALIDARG);
+    EXPECT_EQ(DrawThemeBackground(button.Get(), surface.Dc(), BP_GROUPBOX, GBS_DISABLED + 1, &rect, nullptr),
+              E_INVALIDARG);
     EXPECT_EQ(DrawThemeBackground(button.Get(), surface.Dc(), 5, 1, &rect, nullptr), E_INVALIDARG);
     EXPECT_EQ(DrawThemeBackground(button.Get(), surface.Dc(), PP_CHUNK, 0, &rect, nullptr), E_INVALIDARG);
     const Theme progress(L"PROGRESS");
@@ -127,7 +128,8 @@ TEST_F(ThemeServiceTest, APushButtonShowsEachStateInsideARoundedBorder)
         faces.push_back(surface.At(1, 10));
     }
     std::ranges::sort(faces);
-    EXPECT_EQ(std::adjacent_find(faces.begin(), faces.end()), faces.end()) << "two states look alike just inside the border";
+    EXPECT_EQ(std::adjacent_find(faces.begin(), faces.end()), faces.end())
+        << "two states look alike just inside the border";
 }
 
 // The radio glyph is round: its corners keep what was below, its border touches the middle of
@@ -166,8 +168,9 @@ TEST_F(ThemeServiceTest, DisabledGlyphsKeepABorderThatShowsOnTheButtonFace)
     for (const char* scheme : {"NORMALCOLOR", "HOMESTEAD", "METALLIC"}) {
         SetVisualStyleSetting({.active = true, .colorName = scheme});
         const Theme button(L"BUTTON");
-        for (const auto& [part, state] : {std::pair{BP_CHECKBOX, CBS_UNCHECKEDDISABLED}, std::pair{BP_CHECKBOX, CBS_CHECKEDDISABLED},
-                                         std::pair{BP_RADIOBUTTON, RBS_UNCHECKEDDISABLED}}) {
+        for (const auto& [part, state] :
+             {std::pair{BP_CHECKBOX, CBS_UNCHECKEDDISABLED}, std::pair{BP_CHECKBOX, CBS_CHECKEDDISABLED},
+              std::pair{BP_RADIOBUTTON, RBS_UNCHECKEDDISABLED}}) {
             SCOPED_TRACE(std::string(scheme) + " part " + std::to_string(part) + " state " + std::to_string(state));
             Surface surface(13, 13);
             const GdiObject<HBRUSH> faceBrush(CreateSolidBrush(face));
@@ -355,11 +358,10 @@ TEST_F(ThemeServiceTest, FixedPartsHaveTheirOwnSizeAndStretchingPartsTakeTheirRe
         THEMESIZE size;
         SIZE expected;
     };
-    for (const Case& c : {Case{button.Get(), BP_CHECKBOX, TS_TRUE, {13, 13}}, Case{button.Get(), BP_CHECKBOX, TS_DRAW, {13, 13}},
-                          Case{button.Get(), BP_RADIOBUTTON, TS_DRAW, {13, 13}},
-                          Case{button.Get(), BP_PUSHBUTTON, TS_DRAW, {40, 25}},
-                          Case{progress.Get(), PP_CHUNK, TS_DRAW, {8, 25}},
-                          Case{progress.Get(), PP_CHUNKVERT, TS_DRAW, {40, 8}}}) {
+    for (const Case& c :
+         {Case{button.Get(), BP_CHECKBOX, TS_TRUE, {13, 13}}, Case{button.Get(), BP_CHECKBOX, TS_DRAW, {13, 13}},
+          Case{button.Get(), BP_RADIOBUTTON, TS_DRAW, {13, 13}}, Case{button.Get(), BP_PUSHBUTTON, TS_DRAW, {40, 25}},
+          Case{progress.Get(), PP_CHUNK, TS_DRAW, {8, 25}}, Case{progress.Get(), PP_CHUNKVERT, TS_DRAW, {40, 8}}}) {
         SCOPED_TRACE(c.part);
         SIZE size{};
         ASSERT_EQ(GetThemePartSize(c.theme, nullptr, c.part, 1, &rect, c.size, &size), S_OK);
@@ -375,9 +377,9 @@ TEST_F(ThemeServiceTest, TheTextOfADisabledPartIsInItsDisabledInk)
     const Theme button(L"BUTTON");
     Surface surface(60, 20);
     const RECT rect{0, 0, 60, 20};
-    ASSERT_EQ(DrawThemeText(button.Get(), surface.Dc(), BP_PUSHBUTTON, PBS_DISABLED, L"WWW", -1, DT_LEFT | DT_TOP, 0,
-                            &rect),
-              S_OK);
+    ASSERT_EQ(
+        DrawThemeText(button.Get(), surface.Dc(), BP_PUSHBUTTON, PBS_DISABLED, L"WWW", -1, DT_LEFT | DT_TOP, 0, &rect),
+        S_OK);
     const COLORREF ink = button.Color(BP_PUSHBUTTON, PBS_DISABLED, TMT_TEXTCOLOR);
     bool found = false;
     for (int y = 0; y < 20 && !found; ++y)
@@ -409,7 +411,8 @@ LRESULT HalvesProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 // origin falls on the child's place in the parent.
 TEST_F(ThemeServiceTest, TheParentsBackgroundLandsUnderTheChildsPlace)
 {
-    const HWND parent = MakeHostWindow("ThemeHalves", HalvesProc, COLOR_WINDOW, WS_POPUP | WS_VISIBLE, {0, 0, 100, 100});
+    const HWND parent =
+        MakeHostWindow("ThemeHalves", HalvesProc, COLOR_WINDOW, WS_POPUP | WS_VISIBLE, {0, 0, 100, 100});
     RegisterLoggedClass();
     const HWND child = MakeChild(parent, "Logged", "", WS_CHILD | WS_VISIBLE, {40, 10, 60, 30}, 1);
     Surface surface(20, 20);
@@ -425,7 +428,8 @@ TEST_F(ThemeServiceTest, TheParentsBackgroundLandsUnderTheChildsPlace)
 TEST_F(ThemeServiceTest, ASwitchTellsEveryWindowRecalculatesItsFrameAndNamesTheSchemeInTheRegistry)
 {
     RegisterLoggedClass();
-    const HWND top = MakeHostWindow("Logged", nullptr, COLOR_WINDOW, WS_OVERLAPPEDWINDOW | WS_VISIBLE, {0, 0, 200, 100});
+    const HWND top =
+        MakeHostWindow("Logged", nullptr, COLOR_WINDOW, WS_OVERLAPPEDWINDOW | WS_VISIBLE, {0, 0, 200, 100});
     const HWND child = MakeChild(top, "Logged", "", WS_CHILD | WS_VISIBLE, {10, 10, 50, 50}, 1);
     const HWND grandchild = MakeChild(child, "Logged", "", WS_CHILD | WS_VISIBLE, {1, 1, 20, 20}, 2);
     PumpMessages();

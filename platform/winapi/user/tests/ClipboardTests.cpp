@@ -1,7 +1,7 @@
-#include "tests/support/windows/MessageLog.h"
 #include "platform/winapi/display/headless/HeadlessDisplay.h"
 #include "platform/winapi/gdi/Gdi.h"
 #include "platform/winapi/user/Clipboard.h"
+#include "tests/support/windows/MessageLog.h"
 
 #include <gtest/gtest.h>
 
@@ -295,7 +295,7 @@ TEST_F(ClipboardTest, ForeignDataIsReadBackAndOurOwnerIsTold)
     EXPECT_EQ(GetClipboardData(CF_DIB), nullptr);
     EXPECT_EQ(SetClipboardData(CF_TEXT, TextBlock("x")), nullptr) << "another program's contents are not added to";
     ASSERT_TRUE(CloseClipboard());
-    EXPECT_EQ(GlobalLock(wide), nullptr); // handles read from another program last one session
+    EXPECT_EQ(GlobalLock(wide), nullptr);                       // handles read from another program last one session
     EXPECT_EQ(Offered(CLIPBOARD_TEXT_FORMAT), "th\xC3\xA9irs"); // reading offers nothing
 }
 

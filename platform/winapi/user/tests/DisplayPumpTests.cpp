@@ -18,10 +18,7 @@ namespace {
 // waits to be written: the event is read, so the descriptor never shows it.
 class ReadWhilePresentingDisplay final : public DisplayBackend {
 public:
-    explicit ReadWhilePresentingDisplay(DisplayEvent::Kind arriving)
-        : m_arriving(arriving)
-    {
-    }
+    explicit ReadWhilePresentingDisplay(DisplayEvent::Kind arriving) : m_arriving(arriving) {}
     ~ReadWhilePresentingDisplay() override { (void)close(m_descriptor); }
 
     [[nodiscard]] std::string Name() const override { return "read-while-presenting"; }
@@ -58,10 +55,10 @@ class WaitBound {
 public:
     WaitBound()
         : m_thread([this, waiter = GetCurrentThreadId()] {
-            std::unique_lock lock(m_mutex);
-            if (!m_done.wait_for(lock, std::chrono::seconds(20), [this] { return m_finished; }))
-                (void)PostThreadMessageA(waiter, WM_USER, 0, 0);
-        })
+              std::unique_lock lock(m_mutex);
+              if (!m_done.wait_for(lock, std::chrono::seconds(20), [this] { return m_finished; }))
+                  (void)PostThreadMessageA(waiter, WM_USER, 0, 0);
+          })
     {
     }
     ~WaitBound()

@@ -1,7 +1,7 @@
-#include "tests/support/windows/MessageLog.h"
 #include "platform/winapi/display/headless/HeadlessDisplay.h"
 #include "platform/winapi/kernel/Clock.h"
 #include "platform/winapi/kernel/Threads.h"
+#include "tests/support/windows/MessageLog.h"
 
 #include <gtest/gtest.h>
 
@@ -333,8 +333,8 @@ TEST_F(InputTest, TheCloseButtonOfTheDisplayRoutesThroughWmClose)
     close.window = Id(m_main);
     m_display->InjectEvent(close);
     Pump();
-    EXPECT_SEQUENCE(Log(m_main), "WM_SYSCOMMAND", "WM_CLOSE", "WM_WINDOWPOSCHANGING", "WM_WINDOWPOSCHANGED", "WM_NCACTIVATE",
-                    "WM_ACTIVATE", "WM_ACTIVATEAPP", "WM_KILLFOCUS", "WM_DESTROY", "WM_NCDESTROY");
+    EXPECT_SEQUENCE(Log(m_main), "WM_SYSCOMMAND", "WM_CLOSE", "WM_WINDOWPOSCHANGING", "WM_WINDOWPOSCHANGED",
+                    "WM_NCACTIVATE", "WM_ACTIVATE", "WM_ACTIVATEAPP", "WM_KILLFOCUS", "WM_DESTROY", "WM_NCDESTROY");
     EXPECT_FALSE(IsWindow(m_main));
 }
 

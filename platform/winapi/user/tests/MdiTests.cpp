@@ -94,8 +94,8 @@ protected:
         CLIENTCREATESTRUCT create{m_windowMenu, FIRST_CHILD};
         const RECT client = ClientOf(m_frame);
         g_client = CreateWindowExA(WS_EX_CLIENTEDGE, WC_MDICLIENTA, "",
-                                   WS_CHILD | WS_CLIPCHILDREN | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL, 0, 0, client.right,
-                                   client.bottom, m_frame, reinterpret_cast<HMENU>(1), nullptr, &create);
+                                   WS_CHILD | WS_CLIPCHILDREN | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL, 0, 0,
+                                   client.right, client.bottom, m_frame, reinterpret_cast<HMENU>(1), nullptr, &create);
         ASSERT_TRUE(g_client);
         (void)SetActiveWindow(m_frame);
         PumpMessages();
@@ -110,9 +110,10 @@ protected:
 
     HWND Open(const char* title, DWORD style = WS_VISIBLE)
     {
-        MDICREATESTRUCTA create{"MdiTestDocument", title, nullptr, CW_USEDEFAULT, CW_USEDEFAULT,
-                                CW_USEDEFAULT, CW_USEDEFAULT, style, 0};
-        const auto child = reinterpret_cast<HWND>(SendMessageA(g_client, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&create)));
+        MDICREATESTRUCTA create{"MdiTestDocument", title, nullptr, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                                CW_USEDEFAULT,     style, 0};
+        const auto child =
+            reinterpret_cast<HWND>(SendMessageA(g_client, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&create)));
         PumpMessages();
         return child;
     }
@@ -527,17 +528,15 @@ TEST_P(MdiTile, TilingSharesTheClientInAGridWhoseLastColumnTakesWhatIsLeft)
 
 INSTANTIATE_TEST_SUITE_P(
     Grids, MdiTile,
-    ::testing::Values(TileCase{1, MDITILE_VERTICAL, {{0, 0, 600, 360}}},
-                      TileCase{3, MDITILE_VERTICAL, {{0, 0, 200, 360}, {200, 0, 400, 360}, {400, 0, 600, 360}}},
-                      TileCase{3, MDITILE_HORIZONTAL, {{0, 0, 600, 120}, {0, 120, 600, 240}, {0, 240, 600, 360}}},
-                      TileCase{4, MDITILE_VERTICAL,
-                               {{0, 0, 300, 180}, {0, 180, 300, 360}, {300, 0, 600, 180}, {300, 180, 600, 360}}},
-                      TileCase{5, MDITILE_VERTICAL,
-                               {{0, 0, 300, 180},
-                                {0, 180, 300, 360},
-                                {300, 0, 600, 120},
-                                {300, 120, 600, 240},
-                                {300, 240, 600, 360}}}));
+    ::testing::Values(
+        TileCase{1, MDITILE_VERTICAL, {{0, 0, 600, 360}}},
+        TileCase{3, MDITILE_VERTICAL, {{0, 0, 200, 360}, {200, 0, 400, 360}, {400, 0, 600, 360}}},
+        TileCase{3, MDITILE_HORIZONTAL, {{0, 0, 600, 120}, {0, 120, 600, 240}, {0, 240, 600, 360}}},
+        TileCase{4, MDITILE_VERTICAL, {{0, 0, 300, 180}, {0, 180, 300, 360}, {300, 0, 600, 180}, {300, 180, 600, 360}}},
+        TileCase{
+            5,
+            MDITILE_VERTICAL,
+            {{0, 0, 300, 180}, {0, 180, 300, 360}, {300, 0, 600, 120}, {300, 120, 600, 240}, {300, 240, 600, 360}}}));
 
 TEST_F(Mdi, CascadeStepsTheDocumentsDownFromTheBottomOneAndKeepsTheActiveOneOnTop)
 {

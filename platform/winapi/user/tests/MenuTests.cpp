@@ -171,7 +171,8 @@ class PaintedMenu {
 public:
     PaintedMenu(HMENU menu, HWND owner)
         : m_layout(winapi_user::detail::LayoutMenu(menu, owner)), m_screen(GetDC(nullptr)),
-          m_dc(CreateCompatibleDC(m_screen)), m_bitmap(CreateCompatibleBitmap(m_screen, m_layout.size.cx, m_layout.size.cy)),
+          m_dc(CreateCompatibleDC(m_screen)),
+          m_bitmap(CreateCompatibleBitmap(m_screen, m_layout.size.cx, m_layout.size.cy)),
           m_old(SelectObject(m_dc, m_bitmap))
     {
         const RECT all{0, 0, m_layout.size.cx, m_layout.size.cy};
@@ -424,8 +425,7 @@ TEST_F(MenuLoopTest, AClickOutsideOrEndMenuCancels)
 {
     EXPECT_EQ(Track(TPM_RETURNCMD, [&] { ClickAt(POINT{5, 5}); }), 0);
     EXPECT_EQ(Track(TPM_RETURNCMD, [] { EXPECT_TRUE(EndMenu()); }), 0);
-    EXPECT_EQ(Track(TPM_RETURNCMD, [] { (void)SendMessageA(FindWindowA("#32768", nullptr), WM_CANCELMODE, 0, 0); }),
-              0);
+    EXPECT_EQ(Track(TPM_RETURNCMD, [] { (void)SendMessageA(FindWindowA("#32768", nullptr), WM_CANCELMODE, 0, 0); }), 0);
     EXPECT_FALSE(EndMenu()) << "no menu is open";
 }
 
@@ -542,7 +542,9 @@ TEST_F(MenuLoopTest, AltSpaceOpensTheSystemMenuWhoseChoiceIsASystemCommand)
     m_display->InjectKeyPress(Id(m_owner), VK_SPACE, " ", ModAlt);
     m_display->InjectKeyPress(Id(m_owner), 'N', "n"); // Mi&nimize
     HMENU shown = nullptr;
-    g_inLoop = [&] { shown = reinterpret_cast<HMENU>(SendMessageA(FindWindowA("#32768", nullptr), MN_GETHMENU, 0, 0)); };
+    g_inLoop = [&] {
+        shown = reinterpret_cast<HMENU>(SendMessageA(FindWindowA("#32768", nullptr), MN_GETHMENU, 0, 0));
+    };
     Pump();
     EXPECT_EQ(shown, GetSystemMenu(m_owner, FALSE));
     EXPECT_TRUE(IsIconic(m_owner));
@@ -601,8 +603,8 @@ TEST_F(MenuLoopTest, ItemsStandInOneColumnUnlessABreakAsksOrTheWorkAreaIsTooShor
     namespace detail = winapi_user::detail;
     const auto sixItems = [](UINT thirdFlags, UINT fifthFlags) {
         const HMENU menu = CreatePopupMenu();
-        const char* labels[] = {"Call", "Send Message", "Details And Edit", "Add New Number", "Delete This Number",
-                                "Delete All Numbers"};
+        const char* labels[] = {"Call",           "Send Message",       "Details And Edit",
+                                "Add New Number", "Delete This Number", "Delete All Numbers"};
         for (UINT i = 0; i < 6; ++i)
             (void)AppendMenuA(menu, MF_STRING | (i == 2 ? thirdFlags : i == 4 ? fifthFlags : 0), 10 + i, labels[i]);
         return menu;
@@ -651,8 +653,10 @@ TEST_F(MenuLoopTest, APopupThatWouldPassTheWorkAreasEdgeTurnsToTheOtherSideOfThe
         {"near the right edge: left of the point", {1020, 150}, TPM_LEFTALIGN, {1020 - width, 150}},
         {"near the work area's bottom: above the point", {200, 735}, TPM_TOPALIGN, {200, 735 - height}},
         {"near the corner: both", {1020, 735}, 0, {1020 - width, 735 - height}},
-        {"right and bottom aligned near the top left corner: right of and below it", {3, 4},
-         TPM_RIGHTALIGN | TPM_BOTTOMALIGN, {3, 4}},
+        {"right and bottom aligned near the top left corner: right of and below it",
+         {3, 4},
+         TPM_RIGHTALIGN | TPM_BOTTOMALIGN,
+         {3, 4}},
         {"no room on either side: pushed inside", {width / 2, 735}, TPM_CENTERALIGN, {0, 735 - height}},
     };
     for (const Case& c : cases) {
@@ -839,14 +843,18 @@ TEST_F(MenuBarTest, KeyboardEntersTheBarAndArrowsWalkAlongIt)
         {"Alt alone opens the first", {{VK_MENU, 0}, {VK_ESCAPE, 0}}, {m_menu}, {}},
         {"F10 opens the first", {{VK_F10, 0}, {VK_ESCAPE, 0}}, {m_menu}, {}},
         {"Right moves on, skipping an item without a drop-down, and wraps",
-         {{VK_F10, 0}, {VK_RIGHT, 0}, {VK_RIGHT, 0}, {VK_ESCAPE, 0}}, {m_menu, m_edit, m_menu}, {}},
+         {{VK_F10, 0}, {VK_RIGHT, 0}, {VK_RIGHT, 0}, {VK_ESCAPE, 0}},
+         {m_menu, m_edit, m_menu},
+         {}},
         {"Left wraps to the last", {{VK_F10, 0}, {VK_LEFT, 0}, {VK_ESCAPE, 0}}, {m_menu, m_edit}, {}},
         {"Alt and a mnemonic open that item", {{'E', ModAlt}, {VK_DOWN, 0}, {VK_RETURN, 0}}, {m_edit}, {CUT}},
         {"A drop-down the keyboard opens starts on its first item", {{VK_F10, 0}, {VK_RETURN, 0}}, {m_menu}, {OPEN}},
         {"So does one a mnemonic opens", {{'E', ModAlt}, {VK_RETURN, 0}}, {m_edit}, {CUT}},
         {"And the next one Right opens", {{VK_F10, 0}, {VK_RIGHT, 0}, {VK_RETURN, 0}}, {m_menu, m_edit}, {CUT}},
         {"Right on an item with a submenu opens the submenu",
-         {{VK_F10, 0}, {VK_UP, 0}, {VK_RIGHT, 0}, {VK_RETURN, 0}}, {m_menu, m_sub}, {DEEP}},
+         {{VK_F10, 0}, {VK_UP, 0}, {VK_RIGHT, 0}, {VK_RETURN, 0}},
+         {m_menu, m_sub},
+         {DEEP}},
     };
     for (const Case& c : cases) {
         g_notes.clear();
@@ -879,8 +887,8 @@ TEST_F(MenuBarTest, TheMouseMovesFromOneDropDownToAnother)
 // passes the question to its parent; neither enters the menu bar.
 TEST_F(MenuBarTest, ShiftF10AndTheMenuKeyAskTheFocusedWindowForItsContextMenu)
 {
-    const HWND child = CreateWindowExA(0, "MenuOwner", "", WS_CHILD | WS_VISIBLE, 10, 10, 50, 50, m_owner, nullptr,
-                                       nullptr, nullptr);
+    const HWND child =
+        CreateWindowExA(0, "MenuOwner", "", WS_CHILD | WS_VISIBLE, 10, 10, 50, 50, m_owner, nullptr, nullptr, nullptr);
     (void)SetFocus(child);
     const auto fromKeyboard = [child](const Notification& note) {
         return note.message == WM_CONTEXTMENU && note.wParam == reinterpret_cast<WPARAM>(child) &&

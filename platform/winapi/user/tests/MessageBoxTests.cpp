@@ -182,8 +182,8 @@ bool PaintedToTheCorner(const HeadlessDisplay& display, HWND hwnd)
     (void)GetWindowRect(hwnd, &rect);
     const COLORREF color = GetSysColor(COLOR_WINDOW);
     const std::uint32_t expected = GetRValue(color) << 16 | GetGValue(color) << 8 | GetBValue(color);
-    const auto pixel = display.WindowPixel(reinterpret_cast<WindowId>(hwnd), rect.right - rect.left - 12,
-                                           rect.bottom - rect.top - 12);
+    const auto pixel =
+        display.WindowPixel(reinterpret_cast<WindowId>(hwnd), rect.right - rect.left - 12, rect.bottom - rect.top - 12);
     return pixel && (*pixel & 0xFFFFFF) == expected;
 }
 

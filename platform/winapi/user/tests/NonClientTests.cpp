@@ -10,10 +10,7 @@ namespace {
 
 constexpr COLORREF RED = RGB(200, 0, 0);
 
-LPARAM ScreenParam(int x, int y)
-{
-    return MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y));
-}
+LPARAM ScreenParam(int x, int y) { return MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)); }
 
 TEST_F(PaintTest, HitTestingACaptionedSizableWindow)
 {
@@ -242,7 +239,8 @@ TEST_F(PaintTest, AMinimisedBarsButtonsRestoreAndClose)
     int face = 0;
     for (const int x : {restore[restore.size() / 2], close[close.size() / 2]})
         for (int y = 5; y < bar.bottom - bar.top - 5; ++y)
-            face += (m_display->ScreenPixel(bar.left + x - 5, bar.top + y) & 0xFFFFFFu) == Rgb(GetSysColor(COLOR_3DFACE));
+            face += (m_display->ScreenPixel(bar.left + x - 5, bar.top + y) & 0xFFFFFFu) ==
+                    Rgb(GetSysColor(COLOR_3DFACE));
     EXPECT_GT(face, 6) << "buttons raised in the face colour";
     EXPECT_TRUE(m_display->SaveScreenPng(std::filesystem::path(MODEM_TEST_PICTURES) / "minimised-bar-buttons.png"));
 
@@ -363,4 +361,3 @@ TEST_F(PaintTest, WorkAreaMonitorAndNonClientMetrics)
 }
 
 } // namespace
-

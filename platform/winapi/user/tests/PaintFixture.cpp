@@ -50,7 +50,8 @@ void PaintTest::TearDown()
 HWND PaintTest::Top(DWORD style, RECT rect, COLORREF color, DWORD exStyle)
 {
     const HWND hwnd = CreateWindowExA(exStyle, PAINTED_CLASS, "Painted", style, rect.left, rect.top,
-                                      rect.right - rect.left, rect.bottom - rect.top, nullptr, nullptr, nullptr, nullptr);
+                                      rect.right - rect.left, rect.bottom - rect.top, nullptr, nullptr, nullptr,
+                                      nullptr);
     (void)SetWindowLongPtrA(hwnd, GWLP_USERDATA, static_cast<LONG_PTR>(color));
     m_tops.push_back(hwnd);
     return hwnd;
@@ -59,7 +60,8 @@ HWND PaintTest::Top(DWORD style, RECT rect, COLORREF color, DWORD exStyle)
 HWND PaintTest::Child(HWND parent, DWORD style, RECT rect, COLORREF color)
 {
     const HWND hwnd = CreateWindowExA(0, PAINTED_CLASS, "", WS_CHILD | style, rect.left, rect.top,
-                                      rect.right - rect.left, rect.bottom - rect.top, parent, nullptr, nullptr, nullptr);
+                                      rect.right - rect.left, rect.bottom - rect.top, parent, nullptr, nullptr,
+                                      nullptr);
     (void)SetWindowLongPtrA(hwnd, GWLP_USERDATA, static_cast<LONG_PTR>(color));
     return hwnd;
 }

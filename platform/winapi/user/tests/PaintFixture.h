@@ -1,8 +1,8 @@
 #pragma once
 
-#include "tests/support/windows/MessageLog.h"
 #include "platform/winapi/display/headless/HeadlessDisplay.h"
 #include "platform/winapi/gdi/Gdi.h"
+#include "tests/support/windows/MessageLog.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "tests/support/windows/ForeignSend.h"
 #include "platform/winapi/display/headless/HeadlessDisplay.h"
 #include "platform/winapi/kernel/Clock.h"
 #include "platform/winapi/user/WindowProcExceptions.h"
+#include "tests/support/windows/ForeignSend.h"
 
 #include <gtest/gtest.h>
 
@@ -21,10 +21,7 @@ LRESULT ThrowingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     return DefWindowProcA(hwnd, message, wParam, lParam);
 }
 
-void ThrowingTimerProc(HWND, UINT, UINT_PTR, DWORD)
-{
-    throw std::runtime_error("thrown by the timer callback");
-}
+void ThrowingTimerProc(HWND, UINT, UINT_PTR, DWORD) { throw std::runtime_error("thrown by the timer callback"); }
 
 // An exception as the window system's handler received it.
 struct Report {

@@ -1,11 +1,11 @@
-#include "tests/support/RowNames.h"
-#include "tests/support/windows/MessageLog.h"
 #include "platform/winapi/display/headless/HeadlessDisplay.h"
 #include "platform/winapi/kernel/Clock.h"
 #include "platform/winapi/kernel/Handles.h"
 #include "platform/winapi/kernel/Synch.h"
 #include "platform/winapi/kernel/Threads.h"
 #include "platform/winapi/user/MessageLoopHook.h"
+#include "tests/support/RowNames.h"
+#include "tests/support/windows/MessageLog.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,8 @@ protected:
         (void)SelectHeadlessDisplay();
         RegisterLoggedClass();
         MessageLog::Instance().Clear();
-        m_window = CreateWindowExA(0, LOGGED_CLASS, "queue", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+        m_window =
+            CreateWindowExA(0, LOGGED_CLASS, "queue", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
         ASSERT_NE(m_window, nullptr);
         Drain();
     }

@@ -25,7 +25,8 @@ protected:
             m_display->InjectMouseMove(id, pt, ModLeftButton);
         const POINT up = moves.empty() ? down : moves.back();
         m_display->InjectMouseButton(id, up, MouseButton::Left, false);
-        (void)SendMessageA(m_hwnd, WM_NCLBUTTONDOWN, HTVSCROLL, MAKELPARAM(static_cast<WORD>(down.x), static_cast<WORD>(down.y)));
+        (void)SendMessageA(m_hwnd, WM_NCLBUTTONDOWN, HTVSCROLL,
+                           MAKELPARAM(static_cast<WORD>(down.x), static_cast<WORD>(down.y)));
     }
 
     std::vector<std::pair<WORD, WORD>> Scrolls() const

@@ -1,5 +1,5 @@
-#include "tests/support/windows/MessageLog.h"
 #include "platform/winapi/display/headless/HeadlessDisplay.h"
+#include "tests/support/windows/MessageLog.h"
 
 #include <gtest/gtest.h>
 
@@ -14,10 +14,7 @@ std::string& Trace()
     return trace;
 }
 
-void Note(UINT_PTR id, UINT message)
-{
-    Trace() += std::to_string(id) + ":" + std::to_string(message - WM_USER) + " ";
-}
+void Note(UINT_PTR id, UINT message) { Trace() += std::to_string(id) + ":" + std::to_string(message - WM_USER) + " "; }
 
 // Passes WM_USER on and answers ten times the answer below it plus its data.
 LRESULT Tagging(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR refData)

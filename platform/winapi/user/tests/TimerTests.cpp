@@ -1,6 +1,6 @@
-#include "tests/support/windows/MessageLog.h"
 #include "platform/winapi/display/headless/HeadlessDisplay.h"
 #include "platform/winapi/kernel/Clock.h"
+#include "tests/support/windows/MessageLog.h"
 
 #include <gtest/gtest.h>
 
@@ -108,7 +108,7 @@ TEST_F(TimerTest, AWindowTimerProcedureRunsOnDispatchAndAForgedOneNever)
     (void)Pump();
     EXPECT_EQ(calls, 1);
     MSG forged{m_window, WM_TIMER, 9, reinterpret_cast<LPARAM>(+[](HWND, UINT, UINT_PTR, DWORD) { calls += 100; }),
-               0, {}};
+               0,        {}};
     (void)DispatchMessageA(&forged);
     EXPECT_EQ(calls, 1);
 }

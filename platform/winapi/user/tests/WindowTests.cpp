@@ -1,6 +1,6 @@
-#include "tests/support/windows/MessageLog.h"
 #include "platform/winapi/display/headless/HeadlessDisplay.h"
 #include "platform/winapi/kernel/Threads.h"
+#include "tests/support/windows/MessageLog.h"
 
 #include <gtest/gtest.h>
 
@@ -106,7 +106,8 @@ TEST_F(WindowTest, CreationParamsReachWmCreateAndAFailedCreationLeavesNoWindow)
         EXPECT_EQ(Log(), test.expected);
     }
     failing = 0;
-    const HWND hwnd = CreateWindowExA(0, "FailingCreation", "", WS_POPUP, 0, 0, 5, 5, nullptr, nullptr, nullptr, &marker);
+    const HWND hwnd =
+        CreateWindowExA(0, "FailingCreation", "", WS_POPUP, 0, 0, 5, 5, nullptr, nullptr, nullptr, &marker);
     EXPECT_EQ(params, &marker);
     EXPECT_FALSE(UnregisterClassA("FailingCreation", nullptr)) << "a class with windows stays";
     EXPECT_TRUE(DestroyWindow(hwnd));
@@ -147,7 +148,8 @@ TEST_F(WindowTest, AWindowThatDestroysItselfInItsOwnHandlerIsSafe)
     };
     wc.lpszClassName = "SelfDestroying";
     (void)RegisterClassA(&wc);
-    const HWND hwnd = CreateWindowExA(0, "SelfDestroying", "", WS_POPUP, 0, 0, 5, 5, nullptr, nullptr, nullptr, nullptr);
+    const HWND hwnd =
+        CreateWindowExA(0, "SelfDestroying", "", WS_POPUP, 0, 0, 5, 5, nullptr, nullptr, nullptr, nullptr);
     EXPECT_EQ(SendMessageA(hwnd, WM_USER, 0, 0), 5);
     EXPECT_FALSE(IsWindow(hwnd));
 }
@@ -207,7 +209,8 @@ TEST_F(WindowTest, WindowDataExtraBytesTextAndProperties)
     wc.cbClsExtra = sizeof(LONG_PTR);
     wc.lpszClassName = "WithExtra";
     (void)RegisterClassA(&wc);
-    const HWND hwnd = CreateWindowExA(0, "WithExtra", "first", WS_POPUP, 0, 0, 5, 5, nullptr, nullptr, nullptr, nullptr);
+    const HWND hwnd =
+        CreateWindowExA(0, "WithExtra", "first", WS_POPUP, 0, 0, 5, 5, nullptr, nullptr, nullptr, nullptr);
     EXPECT_EQ(SetWindowLongPtrA(hwnd, sizeof(LONG_PTR), 77), 0);
     EXPECT_EQ(GetWindowLongPtrA(hwnd, sizeof(LONG_PTR)), 77);
     SetLastError(0);
@@ -407,9 +410,8 @@ TEST_F(WindowTest, FrameMetricsFollowTheClassicScheme)
     for (const Case& test : cases) {
         RECT rect{0, 0, 100, 100};
         ASSERT_TRUE(AdjustWindowRectEx(&rect, test.style, FALSE, test.exStyle));
-        EXPECT_TRUE(EqualRect(&rect, &test.expected))
-            << std::hex << test.style << ": " << std::dec << rect.left << "," << rect.top << "," << rect.right << ","
-            << rect.bottom;
+        EXPECT_TRUE(EqualRect(&rect, &test.expected)) << std::hex << test.style << ": " << std::dec << rect.left << ","
+                                                      << rect.top << "," << rect.right << "," << rect.bottom;
     }
     // The default WM_NCCALCSIZE gives the same client area, less scroll bars.
     const HWND hwnd = Create(WS_OVERLAPPEDWINDOW | WS_VSCROLL, nullptr, {0, 0, 200, 150});

@@ -79,7 +79,8 @@ TEST(SkinFolder, AnEntryThatCannotBeWrittenSaysWhy)
     TempDir dir;
     const std::string longName(300, 'a');
     const std::vector<TSkinPackageEntry> entries = {{"skin.ini", {}}, {longName + ".bmp", {'x'}}};
-    const std::vector<std::uint8_t> package = PackSkinContainer(BuildSkinContainer(entries, TSkinPackageVersion::v40000));
+    const std::vector<std::uint8_t> package =
+        PackSkinContainer(BuildSkinContainer(entries, TSkinPackageVersion::v40000));
     dir.WriteFile("long.pkg", std::string(package.begin(), package.end()));
     try {
         (void)UnpackSkinPackage(dir / "long.pkg", dir / "out");
