@@ -165,8 +165,9 @@ TEST_F(ControlLookColoursTest, ListsShowTheirSelectionInTheSkinsHighlightOnlyWhi
             EXPECT_EQ(row, enabled ? Selection : face) << control.ClassName() << " enabled " << enabled;
             EXPECT_EQ(LongestRun(control, 0, static_cast<TColor>(ColorToRGB(clHighlight))), 0) << control.ClassName();
             EXPECT_EQ(LongestRun(control, 0, static_cast<TColor>(ColorToRGB(clBtnFace))), 0) << control.ClassName();
-            if (!enabled)
+            if (!enabled) {
                 EXPECT_EQ(LongestRun(control, 0, Selection), 0) << control.ClassName();
+            }
         }
     }
 }
