@@ -143,14 +143,17 @@ protected:
         PumpMessages();
     }
 
-    // Moves the timers' clock on in small steps, handling what each step brings.
-    void AdvanceAndPump(unsigned milliseconds)
+    // Moves the timers' clock on in steps, handling what each step brings.
+    void AdvanceAndPump(unsigned milliseconds, unsigned step = 50)
     {
-        for (unsigned passed = 0; passed < milliseconds; passed += 50) {
-            m_clock.Advance(50);
+        for (unsigned passed = 0; passed < milliseconds; passed += step) {
+            m_clock.Advance(step);
             PumpMessages();
         }
     }
+
+    // The opener's watch, a tick at a time.
+    void WatchOpenerFor(unsigned ticks) { AdvanceAndPump(ticks * OpenerWatchInterval, OpenerWatchInterval); }
 
     HeadlessDisplay& Headless() { return dynamic_cast<HeadlessDisplay&>(Display()); }
 
@@ -277,10 +280,10 @@ TEST_F(InstallerWindowTest, InstallsWatchesTheDriversAndFinishesByStartingTheMan
     // The opener works on, then gives up: the window says so, once.
     m_launcher.opener = TOpenerState::Working;
     std::size_t questions = m_questions.size();
-    AdvanceAndPump(3 * OpenerWatchInterval);
+    WatchOpenerFor(3);
     EXPECT_EQ(m_questions.size(), questions);
     m_launcher.opener = TOpenerState::Failed;
-    AdvanceAndPump(3 * OpenerWatchInterval);
+    WatchOpenerFor(3);
     ASSERT_EQ(m_questions.size(), questions + 1);
     EXPECT_NE(m_questions.back().find("Cannot open \"" + installDir + "/Drivers/Read me.html\": no program"),
               std::string::npos)
@@ -288,9 +291,9 @@ TEST_F(InstallerWindowTest, InstallsWatchesTheDriversAndFinishesByStartingTheMan
     // An opener still at work after the watch has handed the guide to a program: nothing is said.
     m_launcher.opener = TOpenerState::Working;
     Click(m_form->BHelp);
-    AdvanceAndPump(OpenerWatchTicks * OpenerWatchInterval);
+    WatchOpenerFor(OpenerWatchTicks);
     m_launcher.opener = TOpenerState::Failed;
-    AdvanceAndPump(3 * OpenerWatchInterval);
+    WatchOpenerFor(3);
     EXPECT_EQ(m_questions.size(), questions + 1);
     m_launcher.result = TLaunchResult::NoProgram; // a desktop without a document opener
     const std::size_t questionsBeforeHelp = m_questions.size();
