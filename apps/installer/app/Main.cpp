@@ -179,10 +179,9 @@ void TFMain::ShowSystemNotice() { LOS->SetVisible(true); }
 
 void TFMain::OpenDriverGuide()
 {
-    const std::string guide = JoinPath(m_installDir, DriverGuideFile);
+    const std::string guide = DriverGuide();
     switch (m_services.launcher->OpenDocument(guide)) {
     case TLaunchResult::Started:
-        m_openedDocument = guide;
         m_openerTicks = 0;
         m_openerWatch->SetEnabled(true);
         break;
@@ -202,6 +201,8 @@ void TFMain::OpenDriverGuide()
     }
 }
 
+std::string TFMain::DriverGuide() const { return JoinPath(m_installDir, DriverGuideFile); }
+
 void TFMain::WatchOpener()
 {
     const TOpenerState state = m_services.launcher->LastOpener();
@@ -209,8 +210,8 @@ void TFMain::WatchOpener()
         return;
     m_openerWatch->SetEnabled(false);
     if (state == TOpenerState::Failed)
-        (void)MessageDlg("Cannot open \"" + m_openedDocument + "\": no program on this desktop opens it.", mtError,
-                         {mbOK}, 0);
+        (void)MessageDlg("Cannot open \"" + DriverGuide() + "\": no program on this desktop opens it.", mtError, {mbOK},
+                         0);
 }
 
 void TFMain::SetTickEnabled(bool enabled) { Timer1->SetEnabled(enabled); }

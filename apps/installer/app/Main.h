@@ -89,6 +89,7 @@ private:
     // Watches the opener of the guide until it is done, says so when it fails, and gives up
     // watching after OpenerWatchTicks.
     void WatchOpener();
+    [[nodiscard]] std::string DriverGuide() const;
 
     TInstallerServices m_services;
     std::unique_ptr<IDeviceProbe> m_systemProbe;
@@ -98,7 +99,6 @@ private:
     std::unique_ptr<TDriverWatch> m_watch;
     TTimer* m_openerWatch = nullptr;
     int m_openerTicks = 0;
-    std::string m_openedDocument;
 };
 
 extern TFMain* FMain;
