@@ -130,6 +130,9 @@ protected:
     ~InstallerWindowTest() override
     {
         if (m_form && !m_closed) {
+            // The watch stops with the test: the window only hides, and the fakes it asks go.
+            m_form->Timer1->SetEnabled(false);
+            m_form->Timer2->SetEnabled(false);
             m_form->BFinish->SetEnabled(true); // leave without the question
             m_form->Close();
             PumpMessages();
@@ -435,6 +438,29 @@ TEST_F(InstallerWindowTest, CancelDuringTheCopyAsksAndYesLeavesNothingHalfInstal
     for (const auto& entry : fs::recursive_directory_iterator(m_dir.Path()))
         left.push_back(fs::relative(entry.path(), m_dir.Path()).string());
     EXPECT_EQ(left, std::vector<std::string>({"Norra", "Norra/incall.mid"}));
+}
+
+// A file that cannot be written stops the copy with the error box and brings the folder page back;
+// Next then starts again and overwrites what is there.
+TEST_F(InstallerWindowTest, AFailedCopyReturnsToTheFolderPageAndNextStartsAgain)
+{
+    m_dir.WriteFile("Norra/Drivers", "a file where the driver folder belongs");
+    m_browseTo = m_dir.Path().string();
+    Click(m_form->BBrowse);
+    NextAndCopy();
+    EXPECT_NE(m_errors.find("Cannot create"), std::string::npos) << m_errors;
+    EXPECT_EQ(m_form->PageMain->ActivePage(), m_form->Path);
+    EXPECT_TRUE(m_form->BHelp->Enabled());
+    EXPECT_FALSE(m_form->Timer1->Enabled());
+    EXPECT_TRUE(fs::exists(m_dir / "Norra/Modem"));
+
+    fs::remove(m_dir / "Norra/Drivers");
+    m_errors.clear();
+    NextAndCopy();
+    EXPECT_EQ(m_errors, "");
+    EXPECT_EQ(m_form->PageMain->ActivePage(), m_form->Wait);
+    EXPECT_TRUE(fs::exists(m_dir / "Norra/Drivers/Read me.html"));
+    EXPECT_TRUE(m_form->Timer1->Enabled());
 }
 
 TEST_F(InstallerWindowTest, RootIsToldWhenTheFolderIsAnotherUsersAndStaysOnThePage)
