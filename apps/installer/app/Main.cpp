@@ -25,6 +25,8 @@
 #include "platform/classlib/forms/StandardClasses.h"
 #include "platform/classlib/forms/stdctrls/StdCtrlsLabel.h"
 
+#include <filesystem>
+
 TFMain* FMain = nullptr;
 
 namespace {
@@ -80,6 +82,10 @@ void TFMain::Loaded()
     TForm::Loaded();
     DrawInstallerGlyphs(*ImgLogo);
     EPath->SetText(DefaultInstallFolder());
+    m_copyTimer = new TTimer(this);
+    m_copyTimer->SetEnabled(false);
+    m_copyTimer->SetInterval(CopyStepInterval);
+    m_copyTimer->SetOnTimer(TNotifyEvent::FromFunction([this](TObject*) { CopyStep(); }));
     m_openerWatch = new TTimer(this);
     m_openerWatch->SetEnabled(false);
     m_openerWatch->SetInterval(OpenerWatchInterval);
@@ -90,13 +96,21 @@ TFMain::~TFMain() = default;
 
 void TFMain::FormShow(TObject*) { (void)MessageDlg(WelcomeText, mtInformation, {mbOK}, 0); }
 
+// While the payload is being written, the writing waits for the answer; Yes gives the installation
+// up and removes what it wrote where nothing was.
 void TFMain::FormClose(TObject*, TCloseAction& action)
 {
     if (BFinish->Enabled())
         return;
+    m_copyTimer->SetEnabled(false);
     if (MessageDlg(CancelQuestion, mtCustom, {mbYes, mbNo}, 0) != mrYes) {
+        m_copyTimer->SetEnabled(m_run != nullptr);
         action = caNone;
         return;
+    }
+    if (m_run) {
+        m_run->Abandon();
+        m_run.reset();
     }
     RemoveDriverTool(m_installDir);
     action = caFree;
@@ -111,15 +125,56 @@ void TFMain::BBrowseClick(TObject*)
     BNext->SetEnabled(true);
 }
 
+// The progress page comes first and shows the payload being written, a block at a time from the
+// message loop, so that the window keeps painting and Cancel keeps working meanwhile.
 void TFMain::BNextClick(TObject*)
 {
     try {
-        m_installDir = TInstallEngine(InstallerPayload(), m_services.shortcutFolders).Install(EPath->Text());
+        m_run = std::make_unique<TInstallRun>(InstallerPayload(), m_services.shortcutFolders, EPath->Text());
     } catch (const EInstallFolderRefused& refused) {
         // Nothing was made: the user chooses another folder on the same page.
         (void)MessageDlg(refused.Message(), mtError, {mbOK}, 0);
         return;
     }
+    BHelp->SetEnabled(false); // the guide is written last
+    ShowCopyProgress();
+    PageMain->SetActivePage(Wait);
+    m_copyTimer->SetEnabled(true);
+}
+
+// A failure goes back to the folder page, with the files written so far kept, and on to the
+// application's error box; Next starts again from the first file.
+void TFMain::CopyStep()
+{
+    try {
+        if (m_run->Step()) {
+            ShowCopyProgress();
+            return;
+        }
+        m_run->Complete();
+    } catch (...) {
+        m_copyTimer->SetEnabled(false);
+        m_run.reset();
+        BHelp->SetEnabled(true);
+        PageMain->SetActivePage(Path);
+        throw;
+    }
+    m_copyTimer->SetEnabled(false);
+    m_installDir = m_run->InstallDir();
+    m_run.reset();
+    BHelp->SetEnabled(true);
+    StartDriverWatch();
+}
+
+void TFMain::ShowCopyProgress()
+{
+    if (const TPayloadFile* file = m_run->NextFile())
+        ShowNotice("Copying " + std::filesystem::path(file->target).filename().string(), false);
+    SetPercent(m_run->Percent());
+}
+
+void TFMain::StartDriverWatch()
+{
     const TDriverWatchSettings settings{m_installDir, GetOSVersionCode(), GetInstallLanguage()};
     m_watch = std::make_unique<TDriverWatch>(static_cast<IDriverWatchView&>(*this), *m_services.probe, *m_services.tool,
                                              settings);

@@ -20,6 +20,7 @@ class TKvPageControl;
 class TKvProgressBar;
 class TKvTabSheet;
 class TLabel;
+class TInstallRun;
 class TTimer;
 
 // What the wizard reaches outside itself; the program uses the system's, tests their own.
@@ -86,6 +87,11 @@ private:
     void OpenDriverGuide() override;
     void SetTickEnabled(bool enabled) override;
     void SetDeadlineEnabled(bool enabled) override;
+    // Writes the next block of the payload; once all is written, completes the installation and
+    // starts the driver watch.
+    void CopyStep();
+    void ShowCopyProgress();
+    void StartDriverWatch();
     // Watches the opener of the guide until it is done, says so when it fails, and gives up
     // watching after OpenerWatchTicks.
     void WatchOpener();
@@ -96,6 +102,9 @@ private:
     std::unique_ptr<IDriverTool> m_systemTool;
     std::unique_ptr<IShellLauncher> m_systemLauncher;
     std::string m_installDir;
+    // The installation being written, from Next until it is complete.
+    std::unique_ptr<TInstallRun> m_run;
+    TTimer* m_copyTimer = nullptr;
     std::unique_ptr<TDriverWatch> m_watch;
     TTimer* m_openerWatch = nullptr;
     int m_openerTicks = 0;
@@ -112,6 +121,10 @@ inline constexpr const char* WelcomeText = "This installer will install Norra di
                                            "Before installation please remove Norra from your PC if you have inserted.";
 inline constexpr const char* CancelQuestion = "Do you want to cancel installation without completion?";
 inline constexpr const char* BrowseCaption = "Please select a folder to install";
+
+// How often the window writes the next block of the payload: between blocks it paints and answers
+// the user.
+inline constexpr unsigned CopyStepInterval = 10;
 
 // How often, and for how long, the window asks whether the desktop's opener could open the guide.
 // An opener fails at once when no program opens the document; one still at work after that has

@@ -7,6 +7,7 @@
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -61,14 +62,44 @@ std::error_code WriteFileAtomically(const std::string& path, std::string_view by
 
 std::error_code WriteFileAtomicallyIn(int folder, const std::string& path, std::string_view bytes, mode_t mode)
 {
-    std::string temporary;
-    const TFileDescriptor file = CreateBeside(folder, path, temporary);
-    if (!file.Valid())
-        return LastError();
-    if (WriteAll(file.Get(), bytes) && ::fchmod(file.Get(), mode) == 0 && ::fsync(file.Get()) == 0 &&
-        ::renameat(folder, temporary.c_str(), folder, path.c_str()) == 0)
+    TAtomicFileWriter writer(folder, path);
+    if (std::error_code error = writer.Created())
+        return error;
+    if (std::error_code error = writer.Append(bytes))
+        return error;
+    return writer.Commit(mode);
+}
+
+TAtomicFileWriter::TAtomicFileWriter(int folder, std::string path)
+    : m_folder(folder), m_path(std::move(path)), m_file(CreateBeside(folder, m_path, m_temporary))
+{
+    if (!m_file.Valid())
+        m_created = LastError();
+}
+
+TAtomicFileWriter::~TAtomicFileWriter()
+{
+    if (m_file.Valid() && !m_committed)
+        ::unlinkat(m_folder, m_temporary.c_str(), 0);
+}
+
+std::error_code TAtomicFileWriter::Append(std::string_view bytes)
+{
+    if (!m_file.Valid())
+        return m_created;
+    if (WriteAll(m_file.Get(), bytes) && ::fdatasync(m_file.Get()) == 0)
         return {};
-    const std::error_code error = LastError();
-    ::unlinkat(folder, temporary.c_str(), 0);
-    return error;
+    return LastError();
+}
+
+std::error_code TAtomicFileWriter::Commit(mode_t mode)
+{
+    if (!m_file.Valid())
+        return m_created;
+    if (::fchmod(m_file.Get(), mode) == 0 && ::fsync(m_file.Get()) == 0 &&
+        ::renameat(m_folder, m_temporary.c_str(), m_folder, m_path.c_str()) == 0) {
+        m_committed = true;
+        return {};
+    }
+    return LastError();
 }

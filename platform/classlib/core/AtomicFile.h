@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/classlib/core/FileDescriptor.h"
+
 #include <sys/types.h>
 
 #include <string>
@@ -20,3 +22,29 @@
 // held open so that it cannot be swapped for another while the file is written).
 [[nodiscard]] std::error_code WriteFileAtomicallyIn(int folder, const std::string& path, std::string_view bytes,
                                                     mode_t mode);
+
+// The same a part at a time, for a file too large to write while its writer waits: Append adds
+// bytes to the new file beside `path` (each part synced as it goes, so that no long sync is left
+// for the end), Commit gives it `mode`, syncs it and renames it over `path`. A writer that goes
+// before its Commit removes the new file; nothing then stands at `path` that was not there before.
+class TAtomicFileWriter {
+public:
+    // `path` taken from the open folder `folder`, as for WriteFileAtomicallyIn.
+    TAtomicFileWriter(int folder, std::string path);
+    ~TAtomicFileWriter();
+    TAtomicFileWriter(const TAtomicFileWriter&) = delete;
+    TAtomicFileWriter& operator=(const TAtomicFileWriter&) = delete;
+
+    // The error of the new file's creation, or no error.
+    [[nodiscard]] std::error_code Created() const { return m_created; }
+    [[nodiscard]] std::error_code Append(std::string_view bytes);
+    [[nodiscard]] std::error_code Commit(mode_t mode);
+
+private:
+    int m_folder;
+    std::string m_path;
+    std::string m_temporary;
+    TFileDescriptor m_file;
+    std::error_code m_created;
+    bool m_committed = false;
+};

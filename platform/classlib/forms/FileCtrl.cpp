@@ -34,6 +34,8 @@ constexpr int BoxSize = 9;
 constexpr int FolderOffset = 13;
 constexpr int LabelOffset = 19;
 constexpr int FolderBelowMiddle = 6;
+// The room beside a label's text inside its highlight.
+constexpr int LabelPadding = 4;
 // The rows shown above the start folder when the browser opens, the rest below it for its folders.
 constexpr int RowsAboveStart = 3;
 
@@ -183,6 +185,14 @@ bool TFolderTree::LevelContinues(int index, int depth) const
     return false;
 }
 
+int TFolderTree::LastInside(int index) const
+{
+    int last = index;
+    while (last + 1 < static_cast<int>(m_rows.size()) && m_rows[last + 1].depth > m_rows[index].depth)
+        ++last;
+    return last;
+}
+
 int TFolderTree::ParentRow(int index) const
 {
     for (int i = index - 1; i >= 0; --i)
@@ -253,11 +263,19 @@ std::string TFolderBrowser::SelectedFolder() const
     return m_folders->Rows()[index].path;
 }
 
+// The tree scrolls sideways when a row's label reaches past its right edge.
 void TFolderBrowser::Refill(int selected)
 {
     m_tree->Items()->Clear();
-    for (const auto& row : m_folders->Rows())
+    TControlCanvas canvas(m_tree);
+    canvas.Font()->Assign(m_tree->Font());
+    int width = 0;
+    for (const auto& row : m_folders->Rows()) {
         m_tree->Items()->Add(row.name);
+        const TFolderRowLayout layout = LayOutRow(Rect(0, 0, 0, RowHeight), row.depth);
+        width = std::max(width, layout.labelLeft + canvas.TextExtent(row.name).cx + LabelPadding + RowMargin);
+    }
+    m_tree->SetScrollWidth(width);
     m_tree->SetItemIndex(selected);
 }
 
@@ -302,8 +320,10 @@ bool TFolderBrowser::TreeButtonDown(const TMessage& message)
     return true;
 }
 
-// Opening or closing a folder moves neither the view nor the selection, as in a tree view; only
-// a selected folder that closing hides gives the selection to the folder closed.
+// Opening or closing a folder leaves the selection where it is, as in a tree view; only a
+// selected folder that closing hides gives the selection to the folder closed. The view stays too,
+// but for a folder opened near the bottom: the view then moves up just so far that the folders
+// it holds show, without the opened folder leaving the top.
 void TFolderBrowser::ToggleKeepingView(int index)
 {
     const std::string selected = SelectedFolder();
@@ -311,7 +331,9 @@ void TFolderBrowser::ToggleKeepingView(int index)
     m_folders->Toggle(index);
     const int row = m_folders->RowOf(selected);
     Refill(row >= 0 ? row : index);
-    m_tree->SetTopIndex(top);
+    const int last = m_folders->LastInside(index);
+    const int shown = std::max(1, m_tree->ClientHeight() / RowHeight);
+    m_tree->SetTopIndex(std::max(top, std::min(index, last - shown + 1)));
 }
 
 bool TFolderBrowser::OnBox(int index, TPoint point) const
@@ -392,7 +414,7 @@ void TFolderBrowser::DrawLabel(TCanvas& canvas, const std::string& name, const T
 {
     const SIZE extent = canvas.TextExtent(name);
     const int top = layout.middle - extent.cy / 2 - 1;
-    const TRect label = Rect(layout.labelLeft, top, layout.labelLeft + extent.cx + 4, top + extent.cy + 2);
+    const TRect label = Rect(layout.labelLeft, top, layout.labelLeft + extent.cx + LabelPadding, top + extent.cy + 2);
     const bool selected = state.Contains(odSelected);
     canvas.Brush()->SetStyle(bsSolid);
     canvas.Brush()->SetColor(selected ? clHighlight : clWindow);

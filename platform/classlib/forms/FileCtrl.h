@@ -16,7 +16,9 @@ class TWindowProcLink;
 // The folder browser: a tree of folders with OK and Cancel. The tree starts at a root folder and
 // opens along the start folder, which it shows selected; a folder opens and closes with a click on
 // its box, a double click, Right and Left (or '+' and '-'), and neither the view nor the selection
-// moves; only folders with folders inside have a box. Enter confirms, Escape cancels.
+// moves, unless the folders opened lie below the view, which then moves up to show them; only
+// folders with folders inside have a box. The tree scrolls sideways when a name is too long for
+// it. Enter confirms, Escape cancels.
 
 // The tree's rows: the folders shown, each with its depth and whether it is open. Hidden folders
 // (names starting with '.') are not shown; folders are sorted by name.
@@ -44,6 +46,8 @@ public:
     // Whether a folder at `depth` follows row `index` before the tree leaves that level: the
     // tree line at that depth runs on below the row.
     [[nodiscard]] bool LevelContinues(int index, int depth) const;
+    // The last row shown inside row `index`'s folder; `index` itself when it shows none.
+    [[nodiscard]] int LastInside(int index) const;
     // The row of the folder holding row `index`'s folder; `index` itself for the root.
     [[nodiscard]] int ParentRow(int index) const;
 

@@ -118,13 +118,21 @@ LRESULT ListBoxWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         return reinterpret_cast<LRESULT>(m_font);
     case WM_SIZE:
         (void)SetTop(m_top);
-        UpdateScrollBar();
+        SetLeft(m_left);
         break;
     case WM_WINDOWPOSCHANGING:
         KeepIntegralHeight(*reinterpret_cast<WINDOWPOS*>(lParam));
         break;
     case WM_VSCROLL:
         Scroll(LOWORD(wParam), HIWORD(wParam));
+        return 0;
+    case WM_HSCROLL:
+        ScrollSideways(LOWORD(wParam), HIWORD(wParam));
+        return 0;
+    case LB_GETHORIZONTALEXTENT:
+        return m_horizontalExtent;
+    case LB_SETHORIZONTALEXTENT:
+        SetHorizontalExtent(static_cast<int>(wParam));
         return 0;
     case WM_MOUSEWHEEL:
         (void)SetTop(m_top - GET_WHEEL_DELTA_WPARAM(wParam) / 120 * 3);

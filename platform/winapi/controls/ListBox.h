@@ -4,7 +4,8 @@
 
 // The built-in "ListBox" window class: a single-selection list of strings (or owner-drawn items,
 // or a virtual list that knows only its count) with a vertical scroll bar, keyboard and mouse
-// selection and type-ahead search.
+// selection and type-ahead search. With WS_HSCROLL it scrolls sideways over the width set by
+// LB_SETHORIZONTALEXTENT, showing that bar only while the width is more than the list's.
 
 constexpr DWORD LBS_NOTIFY = 0x0001;
 constexpr DWORD LBS_SORT = 0x0002;
@@ -37,6 +38,8 @@ constexpr UINT LB_GETCOUNT = 0x018B;
 constexpr UINT LB_SELECTSTRING = 0x018C;
 constexpr UINT LB_GETTOPINDEX = 0x018E;
 constexpr UINT LB_FINDSTRING = 0x018F;
+constexpr UINT LB_GETHORIZONTALEXTENT = 0x0193;
+constexpr UINT LB_SETHORIZONTALEXTENT = 0x0194;
 constexpr UINT LB_SETTOPINDEX = 0x0197;
 constexpr UINT LB_GETITEMRECT = 0x0198;
 constexpr UINT LB_GETITEMDATA = 0x0199;

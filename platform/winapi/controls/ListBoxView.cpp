@@ -37,7 +37,7 @@ RECT ListBoxWindow::ItemRect(int index) const
         for (int i = index; i < m_top; ++i)
             y -= ItemHeight(i);
     }
-    return RECT{0, y, Client().right, y + ItemHeight(index)};
+    return RECT{-m_left, y, ItemsWidth() - m_left, y + ItemHeight(index)};
 }
 
 std::pair<int, bool> ListBoxWindow::ItemAt(POINT point) const
@@ -91,7 +91,7 @@ void ListBoxWindow::KeepIntegralHeight(WINDOWPOS& pos) const
         pos.cy -= clientHeight % m_itemHeight;
 }
 
-int ListBoxWindow::FontHeight() const
+TEXTMETRICA ListBoxWindow::FontMetrics() const
 {
     TEXTMETRICA metrics{};
     const HDC dc = GetDC(nullptr);
@@ -100,8 +100,10 @@ int ListBoxWindow::FontHeight() const
         (void)GetTextMetricsA(dc, &metrics);
     }
     (void)ReleaseDC(nullptr, dc);
-    return std::max(1, static_cast<int>(metrics.tmHeight));
+    return metrics;
 }
+
+int ListBoxWindow::FontHeight() const { return std::max(1, static_cast<int>(FontMetrics().tmHeight)); }
 
 void ListBoxWindow::SetFont(HFONT font, bool redraw)
 {
@@ -181,15 +183,75 @@ void ListBoxWindow::EnsureVisible(int index)
 
 void ListBoxWindow::UpdateScrollBar()
 {
-    if (!(m_style & WS_VSCROLL))
-        return;
     SCROLLINFO info{};
     info.cbSize = sizeof(info);
     info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | ((m_style & LBS_DISABLENOSCROLL) ? SIF_DISABLENOSCROLL : 0);
-    info.nMax = Count() - 1;
-    info.nPage = static_cast<UINT>(Count() > 0 ? FullyVisibleFrom(m_top) : 0);
-    info.nPos = m_top;
-    (void)SetScrollInfo(Window(), SB_VERT, &info, TRUE);
+    if (m_style & WS_VSCROLL) {
+        info.nMax = Count() - 1;
+        info.nPage = static_cast<UINT>(Count() > 0 ? FullyVisibleFrom(m_top) : 0);
+        info.nPos = m_top;
+        (void)SetScrollInfo(Window(), SB_VERT, &info, TRUE);
+    }
+    if (m_style & WS_HSCROLL) {
+        info.nMax = std::max(m_horizontalExtent, 1) - 1;
+        info.nPage = static_cast<UINT>(Client().right);
+        info.nPos = m_left;
+        (void)SetScrollInfo(Window(), SB_HORZ, &info, TRUE);
+    }
+}
+
+int ListBoxWindow::ItemsWidth() const
+{
+    const int width = Client().right;
+    return (m_style & WS_HSCROLL) ? std::max(width, m_horizontalExtent) : width;
+}
+
+void ListBoxWindow::SetHorizontalExtent(int extent)
+{
+    m_horizontalExtent = std::max(extent, 0);
+    SetLeft(m_left);
+}
+
+void ListBoxWindow::SetLeft(int left)
+{
+    left = std::clamp(left, 0, ItemsWidth() - Client().right);
+    if (left != m_left) {
+        m_left = left;
+        (void)InvalidateRect(Window(), nullptr, TRUE);
+    }
+    UpdateScrollBar();
+}
+
+void ListBoxWindow::ScrollSideways(WORD code, WORD position)
+{
+    const int line = std::max(1, static_cast<int>(FontMetrics().tmAveCharWidth));
+    const int page = std::max(line, Client().right - line);
+    switch (code) {
+    case SB_LINELEFT:
+        SetLeft(m_left - line);
+        break;
+    case SB_LINERIGHT:
+        SetLeft(m_left + line);
+        break;
+    case SB_PAGELEFT:
+        SetLeft(m_left - page);
+        break;
+    case SB_PAGERIGHT:
+        SetLeft(m_left + page);
+        break;
+    case SB_LEFT:
+        SetLeft(0);
+        break;
+    case SB_RIGHT:
+        SetLeft(ItemsWidth());
+        break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION:
+        SetLeft(position);
+        break;
+    default:
+        break;
+    }
 }
 
 void ListBoxWindow::Scroll(WORD code, WORD position)

@@ -59,6 +59,12 @@ private:
     // A WM_VSCROLL request; the thumb codes carry the position with them, as whoever drags the
     // thumb (the system's scroll bar or a skin's) sends it.
     void Scroll(WORD code, WORD position);
+    // Sideways: the width the items take (the client's, or the horizontal extent when the list
+    // scrolls sideways and that is more), and the first pixel column shown.
+    [[nodiscard]] int ItemsWidth() const;
+    void SetHorizontalExtent(int extent);
+    void SetLeft(int left);
+    void ScrollSideways(WORD code, WORD position);
 
     // Geometry
     [[nodiscard]] int ItemHeight(int index) const;
@@ -67,6 +73,7 @@ private:
     [[nodiscard]] std::pair<int, bool> ItemAt(POINT point) const;
     [[nodiscard]] RECT Client() const;
     void SetFont(HFONT font, bool redraw);
+    [[nodiscard]] TEXTMETRICA FontMetrics() const;
     [[nodiscard]] int FontHeight() const;
     void KeepIntegralHeight(WINDOWPOS& pos) const;
     void InvalidateItem(int index);
@@ -104,6 +111,8 @@ private:
     int m_selected = -1;
     int m_caret = 0;
     int m_top = 0;
+    int m_horizontalExtent = 0;
+    int m_left = 0;
     int m_itemHeight = 0;
     HFONT m_font = nullptr;
     bool m_focused = false;

@@ -3,6 +3,7 @@
 
 #include "apps/installer/app/Main.h"
 #include "apps/installer/core/InstallPaths.h"
+#include "apps/installer/core/Payload.h"
 
 #include "libs/controls/KvButton.h"
 #include "libs/controls/KvEdit.h"
@@ -129,6 +130,9 @@ protected:
     ~InstallerWindowTest() override
     {
         if (m_form && !m_closed) {
+            // The watch stops with the test: the window only hides, and the fakes it asks go.
+            m_form->Timer1->SetEnabled(false);
+            m_form->Timer2->SetEnabled(false);
             m_form->BFinish->SetEnabled(true); // leave without the question
             m_form->Close();
             PumpMessages();
@@ -151,6 +155,14 @@ protected:
             PumpMessages();
         }
     }
+
+    // Next, then the payload written a step at a time until the driver watch runs.
+    void NextAndCopy()
+    {
+        Click(m_form->BNext);
+        CopySteps(static_cast<unsigned>(InstallerPayload().size()));
+    }
+    void CopySteps(unsigned steps) { AdvanceAndPump(steps * CopyStepInterval, CopyStepInterval); }
 
     // The opener's watch, a tick at a time.
     void WatchOpenerFor(unsigned ticks) { AdvanceAndPump(ticks * OpenerWatchInterval, OpenerWatchInterval); }
@@ -237,7 +249,7 @@ TEST_F(InstallerWindowTest, InstallsWatchesTheDriversAndFinishesByStartingTheMan
     EXPECT_EQ(m_browsedFrom, installDir);
     EXPECT_EQ(m_form->EPath->Text(), installDir);
 
-    Click(m_form->BNext);
+    NextAndCopy();
     ASSERT_EQ(m_errors, "");
     EXPECT_EQ(m_form->InstallDir(), installDir);
     EXPECT_TRUE(fs::exists(installDir + "/Modem"));
@@ -317,7 +329,7 @@ TEST_F(InstallerWindowTest, AsRootForNoKnownUserItSaysHowInsteadOfStarting)
 {
     m_browseTo = m_dir.Path().string();
     Click(m_form->BBrowse);
-    Click(m_form->BNext);
+    NextAndCopy();
     const std::string installDir = m_form->InstallDir();
     m_launcher.result = TLaunchResult::UserUnknown;
     m_form->Timer2Timer(nullptr); // the deadline opens the guide and enables Finish
@@ -345,7 +357,7 @@ TEST_F(InstallerWindowTest, CancelAsksAndOnlyYesLeavesRemovingTheDriverTool)
 
     m_browseTo = m_dir.Path().string();
     Click(m_form->BBrowse);
-    Click(m_form->BNext);
+    NextAndCopy();
     const std::string installDir = m_form->InstallDir();
     ASSERT_TRUE(fs::exists(installDir + "/Drivers/Driver"));
     m_answer = mrYes;
@@ -354,6 +366,101 @@ TEST_F(InstallerWindowTest, CancelAsksAndOnlyYesLeavesRemovingTheDriverTool)
     EXPECT_FALSE(fs::exists(installDir + "/Drivers/Driver"));
     EXPECT_FALSE(fs::exists(installDir + "/Drivers/driverforge.ini"));
     EXPECT_TRUE(fs::exists(installDir + "/Modem"));
+}
+
+// Next shows the progress page before anything is written; the payload follows a file a step,
+// the bar and the LED going with it, and the driver watch starts once all is written.
+TEST_F(InstallerWindowTest, TheProgressPageComesFirstAndFollowsTheCopyFileByFile)
+{
+    m_browseTo = m_dir.Path().string();
+    Click(m_form->BBrowse);
+    const fs::path installDir = m_dir / "Norra";
+    Click(m_form->BNext);
+    EXPECT_EQ(m_form->PageMain->ActivePage(), m_form->Wait);
+    EXPECT_TRUE(IsWindowVisible(m_form->PCancel->Handle()));
+    EXPECT_FALSE(IsWindowVisible(m_form->BNext->Handle()));
+    EXPECT_FALSE(m_form->BHelp->Enabled());
+    EXPECT_FALSE(m_form->Timer1->Enabled());
+    EXPECT_TRUE(fs::is_empty(installDir));
+    SaveScreenshot("copy-start");
+
+    const auto payload = InstallerPayload();
+    std::vector<std::string> seen;
+    std::vector<std::string> expected;
+    for (std::size_t i = 0; i < payload.size(); ++i) {
+        const std::string name = fs::path(payload[i].target).filename().string();
+        expected.push_back("Copying " + name + " " + std::to_string(i * 100 / payload.size()) + "% written " +
+                           std::to_string(i));
+        std::size_t written = 0;
+        for (const TPayloadFile& file : payload)
+            written += fs::exists(installDir / file.target) ? 1 : 0;
+        seen.push_back(m_form->LED->Caption() + " " + std::to_string(m_form->Progress->Percent()) + "% written " +
+                       std::to_string(written));
+        if (i == 4)
+            SaveScreenshot("copying");
+        CopySteps(1);
+    }
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(m_form->InstallDir(), installDir.string());
+    EXPECT_EQ(m_form->LED->Caption(), "Please insert USB Modem");
+    EXPECT_EQ(m_form->Progress->Percent(), 100);
+    EXPECT_TRUE(m_form->Timer1->Enabled());
+    EXPECT_TRUE(m_form->BHelp->Enabled());
+    EXPECT_EQ(TIniFile((installDir / "Modem.ini").string()).ReadString("Install", "Path", ""), installDir.string());
+    EXPECT_EQ(m_errors, "");
+}
+
+// Cancel in the middle of the copy asks first; No lets the copy go on, Yes removes every file and
+// folder the copy made, and keeps the files an earlier installation had there.
+TEST_F(InstallerWindowTest, CancelDuringTheCopyAsksAndYesLeavesNothingHalfInstalled)
+{
+    const fs::path installDir = m_dir / "Norra";
+    m_dir.WriteFile("Norra/incall.mid", "an earlier tone");
+    m_browseTo = m_dir.Path().string();
+    Click(m_form->BBrowse);
+    Click(m_form->BNext);
+    CopySteps(4);
+    ASSERT_TRUE(fs::exists(installDir / "Uninstall"));
+    ASSERT_FALSE(fs::exists(installDir / "Modem.ini"));
+
+    m_answer = mrNo;
+    Click(m_form->PCancel);
+    EXPECT_EQ(m_questions.back(), "Norra Installer: Do you want to cancel installation without completion?");
+    EXPECT_TRUE(IsWindowVisible(m_form->Handle()));
+    CopySteps(3);
+    ASSERT_TRUE(fs::exists(installDir / "User Manual.html"));
+    ASSERT_FALSE(fs::exists(installDir / "Drivers"));
+
+    m_answer = mrYes;
+    Click(m_form->PCancel);
+    m_closed = true;
+    std::vector<std::string> left;
+    for (const auto& entry : fs::recursive_directory_iterator(m_dir.Path()))
+        left.push_back(fs::relative(entry.path(), m_dir.Path()).string());
+    EXPECT_EQ(left, std::vector<std::string>({"Norra", "Norra/incall.mid"}));
+}
+
+// A file that cannot be written stops the copy with the error box and brings the folder page back;
+// Next then starts again and overwrites what is there.
+TEST_F(InstallerWindowTest, AFailedCopyReturnsToTheFolderPageAndNextStartsAgain)
+{
+    m_dir.WriteFile("Norra/Drivers", "a file where the driver folder belongs");
+    m_browseTo = m_dir.Path().string();
+    Click(m_form->BBrowse);
+    NextAndCopy();
+    EXPECT_NE(m_errors.find("Cannot create"), std::string::npos) << m_errors;
+    EXPECT_EQ(m_form->PageMain->ActivePage(), m_form->Path);
+    EXPECT_TRUE(m_form->BHelp->Enabled());
+    EXPECT_FALSE(m_form->Timer1->Enabled());
+    EXPECT_TRUE(fs::exists(m_dir / "Norra/Modem"));
+
+    fs::remove(m_dir / "Norra/Drivers");
+    m_errors.clear();
+    NextAndCopy();
+    EXPECT_EQ(m_errors, "");
+    EXPECT_EQ(m_form->PageMain->ActivePage(), m_form->Wait);
+    EXPECT_TRUE(fs::exists(m_dir / "Norra/Drivers/Read me.html"));
+    EXPECT_TRUE(m_form->Timer1->Enabled());
 }
 
 TEST_F(InstallerWindowTest, RootIsToldWhenTheFolderIsAnotherUsersAndStaysOnThePage)

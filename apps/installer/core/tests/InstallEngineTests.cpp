@@ -327,6 +327,41 @@ TEST_F(InstallEngineTest, CancelRemovesOnlyTheDriverTool)
     RemoveDriverTool("");
 }
 
+// A file larger than a block takes a step per block and stands at its place, whole, only after
+// the last one; a run abandoned in the middle of it leaves neither the part nor the folders.
+TEST_F(InstallEngineTest, ALargeFileIsWrittenABlockAtATimeAndAnAbandonedRunLeavesNothing)
+{
+    static const std::vector<unsigned char> big(TInstallRun::BlockSize * 2 + 1, 'x');
+    static const TResourceEntry bigEntry[] = {{"RT_RCDATA", "BIG", big.data(), big.size()}};
+    RegisterResources(bigEntry);
+    const TPayloadFile payload[] = {{PayloadDataType, "BIG", "big", TPayloadKind::Data},
+                                    {PayloadDataType, "MYDOC", "Drivers/manual", TPayloadKind::Data}};
+    const fs::path installDir = m_dir / "opt/Norra";
+    {
+        TInstallRun run(payload, Folders(), (m_dir / "opt").string());
+        std::vector<std::string> steps;
+        bool more = true;
+        while (more) {
+            more = run.Step();
+            steps.push_back(std::to_string(run.Percent()) + (fs::exists(installDir / "big") ? " big" : "") +
+                            (fs::exists(installDir / "Drivers/manual") ? " manual" : ""));
+        }
+        EXPECT_EQ(steps, std::vector<std::string>({"24", "49", "50 big", "100 big manual"}));
+        EXPECT_EQ(fs::file_size(installDir / "big"), big.size());
+    }
+    for (const char* folder : {"opt", "Desktop", "applications"})
+        fs::remove_all(m_dir / folder);
+    {
+        TInstallRun run(payload, Folders(), (m_dir / "opt").string());
+        EXPECT_TRUE(run.Step());
+        EXPECT_FALSE(fs::is_empty(installDir)); // the part written, beside its place
+        run.Abandon();
+    }
+    EXPECT_FALSE(fs::exists(m_dir / "opt"));
+    EXPECT_FALSE(fs::exists(m_dir / "Desktop"));
+    EXPECT_FALSE(fs::exists(m_dir / "applications"));
+}
+
 TEST_F(InstallEngineTest, ShortcutsRunTheirTargetsFromTheInstallFolder)
 {
     const std::string installDir = Install();

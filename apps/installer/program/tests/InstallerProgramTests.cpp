@@ -91,8 +91,8 @@ protected:
         shot = Press("alt+b", shot);
         Save(shot, "folder-dialog");
         ChooseFolderWithTheKeys(m_dir / "home");
-        // Next writes the whole payload before the page changes; the install folder's record in
-        // Modem.ini is its last file step.
+        // Next turns to the progress page and writes the payload from there; the install folder's
+        // record in Modem.ini follows the last file.
         EXPECT_TRUE(m_keys->Key("alt+n"));
         const auto deadline = std::chrono::steady_clock::now() + Patience;
         while (ReadWholeFile(InstallDir() / "Modem.ini").find("Path=") == std::string::npos &&

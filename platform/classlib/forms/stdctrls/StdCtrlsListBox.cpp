@@ -131,8 +131,8 @@ void TCustomListBox::CreateParams(TCreateParams& params)
     CreateSubClass(params, "ListBox");
     const DWORD styles[] = {0, LBS_OWNERDRAWFIXED, LBS_OWNERDRAWVARIABLE, LBS_OWNERDRAWFIXED | LBS_NODATA,
                             LBS_OWNERDRAWFIXED | LBS_NODATA};
-    params.Style |= WS_VSCROLL | LBS_NOTIFY | LBS_HASSTRINGS | styles[m_style] | (m_sorted ? LBS_SORT : 0) |
-                    (m_integralHeight ? 0 : LBS_NOINTEGRALHEIGHT);
+    params.Style |= WS_VSCROLL | WS_HSCROLL | LBS_NOTIFY | LBS_HASSTRINGS | styles[m_style] |
+                    (m_sorted ? LBS_SORT : 0) | (m_integralHeight ? 0 : LBS_NOINTEGRALHEIGHT);
     params.ExStyle |= WS_EX_CLIENTEDGE;
 }
 
@@ -151,6 +151,7 @@ void TCustomListBox::CreateWnd()
         m_items->WindowCreated();
     // The view first, then the selection, which scrolls itself into it: an item chosen before the
     // window was made is shown.
+    (void)Send(LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(m_scrollWidth));
     (void)Send(LB_SETTOPINDEX, static_cast<WPARAM>(m_topIndex));
     (void)Send(LB_SETCURSEL, static_cast<WPARAM>(m_itemIndex));
 }
@@ -266,6 +267,18 @@ void TCustomListBox::SetTopIndex(int index)
         (void)Send(LB_SETTOPINDEX, static_cast<WPARAM>(index));
     else
         m_topIndex = index;
+}
+
+int TCustomListBox::ScrollWidth() const
+{
+    return HandleAllocated() ? static_cast<int>(Send(LB_GETHORIZONTALEXTENT)) : m_scrollWidth;
+}
+
+void TCustomListBox::SetScrollWidth(int width)
+{
+    m_scrollWidth = width;
+    if (HandleAllocated())
+        (void)Send(LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(width));
 }
 
 int TCustomListBox::ItemAtPos(TPoint point, bool existing) const

@@ -44,6 +44,9 @@ class TCustomListBox : public TWinControl {
     void SetIntegralHeight(bool integral);
     [[nodiscard]] int TopIndex() const;
     void SetTopIndex(int index);
+    // The width the items take: wider than the list, it scrolls sideways under a scroll bar.
+    [[nodiscard]] int ScrollWidth() const;
+    void SetScrollWidth(int width);
     // The item under a client point; outside the items -1, or Count when `existing` is false and
     // the point is in the client area below the last item.
     [[nodiscard]] int ItemAtPos(TPoint point, bool existing) const;
@@ -85,6 +88,7 @@ private:
     // What applies once the window is made (and is kept while it is remade).
     int m_itemIndex = -1;
     int m_topIndex = 0;
+    int m_scrollWidth = 0;
     int m_count = 0;
     TDrawItemEvent m_onDrawItem;
     TMeasureItemEvent m_onMeasureItem;

@@ -225,6 +225,71 @@ TEST_F(LongFolderBrowserTest, OpeningAFolderByItsBoxMovesNeitherTheViewNorTheSel
     EXPECT_EQ(m_browser->SelectedFolder(), Path("f19/sub"));
 }
 
+// A folder opened at the bottom of the view brings what it holds into view, as far as that goes
+// without the folder itself leaving the top; the selection stays.
+TEST_F(LongFolderBrowserTest, OpeningAFolderAtTheBottomScrollsWhatItHoldsIntoView)
+{
+    for (int i = 0; i < 40; ++i)
+        fs::create_directories(m_dir / "f20" / Name(i));
+    FakeClock clock;
+    m_browser->Setup("", m_dir.Path().string(), Path("f05"));
+    m_browser->Show();
+    ASSERT_TRUE(PumpUntil([] { return true; }));
+    TListBox& tree = *m_browser->Tree();
+    // Opens the folder shown on the view's bottom row, with the view's top at `top`.
+    const auto openAtTheBottom = [&](int top) {
+        tree.SetTopIndex(top);
+        clock.Advance(1000);
+        Click(top + VisibleRows() - 1, 24);
+        EXPECT_TRUE(PumpUntil([] { return true; }));
+        return top + VisibleRows() - 1;
+    };
+    const int opened = openAtTheBottom(0); // one folder inside: the view moves one row
+    EXPECT_EQ(tree.Count(), 32);
+    EXPECT_EQ(tree.TopIndex(), 1);
+    EXPECT_TRUE(RowInView(opened + 1));
+    EXPECT_EQ(m_browser->SelectedFolder(), Path("f05"));
+    // More folders inside than the view holds: the opened folder goes to the top.
+    const int many = tree.Items()->IndexOf("f20");
+    EXPECT_EQ(openAtTheBottom(many - VisibleRows() + 1), many);
+    EXPECT_EQ(tree.Count(), 32 + 41);
+    EXPECT_EQ(tree.TopIndex(), many);
+    EXPECT_EQ(m_browser->SelectedFolder(), Path("f05"));
+    // Opened where what it holds shows already: the view stays.
+    tree.SetTopIndex(0);
+    clock.Advance(1000);
+    Click(2, 24); // f01
+    ASSERT_TRUE(PumpUntil([] { return true; }));
+    EXPECT_EQ(tree.TopIndex(), 0);
+}
+
+// A name longer than the tree is wide gives it a horizontal scroll bar that reaches the name's
+// end.
+TEST_F(LongFolderBrowserTest, ALongNameGetsAHorizontalScrollBar)
+{
+    const std::string name = "a folder with a name far too long for the width of the folder browser's tree";
+    fs::create_directories(m_dir / "f03" / name);
+    m_browser->Setup("", m_dir.Path().string(), Path("f03/" + name));
+    m_browser->Show();
+    ASSERT_TRUE(PumpUntil([] { return true; }));
+    TListBox& tree = *m_browser->Tree();
+    EXPECT_NE(GetWindowLongA(tree.Handle(), GWL_STYLE) & WS_HSCROLL, 0);
+    EXPECT_GT(tree.ScrollWidth(), tree.Width());
+    (void)SendMessageA(tree.Handle(), WM_HSCROLL, SB_RIGHT, 0);
+    ASSERT_TRUE(PumpUntil([] { return true; }));
+    // The selected name's highlight ends a margin short of the right edge.
+    const TRect row = tree.ItemRect(tree.ItemIndex());
+    const int middle = (row.top + row.bottom) / 2;
+    RECT client{};
+    (void)GetClientRect(tree.Handle(), &client);
+    EXPECT_EQ(row.right, client.right);
+    EXPECT_EQ(Shown(tree, {client.right - 6, middle}), Rgb(clHighlight));
+    EXPECT_EQ(Shown(tree, {client.right - 2, middle}), Rgb(clWindow));
+    const auto path = fs::path(MODEM_TEST_PICTURES) / "folder-browser-long-name.png";
+    fs::create_directories(path.parent_path());
+    EXPECT_TRUE(m_display->SaveWindowPng(Id(*m_browser), path));
+}
+
 // Closing the folder that holds the selection selects the closed folder, as a tree view does.
 TEST_F(LongFolderBrowserTest, ClosingTheSelectedFoldersParentSelectsIt)
 {

@@ -244,6 +244,54 @@ TEST_F(ListTest, TopIndexFollowsTheScrollBar)
     EXPECT_EQ(SendMessageA(list, LB_SETTOPINDEX, 50, 0), LB_ERR);
 }
 
+// With WS_HSCROLL the items are as wide as the horizontal extent; the bar shows only while that is
+// more than the list's width, and scrolls the items sideways.
+TEST_F(ListTest, AListWiderThanItsWindowScrollsSidewaysUnderItsBar)
+{
+    const auto left = [](HWND list) {
+        RECT rect{};
+        (void)SendMessageA(list, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&rect));
+        return std::pair<int, int>(rect.left, rect.right);
+    };
+    const auto barShown = [](HWND list) { return (GetWindowLongA(list, GWL_STYLE) & WS_HSCROLL) != 0; };
+    const auto clientWidth = [](HWND list) {
+        RECT client{};
+        (void)GetClientRect(list, &client);
+        return static_cast<int>(client.right);
+    };
+    const HWND list = NumberedList(MakeList(LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_HSCROLL), 3, 3);
+    int width = clientWidth(list);
+    EXPECT_FALSE(barShown(list));
+    EXPECT_EQ(left(list), std::pair(0, width));
+
+    (void)SendMessageA(list, LB_SETHORIZONTALEXTENT, 400, 0);
+    EXPECT_EQ(SendMessageA(list, LB_GETHORIZONTALEXTENT, 0, 0), 400);
+    EXPECT_TRUE(barShown(list));
+    width = clientWidth(list); // less the vertical bar, now that the items have less room
+    SCROLLINFO info{};
+    info.cbSize = sizeof(info);
+    info.fMask = SIF_ALL;
+    ASSERT_TRUE(GetScrollInfo(list, SB_HORZ, &info));
+    EXPECT_EQ(info.nMax, 399);
+    EXPECT_EQ(info.nPage, static_cast<UINT>(width));
+    EXPECT_EQ(left(list), std::pair(0, 400));
+    (void)SendMessageA(list, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 100), 0);
+    EXPECT_EQ(left(list), std::pair(-100, 300));
+    (void)SendMessageA(list, WM_HSCROLL, SB_RIGHT, 0);
+    EXPECT_EQ(left(list), std::pair(width - 400, width));
+    (void)SendMessageA(list, WM_HSCROLL, SB_LEFT, 0);
+    EXPECT_EQ(left(list).first, 0);
+
+    (void)SendMessageA(list, LB_SETHORIZONTALEXTENT, 50, 0);
+    EXPECT_FALSE(barShown(list));
+    EXPECT_EQ(left(list), std::pair(0, clientWidth(list)));
+    // Without WS_HSCROLL the extent changes nothing.
+    const HWND plain = NumberedList(MakeList(LBS_NOINTEGRALHEIGHT | WS_VSCROLL, {10, 120, 160, 220}), 3, 3);
+    (void)SendMessageA(plain, LB_SETHORIZONTALEXTENT, 400, 0);
+    EXPECT_FALSE(barShown(plain));
+    EXPECT_EQ(left(plain), std::pair(0, clientWidth(plain)));
+}
+
 TEST_F(ListTest, DraggingMovesTheSelectionAndDoubleClicksAreReported)
 {
     const HWND list = MakeList(LBS_NOTIFY | LBS_NOINTEGRALHEIGHT);
