@@ -6,7 +6,8 @@
 #include "platform/classlib/forms/Forms.h"
 #include "platform/winapi/display/headless/HeadlessDisplay.h"
 #include "platform/winapi/kernel/Clock.h"
-#include "tools/gallery/ControlsGalleryForm.h"
+#include "tools/gallery/GalleryPage.h"
+#include "tools/gallery/GalleryWindow.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,6 +20,7 @@ class ShownControlsPage {
 public:
     ShownControlsPage()
     {
+        m_form->ShowPage(GalleryPage::Controls);
         m_form->Show();
         Settle();
     }
@@ -37,8 +39,9 @@ public:
     [[nodiscard]] int ScrollingLedCount() const
     {
         int count = 0;
-        for (int i = 0; i < m_form->ComponentCount(); ++i)
-            if (const auto* led = dynamic_cast<TKvLEDDisplay*>(m_form->Components(i)); led && led->Scrolling())
+        const TGalleryPage& page = *m_form->Page();
+        for (int i = 0; i < page.ComponentCount(); ++i)
+            if (const auto* led = dynamic_cast<TKvLEDDisplay*>(page.Components(i)); led && led->Scrolling())
                 ++count;
         return count;
     }
@@ -47,7 +50,7 @@ private:
     // Chosen before the form is made.
     HeadlessDisplay& m_display = SelectHeadlessDisplay();
     FakeClock m_clock;
-    std::unique_ptr<TForm> m_form = std::make_unique<TControlsGalleryForm>(nullptr);
+    std::unique_ptr<TGalleryWindow> m_form = std::make_unique<TGalleryWindow>(nullptr);
 };
 
 void RepaintControlsPage(benchmark::State& state)

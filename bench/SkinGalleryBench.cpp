@@ -7,9 +7,8 @@
 #include "platform/classlib/forms/Forms.h"
 #include "platform/winapi/display/headless/HeadlessDisplay.h"
 #include "platform/winapi/kernel/Clock.h"
-#include "tools/gallery/ControlsGalleryForm.h"
-#include "tools/gallery/GalleryForm.h"
 #include "tools/gallery/GallerySkin.h"
+#include "tools/gallery/GalleryWindow.h"
 
 #include <benchmark/benchmark.h>
 
@@ -25,9 +24,9 @@ const std::string SkinFile = std::string(MODEM_SOURCE_DIR) + "/assets/skin/modem
 
 std::unique_ptr<TForm> MakePage(Page page)
 {
-    if (page == Library)
-        return std::make_unique<TControlsGalleryForm>(nullptr);
-    return std::make_unique<TGalleryForm>(nullptr);
+    auto window = std::make_unique<TGalleryWindow>(nullptr);
+    window->ShowPage(page == Library ? GalleryPage::Controls : GalleryPage::Standard);
+    return window;
 }
 
 // Shown, and skinned through to its first skinned paint when asked.

@@ -1,18 +1,17 @@
 #include "tools/gallery/GalleryColumn.h"
 
-#include "platform/classlib/forms/Forms.h"
 #include "platform/classlib/forms/stdctrls/StdCtrlsButtons.h"
 
 namespace gallery {
 
-void BuildColumn(TForm& form, const RECT& where, const char* caption, bool enabled,
+void BuildColumn(TWinControl& page, const RECT& where, const char* caption, bool enabled,
                  std::initializer_list<TColumnFiller> fillers)
 {
-    auto* column = new TGroupBox(&form);
-    column->SetParent(&form);
+    auto* column = new TGroupBox(&page);
+    column->SetParent(&page);
     column->SetBounds(where.left, where.top, where.right - where.left, where.bottom - where.top);
     column->SetCaption(caption);
-    TColumnBuilder builder(&form, column);
+    TColumnBuilder builder(&page, column);
     for (TColumnFiller fill : fillers)
         fill(builder);
     if (!enabled)

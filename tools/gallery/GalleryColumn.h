@@ -7,12 +7,10 @@
 #include <initializer_list>
 #include <vector>
 
-class TForm;
-
 namespace gallery {
 
 // Makes the controls of one column: each set up, then placed on its parent (as form data does; list
-// view columns added while the view has a window upset it), owned by the form, and kept so the
+// view columns added while the view has a window upset it), owned by the page, and kept so the
 // disabled column can turn them all off at the end.
 class TColumnBuilder {
 public:
@@ -55,9 +53,9 @@ private:
 
 using TColumnFiller = void (*)(TColumnBuilder&);
 
-// A captioned group box at `where` on the form, filled by each of `fillers` in turn; every
+// A captioned group box at `where` on the page, filled by each of `fillers` in turn; every
 // control in it is disabled unless `enabled`.
-void BuildColumn(TForm& form, const RECT& where, const char* caption, bool enabled,
+void BuildColumn(TWinControl& page, const RECT& where, const char* caption, bool enabled,
                  std::initializer_list<TColumnFiller> fillers);
 
 } // namespace gallery

@@ -5,8 +5,10 @@
 #include "platform/classlib/forms/Menus.h"
 #include "platform/winapi/user/WinUser.h"
 
+#include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -26,23 +28,51 @@ void OnClick(TMenuItem* item, std::function<void()> action)
     item->SetOnClick(TNotifyEvent::FromFunction([action = std::move(action)](TObject*) { action(); }));
 }
 
-// One radio item a page, the shown page's checked; another page picked goes to `showPage`.
-void AddViewItems(TForm& form, TMenuItem* view, GalleryPage shown, const ShowGalleryPage& showPage)
+constexpr struct {
+    GalleryPage page;
+    const char* caption;
+} Pages[] = {{GalleryPage::Standard, "&Standard controls"},
+             {GalleryPage::Controls, "&Product controls"},
+             {GalleryPage::Tabs, "&Tabs"},
+             {GalleryPage::GridTools, "&Grid tools"}};
+
+// The View drop-down's radio items, one a page, with the shown page's checked: a page picked from
+// it or by Next page is shown and becomes the checked one.
+class TPagePicker {
+public:
+    TPagePicker(GalleryPage shown, ShowGalleryPage showPage) : m_shown(shown), m_showPage(std::move(showPage)) {}
+
+    // Fills `view` with the items, each picking its page through `picker`.
+    static void AddItems(TForm& form, TMenuItem* view, const std::shared_ptr<TPagePicker>& picker);
+    void Pick(GalleryPage page);
+    [[nodiscard]] GalleryPage Shown() const { return m_shown; }
+
+private:
+    GalleryPage m_shown;
+    ShowGalleryPage m_showPage;
+    std::vector<TMenuItem*> m_items;
+};
+
+void TPagePicker::AddItems(TForm& form, TMenuItem* view, const std::shared_ptr<TPagePicker>& picker)
 {
-    const struct {
-        GalleryPage page;
-        const char* caption;
-    } pages[] = {{GalleryPage::Standard, "&Standard controls"},
-                 {GalleryPage::Controls, "&Product controls"},
-                 {GalleryPage::Tabs, "&Tabs"},
-                 {GalleryPage::GridTools, "&Grid tools"}};
-    for (const auto& entry : pages) {
+    for (const auto& entry : Pages) {
         TMenuItem* item = AddItem(form, view, entry.caption);
         item->SetRadioItem(true);
-        item->SetChecked(entry.page == shown);
-        if (entry.page != shown)
-            OnClick(item, [showPage, page = entry.page] { showPage(page); });
+        item->SetChecked(entry.page == picker->m_shown);
+        OnClick(item, [picker, page = entry.page] { picker->Pick(page); });
+        picker->m_items.push_back(item);
     }
+}
+
+void TPagePicker::Pick(GalleryPage page)
+{
+    if (page == m_shown)
+        return;
+    m_shown = page;
+    for (std::size_t i = 0; i < m_items.size(); ++i)
+        if (Pages[i].page == page)
+            m_items[i]->SetChecked(true);
+    m_showPage(page);
 }
 
 GalleryPage NextGalleryPage(GalleryPage page)
@@ -74,9 +104,10 @@ void AddGalleryMenu(TForm& form, GalleryPage shown, bool open, ShowGalleryPage s
 {
     auto* menu = new TMainMenu(&form);
     TMenuItem* file = AddItem(form, menu->Items(), "&File");
+    const auto picker = std::make_shared<TPagePicker>(shown, std::move(showPage));
     TMenuItem* next = AddItem(form, file, "&Next page");
     next->SetShortCut(TextToShortCut("Ctrl+N"));
-    OnClick(next, [showPage, shown] { showPage(NextGalleryPage(shown)); });
+    OnClick(next, [picker] { picker->Pick(NextGalleryPage(picker->Shown())); });
     AddItem(form, file, "&Save")->SetEnabled(false);
     AddItem(form, file, cLineCaption);
     TMenuItem* onTop = AddItem(form, file, "Stay on &top");
@@ -87,7 +118,7 @@ void AddGalleryMenu(TForm& form, GalleryPage shown, bool open, ShowGalleryPage s
     exit->SetDefault(true);
     OnClick(exit, [&form] { form.Close(); });
     TMenuItem* view = AddItem(form, menu->Items(), "&View");
-    AddViewItems(form, view, shown, showPage);
+    TPagePicker::AddItems(form, view, picker);
     TMenuItem* help = AddItem(form, menu->Items(), "&Help");
     OnClick(AddItem(form, help, "&About"), [&form] { ShowAbout(form); });
     // The window grows by the bar: the controls keep all the room they were laid out in. Only a

@@ -1,9 +1,11 @@
 #include "tools/gallery/GallerySkin.h"
 
 #include "libs/skin/SkinManage.h"
+#include "libs/skin/SkinTypes.h"
 #include "libs/skin/data/SkinData.h"
 #include "platform/classlib/core/Streams.h"
 #include "platform/classlib/forms/Forms.h"
+#include "platform/winapi/user/WinUser.h"
 
 #include <filesystem>
 #include <iostream>
@@ -32,3 +34,11 @@ bool SkinGallery(TForm& form, const std::string& file)
 }
 
 void EndGallerySkin() { FreeSkinManager(); }
+
+void SkinAddedControls(TForm& form)
+{
+    // A skinned window's start skins every control it does not yet skin; a later start leaves
+    // its frame as it is.
+    if (form.HandleAllocated() && SendMessageA(form.Handle(), WM_SKIN_QUERYSKINNED, 0, 0) == 1)
+        (void)SendMessageA(form.Handle(), WM_SKIN_START, 0, SkinStartParam);
+}

@@ -10,3 +10,6 @@ class TForm;
 bool SkinGallery(TForm& form, const std::string& file);
 // Puts every skinned window back and ends the skinning, before the program ends.
 void EndGallerySkin();
+// Gives the controls added to `form` since it was skinned the skin's look; nothing when the form
+// is not skinned.
+void SkinAddedControls(TForm& form);

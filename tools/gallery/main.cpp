@@ -10,7 +10,7 @@
 //   --quit-after MS    end after MS milliseconds (an outside tool takes its picture meanwhile)
 //   --skin FILE        skin the window with the packed skin in FILE (assets/skin/modem.skn)
 //   --menu             give the window a menu bar and open its File drop-down once shown; its View
-//                      menu switches between the pages
+//                      menu switches between the pages inside the window
 //
 // A right click on the window's face offers the classic look and the visual style's colour
 // schemes, switched live (GalleryTheme.h).
@@ -19,20 +19,16 @@
 #include "platform/classlib/core/Timers.h"
 #include "platform/classlib/forms/Forms.h"
 #include "platform/winapi/display/headless/HeadlessDisplay.h"
-#include "tools/gallery/ControlsGalleryForm.h"
-#include "tools/gallery/GalleryForm.h"
 #include "tools/gallery/GalleryMenu.h"
 #include "tools/gallery/GallerySkin.h"
 #include "tools/gallery/GalleryTheme.h"
-#include "tools/gallery/GridToolsGalleryForm.h"
-#include "tools/gallery/TabsGalleryForm.h"
+#include "tools/gallery/GalleryWindow.h"
 
 #include <charconv>
 #include <functional>
 #include <iostream>
 #include <optional>
 #include <string>
-#include <utility>
 
 namespace {
 
@@ -99,29 +95,6 @@ void After(TForm& form, unsigned delayMs, std::function<void()> action)
     }));
 }
 
-template <class F>
-TForm* CreateForm()
-{
-    F* form = nullptr;
-    Application->CreateForm(form);
-    return form;
-}
-
-TForm* CreateGalleryForm(GalleryPage page)
-{
-    switch (page) {
-    case GalleryPage::Controls:
-        return CreateForm<TControlsGalleryForm>();
-    case GalleryPage::Tabs:
-        return CreateForm<TTabsGalleryForm>();
-    case GalleryPage::GridTools:
-        return CreateForm<TGridToolsGalleryForm>();
-    case GalleryPage::Standard:
-        break;
-    }
-    return CreateForm<TGalleryForm>();
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -145,34 +118,23 @@ int main(int argc, char** argv)
     Application->Initialize();
     const TGridUnitScope gridUnit;
     Application->SetTitle("Gallery");
-    // A page picked from the View menu ends the loop of the form shown; the picked page's form
-    // then takes its place as the main form.
-    std::optional<GalleryPage> page = options->page;
-    bool openMenu = options->menu;
-    while (page) {
-        TForm* form = CreateGalleryForm(*page);
-        AddThemeSwitch(*form);
-        std::optional<GalleryPage> picked;
-        if (options->menu)
-            AddGalleryMenu(*form, *page, std::exchange(openMenu, false), [&picked, form](GalleryPage next) {
-                picked = next;
-                form->Close();
-            });
-        if (!options->skinFile.empty() && !SkinGallery(*form, options->skinFile))
-            return 1;
-        if (!options->screenshot.empty())
-            After(*form, SCREENSHOT_DELAY_MS, [&, form] {
-                if (!SaveScreen(options->screenshot))
-                    exitCode = 1;
-                form->Close();
-            });
-        if (options->quitAfterMs)
-            After(*form, *options->quitAfterMs, [form] { form->Close(); });
-        Application->Run();
-        page = picked;
-        if (page)
-            delete form;
-    }
+    TGalleryWindow* window = nullptr;
+    Application->CreateForm(window);
+    window->ShowPage(options->page);
+    AddThemeSwitch(*window);
+    if (options->menu)
+        AddGalleryMenu(*window, options->page, true, [window](GalleryPage page) { window->ShowPage(page); });
+    if (!options->skinFile.empty() && !SkinGallery(*window, options->skinFile))
+        return 1;
+    if (!options->screenshot.empty())
+        After(*window, SCREENSHOT_DELAY_MS, [&] {
+            if (!SaveScreen(options->screenshot))
+                exitCode = 1;
+            window->Close();
+        });
+    if (options->quitAfterMs)
+        After(*window, *options->quitAfterMs, [window] { window->Close(); });
+    Application->Run();
     if (!options->skinFile.empty())
         EndGallerySkin();
     return exitCode;

@@ -42,6 +42,36 @@ TEST(GalleryMenuTest, TheViewMenuMarksTheShownPage)
     }
 }
 
+// The menu follows the page it showed last: Next page goes on from there, the View drop-down marks
+// it, and picking it again there asks for nothing.
+TEST(GalleryMenuTest, TheMenuFollowsThePageShown)
+{
+    (void)SelectHeadlessDisplay();
+    TForm form(nullptr);
+    std::vector<GalleryPage> asked;
+    AddGalleryMenu(form, GalleryPage::Standard, false, [&asked](GalleryPage page) { asked.push_back(page); });
+    TMenuItem* next = form.Menu()->Items()->Items(0)->Items(0);
+    TMenuItem* view = form.Menu()->Items()->Items(1);
+    const struct {
+        TMenuItem* item;
+        std::vector<GalleryPage> asked;
+        const char* marked;
+    } steps[] = {
+        {next, {GalleryPage::Controls}, "&Product controls"},
+        {next, {GalleryPage::Controls, GalleryPage::Tabs}, "&Tabs"},
+        {view->Items(2), {GalleryPage::Controls, GalleryPage::Tabs}, "&Tabs"},
+        {view->Items(0), {GalleryPage::Controls, GalleryPage::Tabs, GalleryPage::Standard}, "&Standard controls"},
+        {next,
+         {GalleryPage::Controls, GalleryPage::Tabs, GalleryPage::Standard, GalleryPage::Controls},
+         "&Product controls"},
+    };
+    for (const auto& step : steps) {
+        step.item->Click();
+        EXPECT_EQ(asked, step.asked) << "after " << step.item->Caption();
+        EXPECT_EQ(MarkedPages(form), std::vector<std::string>{step.marked}) << "after " << step.item->Caption();
+    }
+}
+
 // The bar takes no room from the controls, whether the form has its window yet or not.
 TEST(GalleryMenuTest, TheWindowGrowsByTheBar)
 {

@@ -667,8 +667,9 @@ TEST_P(GalleryOnXTest, ShowsTheSkinnedMenuBarAndItsDropDown)
         << "Stay on top is not checked";
 }
 
-// With --menu the File drop-down opens once the gallery shows; the keys walk to View, pick the Tabs
-// page, which takes the window's place, and its File > Exit ends the gallery.
+// With --menu the File drop-down opens once the gallery shows; the keys walk to View and pick the
+// Tabs page, which takes the standard page's place in the same window: the window stays on the
+// screen, where it was, while the new page is built. File > Exit then ends the gallery.
 TEST_P(GalleryOnXTest, TheMenuSwitchesPagesAndExits)
 {
     const auto xdotool = Xdotool::Find(m_server->Name(), m_dir / "xdotool.txt");
@@ -681,12 +682,26 @@ TEST_P(GalleryOnXTest, TheMenuSwitchesPagesAndExits)
         AwaitGallery({"--menu"}, [&](const Screenshot& taken) { return taken.At(file.x, file.y) == highlight; });
     Keep(shot, GALLERY_MENU_SCREENSHOT);
     ASSERT_EQ(shot.At(file.x, file.y), highlight) << ReadWholeFile(m_dir / "stderr.txt");
+    const auto standard = xdotool->ShownWindows(gallery::CAPTION);
+    ASSERT_EQ(standard.size(), 1u);
+    // Both pages cover the middle of the standard page's window, where the root (black) would show
+    // if the window left the screen.
+    const POINT middle{standard[0].left + standard[0].width / 2, standard[0].top + standard[0].height / 2};
     ASSERT_TRUE(xdotool->Key("Right") && xdotool->Key("t")) << ReadWholeFile(m_dir / "xdotool.txt");
+    bool vanished = false;
     const auto deadline = std::chrono::steady_clock::now() + PATIENCE;
-    while (!xdotool->WindowShown(gallery::tabs::CAPTION) && std::chrono::steady_clock::now() < deadline)
+    while (!xdotool->WindowShown(gallery::tabs::CAPTION) && std::chrono::steady_clock::now() < deadline) {
+        if (auto taken = TakeXScreenshot(m_server->Name()); taken && taken->At(middle.x, middle.y) == 0x000000u)
+            vanished = true;
         std::this_thread::sleep_for(50ms);
+    }
     ASSERT_TRUE(xdotool->WindowShown(gallery::tabs::CAPTION)) << ReadWholeFile(m_dir / "stderr.txt");
+    EXPECT_FALSE(vanished) << "the window left the screen while the page was built";
     EXPECT_FALSE(xdotool->WindowShown(gallery::CAPTION));
+    const auto tabs = xdotool->ShownWindows(gallery::tabs::CAPTION);
+    ASSERT_EQ(tabs.size(), 1u);
+    EXPECT_EQ(tabs[0].left, standard[0].left);
+    EXPECT_EQ(tabs[0].top, standard[0].top);
     ASSERT_TRUE(xdotool->Key("F10") && xdotool->Key("x")) << ReadWholeFile(m_dir / "xdotool.txt");
     EXPECT_EQ(m_gallery->AwaitExit(), 0) << ReadWholeFile(m_dir / "stderr.txt");
 }

@@ -1,4 +1,5 @@
-#include "tools/gallery/TabsGalleryForm.h"
+#include "tools/gallery/GalleryPage.h"
+#include "tools/gallery/GalleryWindow.h"
 
 #include "libs/controls/KvTabsPages.h"
 #include "platform/winapi/display/headless/HeadlessDisplay.h"
@@ -17,11 +18,11 @@ void Pump()
 }
 
 // The page control of the cell for a tab shape and a side.
-TKvPageControl* PagesAt(TForm& form, int shape, int side)
+TKvPageControl* PagesAt(TGalleryPage& page, int shape, int side)
 {
     const RECT cell = Cell(shape, side);
-    for (int i = 0; i < form.ControlCount(); ++i)
-        if (auto* pages = dynamic_cast<TKvPageControl*>(form.Controls(i));
+    for (int i = 0; i < page.ControlCount(); ++i)
+        if (auto* pages = dynamic_cast<TKvPageControl*>(page.Controls(i));
             pages && pages->Left() == cell.left && pages->Top() == cell.top)
             return pages;
     return nullptr;
@@ -32,7 +33,8 @@ TKvPageControl* PagesAt(TForm& form, int shape, int side)
 TEST(TabsGalleryTest, TheKeysWalkTheTabsOfThePageControlWithTheFocus)
 {
     HeadlessDisplay& display = SelectHeadlessDisplay();
-    TTabsGalleryForm form(nullptr);
+    TGalleryWindow form(nullptr);
+    form.ShowPage(GalleryPage::Tabs);
     form.Show();
     Pump();
     const auto id = reinterpret_cast<WindowId>(form.Handle());
@@ -51,7 +53,7 @@ TEST(TabsGalleryTest, TheKeysWalkTheTabsOfThePageControlWithTheFocus)
         }
     };
 
-    TKvPageControl* top = PagesAt(form, 0, 0);
+    TKvPageControl* top = PagesAt(*form.Page(), 0, 0);
     ASSERT_NE(top, nullptr);
     ASSERT_TRUE(top->Focused());
     walk(*top, {{VK_RIGHT, 0, 2},
@@ -61,7 +63,7 @@ TEST(TabsGalleryTest, TheKeysWalkTheTabsOfThePageControlWithTheFocus)
                 {VK_TAB, ModControl | ModShift, 2},
                 {VK_TAB, ModControl | ModShift, 1}});
 
-    TKvPageControl* right = PagesAt(form, 0, 3);
+    TKvPageControl* right = PagesAt(*form.Page(), 0, 3);
     ASSERT_NE(right, nullptr);
     const TRect chosen = right->TabRect(right->TabIndex());
     const TPoint screen =

@@ -1,4 +1,4 @@
-#include "tools/gallery/GridToolsGalleryForm.h"
+#include "tools/gallery/GridToolsGalleryPage.h"
 
 #include "libs/grid/core/DBGridGx.h"
 #include "libs/grid/core/columns/DBGridGxColumnTitle.h"
@@ -10,49 +10,45 @@
 #include "platform/classlib/core/Timers.h"
 #include "platform/classlib/data/ADODB.h"
 #include "platform/classlib/data/DBDataSource.h"
+#include "platform/classlib/forms/Forms.h"
 #include "platform/classlib/forms/stdctrls/StdCtrlsLabel.h"
 #include "tools/gallery/GridToolsGalleryLayout.h"
 
 #include <string>
 #include <tuple>
 
-CLASSLIB_IMPLEMENT_CLASS(TGridToolsGalleryForm, TForm, ComponentCreator<TGridToolsGalleryForm>, nullptr)
-
 namespace {
 
 using namespace gallery::gridtools;
 
-void Place(TControl& control, TForm& form, const RECT& where)
+void Place(TControl& control, TWinControl& page, const RECT& where)
 {
     control.SetBounds(where.left, where.top, where.right - where.left, where.bottom - where.top);
-    control.SetParent(&form);
+    control.SetParent(&page);
 }
 
-void AddLabel(TForm& form, int row, const char* text)
+void AddLabel(TWinControl& page, int row, const char* text)
 {
-    auto* label = new TLabel(&form);
+    auto* label = new TLabel(&page);
     label->SetCaption(text);
-    Place(*label, form, Label(row));
+    Place(*label, page, Label(row));
 }
 
-TDBEditGx* AddEdit(TForm& form, int row, TEditButtonStyleGx style, const char* text)
+TDBEditGx* AddEdit(TWinControl& page, int row, TEditButtonStyleGx style, const char* text)
 {
-    auto* edit = new TDBEditGx(&form);
+    auto* edit = new TDBEditGx(&page);
     edit->EditButton()->SetVisible(true);
     edit->EditButton()->SetStyle(style);
-    Place(*edit, form, Row(row));
+    Place(*edit, page, Row(row));
     edit->SetEditorText(text);
     return edit;
 }
 
 } // namespace
 
-TGridToolsGalleryForm::TGridToolsGalleryForm(TComponent* owner) : TForm(owner)
+TGridToolsGalleryPage::TGridToolsGalleryPage(TWinControl& window)
+    : TGalleryPage(window, CAPTION, ClientSizeInside(WINDOW_RECT))
 {
-    SetCaption(CAPTION);
-    SetBounds(WINDOW_RECT.left, WINDOW_RECT.top, WINDOW_RECT.right - WINDOW_RECT.left,
-              WINDOW_RECT.bottom - WINDOW_RECT.top);
-
     AddLabel(*this, EDIT_ROW, "Edit");
     TDBEditGx* edit = AddEdit(*this, EDIT_ROW, ebsEllipsisGx, "Modem settings");
     auto* plus = static_cast<TEditButtonGx*>(edit->EditButtons()->Add());
@@ -91,17 +87,17 @@ TGridToolsGalleryForm::TGridToolsGalleryForm(TComponent* owner) : TForm(owner)
 
     AddGrid();
 
-    // The combo box drops its list down once the form is on the screen.
+    // The combo box drops its list down once the page is on the screen.
     auto* timer = new TTimer(this);
     timer->SetInterval(50);
     timer->SetOnTimer(TNotifyEvent::FromFunction([this, timer](TObject*) {
         timer->SetEnabled(false);
-        SetActiveControl(m_combo);
+        GetParentForm(this)->SetActiveControl(m_combo);
         m_combo->DropDown();
     }));
 }
 
-void TGridToolsGalleryForm::AddGrid()
+void TGridToolsGalleryPage::AddGrid()
 {
     m_query = new TADOQuery(this);
     m_query->SetConnectionString("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=:memory:");

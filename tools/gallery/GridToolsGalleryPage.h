@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/classlib/forms/Forms.h"
+#include "tools/gallery/GalleryPage.h"
 
 class TADOQuery;
 class TDBComboBoxGx;
@@ -9,10 +9,9 @@ class TDBComboBoxGx;
 // list dropped down, the check box in its three states, the calculator and a data grid over a
 // table in memory (see
 // GridToolsGalleryLayout.h for where each one lies).
-class TGridToolsGalleryForm : public TForm {
-    CLASSLIB_DECLARE_CLASS;
-
-    explicit TGridToolsGalleryForm(TComponent* owner);
+class TGridToolsGalleryPage : public TGalleryPage {
+public:
+    explicit TGridToolsGalleryPage(TWinControl& window);
 
 private:
     void AddGrid();

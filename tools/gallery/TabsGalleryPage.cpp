@@ -1,10 +1,8 @@
-#include "tools/gallery/TabsGalleryForm.h"
+#include "tools/gallery/TabsGalleryPage.h"
 
 #include "libs/controls/KvTabsPages.h"
 #include "platform/classlib/forms/stdctrls/StdCtrlsLabel.h"
 #include "tools/gallery/TabsGalleryLayout.h"
-
-CLASSLIB_IMPLEMENT_CLASS(TTabsGalleryForm, TForm, ComponentCreator<TTabsGalleryForm>, nullptr)
 
 namespace {
 
@@ -24,27 +22,27 @@ constexpr struct {
     const char* Name;
 } Sides[SIDES] = {{toTop, "Top"}, {toLeft, "Left"}, {toBottom, "Bottom"}, {toRight, "Right"}};
 
-void AddHeading(TForm& form, const RECT& where, const char* text)
+void AddHeading(TWinControl& page, const RECT& where, const char* text)
 {
-    auto* label = new TLabel(&form);
+    auto* label = new TLabel(&page);
     label->SetBounds(where.left, where.top, where.right - where.left, where.bottom - where.top);
     label->SetCaption(text);
     label->Font()->SetStyle(TFontStyles{fsBold});
-    label->SetParent(&form);
+    label->SetParent(&page);
 }
 
-void AddPageControl(TForm& form, const RECT& where, TKvTabStyle style, TKvTabOrientation side)
+void AddPageControl(TWinControl& page, const RECT& where, TKvTabStyle style, TKvTabOrientation side)
 {
-    auto* pages = new TKvPageControl(&form);
+    auto* pages = new TKvPageControl(&page);
     pages->SetBounds(where.left, where.top, where.right - where.left, where.bottom - where.top);
     pages->SetTabStyle(style);
     pages->SetTabOrientation(side);
     // Captions run along the side strips, as slanted tabs there need.
     if (side == toLeft || side == toRight)
         pages->SetTextOrientation(orVertical);
-    pages->SetParent(&form);
+    pages->SetParent(&page);
     for (const char* caption : {"One", "Two", "Three"}) {
-        auto* sheet = new TKvTabSheet(&form);
+        auto* sheet = new TKvTabSheet(&page);
         sheet->SetCaption(caption);
         sheet->SetPageControl(pages);
     }
@@ -53,14 +51,9 @@ void AddPageControl(TForm& form, const RECT& where, TKvTabStyle style, TKvTabOri
 
 } // namespace
 
-TTabsGalleryForm::TTabsGalleryForm(TComponent* owner) : TForm(owner)
+TTabsGalleryPage::TTabsGalleryPage(TWinControl& window) : TGalleryPage(window, CAPTION, CLIENT_SIZE)
 {
     RegisterKvPageControlClasses();
-    SetCaption(CAPTION);
-    SetLeft(WINDOW_ORIGIN.x);
-    SetTop(WINDOW_ORIGIN.y);
-    SetClientWidth(CLIENT_SIZE.cx);
-    SetClientHeight(CLIENT_SIZE.cy);
     for (int shape = 0; shape < SHAPES; ++shape)
         AddHeading(*this, ShapeHeading(shape), Shapes[shape].Name);
     for (int side = 0; side < SIDES; ++side) {

@@ -1,4 +1,4 @@
-#include "tools/gallery/GalleryForm.h"
+#include "tools/gallery/StandardGalleryPage.h"
 
 #include "platform/classlib/forms/Mask.h"
 #include "platform/classlib/forms/buttons/ButtonsBitBtn.h"
@@ -32,8 +32,6 @@
 #include <string>
 #include <tuple>
 #include <utility>
-
-CLASSLIB_IMPLEMENT_CLASS(TGalleryForm, TForm, ComponentCreator<TGalleryForm>, nullptr)
 
 namespace {
 
@@ -247,11 +245,9 @@ void AddGraphics(TColumnBuilder& b)
 
 } // namespace
 
-TGalleryForm::TGalleryForm(TComponent* owner) : TForm(owner)
+TStandardGalleryPage::TStandardGalleryPage(TWinControl& window)
+    : TGalleryPage(window, gallery::CAPTION, ClientSizeInside(gallery::WINDOW_RECT))
 {
-    SetCaption(gallery::CAPTION);
-    const RECT& window = gallery::WINDOW_RECT;
-    SetBounds(window.left, window.top, window.right - window.left, window.bottom - window.top);
     for (const auto& [where, caption, enabled] : {std::tuple{gallery::ENABLED_COLUMN, "Enabled", true},
                                                   std::tuple{gallery::DISABLED_COLUMN, "Disabled", false}})
         gallery::BuildColumn(*this, where, caption, enabled,

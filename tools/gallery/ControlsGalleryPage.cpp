@@ -1,4 +1,4 @@
-#include "tools/gallery/ControlsGalleryForm.h"
+#include "tools/gallery/ControlsGalleryPage.h"
 
 #include "libs/controls/KvBorder.h"
 #include "libs/controls/KvButton.h"
@@ -15,8 +15,6 @@
 #include <cstdint>
 #include <iterator>
 #include <tuple>
-
-CLASSLIB_IMPLEMENT_CLASS(TControlsGalleryForm, TForm, ComponentCreator<TControlsGalleryForm>, nullptr)
 
 namespace {
 
@@ -177,11 +175,9 @@ void AddPanels(TColumnBuilder& b)
 
 } // namespace
 
-TControlsGalleryForm::TControlsGalleryForm(TComponent* owner) : TForm(owner)
+TControlsGalleryPage::TControlsGalleryPage(TWinControl& window)
+    : TGalleryPage(window, CAPTION, ClientSizeInside(WINDOW_RECT))
 {
-    SetCaption(CAPTION);
-    SetBounds(WINDOW_RECT.left, WINDOW_RECT.top, WINDOW_RECT.right - WINDOW_RECT.left,
-              WINDOW_RECT.bottom - WINDOW_RECT.top);
     for (const auto& [where, caption, enabled] :
          {std::tuple{ENABLED_COLUMN, "Enabled", true}, std::tuple{DISABLED_COLUMN, "Disabled", false}})
         gallery::BuildColumn(

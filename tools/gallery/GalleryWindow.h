@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/classlib/forms/Forms.h"
+#include "tools/gallery/GalleryMenu.h"
+
+class TGalleryPage;
+
+// The gallery's one window. It shows one page at a time; another page takes the shown one's place
+// inside the same window, which keeps its place on the screen, its menu bar and its style, and
+// takes the new page's title and client size.
+class TGalleryWindow : public TForm {
+    CLASSLIB_DECLARE_CLASS;
+
+    explicit TGalleryWindow(TComponent* owner);
+
+    // The new page is built out of sight while the shown one stays on the screen, then shown in
+    // one step as the old one is freed: no empty window shows between the two.
+    void ShowPage(GalleryPage page);
+    [[nodiscard]] TGalleryPage* Page() const { return m_page; }
+
+private:
+    TGalleryPage* m_page = nullptr;
+};

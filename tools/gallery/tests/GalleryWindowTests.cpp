@@ -1,0 +1,66 @@
+#include "tools/gallery/GalleryWindow.h"
+
+#include "platform/classlib/forms/Menus.h"
+#include "platform/winapi/display/headless/HeadlessDisplay.h"
+#include "tools/gallery/ControlsGalleryLayout.h"
+#include "tools/gallery/GalleryLayout.h"
+#include "tools/gallery/GalleryPage.h"
+#include "tools/gallery/GridToolsGalleryLayout.h"
+#include "tools/gallery/TabsGalleryLayout.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// A page switch keeps the window: its handle, its place (moved away from where it started), its
+// menu bar and its stay-on-top style. The window takes the page's title and client size, and holds
+// the shown page alone, visible.
+TEST(GalleryWindowTest, APageSwitchKeepsTheWindowWhereItIs)
+{
+    (void)SelectHeadlessDisplay();
+    TGalleryWindow window(nullptr);
+    window.ShowPage(GalleryPage::Standard);
+    AddGalleryMenu(window, GalleryPage::Standard, false, [&window](GalleryPage page) { window.ShowPage(page); });
+    window.SetFormStyle(fsStayOnTop);
+    window.Show();
+    window.SetLeft(60);
+    window.SetTop(40);
+    Application->ProcessMessages();
+    const HWND handle = window.Handle();
+    RECT before{};
+    ASSERT_TRUE(GetWindowRect(handle, &before));
+    TMainMenu* menu = window.Menu();
+    ASSERT_NE(menu, nullptr);
+
+    const struct {
+        GalleryPage page;
+        std::string title;
+        SIZE clientSize;
+    } cases[] = {
+        {GalleryPage::Controls, gallery::library::CAPTION, ClientSizeInside(gallery::library::WINDOW_RECT)},
+        {GalleryPage::Tabs, gallery::tabs::CAPTION, gallery::tabs::CLIENT_SIZE},
+        {GalleryPage::GridTools, gallery::gridtools::CAPTION, ClientSizeInside(gallery::gridtools::WINDOW_RECT)},
+        {GalleryPage::Standard, gallery::CAPTION, ClientSizeInside(gallery::WINDOW_RECT)}};
+    for (const auto& c : cases) {
+        window.ShowPage(c.page);
+        EXPECT_EQ(window.Handle(), handle) << c.title;
+        EXPECT_TRUE(IsWindowVisible(handle)) << c.title;
+        RECT after{};
+        ASSERT_TRUE(GetWindowRect(handle, &after));
+        EXPECT_EQ(after.left, before.left) << c.title;
+        EXPECT_EQ(after.top, before.top) << c.title;
+        EXPECT_EQ(window.Menu(), menu) << c.title;
+        EXPECT_NE(GetMenu(handle), nullptr) << c.title;
+        EXPECT_EQ(window.FormStyle(), fsStayOnTop) << c.title;
+        EXPECT_EQ(window.Caption(), c.title);
+        EXPECT_EQ(window.ClientWidth(), c.clientSize.cx) << c.title;
+        EXPECT_EQ(window.ClientHeight(), c.clientSize.cy) << c.title;
+        ASSERT_EQ(window.ControlCount(), 1) << c.title << ": the page before it is gone";
+        EXPECT_EQ(window.Controls(0), window.Page()) << c.title;
+        EXPECT_TRUE(window.Page()->Visible()) << c.title;
+    }
+}
+
+} // namespace
