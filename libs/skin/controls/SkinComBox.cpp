@@ -1,5 +1,6 @@
 #include "libs/skin/controls/SkinComBox.h"
 
+#include "libs/skin/controls/SkinEdit.h"
 #include "libs/skin/data/SkinData.h"
 #include "libs/skin/drawing/SkinDraw.h"
 #include "libs/skin/drawing/SkinPaint.h"
@@ -188,11 +189,9 @@ void TSkinComBox::HookEditWindow()
 
 void TSkinComBox::EditMessage(UINT msg)
 {
-    if (msg == WM_PAINT) {
+    if (msg == WM_PAINT)
         DrawWindow(nullptr);
-        const TSkinColours& colours = m_data->Elements().Colours();
-        PaintEditSelection(m_editWindow, colours.Hilight, colours.HilightText);
-    } else
+    else
         FollowPress(msg);
 }
 
@@ -245,6 +244,12 @@ void TSkinComBox::AfterMessage(TMessage& message)
             m_mouseState &= ~MousePressed;
             Repaint();
         }
+        break;
+    case WM_CTLCOLORSELECTION:
+        // Asked by the inner edit, whose parent the combo is.
+        if (reinterpret_cast<HWND>(message.LParam) == m_editWindow)
+            message.Result =
+                AnswerSelectionColours(reinterpret_cast<HDC>(message.WParam), m_data->Elements().Colours());
         break;
     case WM_MOUSELEAVE:
     case CM_MOUSELEAVE:

@@ -5,7 +5,6 @@
 #include "libs/skin/controls/SkinUpDown.h"
 #include "libs/skin/data/SkinData.h"
 #include "libs/skin/drawing/SkinDraw.h"
-#include "libs/skin/drawing/SkinPaint.h"
 #include "libs/skin/forms/WinSkinForm.h"
 #include "platform/classlib/core/TypInfo.h"
 #include "platform/classlib/forms/Controls.h"
@@ -78,6 +77,13 @@ void ExcludeGraphicChildren(HDC dc, HWND window, const TControl* control)
 
 } // namespace
 
+LRESULT AnswerSelectionColours(HDC dc, const TSkinColours& colours)
+{
+    (void)SetTextColor(dc, ColorToRGB(colours.HilightText));
+    (void)SetDCBrushColor(dc, ColorToRGB(colours.Hilight));
+    return reinterpret_cast<LRESULT>(GetStockObject(DC_BRUSH));
+}
+
 TSkinEdit::TSkinEdit() = default;
 TSkinEdit::~TSkinEdit() = default;
 
@@ -106,12 +112,9 @@ void TSkinEdit::AfterMessage(TMessage& message)
         }
         message.Result = SkinQueryKey;
         break;
-    case WM_PAINT: {
-        TSkinHook::AfterMessage(message);
-        const TSkinColours& colours = m_data->Elements().Colours();
-        PaintEditSelection(m_handle, colours.Hilight, colours.HilightText);
+    case CN_CTLCOLORSELECTION:
+        message.Result = AnswerSelectionColours(reinterpret_cast<HDC>(message.WParam), m_data->Elements().Colours());
         break;
-    }
     default:
         TSkinHook::AfterMessage(message);
         break;

@@ -5,10 +5,15 @@
 #include <memory>
 
 class TSkinUpDown;
+struct TSkinColours;
+
+// The skin's answer to an edit asking for the colours of its selection (WM_CTLCOLORSELECTION): the
+// skin's highlight text set on `dc` and a brush of the skin's highlight.
+[[nodiscard]] LRESULT AnswerSelectionColours(HDC dc, const TSkinColours& colours);
 
 // Gives a single-line edit box a flat frame in the skin's shadow colour instead of its sunken
-// edge (an edit that draws a frame style of its own keeps it), and skins a spin (up-down) buddy
-// that sits inside it.
+// edge (an edit that draws a frame style of its own keeps it), gives its selection the skin's
+// highlight, and skins a spin (up-down) buddy that sits inside it.
 class TSkinEdit : public TSkinHook {
 public:
     TSkinEdit();

@@ -7,7 +7,6 @@
 #include "platform/classlib/forms/graphics/GraphicsBitmap.h"
 #include "platform/classlib/forms/graphics/GraphicsCanvas.h"
 #include "platform/classlib/forms/graphics/GraphicsObjects.h"
-#include "platform/winapi/controls/Edit.h"
 #include "platform/winapi/gdi/DrawHelpers.h"
 #include "platform/winapi/gdi/GdiOwners.h"
 #include "platform/winapi/gdi/Text.h"
@@ -72,51 +71,6 @@ void CopyBitmap(TBitmap& source, TBitmap& dest)
     dest.SetPixelFormat(source.PixelFormat());
     dest.SetSize(source.Width(), source.Height());
     dest.Canvas()->Draw(0, 0, &source);
-}
-
-namespace {
-
-// The edit writes each piece of its line one pixel into the piece's band.
-constexpr int EditGlyphInset = 1;
-
-void PaintSelectionBand(HWND edit, HDC dc, DWORD start, DWORD end, TColor back, TColor text)
-{
-    const LRESULT from = SendMessageA(edit, EM_POSFROMCHAR, start, 0);
-    const LRESULT to = SendMessageA(edit, EM_POSFROMCHAR, end, 0);
-    // A selection over several lines is left in the system's colours.
-    if (from == -1 || to == -1 || GET_Y_LPARAM(from) != GET_Y_LPARAM(to))
-        return;
-    RECT format{};
-    (void)SendMessageA(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
-    (void)IntersectClipRect(dc, format.left, format.top, format.right, format.bottom);
-    const auto font = reinterpret_cast<HFONT>(SendMessageA(edit, WM_GETFONT, 0, 0));
-    const SelectionGuard selected(dc, font ? font : GetStockObject(SYSTEM_FONT));
-    TEXTMETRICA metrics{};
-    (void)GetTextMetricsA(dc, &metrics);
-    const int left = GET_X_LPARAM(from);
-    const int top = GET_Y_LPARAM(from);
-    FillRectColor(dc, RECT{left, top, GET_X_LPARAM(to), top + metrics.tmHeight}, back);
-    const std::string piece = WindowText(edit).substr(start, end - start);
-    (void)SetTextColor(dc, ColorToRGB(text));
-    (void)SetBkMode(dc, TRANSPARENT);
-    (void)TextOutA(dc, left + EditGlyphInset, top, piece.data(), static_cast<int>(piece.size()));
-}
-
-} // namespace
-
-void PaintEditSelection(HWND edit, TColor back, TColor text)
-{
-    const auto style = static_cast<DWORD>(GetWindowLongA(edit, GWL_STYLE));
-    DWORD start = 0;
-    DWORD end = 0;
-    (void)SendMessageA(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-    const bool shown = GetFocus() == edit || (style & ES_NOHIDESEL) != 0;
-    if (!edit || start >= end || !shown)
-        return;
-    if (const HDC dc = GetDC(edit)) {
-        PaintSelectionBand(edit, dc, start, end, back, text);
-        (void)ReleaseDC(edit, dc);
-    }
 }
 
 std::string WindowText(HWND window)

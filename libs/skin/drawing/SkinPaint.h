@@ -39,9 +39,6 @@ void CopyBitmap(TBitmap& source, TBitmap& dest);
 
 // The window's whole text.
 [[nodiscard]] std::string WindowText(HWND window);
-// The chosen text of an edit in `back` and `text`, painted over the band the edit has just drawn
-// in the system's highlight, when it lies on one line; nothing while the edit hides it.
-void PaintEditSelection(HWND edit, TColor back, TColor text);
 // Whether the window is a popup: WS_POPUP, or a child of the desktop itself.
 [[nodiscard]] bool IsPopupWindow(HWND window);
 

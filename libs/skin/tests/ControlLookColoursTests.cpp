@@ -1,16 +1,20 @@
+#include "MultiLineWindowEdit.h"
 #include "SkinnedFormFixture.h"
 
 #include "platform/classlib/forms/comctrls/ComCtrlsCalendar.h"
 #include "platform/classlib/forms/comctrls/ComCtrlsListView.h"
 #include "platform/classlib/forms/extctrls/ExtCtrlsPanel.h"
 #include "platform/classlib/forms/extctrls/ExtCtrlsShapes.h"
+#include "platform/classlib/forms/stdctrls/StdCtrlsEdit.h"
 #include "platform/classlib/forms/stdctrls/StdCtrlsListBox.h"
+#include "platform/winapi/controls/Edit.h"
 #include "platform/winapi/controls/ListView.h"
 
 #include <algorithm>
+#include <string>
 
-// Panels, bevels, calendars and list boxes draw their edges and chosen parts themselves; in a
-// skinned window they take the skin's button highlight and shadow and its highlight colours.
+// Panels, bevels, calendars, list boxes and edits draw their edges and chosen parts themselves; in
+// a skinned window they take the skin's button highlight and shadow and its highlight colours.
 
 namespace {
 
@@ -170,4 +174,50 @@ TEST_F(ControlLookColoursTest, ListsShowTheirSelectionInTheSkinsHighlightOnlyWhi
             }
         }
     }
+}
+
+// The chosen text of a skinned edit, wherever and however the edit draws it: in an edit scrolled
+// away from its start, over the lines of a multi-line edit, and masked in a password edit.
+TEST_F(ControlLookColoursTest, AnEditsChosenTextTakesTheSkinsHighlight)
+{
+    const auto place = [this](TEdit* edit, int top, int height, const std::string& text) {
+        edit->SetParent(m_form.get());
+        edit->SetBounds(220, top, 150, height);
+        edit->SetText(text);
+        edit->SetHideSelection(false);
+        return edit;
+    };
+    const std::string longLine = "a line far too long for its box, chosen at its end";
+    TEdit* scrolled = place(new TEdit(m_form.get()), 10, 22, longLine);
+    TEdit* lines = place(new TMultiLineWindowEdit(m_form.get()), 40, 40, "first line\r\nsecond line");
+    TEdit* password = place(new TEdit(m_form.get()), 90, 22, "secret");
+    password->SetPasswordChar('*');
+    TEdit* stars = place(new TEdit(m_form.get()), 120, 22, "******");
+    ShowInMarkedSkin();
+    const struct {
+        const char* name;
+        TEdit* edit;
+        std::size_t start, end;
+    } edits[] = {{"scrolled", scrolled, longLine.size() - 10, longLine.size()},
+                 {"multi-line", lines, 6, 18},
+                 {"password", password, 0, 6},
+                 {"stars", stars, 0, 6}};
+    for (const auto& [name, edit, start, end] : edits)
+        (void)SendMessageA(edit->Handle(), EM_SETSEL, start, end);
+    (void)SetFocus(Window()); // no caret in the pictures compared
+    Pump();
+    ASSERT_LT(GET_X_LPARAM(SendMessageA(scrolled->Handle(), EM_POSFROMCHAR, 0, 0)), 0) << "scrolled";
+    for (const auto& [name, edit, start, end] : edits) {
+        SCOPED_TRACE(name);
+        const HWND window = edit->Handle();
+        const auto top = [window](std::size_t at) { return GET_Y_LPARAM(SendMessageA(window, EM_POSFROMCHAR, at, 0)); };
+        EXPECT_GE(LongestRun(*edit, top(start), Selection), 10) << "where the selection starts";
+        EXPECT_GE(LongestRun(*edit, top(end - 1), Selection), 10) << "where it ends";
+        EXPECT_GT(LongestRun(*edit, 0, SelectionText), 0) << "the chosen text";
+        EXPECT_EQ(LongestRun(*edit, 0, static_cast<TColor>(ColorToRGB(clHighlight))), 0);
+    }
+    for (int y = 0; y < password->ClientHeight(); ++y)
+        for (int x = 0; x < password->ClientWidth(); ++x)
+            ASSERT_EQ(ShownAt(*password, x, y), ShownAt(*stars, x, y))
+                << "the password shows only its mask at " << x << "," << y;
 }

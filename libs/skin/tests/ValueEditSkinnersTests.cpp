@@ -1,3 +1,4 @@
+#include "MultiLineWindowEdit.h"
 #include "SkinTestImages.h"
 #include "SkinnedFormFixture.h"
 
@@ -831,19 +832,6 @@ TEST_F(ComboSkinnerTest, ADroppedListMarksTheChosenItemAsTheSkinsMenusDo)
     }
 }
 
-// An edit of one line in a multi-line window, as the grid tools' edits make theirs.
-class TOneLineInAMultiLineWindow : public TEdit {
-public:
-    using TEdit::TEdit;
-
-protected:
-    void CreateParams(TCreateParams& params) override
-    {
-        TEdit::CreateParams(params);
-        params.Style |= ES_MULTILINE;
-    }
-};
-
 // The chosen text in a drop-down combo's edit, and in a skinned edit (the grid tools' combo is
 // one), wears the skin's highlight, as the list's chosen row does, not the system's.
 TEST_F(ComboSkinnerTest, ChosenEditTextWearsTheSkinsHighlightAsTheListDoes)
@@ -852,7 +840,7 @@ TEST_F(ComboSkinnerTest, ChosenEditTextWearsTheSkinsHighlightAsTheListDoes)
     combo->SetItemIndex(2);
     auto* edit = Add<TEdit>(20, 60, 150, 22);
     edit->SetText("Item 2");
-    auto* oneLine = Add<TOneLineInAMultiLineWindow>(20, 100, 150, 22);
+    auto* oneLine = Add<TMultiLineWindowEdit>(20, 100, 150, 22);
     oneLine->SetText("Item 2");
     ShowWithFocusAside();
     const std::uint32_t skinned = OnScreen(m_data->Elements().Colours().Hilight);

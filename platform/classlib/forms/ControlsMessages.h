@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/classlib/core/AllocateHWnd.h"
+#include "platform/winapi/controls/Edit.h"
 
 // The class library's own control messages. Numbers follow the class library's layout: CM_ from
 // 0xB000, CN_ (a parent reflecting a child's notification back to it) at 0xBC00 + the Win32
@@ -64,6 +65,7 @@ constexpr UINT CN_CTLCOLORLISTBOX = CN_BASE + WM_CTLCOLORLISTBOX;
 constexpr UINT CN_CTLCOLORMSGBOX = CN_BASE + WM_CTLCOLORMSGBOX;
 constexpr UINT CN_CTLCOLORSCROLLBAR = CN_BASE + WM_CTLCOLORSCROLLBAR;
 constexpr UINT CN_CTLCOLORSTATIC = CN_BASE + WM_CTLCOLORSTATIC;
+constexpr UINT CN_CTLCOLORSELECTION = CN_BASE + WM_CTLCOLORSELECTION;
 constexpr UINT CN_DRAWITEM = CN_BASE + WM_DRAWITEM;
 constexpr UINT CN_MEASUREITEM = CN_BASE + WM_MEASUREITEM;
 constexpr UINT CN_HSCROLL = CN_BASE + WM_HSCROLL;

@@ -1116,6 +1116,7 @@ void TWinControl::Dispatch(TMessage& message)
     case WM_CTLCOLORDLG:
     case WM_CTLCOLORSCROLLBAR:
     case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORSELECTION:
         ReflectNotification(message);
         return;
     case CM_ENTER:

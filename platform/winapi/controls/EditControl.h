@@ -105,7 +105,18 @@ private:
     void Paint(HDC dc);
     // The background brush; nothing when the parent destroyed the edit as it was asked.
     [[nodiscard]] std::optional<HBRUSH> PrepareColors(HDC dc, GdiObject<HBRUSH>& owned);
-    void PaintLine(HDC dc, std::size_t line, int y, bool showSelection);
+    // How the chosen text is drawn: the band behind it and the colour of its characters.
+    struct SelectionInk {
+        HBRUSH band = nullptr;
+        COLORREF text = 0;
+    };
+    // Whether a selection is there to be drawn: the edit has the focus or keeps it shown.
+    [[nodiscard]] bool ShowsSelection() const;
+    // The parent's selection colours, the DC's text colour left as it was; nothing when the parent
+    // destroyed the edit as it was asked.
+    [[nodiscard]] std::optional<SelectionInk> AskSelectionInk(HDC dc);
+    // `selection` null: the line is drawn without its selection.
+    void PaintLine(HDC dc, std::size_t line, int y, const SelectionInk* selection);
 
     // Keyboard, mouse, focus and clipboard (EditInput.cpp).
     void OnChar(BYTE c);

@@ -373,15 +373,35 @@ std::optional<HBRUSH> EditControl::PrepareColors(HDC dc, GdiObject<HBRUSH>& owne
     return brush;
 }
 
-void EditControl::PaintLine(HDC dc, std::size_t index, int y, bool showSelection)
+bool EditControl::ShowsSelection() const
+{
+    return (m_focused || (Style() & ES_NOHIDESEL)) && m_model.SelStart() < m_model.SelEnd();
+}
+
+std::optional<EditControl::SelectionInk> EditControl::AskSelectionInk(HDC dc)
+{
+    const COLORREF normal = GetTextColor(dc);
+    (void)SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
+    const Reply reply =
+        SendToParent(WM_CTLCOLORSELECTION, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(Window()));
+    if (!reply.stands)
+        return std::nullopt;
+    SelectionInk ink{reinterpret_cast<HBRUSH>(reply.answer), GetTextColor(dc)};
+    if (!ink.band)
+        ink = SelectionInk{GetSysColorBrush(COLOR_HIGHLIGHT), GetSysColor(COLOR_HIGHLIGHTTEXT)};
+    (void)SetTextColor(dc, normal);
+    return ink;
+}
+
+void EditControl::PaintLine(HDC dc, std::size_t index, int y, const SelectionInk* selection)
 {
     const EditLine& line = m_lines[index];
     const std::string& text = m_model.Text();
     const std::vector<int> xs = Measure(line.start, line.end);
     const int left = m_format.left + AlignOffset(line) - m_xOffset;
     const COLORREF normalColor = GetTextColor(dc);
-    const std::size_t selStart = showSelection ? m_model.SelStart() : 0;
-    const std::size_t selEnd = showSelection ? m_model.SelEnd() : 0;
+    const std::size_t selStart = selection ? m_model.SelStart() : 0;
+    const std::size_t selEnd = selection ? m_model.SelEnd() : 0;
     std::size_t pos = line.start;
     while (pos < line.end) {
         // A piece of one selection state and one style.
@@ -408,8 +428,8 @@ void EditControl::PaintLine(HDC dc, std::size_t index, int y, bool showSelection
                 color = own;
         if (selected) {
             const RECT band{x0, y, x1, y + m_lineHeight};
-            (void)FillRect(dc, &band, GetSysColorBrush(COLOR_HIGHLIGHT));
-            color = GetSysColor(COLOR_HIGHLIGHTTEXT);
+            (void)FillRect(dc, &band, selection->band);
+            color = selection->text;
         }
         (void)SetTextColor(dc, color);
         if (IsPassword()) {
@@ -435,15 +455,20 @@ void EditControl::Paint(HDC dc)
     const std::optional<HBRUSH> brush = PrepareColors(dc, owned);
     if (!brush)
         return;
+    std::optional<SelectionInk> selection;
+    if (ShowsSelection()) {
+        selection = AskSelectionInk(dc);
+        if (!selection)
+            return;
+    }
     RECT client{};
     (void)GetClientRect(Window(), &client);
     (void)FillRect(dc, &client, *brush);
     (void)SelectObject(dc, CurrentFont());
     (void)SetBkMode(dc, TRANSPARENT);
     (void)IntersectClipRect(dc, m_format.left, m_format.top, m_format.right, m_format.bottom);
-    const bool showSelection = m_focused || (Style() & ES_NOHIDESEL);
     const int last = std::min<int>(static_cast<int>(m_lines.size()), m_firstLine + VisibleLines() + 1);
     for (int index = m_firstLine; index < last; ++index)
         PaintLine(dc, static_cast<std::size_t>(index), m_format.top + (index - m_firstLine) * m_lineHeight,
-                  showSelection);
+                  selection ? &*selection : nullptr);
 }

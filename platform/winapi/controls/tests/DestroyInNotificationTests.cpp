@@ -75,6 +75,7 @@ Sender SenderOf(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CTLCOLORLISTBOX:
     case WM_CTLCOLORSCROLLBAR:
     case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORSELECTION:
         return {reinterpret_cast<HWND>(lParam)};
     default:
         return {};
@@ -453,6 +454,12 @@ const Row ROWS[] = {
      [](Driver&, HWND c) { (void)SendMessageA(c, WM_VSCROLL, SB_LINEDOWN, 0); }},
     {"EditColorEdit", WC_EDITA, 0, WM_CTLCOLOREDIT, ANY_CODE, nullptr, [](Driver&, HWND c) { Driver::Paint(c); }},
     {"EditColorStatic", WC_EDITA, ES_READONLY, WM_CTLCOLORSTATIC, ANY_CODE, nullptr,
+     [](Driver&, HWND c) { Driver::Paint(c); }},
+    {"EditColorSelection", WC_EDITA, ES_NOHIDESEL, WM_CTLCOLORSELECTION, ANY_CODE,
+     [](HWND c) {
+         (void)SetWindowTextA(c, "chosen");
+         (void)SendMessageA(c, EM_SETSEL, 0, -1);
+     },
      [](Driver&, HWND c) { Driver::Paint(c); }},
 
     {"RichEditChange", RICHEDIT_CLASSA, 0, WM_COMMAND, EN_CHANGE,

@@ -24,8 +24,20 @@ std::function<void(HWND, WORD)>& Reaction()
     return react;
 }
 
+std::optional<AnsweredSelectionColors>& SelectionAnswer()
+{
+    static std::optional<AnsweredSelectionColors> answer;
+    return answer;
+}
+
 LRESULT ParentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
+    if (msg == WM_CTLCOLORSELECTION && SelectionAnswer()) {
+        const auto dc = reinterpret_cast<HDC>(wParam);
+        (void)SetTextColor(dc, SelectionAnswer()->text);
+        (void)SetDCBrushColor(dc, SelectionAnswer()->band);
+        return reinterpret_cast<LRESULT>(GetStockObject(DC_BRUSH));
+    }
     if (msg == WM_COMMAND && lParam != 0) {
         ++Notifications()[HIWORD(wParam)];
         if (Reaction())
@@ -50,6 +62,7 @@ void EditFixture::SetUp()
 void EditFixture::TearDown()
 {
     Reaction() = nullptr;
+    SelectionAnswer().reset();
     (void)DestroyWindow(m_main);
     Pump();
 }
@@ -88,6 +101,8 @@ int EditFixture::Count(WORD code)
 void EditFixture::ClearNotifications() { Notifications().clear(); }
 
 void EditFixture::ReactWith(std::function<void(HWND from, WORD code)> react) { Reaction() = std::move(react); }
+
+void EditFixture::AnswerSelectionWith(std::optional<AnsweredSelectionColors> colors) { SelectionAnswer() = colors; }
 
 void EditFixture::Type(const std::string& text)
 {

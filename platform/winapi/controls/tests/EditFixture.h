@@ -7,8 +7,15 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
+
+// The chosen text's colours a parent gives its edits.
+struct AnsweredSelectionColors {
+    COLORREF band;
+    COLORREF text;
+};
 
 // A shown top-level window that counts the notifications its edit children send, and helpers
 // that drive an edit through injected input, as a user would.
@@ -26,6 +33,8 @@ protected:
     static void ClearNotifications();
     // The parent's reaction to each notification, after counting it (for example destroying the edit).
     static void ReactWith(std::function<void(HWND from, WORD code)> react);
+    // The parent answers WM_CTLCOLORSELECTION with these colours; nothing leaves it unanswered.
+    static void AnswerSelectionWith(std::optional<AnsweredSelectionColors> colors);
 
     void Type(const std::string& text);
     void Press(unsigned key);

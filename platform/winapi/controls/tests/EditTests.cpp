@@ -1,8 +1,12 @@
 #include "EditFixture.h"
 
 #include "platform/winapi/user/Clipboard.h"
+#include "tests/support/windows/HeadlessWindows.h"
 
 #include <cstring>
+#include <map>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -28,6 +32,19 @@ std::string Line(HWND edit, int line)
     std::memcpy(buffer, &size, sizeof size);
     const auto count = SendMessageA(edit, EM_GETLINE, static_cast<WPARAM>(line), reinterpret_cast<LPARAM>(buffer));
     return std::string(buffer, static_cast<std::size_t>(count));
+}
+
+// How many pixels of each colour the edit's client area shows.
+std::map<std::uint32_t, int> ShownColours(HeadlessDisplay& display, HWND edit)
+{
+    PumpMessages();
+    RECT client{};
+    (void)GetClientRect(edit, &client);
+    std::map<std::uint32_t, int> counts;
+    for (int y = 0; y < client.bottom; ++y)
+        for (int x = 0; x < client.right; ++x)
+            ++counts[ShownPixel(display, edit, {x, y})];
+    return counts;
 }
 
 TEST_F(EditTest, TypingReportsEachChangeAndSetTextOnlyForSingleLine)
@@ -393,6 +410,56 @@ TEST_F(EditTest, TheCaretAtTheStartStandsClearOfTheFirstGlyph)
         EXPECT_LT(caret.x, ink) << text << ": caret at " << caret.x << ", first ink at " << ink;
         (void)DestroyWindow(edit);
     }
+}
+
+// The parent may give the chosen text colours of its own; unanswered, the system's highlight
+// stays. Either way the text outside the selection keeps the window's text colour.
+TEST_F(EditTest, TheSelectionIsDrawnInTheColoursTheParentAnswers)
+{
+    struct Row {
+        const char* name;
+        DWORD style;
+        std::string text;
+        DWORD start, end;
+        bool scrolled, textOutside;
+    };
+    const std::string longLine = "a line far too long to be shown whole in this box, chosen at its end";
+    const auto longEnd = static_cast<DWORD>(longLine.size());
+    // clang-format off
+    const Row rows[] = {
+        {"plain",         ES_AUTOHSCROLL,               "chosen and not",            0,            6,       false, true},
+        {"scrolled",      ES_AUTOHSCROLL,               longLine,                    longEnd - 10, longEnd, true,  true},
+        {"multi-line",    ES_MULTILINE,                 "first line\r\nsecond line", 6,            18,      false, true},
+        {"password",      ES_AUTOHSCROLL | ES_PASSWORD, "secret",                    0,            6,       false, false},
+        {"right-aligned", ES_AUTOHSCROLL | ES_RIGHT,    "chosen and not",            0,            6,       false, true},
+    };
+    // clang-format on
+    const AnsweredSelectionColors own{RGB(0x30, 0xC0, 0xF0), RGB(0x60, 0x10, 0x20)};
+    const std::uint32_t systemBand = Rgb(GetSysColor(COLOR_HIGHLIGHT));
+    for (const Row& row : rows)
+        for (const std::optional<AnsweredSelectionColors> answer :
+             {std::optional<AnsweredSelectionColors>{}, std::optional{own}}) {
+            SCOPED_TRACE(std::string(row.name) + (answer ? ", answered" : ", unanswered"));
+            AnswerSelectionWith(answer);
+            const HWND edit = MakeEdit(row.style | ES_NOHIDESEL, row.text.c_str(), {10, 10, 210, 50});
+            (void)SendMessageA(edit, EM_SETSEL, row.start, row.end);
+            (void)SetFocus(m_main); // no caret among the pixels counted
+            if (row.scrolled) {
+                ASSERT_LT(GET_X_LPARAM(SendMessageA(edit, EM_POSFROMCHAR, 0, 0)), 0) << "the start is out of view";
+            }
+            std::map<std::uint32_t, int> shown = ShownColours(*m_display, edit);
+            const std::uint32_t band = answer ? Rgb(answer->band) : systemBand;
+            const std::uint32_t text = answer ? Rgb(answer->text) : Rgb(GetSysColor(COLOR_HIGHLIGHTTEXT));
+            EXPECT_GT(shown[band], 100);
+            EXPECT_GT(shown[text], 0);
+            if (answer) {
+                EXPECT_EQ(shown[systemBand], 0);
+            }
+            if (row.textOutside) {
+                EXPECT_GT(shown[Rgb(GetSysColor(COLOR_WINDOWTEXT))], 0);
+            }
+            (void)DestroyWindow(edit);
+        }
 }
 
 } // namespace
