@@ -271,7 +271,8 @@ void TWinSkinForm::DrawCaptionText(HDC dc, const RECT& caption)
 {
     TSkinElements& skin = m_data->Elements();
     TDataSkinTitle& title = skin.Title();
-    const std::u16string text = ToWideText("  " + WindowText() + " ");
+    // No blanks around the title: the skin's text shift and its title picture's margins space it.
+    const std::u16string text = ToWideText(WindowText());
     const SelectionGuard font(dc, m_captionFont.Get());
     const int oldMode = SetBkMode(dc, TRANSPARENT);
     (void)SetTextColor(dc, CaptionTextColour(skin, m_active));
@@ -286,7 +287,9 @@ void TWinSkinForm::DrawCaptionText(HDC dc, const RECT& caption)
     if (m_rightToLeft || title.TextAlignment == 2)
         offset = free - title.RightWidth;
     else if (title.TextAlignment == 0)
-        offset = title.LeftWidth;
+        // The shift counts from the window's left edge, as the icon button's place does: the title
+        // starts right after the icon, at the skin's gap.
+        offset = title.LeftWidth - caption.left;
     else if (title.TextAlignment == 1)
         offset = free / 2;
     if (m_borderKind == bkDialog && title.TextAlignment == 0)

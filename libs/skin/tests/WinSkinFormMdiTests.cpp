@@ -317,6 +317,36 @@ TEST_F(WinSkinFormMdiTest, ADocumentsTitleIsCutOnlyWhereItWouldReachTheButtons)
     EXPECT_GE(textOf(narrow).right, shown.right);
 }
 
+// The title starts right after the icon, at the skin's gap, not a word's width further on.
+TEST_F(WinSkinFormMdiTest, ADocumentsTitleStartsRightAfterItsIcon)
+{
+    ShowFrame();
+    TSkinElements& skin = m_data->Elements();
+    const auto icon = std::find_if(skin.SysButtons().begin(), skin.SysButtons().end(),
+                                   [](const auto& button) { return button->Action == 3; });
+    ASSERT_NE(icon, skin.SysButtons().end());
+    const int iconRight = (*icon)->XCoord + GetSystemMetrics(SM_CXSMICON);
+    const int gap = skin.Title().LeftWidth - iconRight;
+    ASSERT_GE(gap, 0);
+    const HWND document = Open("Document 12");
+    const RECT text = SkinManager()->FindFormSkinner(document)->CaptionTextRect();
+    RECT frame{};
+    RECT shown{};
+    (void)GetWindowRect(m_frame, &frame);
+    (void)GetWindowRect(document, &shown);
+    const int width = shown.right - shown.left;
+    int firstInk = width;
+    for (int x = iconRight; x < width && firstInk == width; ++x)
+        for (int y = text.top; y < text.bottom && firstInk == width; ++y) {
+            const auto pixel = m_display->WindowPixel(reinterpret_cast<WindowId>(m_frame), shown.left - frame.left + x,
+                                                      shown.top - frame.top + y);
+            if (pixel && (*pixel & 0xFFFFFFu) == 0xFFFFFFu)
+                firstInk = x;
+        }
+    EXPECT_GE(firstInk, iconRight + gap);
+    EXPECT_LE(firstInk, iconRight + gap + 2) << "the first letter of the title";
+}
+
 // Documents opened one after another before any of them has started its skin (as a program opens
 // them at its start) hear of losing the activation while still unstarted, and may be opened before
 // the frame shows and is activated, before the frame's skin has started: either way only the
