@@ -26,7 +26,8 @@ int Frames(int count) { return std::max(count, 1); }
 
 // A button's two visibility codes, each true when the window's state asks for the button.
 struct TVisibilityFacts {
-    bool maximized, active, sysMenu, minimizeBox, maximizeBox, dialogBorder, dialogClass;
+    bool maximized; // or minimised: either way the window offers Restore, not Maximise
+    bool active, sysMenu, minimizeBox, maximizeBox, dialogBorder, dialogClass;
     bool mdiButtons; // an MDI frame with a skinned bar whose active document is maximised
 };
 
@@ -315,8 +316,9 @@ void TWinSkinForm::DrawCaptionText(HDC dc, const RECT& caption)
 
 void TWinSkinForm::UpdateButtonVisibility(TWinSysButton& button) const
 {
-    const TVisibilityFacts facts{m_windowState == wsMaximized, m_active, m_hasSysMenu,     m_hasMinimize, m_hasMaximize,
-                                 m_borderKind == bkDialog,     m_dialog, ShowsMdiButtons()};
+    const bool minimized = m_windowState == wsMinimized;
+    const TVisibilityFacts facts{m_windowState != wsNormal, m_active, m_hasSysMenu,     m_hasMinimize, m_hasMaximize,
+                                 m_borderKind == bkDialog,  m_dialog, ShowsMdiButtons()};
     const TDataSkinSysButton& e = button.Element;
     bool visible = FirstCode(e.Visibility, facts, m_window, e.Action) && SecondCode(e.Visibility1, facts);
     button.Enabled = true;
@@ -328,6 +330,8 @@ void TWinSkinForm::UpdateButtonVisibility(TWinSysButton& button) const
         button.Enabled = m_hasMaximize && m_hasSysMenu;
         break;
     case 2:
+        // A minimised window's strip offers Restore and Close, as the standard one does.
+        visible = visible && !minimized;
         button.Enabled = m_hasMinimize && m_hasSysMenu;
         break;
     case 3:
@@ -552,7 +556,7 @@ void TWinSkinForm::DoButtonAction(TWinSysButton& button)
         if (!button.Enabled)
             break;
         ForgetHotObject();
-        m_windowState = m_windowState == wsMaximized ? wsNormal : wsMaximized;
+        m_windowState = m_windowState == wsNormal ? wsMaximized : wsNormal;
         Post(m_window, m_windowState == wsMaximized ? SC_MAXIMIZE : SC_RESTORE);
         if (TSkinManage* manager = SkinManager(); manager && m_mdiKind == mkChild && m_windowState == wsMaximized)
             manager->SetMDIMaximised(true);

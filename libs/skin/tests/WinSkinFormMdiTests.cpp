@@ -292,6 +292,40 @@ TEST_F(WinSkinFormMdiTest, AMinimisedDocumentKeepsTheSkinnedCaption)
                                          std::filesystem::path(MODEM_TEST_PICTURES) / "skinned-mdi-minimised.png"));
 }
 
+// Its strip offers Restore and Close, as the standard one does, and Restore brings it back, also
+// when it was maximised before.
+TEST_F(WinSkinFormMdiTest, AMinimisedDocumentOffersRestoreAndClose)
+{
+    ShowFrame();
+    (void)Open("One");
+    const HWND two = Open("Two");
+    for (const int before : {SW_SHOWNORMAL, SW_SHOWMAXIMIZED}) {
+        SCOPED_TRACE(before == SW_SHOWNORMAL ? "from normal" : "from maximised");
+        (void)ShowWindow(two, before);
+        (void)SendMessageA(two, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+        Pump();
+        ASSERT_TRUE(IsIconic(two));
+        // Within the frame, whose client is not made to follow the skin's frame here.
+        ASSERT_TRUE(SetWindowPos(two, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE));
+        TWinSkinForm* skinner = SkinManager()->FindFormSkinner(two);
+        skinner->PaintFrame();
+        std::vector<std::string> shown;
+        const TWinSysButton* restore = nullptr;
+        for (const auto& button : skinner->Buttons())
+            if (button->Visible && !IsRectEmpty(&button->Rect)) {
+                shown.push_back(button->Element.Name);
+                if (button->Element.Action == 1)
+                    restore = button.get();
+            }
+        EXPECT_EQ(shown, (std::vector<std::string>{"BUTTON.ICON", "BUTTON.CLOSE", "BUTTON.RESTORE"}));
+        ASSERT_NE(restore, nullptr);
+        ClickCaptionButton(two, *restore);
+        Advance(1000); // the next click is no double click
+        EXPECT_FALSE(IsIconic(two));
+        EXPECT_EQ(IsZoomed(two) != FALSE, before == SW_SHOWMAXIMIZED);
+    }
+}
+
 // A title is cut only where it would run into the caption's buttons: a narrow document shows the
 // whole of a short title, as a wide one does.
 TEST_F(WinSkinFormMdiTest, ADocumentsTitleIsCutOnlyWhereItWouldReachTheButtons)
