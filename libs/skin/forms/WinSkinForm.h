@@ -195,7 +195,6 @@ private:
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam);
     bool TopLevelMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
     bool FrameMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
-    [[nodiscard]] bool ShownAsMinimisedBar(UINT msg) const;
     void ControlWndProc(TMessage& message);
     LRESULT CallOld(UINT msg, WPARAM wParam, LPARAM lParam);
     void Release();
