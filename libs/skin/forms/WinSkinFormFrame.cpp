@@ -208,7 +208,8 @@ void TWinSkinForm::PaintFrame(HDC given)
         if (m_menuHeight > 0) {
             const RECT strip{m_left, m_top, width - m_right, m_top + m_menuHeight};
             if (m_menuBar) {
-                m_menuBar->Paint(dc, strip, m_active);
+                m_menuBar->Paint(dc, strip, m_active, PlaceMdiIcon(strip));
+                DrawMdiIcon(dc);
                 DrawMdiButtons(dc);
             } else
                 (void)FillRect(dc, &strip, m_data->Elements().ButtonFaceBrush());
@@ -437,6 +438,8 @@ TNCObject* TWinSkinForm::ObjectAt(POINT frame) const
     for (const auto& button : m_buttons)
         if (button->Visible && button->Element.Action >= 0 && PtInRect(&button->Rect, frame))
             return button.get();
+    if (m_mdiIcon.Visible && PtInRect(&m_mdiIcon.Rect, frame))
+        return const_cast<TNCObject*>(&m_mdiIcon);
     return m_menuBar ? m_menuBar->ButtonAt(frame) : nullptr;
 }
 
@@ -500,6 +503,8 @@ LRESULT TWinSkinForm::NcButtonDown(WPARAM wParam, LPARAM lParam)
         object->Press();
         if (m_menuBar && m_menuBar->Owns(object))
             (void)OpenMenuButton(static_cast<TMenuBtn*>(object));
+        else if (object == &m_mdiIcon)
+            ShowMdiChildMenu();
         return 0;
     }
     if (m_windowState == wsMaximized && m_active && wParam == HTCAPTION)

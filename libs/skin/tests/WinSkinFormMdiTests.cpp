@@ -230,6 +230,55 @@ TEST_F(WinSkinFormMdiTest, AMaximisedDocumentsButtonsOnTheSkinnedBarActOnIt)
     EXPECT_TRUE(IsIconic(one));
 }
 
+// The maximised document's icon leads the skinned bar, before the frame's menus, and opens the
+// document's system menu, whose commands go to the document.
+TEST_F(WinSkinFormMdiTest, AMaximisedDocumentsIconOnTheSkinnedBarOpensItsSystemMenu)
+{
+    ShowFrame();
+    (void)Open("One");
+    const HWND two = Open("Two");
+    (void)SendMessageA(two, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(LoadIconA(nullptr, IDI_APPLICATION)));
+    const auto firstButton = [&] { return FrameSkinner()->MenuBar()->Buttons().front()->Rect; };
+    const auto shownAt = [&](int x, int y) {
+        return *m_display->WindowPixel(reinterpret_cast<WindowId>(m_frame), x, y) & 0xFFFFFFu;
+    };
+    // The bar's start as it is without a maximised document.
+    FrameSkinner()->PaintFrame();
+    const RECT plain = firstButton();
+    const int middle = (plain.top + plain.bottom) / 2;
+    std::vector<std::uint32_t> before;
+    for (int y = plain.top; y < plain.bottom; ++y)
+        for (int x = 0; x < plain.left; ++x)
+            before.push_back(shownAt(x, y));
+
+    (void)SendMessageA(g_client, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(two), 0);
+    Pump();
+    FrameSkinner()->PaintFrame();
+    EXPECT_GE(firstButton().left, plain.left + GetSystemMetrics(SM_CXSMICON)) << "the icon comes first";
+    std::vector<int> ink; // the columns where the icon shows
+    std::size_t i = 0;
+    for (int y = plain.top; y < plain.bottom; ++y)
+        for (int x = 0; x < plain.left; ++x, ++i)
+            if (shownAt(x, y) != before[i])
+                ink.push_back(x);
+    std::sort(ink.begin(), ink.end());
+    ASSERT_GE(ink.size(), 10u) << "the icon where the bar's face was";
+    EXPECT_TRUE(m_display->SaveWindowPng(reinterpret_cast<WindowId>(m_frame),
+                                         std::filesystem::path(MODEM_TEST_PICTURES) / "skinned-mdi-maximised.png"));
+
+    // A click on it; in the system menu it opens, Down comes to the first command, Restore.
+    const POINT icon{(ink.front() + ink.back()) / 2, middle};
+    const auto id = reinterpret_cast<WindowId>(m_frame);
+    m_display->InjectMouseMove(id, icon);
+    m_display->InjectMouseButton(id, icon, MouseButton::Left, true);
+    m_display->InjectMouseButton(id, icon, MouseButton::Left, false);
+    m_display->InjectKeyPress(id, VK_DOWN);
+    m_display->InjectKeyPress(id, VK_RETURN);
+    Pump();
+    EXPECT_FALSE(IsZoomed(two));
+    EXPECT_TRUE(IsWindow(two));
+}
+
 TEST_F(WinSkinFormMdiTest, TilingClearsTheMaximisedStateAndANewFrameMenuRebuildsTheBar)
 {
     ShowFrame();
