@@ -153,7 +153,8 @@ std::vector<std::unique_ptr<TDataSkinSysButton>> StandardCaptionButtons()
 void PlaceStandardCaptionText(TDataSkinTitle& title)
 {
     title.TextAlignment = 0;
-    title.LeftWidth = FrameWidth() + ButtonGap + IconSize;
+    // From the window's left edge: past the icon, and a gap.
+    title.LeftWidth = FrameWidth() + ButtonGap + IconSize + ButtonGap;
     title.TopHeight = 0;
     title.RightWidth = FrameWidth() + 2 * ButtonGap + 3 * ButtonSize().cx + ButtonGap;
 }

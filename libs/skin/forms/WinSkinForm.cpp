@@ -344,20 +344,9 @@ LRESULT TWinSkinForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
     if ((!m_child || m_mdiKind == mkChild) && TopLevelMessage(msg, wParam, lParam, result))
         return result;
     // A maximised document wears the standard frame, hidden outside the MDI client.
-    if (m_lifecycle != NotStarted && !ShownAsMinimisedBar(msg) && !IsMaximisedMdiChild() &&
-        FrameMessage(msg, wParam, lParam, result))
+    if (m_lifecycle != NotStarted && !IsMaximisedMdiChild() && FrameMessage(msg, wParam, lParam, result))
         return result;
     return CallOld(msg, wParam, lParam);
-}
-
-// Minimised where no window manager keeps its icon, the window is the window system's small
-// caption bar: its frame, its painting and its clicks are the window system's, not the skin's. A
-// minimised document stays the skin's: its caption bar is drawn and clicked through the skin.
-bool TWinSkinForm::ShownAsMinimisedBar(UINT msg) const
-{
-    const bool nonClient = (msg >= WM_NCCALCSIZE && msg <= WM_NCACTIVATE) ||
-                           (msg >= WM_NCMOUSEMOVE && msg <= WM_NCMBUTTONDBLCLK);
-    return nonClient && m_mdiKind != mkChild && IsIconic(m_window);
 }
 
 bool TWinSkinForm::TopLevelMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result)

@@ -195,7 +195,6 @@ private:
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam);
     bool TopLevelMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
     bool FrameMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
-    [[nodiscard]] bool ShownAsMinimisedBar(UINT msg) const;
     void ControlWndProc(TMessage& message);
     LRESULT CallOld(UINT msg, WPARAM wParam, LPARAM lParam);
     void Release();
@@ -224,6 +223,12 @@ private:
     [[nodiscard]] bool ShowsMdiButtons() const;
     // The Visibility 100 caption buttons (a maximised document's) on the menu bar.
     void DrawMdiButtons(HDC dc);
+    // A maximised document's icon at the start of the frame's menu bar (the way to its system
+    // menu): placed in the bar strip, it returns the room it takes there (0 when there is none).
+    int PlaceMdiIcon(const RECT& strip);
+    void DrawMdiIcon(HDC dc);
+    // The maximised document's system menu under its icon; the command chosen goes to it.
+    void ShowMdiChildMenu();
     // A system command to the frame's active document.
     void MdiChildCommand(WPARAM command);
     static LRESULT MdiClientProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR skinner);
@@ -347,6 +352,9 @@ private:
     std::vector<std::pair<HMENU, UINT>> m_ownerDrawn;
     // Weak references to it (the menu bar's tracking state) expire when the skinner is freed.
     std::shared_ptr<TWinSkinForm*> m_self = std::make_shared<TWinSkinForm*>(this);
+    // The maximised document's icon on the menu bar, visible while there is one.
+    TNCObject m_mdiIcon{*this};
+    TBitmap m_mdiIconBitmap;
     // Not owned: each is cleared the moment what it names is freed.
     TNCObject* m_hot = nullptr;
     TSkinControl* m_hovered = nullptr;

@@ -26,7 +26,8 @@ int Frames(int count) { return std::max(count, 1); }
 
 // A button's two visibility codes, each true when the window's state asks for the button.
 struct TVisibilityFacts {
-    bool maximized, active, sysMenu, minimizeBox, maximizeBox, dialogBorder, dialogClass;
+    bool maximized; // or minimised: either way the window offers Restore, not Maximise
+    bool active, sysMenu, minimizeBox, maximizeBox, dialogBorder, dialogClass;
     bool mdiButtons; // an MDI frame with a skinned bar whose active document is maximised
 };
 
@@ -207,7 +208,8 @@ void TWinSkinForm::PaintFrame(HDC given)
         if (m_menuHeight > 0) {
             const RECT strip{m_left, m_top, width - m_right, m_top + m_menuHeight};
             if (m_menuBar) {
-                m_menuBar->Paint(dc, strip, m_active);
+                m_menuBar->Paint(dc, strip, m_active, PlaceMdiIcon(strip));
+                DrawMdiIcon(dc);
                 DrawMdiButtons(dc);
             } else
                 (void)FillRect(dc, &strip, m_data->Elements().ButtonFaceBrush());
@@ -271,7 +273,8 @@ void TWinSkinForm::DrawCaptionText(HDC dc, const RECT& caption)
 {
     TSkinElements& skin = m_data->Elements();
     TDataSkinTitle& title = skin.Title();
-    const std::u16string text = ToWideText("  " + WindowText() + " ");
+    // No blanks around the title: the skin's text shift and its title picture's margins space it.
+    const std::u16string text = ToWideText(WindowText());
     const SelectionGuard font(dc, m_captionFont.Get());
     const int oldMode = SetBkMode(dc, TRANSPARENT);
     (void)SetTextColor(dc, CaptionTextColour(skin, m_active));
@@ -286,7 +289,9 @@ void TWinSkinForm::DrawCaptionText(HDC dc, const RECT& caption)
     if (m_rightToLeft || title.TextAlignment == 2)
         offset = free - title.RightWidth;
     else if (title.TextAlignment == 0)
-        offset = title.LeftWidth;
+        // The shift counts from the window's left edge, as the icon button's place does: the title
+        // starts right after the icon, at the skin's gap.
+        offset = title.LeftWidth - caption.left;
     else if (title.TextAlignment == 1)
         offset = free / 2;
     if (m_borderKind == bkDialog && title.TextAlignment == 0)
@@ -312,8 +317,9 @@ void TWinSkinForm::DrawCaptionText(HDC dc, const RECT& caption)
 
 void TWinSkinForm::UpdateButtonVisibility(TWinSysButton& button) const
 {
-    const TVisibilityFacts facts{m_windowState == wsMaximized, m_active, m_hasSysMenu,     m_hasMinimize, m_hasMaximize,
-                                 m_borderKind == bkDialog,     m_dialog, ShowsMdiButtons()};
+    const bool minimized = m_windowState == wsMinimized;
+    const TVisibilityFacts facts{m_windowState != wsNormal, m_active, m_hasSysMenu,     m_hasMinimize, m_hasMaximize,
+                                 m_borderKind == bkDialog,  m_dialog, ShowsMdiButtons()};
     const TDataSkinSysButton& e = button.Element;
     bool visible = FirstCode(e.Visibility, facts, m_window, e.Action) && SecondCode(e.Visibility1, facts);
     button.Enabled = true;
@@ -325,6 +331,8 @@ void TWinSkinForm::UpdateButtonVisibility(TWinSysButton& button) const
         button.Enabled = m_hasMaximize && m_hasSysMenu;
         break;
     case 2:
+        // A minimised window's strip offers Restore and Close, as the standard one does.
+        visible = visible && !minimized;
         button.Enabled = m_hasMinimize && m_hasSysMenu;
         break;
     case 3:
@@ -430,6 +438,8 @@ TNCObject* TWinSkinForm::ObjectAt(POINT frame) const
     for (const auto& button : m_buttons)
         if (button->Visible && button->Element.Action >= 0 && PtInRect(&button->Rect, frame))
             return button.get();
+    if (m_mdiIcon.Visible && PtInRect(&m_mdiIcon.Rect, frame))
+        return const_cast<TNCObject*>(&m_mdiIcon);
     return m_menuBar ? m_menuBar->ButtonAt(frame) : nullptr;
 }
 
@@ -493,6 +503,8 @@ LRESULT TWinSkinForm::NcButtonDown(WPARAM wParam, LPARAM lParam)
         object->Press();
         if (m_menuBar && m_menuBar->Owns(object))
             (void)OpenMenuButton(static_cast<TMenuBtn*>(object));
+        else if (object == &m_mdiIcon)
+            ShowMdiChildMenu();
         return 0;
     }
     if (m_windowState == wsMaximized && m_active && wParam == HTCAPTION)
@@ -549,7 +561,7 @@ void TWinSkinForm::DoButtonAction(TWinSysButton& button)
         if (!button.Enabled)
             break;
         ForgetHotObject();
-        m_windowState = m_windowState == wsMaximized ? wsNormal : wsMaximized;
+        m_windowState = m_windowState == wsNormal ? wsMaximized : wsNormal;
         Post(m_window, m_windowState == wsMaximized ? SC_MAXIMIZE : SC_RESTORE);
         if (TSkinManage* manager = SkinManager(); manager && m_mdiKind == mkChild && m_windowState == wsMaximized)
             manager->SetMDIMaximised(true);

@@ -1,6 +1,7 @@
 #include "libs/skin/SkinManage.h"
 #include "libs/skin/data/SkinData.h"
 #include "libs/skin/drawing/SkinDraw.h"
+#include "libs/skin/drawing/SkinRoutines.h"
 #include "libs/skin/forms/WinSkinForm.h"
 #include "libs/skin/forms/WinSkinMenuBar.h"
 
@@ -113,6 +114,46 @@ void TWinSkinForm::DrawMdiButtons(HDC dc)
     }
     if (TSkinManage* manager = SkinManager(); manager && !manager->MDIMaximised())
         manager->SetMDIMaximised(true);
+}
+
+int TWinSkinForm::PlaceMdiIcon(const RECT& strip)
+{
+    m_mdiIcon.Visible = ShowsMdiButtons();
+    if (!m_mdiIcon.Visible) {
+        m_mdiIcon.Rect = RECT{};
+        return 0;
+    }
+    const auto child = reinterpret_cast<HWND>(SendMessageA(m_mdiClient, WM_MDIGETACTIVE, 0, 0));
+    PaintSmallIcon(m_mdiIconBitmap, WindowSmallIcon(child));
+    const int width = m_mdiIconBitmap.Width(), height = m_mdiIconBitmap.Height();
+    constexpr int Gap = 2;
+    const int margin = MenuBarLeftMargin() + Gap;
+    const int left = m_rightToLeft ? strip.right - margin - width : strip.left + margin;
+    const int top = strip.top + (strip.bottom - strip.top - height) / 2;
+    m_mdiIcon.Rect = RECT{left, top, left + width, top + height};
+    return width + 2 * Gap;
+}
+
+void TWinSkinForm::DrawMdiIcon(HDC dc)
+{
+    if (m_mdiIcon.Visible)
+        DrawTransparent(dc, m_mdiIcon.Rect, m_mdiIconBitmap, SkinKeyColour);
+}
+
+// The document's own skinner shows it, as its caption's icon would: skinned, with the commands the
+// document's state allows, each sent to the document.
+void TWinSkinForm::ShowMdiChildMenu()
+{
+    const auto child = reinterpret_cast<HWND>(SendMessageA(m_mdiClient, WM_MDIGETACTIVE, 0, 0));
+    TSkinManage* manager = SkinManager();
+    TWinSkinForm* document = manager && child ? manager->FindFormSkinner(child) : nullptr;
+    RECT window{};
+    (void)GetWindowRect(m_window, &window);
+    const RECT icon = m_mdiIcon.Rect;
+    if (m_hot == &m_mdiIcon)
+        m_mdiIcon.Leave();
+    if (document)
+        document->ShowSystemMenu(POINT{window.left + icon.left, window.top + icon.bottom});
 }
 
 void TWinSkinForm::MdiChildCommand(WPARAM command)

@@ -169,7 +169,7 @@ void TWinSkinMenu::Layout(const RECT& bar, int start)
     }
 }
 
-void TWinSkinMenu::Paint(HDC dc, const RECT& bar, bool active)
+void TWinSkinMenu::Paint(HDC dc, const RECT& bar, bool active, int leading)
 {
     m_bar = bar;
     const int width = bar.right - bar.left, height = bar.bottom - bar.top;
@@ -179,7 +179,7 @@ void TWinSkinMenu::Paint(HDC dc, const RECT& bar, bool active)
     const HDC back = m_background.Canvas()->Handle();
     int start = PlainStart;
     PaintBackground(back, RECT{0, 0, width, height}, active, start);
-    Layout(bar, start);
+    Layout(bar, start + leading);
 
     TBitmap work;
     work.SetPixelFormat(pf24bit);

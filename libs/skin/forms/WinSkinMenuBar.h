@@ -50,8 +50,9 @@ public:
     bool Build(TMainMenu* mainMenu, HMENU menu, TMainMenuLookup lookup = EveryItem);
     // The window gets its own menu back.
     void Restore();
-    // The bar into `dc` at `bar` (frame coordinates); buttons are laid out on the way.
-    void Paint(HDC dc, const RECT& bar, bool active);
+    // The bar into `dc` at `bar` (frame coordinates); buttons are laid out on the way, `leading`
+    // pixels further along than the bar's own start (room for a maximised document's icon).
+    void Paint(HDC dc, const RECT& bar, bool active, int leading);
     // Draws one button's face (frame in the pressed and hot states, caption) at `rect` of `dc`.
     void DrawButtonFace(HDC dc, const TMenuBtn& button, const RECT& rect) const;
     // The background of the bar where `button` lies, as last painted, into `dc` at `rect`.

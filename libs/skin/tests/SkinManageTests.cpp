@@ -159,7 +159,7 @@ TEST_F(SkinManageTest, MessageBoxesAreSkinnedByTheDialogSkinData)
         RECT title{};
         {
             const SelectionGuard selected(dc, font.Get());
-            (void)DrawTextA(dc, "  Confirm ", -1, &title, DT_CALCRECT | DT_SINGLELINE);
+            (void)DrawTextA(dc, "Confirm", -1, &title, DT_CALCRECT | DT_SINGLELINE);
         }
         (void)ReleaseDC(nullptr, dc);
         EXPECT_EQ(skinner->CaptionTextRect().right - skinner->CaptionTextRect().left, title.right);

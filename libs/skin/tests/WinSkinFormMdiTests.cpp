@@ -230,6 +230,55 @@ TEST_F(WinSkinFormMdiTest, AMaximisedDocumentsButtonsOnTheSkinnedBarActOnIt)
     EXPECT_TRUE(IsIconic(one));
 }
 
+// The maximised document's icon leads the skinned bar, before the frame's menus, and opens the
+// document's system menu, whose commands go to the document.
+TEST_F(WinSkinFormMdiTest, AMaximisedDocumentsIconOnTheSkinnedBarOpensItsSystemMenu)
+{
+    ShowFrame();
+    (void)Open("One");
+    const HWND two = Open("Two");
+    (void)SendMessageA(two, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(LoadIconA(nullptr, IDI_APPLICATION)));
+    const auto firstButton = [&] { return FrameSkinner()->MenuBar()->Buttons().front()->Rect; };
+    const auto shownAt = [&](int x, int y) {
+        return *m_display->WindowPixel(reinterpret_cast<WindowId>(m_frame), x, y) & 0xFFFFFFu;
+    };
+    // The bar's start as it is without a maximised document.
+    FrameSkinner()->PaintFrame();
+    const RECT plain = firstButton();
+    const int middle = (plain.top + plain.bottom) / 2;
+    std::vector<std::uint32_t> before;
+    for (int y = plain.top; y < plain.bottom; ++y)
+        for (int x = 0; x < plain.left; ++x)
+            before.push_back(shownAt(x, y));
+
+    (void)SendMessageA(g_client, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(two), 0);
+    Pump();
+    FrameSkinner()->PaintFrame();
+    EXPECT_GE(firstButton().left, plain.left + GetSystemMetrics(SM_CXSMICON)) << "the icon comes first";
+    std::vector<int> ink; // the columns where the icon shows
+    std::size_t i = 0;
+    for (int y = plain.top; y < plain.bottom; ++y)
+        for (int x = 0; x < plain.left; ++x, ++i)
+            if (shownAt(x, y) != before[i])
+                ink.push_back(x);
+    std::sort(ink.begin(), ink.end());
+    ASSERT_GE(ink.size(), 10u) << "the icon where the bar's face was";
+    EXPECT_TRUE(m_display->SaveWindowPng(reinterpret_cast<WindowId>(m_frame),
+                                         std::filesystem::path(MODEM_TEST_PICTURES) / "skinned-mdi-maximised.png"));
+
+    // A click on it; in the system menu it opens, Down comes to the first command, Restore.
+    const POINT icon{(ink.front() + ink.back()) / 2, middle};
+    const auto id = reinterpret_cast<WindowId>(m_frame);
+    m_display->InjectMouseMove(id, icon);
+    m_display->InjectMouseButton(id, icon, MouseButton::Left, true);
+    m_display->InjectMouseButton(id, icon, MouseButton::Left, false);
+    m_display->InjectKeyPress(id, VK_DOWN);
+    m_display->InjectKeyPress(id, VK_RETURN);
+    Pump();
+    EXPECT_FALSE(IsZoomed(two));
+    EXPECT_TRUE(IsWindow(two));
+}
+
 TEST_F(WinSkinFormMdiTest, TilingClearsTheMaximisedStateAndANewFrameMenuRebuildsTheBar)
 {
     ShowFrame();
@@ -292,6 +341,40 @@ TEST_F(WinSkinFormMdiTest, AMinimisedDocumentKeepsTheSkinnedCaption)
                                          std::filesystem::path(MODEM_TEST_PICTURES) / "skinned-mdi-minimised.png"));
 }
 
+// Its strip offers Restore and Close, as the standard one does, and Restore brings it back, also
+// when it was maximised before.
+TEST_F(WinSkinFormMdiTest, AMinimisedDocumentOffersRestoreAndClose)
+{
+    ShowFrame();
+    (void)Open("One");
+    const HWND two = Open("Two");
+    for (const int before : {SW_SHOWNORMAL, SW_SHOWMAXIMIZED}) {
+        SCOPED_TRACE(before == SW_SHOWNORMAL ? "from normal" : "from maximised");
+        (void)ShowWindow(two, before);
+        (void)SendMessageA(two, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+        Pump();
+        ASSERT_TRUE(IsIconic(two));
+        // Within the frame, whose client is not made to follow the skin's frame here.
+        ASSERT_TRUE(SetWindowPos(two, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE));
+        TWinSkinForm* skinner = SkinManager()->FindFormSkinner(two);
+        skinner->PaintFrame();
+        std::vector<std::string> shown;
+        const TWinSysButton* restore = nullptr;
+        for (const auto& button : skinner->Buttons())
+            if (button->Visible && !IsRectEmpty(&button->Rect)) {
+                shown.push_back(button->Element.Name);
+                if (button->Element.Action == 1)
+                    restore = button.get();
+            }
+        EXPECT_EQ(shown, (std::vector<std::string>{"BUTTON.ICON", "BUTTON.CLOSE", "BUTTON.RESTORE"}));
+        ASSERT_NE(restore, nullptr);
+        ClickCaptionButton(two, *restore);
+        Advance(1000); // the next click is no double click
+        EXPECT_FALSE(IsIconic(two));
+        EXPECT_EQ(IsZoomed(two) != FALSE, before == SW_SHOWMAXIMIZED);
+    }
+}
+
 // A title is cut only where it would run into the caption's buttons: a narrow document shows the
 // whole of a short title, as a wide one does.
 TEST_F(WinSkinFormMdiTest, ADocumentsTitleIsCutOnlyWhereItWouldReachTheButtons)
@@ -315,6 +398,36 @@ TEST_F(WinSkinFormMdiTest, ADocumentsTitleIsCutOnlyWhereItWouldReachTheButtons)
             buttons = std::min(buttons, static_cast<int>(button->Rect.left));
     EXPECT_LE(textOf(narrow).right, buttons) << "cut before the buttons";
     EXPECT_GE(textOf(narrow).right, shown.right);
+}
+
+// The title starts right after the icon, at the skin's gap, not a word's width further on.
+TEST_F(WinSkinFormMdiTest, ADocumentsTitleStartsRightAfterItsIcon)
+{
+    ShowFrame();
+    TSkinElements& skin = m_data->Elements();
+    const auto icon = std::find_if(skin.SysButtons().begin(), skin.SysButtons().end(),
+                                   [](const auto& button) { return button->Action == 3; });
+    ASSERT_NE(icon, skin.SysButtons().end());
+    const int iconRight = (*icon)->XCoord + GetSystemMetrics(SM_CXSMICON);
+    const int gap = skin.Title().LeftWidth - iconRight;
+    ASSERT_GE(gap, 0);
+    const HWND document = Open("Document 12");
+    const RECT text = SkinManager()->FindFormSkinner(document)->CaptionTextRect();
+    RECT frame{};
+    RECT shown{};
+    (void)GetWindowRect(m_frame, &frame);
+    (void)GetWindowRect(document, &shown);
+    const int width = shown.right - shown.left;
+    int firstInk = width;
+    for (int x = iconRight; x < width && firstInk == width; ++x)
+        for (int y = text.top; y < text.bottom && firstInk == width; ++y) {
+            const auto pixel = m_display->WindowPixel(reinterpret_cast<WindowId>(m_frame), shown.left - frame.left + x,
+                                                      shown.top - frame.top + y);
+            if (pixel && (*pixel & 0xFFFFFFu) == 0xFFFFFFu)
+                firstInk = x;
+        }
+    EXPECT_GE(firstInk, iconRight + gap);
+    EXPECT_LE(firstInk, iconRight + gap + 2) << "the first letter of the title";
 }
 
 // Documents opened one after another before any of them has started its skin (as a program opens

@@ -166,18 +166,22 @@ TEST_F(WinSkinFormTest, TheMinimiseButtonMinimisesTheWindow)
     Button(minimise, false);
     EXPECT_TRUE(IsIconic(Window()));
 
-    // With no window manager to keep its icon (the headless screen has none), the window is the
-    // window system's small caption bar at the bottom left, not the skin's frame. A click on it
-    // brings the window back at its place and size.
+    // With no window manager to keep its icon (the headless screen has none), the window is a
+    // small caption bar at the bottom left, drawn by the skin as its restored caption is. A click
+    // on it brings the window back at its place and size.
     Pump();
     RECT bar{};
     (void)GetWindowRect(Window(), &bar);
     EXPECT_EQ(bar.left, 0);
     EXPECT_EQ(bar.bottom, m_display->WorkArea().bottom);
     EXPECT_EQ(bar.right - bar.left, GetSystemMetrics(SM_CXMINIMIZED));
-    const COLORREF caption = GetSysColor(COLOR_INACTIVECAPTION);
-    EXPECT_EQ(m_display->ScreenPixel(bar.left + 3, bar.top + 3) & 0xFFFFFFu,
-              static_cast<std::uint32_t>(GetRValue(caption) << 16 | GetGValue(caption) << 8 | GetBValue(caption)));
+    int skinned = 0;
+    for (int x = bar.left; x < bar.right; ++x) {
+        const std::uint32_t shown = m_display->ScreenPixel(x, bar.top + 12) & 0xFFFFFFu;
+        skinned += shown == CaptionActiveRow12 || shown == CaptionInactiveRow12;
+    }
+    EXPECT_GT(skinned, 20) << "the skin's caption";
+    EXPECT_TRUE(m_display->SaveScreenPng(std::filesystem::path(MODEM_TEST_PICTURES) / "skinned-minimised-bare.png"));
     Button({60, 12}, true);
     Button({60, 12}, false);
     EXPECT_FALSE(IsIconic(Window()));

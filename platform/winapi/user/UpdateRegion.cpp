@@ -149,6 +149,28 @@ std::optional<Region> AreaOf(const RECT* rect, HRGN rgn)
     return std::nullopt;
 }
 
+// A child gone down the z-order: the siblings now above it show again where they overlap it, their
+// frames included. Those that were above it already only paint what they show anyway.
+void RepaintSiblingsAbove(const detail::Window& window)
+{
+    const auto parent = detail::FindWindowObject(window.parent);
+    if (!parent)
+        return;
+    const std::vector<HWND> siblings = parent->children;
+    for (HWND hwnd : siblings) {
+        if (hwnd == window.handle)
+            break;
+        const auto sibling = detail::FindWindowObject(hwnd);
+        if (!sibling)
+            continue;
+        // Both rectangles are in the parent's client coordinates.
+        const Region overlap = detail::Offset(detail::Intersect(Region(window.windowRect), Region(sibling->windowRect)),
+                                              -sibling->clientRect.left, -sibling->clientRect.top);
+        if (!overlap.IsEmpty())
+            ApplyRedraw(*sibling, overlap, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    }
+}
+
 } // namespace
 
 namespace winapi_user::detail {
@@ -185,6 +207,8 @@ void RepaintAfterPositionChange(Window& window, const RECT& oldWindowRect, bool 
                          (flags & SWP_FRAMECHANGED);
     if (visible && changed)
         ApplyRedraw(window, std::nullopt, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    if (visible && wasVisible && restacked)
+        RepaintSiblingsAbove(window);
     // What the window uncovered in its parent.
     const bool uncovered = wasVisible && (!visible || moved || sized);
     if (topLevel || !uncovered)

@@ -1,6 +1,7 @@
 #include "PaintFixture.h"
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -170,6 +171,35 @@ TEST_F(PaintTest, HidingAChildRepaintsTheSiblingsItCoveredWhereverItsParentLies)
     EXPECT_EQ(Shown(top, 20 + 30, 30 + 55), Rgb(GREEN));
     EXPECT_NE(Shown(top, 20 + 10, 30 + 55), Rgb(BLUE)) << "the frame is drawn again too";
     EXPECT_EQ(Shown(top, 20 + 80, 30 + 20), Rgb(RED));
+}
+
+TEST_F(PaintTest, AChildSentDownTheZOrderShowsTheSiblingsNowAboveIt)
+{
+    constexpr COLORREF YELLOW = RGB(200, 200, 0);
+    struct Case {
+        const char* what;
+        int insertAfter; // HWND_BOTTOM, or the index of the sibling it goes under
+        COLORREF overRight, overBelow;
+    };
+    // The first child overlaps the second on its right and the third below.
+    for (const Case& test : {Case{"to the bottom", -1, GREEN, YELLOW}, Case{"under the second", 1, GREEN, BLUE}}) {
+        const HWND parent = Top(WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, {0, 0, 100, 100}, RED);
+        const std::array children{Child(parent, WS_VISIBLE | WS_CLIPSIBLINGS, {10, 10, 60, 60}, BLUE),
+                                  Child(parent, WS_VISIBLE | WS_CLIPSIBLINGS, {40, 10, 90, 60}, GREEN),
+                                  Child(parent, WS_VISIBLE | WS_CLIPSIBLINGS, {10, 40, 60, 90}, YELLOW)};
+        for (const HWND child : children)
+            (void)SetWindowPos(child, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        Pump();
+        ASSERT_EQ(Shown(parent, 50, 20), Rgb(BLUE)) << test.what;
+        ASSERT_EQ(Shown(parent, 20, 50), Rgb(BLUE)) << test.what;
+
+        const HWND after = test.insertAfter < 0 ? HWND_BOTTOM : children[test.insertAfter];
+        ASSERT_TRUE(SetWindowPos(children[0], after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE));
+        Pump();
+        EXPECT_EQ(Shown(parent, 50, 20), Rgb(test.overRight)) << test.what;
+        EXPECT_EQ(Shown(parent, 20, 50), Rgb(test.overBelow)) << test.what;
+        EXPECT_EQ(Shown(parent, 20, 20), Rgb(BLUE)) << test.what;
+    }
 }
 
 TEST_F(PaintTest, ScrollWindowExMovesPixelsAndInvalidatesTheUncoveredStrip)
