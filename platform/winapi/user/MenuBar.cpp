@@ -45,7 +45,9 @@ void Prune()
     });
 }
 
-HMENU BuildSystemMenu()
+// A document of an MDI client closes with Ctrl+F4 and has Next (Ctrl+F6) to go to the following
+// document.
+HMENU BuildSystemMenu(bool mdiDocument)
 {
     const HMENU menu = CreatePopupMenu();
     (void)AppendMenuA(menu, MF_STRING, SC_RESTORE, "&Restore");
@@ -54,7 +56,11 @@ HMENU BuildSystemMenu()
     (void)AppendMenuA(menu, MF_STRING, SC_MINIMIZE, "Mi&nimize");
     (void)AppendMenuA(menu, MF_STRING, SC_MAXIMIZE, "Ma&ximize");
     (void)AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
-    (void)AppendMenuA(menu, MF_STRING | MF_DEFAULT, SC_CLOSE, "&Close\tAlt+F4");
+    (void)AppendMenuA(menu, MF_STRING | MF_DEFAULT, SC_CLOSE, mdiDocument ? "&Close\tCtrl+F4" : "&Close\tAlt+F4");
+    if (mdiDocument) {
+        (void)AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+        (void)AppendMenuA(menu, MF_STRING, SC_NEXTWINDOW, "Nex&t\tCtrl+F6");
+    }
     return menu;
 }
 
@@ -309,8 +315,9 @@ HMENU GetSystemMenu(HWND hWnd, BOOL bRevert)
     }
     if (it != systemMenus.end() && IsMenu(it->second))
         return it->second;
-    const HMENU menu = detail::BuildSystemMenu();
-    if (const auto window = detail::FindWindowObject(hWnd)) {
+    const auto window = detail::FindWindowObject(hWnd);
+    const HMENU menu = detail::BuildSystemMenu(window && (window->exStyle & WS_EX_MDICHILD));
+    if (window) {
         detail::UpdateSystemMenu(menu, *window);
         if (window->windowClass->style & CS_NOCLOSE)
             (void)EnableMenuItem(menu, static_cast<UINT>(SC_CLOSE), MF_BYCOMMAND | MF_GRAYED);
