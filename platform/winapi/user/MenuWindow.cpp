@@ -1,5 +1,7 @@
 #include "platform/winapi/gdi/Gdi.h"
+#include "platform/winapi/user/DisplayLink.h"
 #include "platform/winapi/user/Menus.h"
+#include "platform/winapi/user/MessageQueue.h"
 #include "platform/winapi/user/Window.h"
 
 #include <algorithm>
@@ -11,8 +13,10 @@ namespace detail = winapi_user::detail;
 // The pop-up menu window ("#32768") and the modal loop that drives it. The loop owns the thread
 // while it runs: it reads every message, lets the WH_MSGFILTER hooks see it (MSGF_MENU), takes
 // the keyboard whatever window it was meant for, takes the mouse through the capture of the first
-// pop-up, and dispatches everything else (timers, paint, posted messages) as usual. The pop-ups
-// never take the activation, so the owner stays the active window throughout.
+// pop-up (and the display's pointer, so that a click on another program or the desktop reaches
+// it too), and dispatches everything else (timers, paint, posted messages) as usual. The pop-ups
+// never take the activation, so the owner stays the active window throughout; the program losing
+// the activation ends the menu (EndMenu).
 
 namespace winapi_user::detail {
 
@@ -39,6 +43,12 @@ public:
 
     UINT Run(HMENU menu, POINT at);
     void Cancel() { m_done = true; }
+    // Cancel from outside the loop's own handling: the loop may be waiting for a message.
+    void Dismiss()
+    {
+        Cancel();
+        (void)PostMessageA(m_owner, WM_NULL, 0, 0);
+    }
     void Key(UINT message, WPARAM key);
     [[nodiscard]] const Level* LevelOf(HWND window) const;
     [[nodiscard]] const Level* LevelOf(HMENU menu) const;
@@ -53,6 +63,7 @@ private:
     void Activate(std::size_t depth, int index);
     void Mnemonic(char letter);
     void Mouse(const MSG& msg);
+    void ClickOutside(const MSG& msg, POINT screen);
     [[nodiscard]] bool IsChoosingButton(UINT message) const;
     [[nodiscard]] bool OwnsCapture() const;
     [[nodiscard]] const MenuItem* HotItem(std::size_t depth) const;
@@ -153,7 +164,7 @@ LRESULT MenuWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_CANCELMODE:
         if (t_activeLoop)
-            t_activeLoop->Cancel();
+            t_activeLoop->Dismiss();
         return 0;
     default:
         return DefWindowProcA(hwnd, message, wParam, lParam);
@@ -169,6 +180,11 @@ bool IsNavigationKey(WPARAM key)
 }
 
 bool IsMouse(UINT message) { return message >= WM_MOUSEFIRST && message <= WM_MOUSELAST; }
+
+bool IsDoubleClick(UINT message)
+{
+    return message == WM_LBUTTONDBLCLK || message == WM_RBUTTONDBLCLK || message == WM_MBUTTONDBLCLK;
+}
 
 // Where a pop-up may lie along one axis: where it is asked to open, and the two places it turns
 // to when that would pass the far edge (`back`: ending where its anchor begins) or the near edge
@@ -508,7 +524,7 @@ void MenuLoop::Mouse(const MSG& msg)
     }
     if (!depth) {
         if (buttonDown)
-            Cancel(); // a click outside every pop-up ends the menu and is not passed on
+            ClickOutside(msg, screen);
         return;
     }
     if (index < 0 || m_levels[*depth].layout.items.empty())
@@ -532,6 +548,20 @@ void MenuLoop::Mouse(const MSG& msg)
     }
 }
 
+// A click outside every pop-up ends the menu and is not lost: once the capture is given up, it
+// goes to the window under it, as if no menu had been open. Only a click on the bar item whose
+// drop-down this is just closes it.
+void MenuLoop::ClickOutside(const MSG& msg, POINT screen)
+{
+    Cancel();
+    if (m_bar && m_bar->itemAt && m_bar->itemAt(screen) == m_bar->current)
+        return;
+    const UINT press = IsDoubleClick(msg.message) ? msg.message - (WM_LBUTTONDBLCLK - WM_LBUTTONDOWN) : msg.message;
+    InputMessage click{MSG{msg.hwnd, press, msg.wParam, 0, msg.time, screen}, {}};
+    click.route = InputRoute::Mouse;
+    CurrentQueue()->PutFirst({std::move(click)});
+}
+
 HWND MenuLoop::KeyWindow() const
 {
     // A window activated meanwhile (a box a handler opened) has the keys.
@@ -552,6 +582,7 @@ UINT MenuLoop::Run(HMENU menu, POINT at)
         if (m_bar && m_bar->byKeyboard)
             MoveHot(1);
         (void)SetCapture(m_levels.front().window);
+        Display().GrabPointer(WindowIdOf(m_levels.front().window));
     }
     MSG msg{};
     while (!m_done && IsWindow(m_owner) && OwnsCapture()) {
@@ -582,6 +613,8 @@ UINT MenuLoop::Run(HMENU menu, POINT at)
 
 void MenuLoop::Finish()
 {
+    if (!m_levels.empty())
+        Display().ReleasePointer();
     if (OwnsCapture())
         (void)ReleaseCapture();
     (void)SendMessageA(m_owner, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
@@ -627,7 +660,7 @@ BOOL EndMenu()
 {
     if (!detail::t_activeLoop)
         return FALSE;
-    detail::t_activeLoop->Cancel();
+    detail::t_activeLoop->Dismiss();
     return TRUE;
 }
 

@@ -122,6 +122,7 @@ struct Notification {
 std::vector<Notification> g_notes;
 std::vector<DRAWITEMSTRUCT> g_drawn;
 std::vector<MEASUREITEMSTRUCT> g_measured;
+std::vector<POINT> g_presses;   // the owner's WM_LBUTTONDOWN, in client coordinates
 std::function<void()> g_inLoop; // run once, at the first message the menu loop reads
 
 bool IsMenuNotification(UINT message)
@@ -135,6 +136,8 @@ LRESULT OwnerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (IsMenuNotification(message))
         g_notes.push_back({message, wParam, lParam});
+    if (message == WM_LBUTTONDOWN)
+        g_presses.push_back(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
     if (message == WM_MEASUREITEM) {
         auto* mis = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
         g_measured.push_back(*mis);
@@ -248,6 +251,7 @@ protected:
         g_notes.clear();
         g_drawn.clear();
         g_measured.clear();
+        g_presses.clear();
     }
 
     void TearDown() override
@@ -427,6 +431,39 @@ TEST_F(MenuLoopTest, AClickOutsideOrEndMenuCancels)
     EXPECT_EQ(Track(TPM_RETURNCMD, [] { EXPECT_TRUE(EndMenu()); }), 0);
     EXPECT_EQ(Track(TPM_RETURNCMD, [] { (void)SendMessageA(FindWindowA("#32768", nullptr), WM_CANCELMODE, 0, 0); }), 0);
     EXPECT_FALSE(EndMenu()) << "no menu is open";
+}
+
+// The menu holds the display's pointer, so that a click on the desktop or on another program
+// reaches it and ends it; and it ends when the program loses the activation.
+TEST_F(MenuLoopTest, TheMenuHoldsThePointerAndEndsWhenTheProgramIsDeactivated)
+{
+    HWND popup = nullptr;
+    WindowId grabbed = 0;
+    EXPECT_EQ(Track(TPM_RETURNCMD,
+                    [&] {
+                        popup = FindWindowA("#32768", nullptr);
+                        grabbed = m_display->PointerGrabWindow();
+                        DisplayEvent lost;
+                        lost.kind = DisplayEvent::Kind::FocusLost;
+                        lost.window = Id(m_owner);
+                        m_display->InjectEvent(lost);
+                    }),
+              0);
+    EXPECT_EQ(grabbed, Id(popup));
+    EXPECT_EQ(m_display->PointerGrabWindow(), 0U) << "given back when the menu ends";
+    EXPECT_FALSE(IsWindow(popup));
+}
+
+TEST_F(MenuLoopTest, AClickOutsideThatEndsTheMenuStillReachesTheWindowUnderIt)
+{
+    POINT target{300, 200};
+    POINT screen = target;
+    (void)ClientToScreen(m_owner, &screen);
+    EXPECT_EQ(Track(TPM_RETURNCMD, [&] { ClickAt(screen); }), 0);
+    Pump();
+    ASSERT_EQ(g_presses.size(), 1U);
+    EXPECT_EQ(g_presses[0].x, target.x);
+    EXPECT_EQ(g_presses[0].y, target.y);
 }
 
 TEST_F(MenuLoopTest, OwnerDrawnItemsAreMeasuredAndDrawnWithTheirState)
@@ -829,6 +866,15 @@ TEST_F(MenuBarTest, AClickOpensTheDropDownUnderItsItemAndItsChoiceIsACommand)
     Pump();
     EXPECT_TRUE(Opened().empty());
     EXPECT_EQ(Commands(), std::vector<UINT>{ABOUT}) << "an item without a drop-down is a command at once";
+}
+
+TEST_F(MenuBarTest, AClickOnTheOpenItemClosesItsDropDownWithoutOpeningItAgain)
+{
+    ClickAt(Centre(BarItem(0)));
+    ClickAt(Centre(BarItem(0)));
+    Keys({{VK_ESCAPE, ""}, {VK_ESCAPE, ""}}); // close a drop-down opened again by mistake
+    Pump();
+    EXPECT_EQ(Opened(), std::vector<HMENU>{m_menu});
 }
 
 TEST_F(MenuBarTest, KeyboardEntersTheBarAndArrowsWalkAlongIt)
