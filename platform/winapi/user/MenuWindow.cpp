@@ -69,6 +69,7 @@ private:
     [[nodiscard]] const MenuItem* HotItem(std::size_t depth) const;
     void Finish();
     void LeaveForBarItem(int index, bool byKeyboard);
+    void BackToBar();
 
     HWND m_owner;
     UINT m_flags;
@@ -462,6 +463,8 @@ void MenuLoop::Key(UINT message, WPARAM key)
     case VK_ESCAPE:
         if (m_levels.size() > 1)
             CloseAbove(m_levels.size() - 1);
+        else if (m_bar)
+            BackToBar();
         else
             Cancel();
         break;
@@ -485,7 +488,14 @@ void MenuLoop::LeaveForBarItem(int index, bool byKeyboard)
     if (index == m_bar->current)
         return;
     m_bar->next = index;
-    m_bar->byKeyboard = byKeyboard;
+    m_bar->entry = byKeyboard ? BarEntry::Keyboard : BarEntry::Mouse;
+    Cancel();
+}
+
+void MenuLoop::BackToBar()
+{
+    m_bar->next = m_bar->current;
+    m_bar->entry = BarEntry::Highlight;
     Cancel();
 }
 
@@ -579,7 +589,7 @@ UINT MenuLoop::Run(HMENU menu, POINT at)
     (void)SendMessageA(m_owner, WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
     Open(menu, at, nullptr);
     if (!m_levels.empty()) {
-        if (m_bar && m_bar->byKeyboard)
+        if (m_bar && m_bar->entry == BarEntry::Keyboard)
             MoveHot(1);
         (void)SetCapture(m_levels.front().window);
         Display().GrabPointer(WindowIdOf(m_levels.front().window));
@@ -659,7 +669,7 @@ BOOL TrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, int, HWND hWnd, cons
 BOOL EndMenu()
 {
     if (!detail::t_activeLoop)
-        return FALSE;
+        return detail::LeaveMenuBar() ? TRUE : FALSE;
     detail::t_activeLoop->Dismiss();
     return TRUE;
 }
