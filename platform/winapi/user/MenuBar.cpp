@@ -114,6 +114,12 @@ void ShowBarHot(HWND hwnd, int item)
     (void)DrawMenuBar(hwnd);
 }
 
+void ShowKeysOnBar(HWND hwnd, int item)
+{
+    ShowBarHot(hwnd, item);
+    t_barHot.keysOnBar = true;
+}
+
 bool HasDropDown(HMENU bar, int index)
 {
     const auto ref = LocateItem(bar, static_cast<UINT>(index), true);
@@ -221,8 +227,7 @@ std::optional<BarStep> KeyOnBar(HWND hwnd, int& item, const MSG& msg)
     case VK_LEFT:
     case VK_RIGHT:
         item = NeighbourOnBar(hwnd, item, msg.wParam == VK_LEFT ? -1 : 1);
-        ShowBarHot(hwnd, item);
-        t_barHot.keysOnBar = true;
+        ShowKeysOnBar(hwnd, item);
         return std::nullopt;
     case VK_UP:
     case VK_DOWN:
@@ -244,8 +249,7 @@ std::optional<BarStep> KeyOnBar(HWND hwnd, int& item, const MSG& msg)
 // item opens it, a click elsewhere leaves the bar and is passed on.
 BarStep KeysOnBar(HWND hwnd, int item)
 {
-    ShowBarHot(hwnd, item);
-    t_barHot.keysOnBar = true;
+    ShowKeysOnBar(hwnd, item);
     MSG msg{};
     while (!t_barHot.left && GetActiveWindow() == hwnd) {
         const BOOL got = GetMessageA(&msg, nullptr, 0, 0);

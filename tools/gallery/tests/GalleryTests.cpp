@@ -687,7 +687,9 @@ TEST_P(GalleryOnXTest, TheMenuSwitchesPagesAndExits)
         std::this_thread::sleep_for(50ms);
     ASSERT_TRUE(xdotool->WindowShown(gallery::tabs::CAPTION)) << ReadWholeFile(m_dir / "stderr.txt");
     EXPECT_FALSE(xdotool->WindowShown(gallery::CAPTION));
-    ASSERT_TRUE(xdotool->Key("F10") && xdotool->Key("x")) << ReadWholeFile(m_dir / "xdotool.txt");
+    // F10 highlights File on the bar, Down opens it.
+    ASSERT_TRUE(xdotool->Key("F10") && xdotool->Key("Down") && xdotool->Key("x"))
+        << ReadWholeFile(m_dir / "xdotool.txt");
     EXPECT_EQ(m_gallery->AwaitExit(), 0) << ReadWholeFile(m_dir / "stderr.txt");
 }
 
