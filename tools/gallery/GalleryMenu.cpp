@@ -133,7 +133,7 @@ void AddGalleryMenu(TForm& form, GalleryPage shown, bool open, ShowGalleryPage s
     timer->SetInterval(OPEN_DELAY_MS);
     timer->SetOnTimer(TNotifyEvent::FromFunction([timer, &form](TObject*) {
         timer->SetEnabled(false);
-        // As F10 does: the keyboard enters the menu bar, which opens its first drop-down.
-        (void)PostMessageA(form.Handle(), WM_SYSCOMMAND, SC_KEYMENU, 0);
+        // As Alt+F does: the keyboard opens the File drop-down.
+        (void)PostMessageA(form.Handle(), WM_SYSCOMMAND, SC_KEYMENU, 'f');
     }));
 }

@@ -144,8 +144,8 @@ void PositionChanged(detail::Window& window, const WINDOWPOS& pos)
 // Whether the last system key down was Alt itself (so that its release enters the menu bar).
 thread_local bool t_altAlone = false;
 
-// SC_KEYMENU: a blank opens the system menu; 0 (Alt or F10 alone) the first item of the menu bar;
-// a letter the bar item whose mnemonic it is.
+// SC_KEYMENU: a blank opens the system menu; 0 (Alt or F10 alone) highlights the menu bar's first
+// item; a letter opens the bar item whose mnemonic it is.
 void KeyMenu(HWND hwnd, LPARAM key)
 {
     if (key == ' ') {
@@ -154,8 +154,9 @@ void KeyMenu(HWND hwnd, LPARAM key)
     }
     if (!GetMenu(hwnd) || GetMenuItemCount(GetMenu(hwnd)) <= 0)
         return;
-    const int item = key == 0 ? 0 : detail::MenuBarMnemonic(hwnd, static_cast<char>(key));
-    if (item >= 0)
+    if (key == 0)
+        detail::EnterMenuBar(hwnd);
+    else if (const int item = detail::MenuBarMnemonic(hwnd, static_cast<char>(key)); item >= 0)
         detail::TrackMenuBar(hwnd, item, true);
 }
 

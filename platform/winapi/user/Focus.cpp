@@ -84,8 +84,10 @@ HWND Activate(HWND hwnd, bool byMouse)
         (void)SendMessageA(previous, WM_ACTIVATE, ActivateState(WA_INACTIVE, previous), reinterpret_cast<LPARAM>(hwnd));
     }
     (void)Exchange(&InputOwners::active, hwnd);
-    if (previous && !hwnd && IsWindow(previous))
+    if (previous && !hwnd && IsWindow(previous)) {
+        (void)EndMenu(); // another program's window was activated: an open menu closes
         SendActivateApp(previous, false, 0);
+    }
     if (!hwnd) {
         (void)SetFocus(nullptr);
         return previous;

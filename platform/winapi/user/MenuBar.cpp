@@ -3,13 +3,15 @@
 #include "platform/winapi/user/Window.h"
 
 #include <map>
+#include <optional>
 
 namespace detail = winapi_user::detail;
 
 // The menus a window has: its menu, shown as the menu bar under the caption, and its system menu,
 // which opens from the caption icon or Alt+Space. A drop-down of the bar opens by a click on the
-// bar, by Alt or F10 alone (the first item) or by Alt and an item's mnemonic; Left and Right, and
-// the mouse, move along the bar while a drop-down is open.
+// bar or by Alt and an item's mnemonic; Left and Right, and the mouse, move along the bar while a
+// drop-down is open. Alt or F10 alone only highlights the first item: the keyboard is then on the
+// bar, and Escape in a drop-down steps back there.
 
 namespace winapi_user::detail {
 
@@ -23,8 +25,16 @@ struct WindowMenus {
 struct BarHot {
     HWND window = nullptr;
     int item = -1;
+    bool keysOnBar = false; // highlighted with no drop-down open
+    bool left = false;      // EndMenu while the keyboard is on the bar
 };
 thread_local BarHot t_barHot;
+
+// What the bar does next: enter `item` (none: leave the bar).
+struct BarStep {
+    int item = -1;
+    BarEntry entry = BarEntry::Mouse;
+};
 
 WindowMenus& Menus()
 {
@@ -45,7 +55,9 @@ void Prune()
     });
 }
 
-HMENU BuildSystemMenu()
+// A document of an MDI client closes with Ctrl+F4 and has Next (Ctrl+F6) to go to the following
+// document.
+HMENU BuildSystemMenu(bool mdiDocument)
 {
     const HMENU menu = CreatePopupMenu();
     (void)AppendMenuA(menu, MF_STRING, SC_RESTORE, "&Restore");
@@ -54,7 +66,11 @@ HMENU BuildSystemMenu()
     (void)AppendMenuA(menu, MF_STRING, SC_MINIMIZE, "Mi&nimize");
     (void)AppendMenuA(menu, MF_STRING, SC_MAXIMIZE, "Ma&ximize");
     (void)AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
-    (void)AppendMenuA(menu, MF_STRING | MF_DEFAULT, SC_CLOSE, "&Close\tAlt+F4");
+    (void)AppendMenuA(menu, MF_STRING | MF_DEFAULT, SC_CLOSE, mdiDocument ? "&Close\tCtrl+F4" : "&Close\tAlt+F4");
+    if (mdiDocument) {
+        (void)AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+        (void)AppendMenuA(menu, MF_STRING, SC_NEXTWINDOW, "Nex&t\tCtrl+F6");
+    }
     return menu;
 }
 
@@ -98,6 +114,12 @@ void ShowBarHot(HWND hwnd, int item)
     (void)DrawMenuBar(hwnd);
 }
 
+void ShowKeysOnBar(HWND hwnd, int item)
+{
+    ShowBarHot(hwnd, item);
+    t_barHot.keysOnBar = true;
+}
+
 bool HasDropDown(HMENU bar, int index)
 {
     const auto ref = LocateItem(bar, static_cast<UINT>(index), true);
@@ -119,23 +141,23 @@ void PostCommand(HWND hwnd, UINT command)
     (void)PostMessageA(hwnd, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(command), 0), 0);
 }
 
-// Opens one bar item: a drop-down runs, a plain item posts its command. The bar item to open
-// next, or -1 when tracking ends; `byKeyboard` says how this one opens and then how the next does.
-int OpenBarItem(HWND hwnd, int index, bool& byKeyboard)
+// Opens one bar item: a drop-down runs, a plain item posts its command.
+BarStep OpenBarItem(HWND hwnd, BarStep step)
 {
     const auto window = FindOwnWindow(hwnd);
     if (!window)
-        return -1;
+        return {};
     const HMENU menu = window->menu;
+    const int index = step.item;
     const auto ref = LocateItem(menu, static_cast<UINT>(index), true);
     const std::vector<RECT> items = ScreenBarItems(*window);
     if (!ref || static_cast<std::size_t>(index) >= items.size() || ref->Item().IsGrayed())
-        return -1;
+        return {};
     const HMENU dropDown = ref->Item().subMenu;
     const UINT command = ref->Item().id;
     if (!dropDown) {
         PostCommand(hwnd, command);
-        return -1;
+        return {};
     }
     ShowBarHot(hwnd, index);
     const int count = static_cast<int>(items.size());
@@ -144,30 +166,148 @@ int OpenBarItem(HWND hwnd, int index, bool& byKeyboard)
                          const int item = MenuBarItemAt(hwnd, at);
                          return item >= 0 && HasDropDown(menu, item) ? item : -1;
                      },
-                     byKeyboard};
+                     step.entry};
     const RECT& item = items[static_cast<std::size_t>(index)];
     const auto chosen = RunMenuLoop(dropDown, TPM_LEFTBUTTON, POINT{item.left, item.bottom}, hwnd, false, &link);
     if (chosen && *chosen) {
         PostCommand(hwnd, *chosen);
-        return -1;
+        return {};
     }
-    byKeyboard = link.byKeyboard;
-    return link.next;
+    return BarStep{link.next, link.entry};
+}
+
+// The nearest enabled bar item from `from` in direction `step`, wrapping.
+int NeighbourOnBar(HWND hwnd, int from, int step)
+{
+    const int count = GetMenuItemCount(GetMenu(hwnd));
+    for (int index = (from + step + count) % count; index != from; index = (index + step + count) % count)
+        if (!(GetMenuState(GetMenu(hwnd), static_cast<UINT>(index), MF_BYPOSITION) & MF_GRAYED))
+            return index;
+    return from;
+}
+
+bool IsButtonPress(UINT message)
+{
+    switch (message) {
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDBLCLK:
+    case WM_NCLBUTTONDOWN:
+    case WM_NCRBUTTONDOWN:
+    case WM_NCMBUTTONDOWN:
+    case WM_NCLBUTTONDBLCLK:
+    case WM_NCRBUTTONDBLCLK:
+    case WM_NCMBUTTONDBLCLK:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A key while the keyboard is on the bar at `item`: the step it asks for, or nothing when it
+// keeps the keyboard on the bar (`item` may have moved).
+std::optional<BarStep> KeyOnBar(HWND hwnd, int& item, const MSG& msg)
+{
+    if (msg.message == WM_CHAR || msg.message == WM_SYSCHAR) {
+        const int chosen = MenuBarMnemonic(hwnd, static_cast<char>(msg.wParam));
+        return chosen >= 0 ? std::optional(BarStep{chosen, BarEntry::Keyboard}) : std::nullopt;
+    }
+    if (msg.message == WM_KEYUP || msg.message == WM_SYSKEYUP) {
+        // Alt or F10 again leaves: on the key's release, which must not enter the bar anew.
+        if (msg.wParam == VK_MENU || msg.wParam == VK_F10)
+            return BarStep{};
+        return std::nullopt;
+    }
+    if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN)
+        return std::nullopt;
+    switch (msg.wParam) {
+    case VK_LEFT:
+    case VK_RIGHT:
+        item = NeighbourOnBar(hwnd, item, msg.wParam == VK_LEFT ? -1 : 1);
+        ShowKeysOnBar(hwnd, item);
+        return std::nullopt;
+    case VK_UP:
+    case VK_DOWN:
+        if (!HasDropDown(GetMenu(hwnd), item))
+            return std::nullopt;
+        return BarStep{item, BarEntry::Keyboard};
+    case VK_RETURN:
+        return BarStep{item, BarEntry::Keyboard};
+    case VK_ESCAPE:
+        return BarStep{};
+    default:
+        (void)TranslateMessage(&msg); // a mnemonic typed without Alt
+        return std::nullopt;
+    }
+}
+
+// The keyboard on the bar, `item` highlighted and no drop-down open. The loop reads every message
+// as the menu loop does: keys are the bar's whatever window they were meant for; a click on a bar
+// item opens it, a click elsewhere leaves the bar and is passed on.
+BarStep KeysOnBar(HWND hwnd, int item)
+{
+    ShowKeysOnBar(hwnd, item);
+    MSG msg{};
+    while (!t_barHot.left && GetActiveWindow() == hwnd) {
+        const BOOL got = GetMessageA(&msg, nullptr, 0, 0);
+        if (got <= 0) {
+            if (got == 0)
+                PostQuitMessage(static_cast<int>(msg.wParam)); // the outer loop must see WM_QUIT too
+            break;
+        }
+        if (CallMsgFilterA(&msg, MSGF_MENU))
+            continue;
+        if (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST) {
+            if (const auto step = KeyOnBar(hwnd, item, msg))
+                return *step;
+            continue;
+        }
+        if (IsButtonPress(msg.message)) {
+            const int clicked = msg.hwnd == hwnd ? MenuBarItemAt(hwnd, msg.pt) : -1;
+            if (clicked >= 0)
+                return BarStep{clicked, BarEntry::Mouse};
+            ShowBarHot(hwnd, -1);
+        }
+        (void)TranslateMessage(&msg);
+        (void)DispatchMessageA(&msg);
+        if (IsButtonPress(msg.message))
+            break;
+    }
+    return {};
+}
+
+void FollowBar(HWND hwnd, BarStep step)
+{
+    if (t_barHot.window)
+        return; // already tracking a bar
+    (void)SendMessageA(hwnd, WM_INITMENU, reinterpret_cast<WPARAM>(GetMenu(hwnd)), 0);
+    while (step.item >= 0 && IsWindow(hwnd))
+        step = step.entry == BarEntry::Highlight ? KeysOnBar(hwnd, step.item) : OpenBarItem(hwnd, step);
+    if (IsWindow(hwnd))
+        ShowBarHot(hwnd, -1);
+    else
+        t_barHot = BarHot{};
 }
 
 } // namespace
 
 void TrackMenuBar(HWND hwnd, int index, bool byKeyboard)
 {
-    if (t_barHot.window)
-        return; // already tracking a bar
-    (void)SendMessageA(hwnd, WM_INITMENU, reinterpret_cast<WPARAM>(GetMenu(hwnd)), 0);
-    for (int next = index; next >= 0 && IsWindow(hwnd);)
-        next = OpenBarItem(hwnd, next, byKeyboard);
-    if (IsWindow(hwnd))
-        ShowBarHot(hwnd, -1);
-    else
-        t_barHot = BarHot{};
+    FollowBar(hwnd, BarStep{index, byKeyboard ? BarEntry::Keyboard : BarEntry::Mouse});
+}
+
+void EnterMenuBar(HWND hwnd) { FollowBar(hwnd, BarStep{0, BarEntry::Highlight}); }
+
+bool LeaveMenuBar()
+{
+    if (!t_barHot.keysOnBar)
+        return false;
+    t_barHot.left = true;
+    (void)PostMessageA(t_barHot.window, WM_NULL, 0, 0); // the bar's loop may be waiting for a message
+    return true;
 }
 
 int MenuBarItemAt(HWND hwnd, POINT screen)
@@ -309,8 +449,9 @@ HMENU GetSystemMenu(HWND hWnd, BOOL bRevert)
     }
     if (it != systemMenus.end() && IsMenu(it->second))
         return it->second;
-    const HMENU menu = detail::BuildSystemMenu();
-    if (const auto window = detail::FindWindowObject(hWnd)) {
+    const auto window = detail::FindWindowObject(hWnd);
+    const HMENU menu = detail::BuildSystemMenu(window && (window->exStyle & WS_EX_MDICHILD));
+    if (window) {
         detail::UpdateSystemMenu(menu, *window);
         if (window->windowClass->style & CS_NOCLOSE)
             (void)EnableMenuItem(menu, static_cast<UINT>(SC_CLOSE), MF_BYCOMMAND | MF_GRAYED);

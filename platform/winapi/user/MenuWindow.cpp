@@ -1,5 +1,7 @@
 #include "platform/winapi/gdi/Gdi.h"
+#include "platform/winapi/user/DisplayLink.h"
 #include "platform/winapi/user/Menus.h"
+#include "platform/winapi/user/MessageQueue.h"
 #include "platform/winapi/user/Window.h"
 
 #include <algorithm>
@@ -11,8 +13,10 @@ namespace detail = winapi_user::detail;
 // The pop-up menu window ("#32768") and the modal loop that drives it. The loop owns the thread
 // while it runs: it reads every message, lets the WH_MSGFILTER hooks see it (MSGF_MENU), takes
 // the keyboard whatever window it was meant for, takes the mouse through the capture of the first
-// pop-up, and dispatches everything else (timers, paint, posted messages) as usual. The pop-ups
-// never take the activation, so the owner stays the active window throughout.
+// pop-up (and the display's pointer, so that a click on another program or the desktop reaches
+// it too), and dispatches everything else (timers, paint, posted messages) as usual. The pop-ups
+// never take the activation, so the owner stays the active window throughout; the program losing
+// the activation ends the menu (EndMenu).
 
 namespace winapi_user::detail {
 
@@ -39,6 +43,12 @@ public:
 
     UINT Run(HMENU menu, POINT at);
     void Cancel() { m_done = true; }
+    // Cancel from outside the loop's own handling: the loop may be waiting for a message.
+    void Dismiss()
+    {
+        Cancel();
+        (void)PostMessageA(m_owner, WM_NULL, 0, 0);
+    }
     void Key(UINT message, WPARAM key);
     [[nodiscard]] const Level* LevelOf(HWND window) const;
     [[nodiscard]] const Level* LevelOf(HMENU menu) const;
@@ -53,11 +63,13 @@ private:
     void Activate(std::size_t depth, int index);
     void Mnemonic(char letter);
     void Mouse(const MSG& msg);
+    void ClickOutside(const MSG& msg, POINT screen);
     [[nodiscard]] bool IsChoosingButton(UINT message) const;
     [[nodiscard]] bool OwnsCapture() const;
     [[nodiscard]] const MenuItem* HotItem(std::size_t depth) const;
     void Finish();
     void LeaveForBarItem(int index, bool byKeyboard);
+    void BackToBar();
 
     HWND m_owner;
     UINT m_flags;
@@ -153,7 +165,7 @@ LRESULT MenuWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_CANCELMODE:
         if (t_activeLoop)
-            t_activeLoop->Cancel();
+            t_activeLoop->Dismiss();
         return 0;
     default:
         return DefWindowProcA(hwnd, message, wParam, lParam);
@@ -169,6 +181,11 @@ bool IsNavigationKey(WPARAM key)
 }
 
 bool IsMouse(UINT message) { return message >= WM_MOUSEFIRST && message <= WM_MOUSELAST; }
+
+bool IsDoubleClick(UINT message)
+{
+    return message == WM_LBUTTONDBLCLK || message == WM_RBUTTONDBLCLK || message == WM_MBUTTONDBLCLK;
+}
 
 // Where a pop-up may lie along one axis: where it is asked to open, and the two places it turns
 // to when that would pass the far edge (`back`: ending where its anchor begins) or the near edge
@@ -446,6 +463,8 @@ void MenuLoop::Key(UINT message, WPARAM key)
     case VK_ESCAPE:
         if (m_levels.size() > 1)
             CloseAbove(m_levels.size() - 1);
+        else if (m_bar)
+            BackToBar();
         else
             Cancel();
         break;
@@ -469,7 +488,14 @@ void MenuLoop::LeaveForBarItem(int index, bool byKeyboard)
     if (index == m_bar->current)
         return;
     m_bar->next = index;
-    m_bar->byKeyboard = byKeyboard;
+    m_bar->entry = byKeyboard ? BarEntry::Keyboard : BarEntry::Mouse;
+    Cancel();
+}
+
+void MenuLoop::BackToBar()
+{
+    m_bar->next = m_bar->current;
+    m_bar->entry = BarEntry::Highlight;
     Cancel();
 }
 
@@ -508,7 +534,7 @@ void MenuLoop::Mouse(const MSG& msg)
     }
     if (!depth) {
         if (buttonDown)
-            Cancel(); // a click outside every pop-up ends the menu and is not passed on
+            ClickOutside(msg, screen);
         return;
     }
     if (index < 0 || m_levels[*depth].layout.items.empty())
@@ -532,6 +558,20 @@ void MenuLoop::Mouse(const MSG& msg)
     }
 }
 
+// A click outside every pop-up ends the menu and is not lost: once the capture is given up, it
+// goes to the window under it, as if no menu had been open. Only a click on the bar item whose
+// drop-down this is just closes it.
+void MenuLoop::ClickOutside(const MSG& msg, POINT screen)
+{
+    Cancel();
+    if (m_bar && m_bar->itemAt && m_bar->itemAt(screen) == m_bar->current)
+        return;
+    const UINT press = IsDoubleClick(msg.message) ? msg.message - (WM_LBUTTONDBLCLK - WM_LBUTTONDOWN) : msg.message;
+    InputMessage click{MSG{msg.hwnd, press, msg.wParam, 0, msg.time, screen}, {}};
+    click.route = InputRoute::Mouse;
+    CurrentQueue()->PutFirst({std::move(click)});
+}
+
 HWND MenuLoop::KeyWindow() const
 {
     // A window activated meanwhile (a box a handler opened) has the keys.
@@ -549,9 +589,10 @@ UINT MenuLoop::Run(HMENU menu, POINT at)
     (void)SendMessageA(m_owner, WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
     Open(menu, at, nullptr);
     if (!m_levels.empty()) {
-        if (m_bar && m_bar->byKeyboard)
+        if (m_bar && m_bar->entry == BarEntry::Keyboard)
             MoveHot(1);
         (void)SetCapture(m_levels.front().window);
+        Display().GrabPointer(WindowIdOf(m_levels.front().window));
     }
     MSG msg{};
     while (!m_done && IsWindow(m_owner) && OwnsCapture()) {
@@ -582,6 +623,8 @@ UINT MenuLoop::Run(HMENU menu, POINT at)
 
 void MenuLoop::Finish()
 {
+    if (!m_levels.empty())
+        Display().ReleasePointer();
     if (OwnsCapture())
         (void)ReleaseCapture();
     (void)SendMessageA(m_owner, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
@@ -626,8 +669,8 @@ BOOL TrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, int, HWND hWnd, cons
 BOOL EndMenu()
 {
     if (!detail::t_activeLoop)
-        return FALSE;
-    detail::t_activeLoop->Cancel();
+        return detail::LeaveMenuBar() ? TRUE : FALSE;
+    detail::t_activeLoop->Dismiss();
     return TRUE;
 }
 

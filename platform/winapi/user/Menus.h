@@ -61,14 +61,19 @@ void PaintMenuFrame(HDC dc, const RECT& windowRect);
 [[nodiscard]] std::vector<RECT> LayoutMenuBar(HMENU hmenu, const RECT& bar);
 void PaintMenuBar(HDC dc, HMENU hmenu, const RECT& bar, int hot);
 
+// How a bar item is entered: its drop-down opened by the mouse, or by the keyboard (starting with
+// its first item selected, as in Win32), or the item only highlighted, the keyboard then moving
+// along the bar with no drop-down open.
+enum class BarEntry { Mouse, Keyboard, Highlight };
+
 // A drop-down opened from the menu bar: Left and Right beyond the drop-down, and the mouse on
-// another bar item with a drop-down, end the loop and name the bar item to open next. A drop-down
-// the keyboard opens starts with its first item selected, as in Win32.
+// another bar item with a drop-down, end the loop and name the bar item to open next; Escape
+// steps back to the bar with this item highlighted.
 struct MenuBarLink {
     int current = 0;                  // the bar item whose drop-down runs
     int left = 0, right = 0;          // the neighbours with drop-downs, wrapping round the bar
     std::function<int(POINT)> itemAt; // the bar item with a drop-down under a screen point, or -1
-    bool byKeyboard = false;          // how this drop-down opened; set by the loop for the next
+    BarEntry entry = BarEntry::Mouse; // how this drop-down opened; set by the loop for the next
     int next = -1;                    // set by the loop
 };
 
@@ -87,6 +92,12 @@ void TrackSystemMenu(HWND hwnd);
 // For WM_NCLBUTTONDOWN on HTMENU and SC_KEYMENU: opens bar item `index` and follows the user along
 // the bar until a command is chosen (posted as WM_COMMAND) or the menu is left.
 void TrackMenuBar(HWND hwnd, int index, bool byKeyboard);
+// For SC_KEYMENU from F10 or Alt alone: highlights the first bar item without opening it; the
+// keyboard then moves along the bar (Left, Right), opens an item (Enter, Down, Up, its mnemonic)
+// or leaves the bar (Escape, Alt, F10, a click elsewhere, the program losing the activation).
+void EnterMenuBar(HWND hwnd);
+// EndMenu without a drop-down open: leaves the bar the keyboard is on; false when there is none.
+bool LeaveMenuBar();
 // The bar item under a screen point, or -1; the item whose mnemonic is `letter`, or -1.
 [[nodiscard]] int MenuBarItemAt(HWND hwnd, POINT screen);
 [[nodiscard]] int MenuBarMnemonic(HWND hwnd, char letter);

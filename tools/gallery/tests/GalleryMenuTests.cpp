@@ -97,8 +97,8 @@ struct Effect {
     bool onTop = false;
 };
 
-// Every item that acts, picked from the keyboard as a user would: F10 opens the File drop-down,
-// Right moves to the next one, the underlined letter picks.
+// Every item that acts, picked from the keyboard as a user would: F10 enters the bar on File,
+// Right moves to the next item, Down opens it, the underlined letter picks.
 TEST(GalleryMenuTest, EveryItemThatActsDoesWhatItSays)
 {
     HeadlessDisplay& display = SelectHeadlessDisplay();
@@ -110,15 +110,21 @@ TEST(GalleryMenuTest, EveryItemThatActsDoesWhatItSays)
         Keys keys;
         Effect expected;
     } cases[] = {
-        {"File > Exit", {{VK_F10, ""}, {'X', "x"}}, {true, {}, "", ""}},
-        {"File > Next page", {{VK_F10, ""}, {'N', "n"}}, {false, GalleryPage::Controls, "", ""}},
-        {"File > Stay on top", {{VK_F10, ""}, {'T', "t"}}, {false, {}, "", "", true}},
-        {"View > Tabs", {{VK_F10, ""}, {VK_RIGHT, ""}, {'T', "t"}}, {false, GalleryPage::Tabs, "", ""}},
-        {"View > Grid tools", {{VK_F10, ""}, {VK_RIGHT, ""}, {'G', "g"}}, {false, GalleryPage::GridTools, "", ""}},
-        {"View > Product controls", {{VK_F10, ""}, {VK_RIGHT, ""}, {'P', "p"}}, {false, GalleryPage::Controls, "", ""}},
-        {"View > Standard controls (shown)", {{VK_F10, ""}, {VK_RIGHT, ""}, {'S', "s"}}, {false, {}, "", ""}},
+        {"File > Exit", {{VK_F10, ""}, {VK_DOWN, ""}, {'X', "x"}}, {true, {}, "", ""}},
+        {"File > Next page", {{VK_F10, ""}, {VK_DOWN, ""}, {'N', "n"}}, {false, GalleryPage::Controls, "", ""}},
+        {"File > Stay on top", {{VK_F10, ""}, {VK_DOWN, ""}, {'T', "t"}}, {false, {}, "", "", true}},
+        {"View > Tabs", {{VK_F10, ""}, {VK_RIGHT, ""}, {VK_DOWN, ""}, {'T', "t"}}, {false, GalleryPage::Tabs, "", ""}},
+        {"View > Grid tools",
+         {{VK_F10, ""}, {VK_RIGHT, ""}, {VK_DOWN, ""}, {'G', "g"}},
+         {false, GalleryPage::GridTools, "", ""}},
+        {"View > Product controls",
+         {{VK_F10, ""}, {VK_RIGHT, ""}, {VK_DOWN, ""}, {'P', "p"}},
+         {false, GalleryPage::Controls, "", ""}},
+        {"View > Standard controls (shown)",
+         {{VK_F10, ""}, {VK_RIGHT, ""}, {VK_DOWN, ""}, {'S', "s"}},
+         {false, {}, "", ""}},
         {"Help > About",
-         {{VK_F10, ""}, {VK_RIGHT, ""}, {VK_RIGHT, ""}, {'A', "a"}},
+         {{VK_F10, ""}, {VK_RIGHT, ""}, {VK_RIGHT, ""}, {VK_DOWN, ""}, {'A', "a"}},
          {false, {}, "About Gallery", "Gallery"}},
     };
     for (const auto& c : cases) {

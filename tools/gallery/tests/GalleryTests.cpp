@@ -702,7 +702,9 @@ TEST_P(GalleryOnXTest, TheMenuSwitchesPagesAndExits)
     ASSERT_EQ(tabs.size(), 1u);
     EXPECT_EQ(tabs[0].left, standard[0].left);
     EXPECT_EQ(tabs[0].top, standard[0].top);
-    ASSERT_TRUE(xdotool->Key("F10") && xdotool->Key("x")) << ReadWholeFile(m_dir / "xdotool.txt");
+    // F10 highlights File on the bar, Down opens it.
+    ASSERT_TRUE(xdotool->Key("F10") && xdotool->Key("Down") && xdotool->Key("x"))
+        << ReadWholeFile(m_dir / "xdotool.txt");
     EXPECT_EQ(m_gallery->AwaitExit(), 0) << ReadWholeFile(m_dir / "stderr.txt");
 }
 

@@ -106,6 +106,18 @@ protected:
                shot.At(m_at.ChildCentre().x, m_at.ChildCentre().y) == Rgb(windemo::CHILD_COLOR);
     }
 
+    // The menu's items are text on the menu colour: dark pixels where the client area is plain.
+    [[nodiscard]] bool MenuShown(const Screenshot& shot) const
+    {
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 60; ++x) {
+                const POINT p = m_at.Client(windemo::MENU_POINT.x + x, windemo::MENU_POINT.y + y);
+                if (shot.At(p.x, p.y) == 0x000000)
+                    return true;
+            }
+        return false;
+    }
+
     [[nodiscard]] std::uint32_t CaptionStart(const Screenshot& shot) const
     {
         return shot.At(windemo::WINDOW_RECT.left + m_at.frame,
@@ -156,21 +168,33 @@ TEST_P(WinDemoOnXTest, ShowsCaptionClientAndChild)
 
 TEST_P(WinDemoOnXTest, PopupMenuOpensWhereAsked)
 {
-    // The menu's items are text on the menu colour: dark pixels where the client area is plain.
-    const auto menuShown = [&](const Screenshot& s) {
-        for (int y = 0; y < 40; ++y)
-            for (int x = 0; x < 60; ++x) {
-                const POINT p = m_at.Client(windemo::MENU_POINT.x + x, windemo::MENU_POINT.y + y);
-                if (s.At(p.x, p.y) == 0x000000)
-                    return ClientShown(s);
-            }
-        return false;
-    };
+    const auto menuShown = [&](const Screenshot& s) { return MenuShown(s) && ClientShown(s); };
     const Screenshot shot = AwaitScreen({"--menu"}, menuShown);
     ASSERT_TRUE(
         WritePngFile(std::filesystem::path(MODEM_TEST_PICTURES) / ("windemo-menu-" + DesktopName(GetParam()) + ".png"),
                      shot.width, shot.height, shot.pixels.data(), static_cast<std::ptrdiff_t>(shot.width) * 4));
     EXPECT_TRUE(menuShown(shot));
+}
+
+// A click on the desktop, outside the program, closes the open menu, as on Windows.
+TEST_P(WinDemoOnXTest, PopupMenuClosesOnAClickOutsideTheProgram)
+{
+    const auto xdotool = Xdotool::Find(m_server->Name(), m_dir / "xdotool.txt");
+    if (!xdotool)
+        GTEST_SKIP() << "xdotool is not installed (Debian package xdotool)";
+    const auto menuShown = [&](const Screenshot& s) { return MenuShown(s) && ClientShown(s); };
+    ASSERT_TRUE(menuShown(AwaitScreen({"--menu"}, menuShown)));
+    (void)AwaitStillScreen(m_server->Name(), menuShown, 200ms, PATIENCE);
+
+    const RECT& window = windemo::WINDOW_RECT;
+    ASSERT_TRUE(xdotool->Click(window.right + 20, window.bottom + 20)) << ReadWholeFile(m_dir / "xdotool.txt");
+    const auto closed = [&](const Screenshot& s) { return !MenuShown(s) && ClientShown(s); };
+    const Screenshot shot = AwaitStillScreen(m_server->Name(), closed, 200ms, PATIENCE);
+    ASSERT_TRUE(WritePngFile(std::filesystem::path(MODEM_TEST_PICTURES) /
+                                 ("windemo-menu-outside-" + DesktopName(GetParam()) + ".png"),
+                             shot.width, shot.height, shot.pixels.data(), static_cast<std::ptrdiff_t>(shot.width) * 4));
+    EXPECT_TRUE(closed(shot));
+    EXPECT_TRUE(m_demo->Running()) << ReadWholeFile(m_dir / "stderr.txt");
 }
 
 TEST_P(WinDemoOnXTest, MessageBoxTakesTheActiveCaption)

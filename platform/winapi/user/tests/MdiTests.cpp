@@ -212,6 +212,33 @@ TEST_F(Mdi, NextSendsTheActiveDocumentToTheBottomAndPreviousBringsTheBottomOneUp
     EXPECT_EQ(Active(), two) << "the document's system menu cycles too";
 }
 
+// A document's system menu names the document keys: Ctrl+F4 closes it and Next (Ctrl+F6) goes to
+// the following document; here Next is chosen from the frame's bar while the document is maximised.
+TEST_F(Mdi, ADocumentsSystemMenuClosesWithCtrlF4AndItsNextActivatesTheFollowingDocument)
+{
+    const HWND one = Open("One");
+    const HWND two = Open("Two");
+    (void)ShowWindow(two, SW_SHOWMAXIMIZED);
+    PumpMessages();
+    const HMENU document = GetSystemMenu(two, FALSE);
+    const int last = GetMenuItemCount(document) - 1;
+    EXPECT_EQ(ItemText(document, last - 2), "&Close\tCtrl+F4");
+    EXPECT_EQ(ItemText(document, last), "Nex&t\tCtrl+F6");
+    EXPECT_EQ(GetMenuItemID(document, last), SC_NEXTWINDOW);
+    const HMENU frame = GetSystemMenu(m_frame, FALSE);
+    EXPECT_EQ(ItemText(frame, GetMenuItemCount(frame) - 1), "&Close\tAlt+F4") << "a top-level window keeps Alt+F4";
+
+    RECT icon{}, outer{};
+    ASSERT_TRUE(GetMenuItemRect(m_frame, m_menu, 0, &icon));
+    (void)GetWindowRect(m_frame, &outer);
+    m_display->InjectClick(TopLevelId(m_frame),
+                           POINT{(icon.left + icon.right) / 2 - outer.left, (icon.top + icon.bottom) / 2 - outer.top});
+    m_display->InjectKeyPress(TopLevelId(m_frame), 'T', "t");
+    PumpMessages();
+    EXPECT_EQ(Active(), one);
+    EXPECT_EQ(FindWindowA("#32768", nullptr), nullptr);
+}
+
 TEST_F(Mdi, AMaximisedDocumentFillsTheClientAndPutsItsButtonsOnTheFramesMenuBar)
 {
     const HWND one = Open("One");

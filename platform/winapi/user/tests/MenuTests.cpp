@@ -122,6 +122,7 @@ struct Notification {
 std::vector<Notification> g_notes;
 std::vector<DRAWITEMSTRUCT> g_drawn;
 std::vector<MEASUREITEMSTRUCT> g_measured;
+std::vector<POINT> g_presses;   // the owner's WM_LBUTTONDOWN, in client coordinates
 std::function<void()> g_inLoop; // run once, at the first message the menu loop reads
 
 bool IsMenuNotification(UINT message)
@@ -135,6 +136,8 @@ LRESULT OwnerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (IsMenuNotification(message))
         g_notes.push_back({message, wParam, lParam});
+    if (message == WM_LBUTTONDOWN)
+        g_presses.push_back(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
     if (message == WM_MEASUREITEM) {
         auto* mis = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
         g_measured.push_back(*mis);
@@ -248,6 +251,7 @@ protected:
         g_notes.clear();
         g_drawn.clear();
         g_measured.clear();
+        g_presses.clear();
     }
 
     void TearDown() override
@@ -427,6 +431,39 @@ TEST_F(MenuLoopTest, AClickOutsideOrEndMenuCancels)
     EXPECT_EQ(Track(TPM_RETURNCMD, [] { EXPECT_TRUE(EndMenu()); }), 0);
     EXPECT_EQ(Track(TPM_RETURNCMD, [] { (void)SendMessageA(FindWindowA("#32768", nullptr), WM_CANCELMODE, 0, 0); }), 0);
     EXPECT_FALSE(EndMenu()) << "no menu is open";
+}
+
+// The menu holds the display's pointer, so that a click on the desktop or on another program
+// reaches it and ends it; and it ends when the program loses the activation.
+TEST_F(MenuLoopTest, TheMenuHoldsThePointerAndEndsWhenTheProgramIsDeactivated)
+{
+    HWND popup = nullptr;
+    WindowId grabbed = 0;
+    EXPECT_EQ(Track(TPM_RETURNCMD,
+                    [&] {
+                        popup = FindWindowA("#32768", nullptr);
+                        grabbed = m_display->PointerGrabWindow();
+                        DisplayEvent lost;
+                        lost.kind = DisplayEvent::Kind::FocusLost;
+                        lost.window = Id(m_owner);
+                        m_display->InjectEvent(lost);
+                    }),
+              0);
+    EXPECT_EQ(grabbed, Id(popup));
+    EXPECT_EQ(m_display->PointerGrabWindow(), 0U) << "given back when the menu ends";
+    EXPECT_FALSE(IsWindow(popup));
+}
+
+TEST_F(MenuLoopTest, AClickOutsideThatEndsTheMenuStillReachesTheWindowUnderIt)
+{
+    POINT target{300, 200};
+    POINT screen = target;
+    (void)ClientToScreen(m_owner, &screen);
+    EXPECT_EQ(Track(TPM_RETURNCMD, [&] { ClickAt(screen); }), 0);
+    Pump();
+    ASSERT_EQ(g_presses.size(), 1U);
+    EXPECT_EQ(g_presses[0].x, target.x);
+    EXPECT_EQ(g_presses[0].y, target.y);
 }
 
 TEST_F(MenuLoopTest, OwnerDrawnItemsAreMeasuredAndDrawnWithTheirState)
@@ -831,6 +868,15 @@ TEST_F(MenuBarTest, AClickOpensTheDropDownUnderItsItemAndItsChoiceIsACommand)
     EXPECT_EQ(Commands(), std::vector<UINT>{ABOUT}) << "an item without a drop-down is a command at once";
 }
 
+TEST_F(MenuBarTest, AClickOnTheOpenItemClosesItsDropDownWithoutOpeningItAgain)
+{
+    ClickAt(Centre(BarItem(0)));
+    ClickAt(Centre(BarItem(0)));
+    Keys({{VK_ESCAPE, ""}, {VK_ESCAPE, ""}}); // close a drop-down opened again by mistake
+    Pump();
+    EXPECT_EQ(Opened(), std::vector<HMENU>{m_menu});
+}
+
 TEST_F(MenuBarTest, KeyboardEntersTheBarAndArrowsWalkAlongIt)
 {
     struct Case {
@@ -840,19 +886,42 @@ TEST_F(MenuBarTest, KeyboardEntersTheBarAndArrowsWalkAlongIt)
         std::vector<UINT> commands;
     };
     const std::vector<Case> cases = {
-        {"Alt alone opens the first", {{VK_MENU, 0}, {VK_ESCAPE, 0}}, {m_menu}, {}},
-        {"F10 opens the first", {{VK_F10, 0}, {VK_ESCAPE, 0}}, {m_menu}, {}},
-        {"Right moves on, skipping an item without a drop-down, and wraps",
-         {{VK_F10, 0}, {VK_RIGHT, 0}, {VK_RIGHT, 0}, {VK_ESCAPE, 0}},
-         {m_menu, m_edit, m_menu},
+        {"Alt alone highlights the first, Escape leaves", {{VK_MENU, 0}, {VK_ESCAPE, 0}}, {}, {}},
+        {"F10 highlights the first, F10 again leaves", {{VK_F10, 0}, {VK_F10, 0}}, {}, {}},
+        {"Alt again leaves", {{VK_MENU, 0}, {VK_MENU, 0}, {VK_DOWN, 0}}, {}, {}},
+        {"Down opens the highlighted item on its first item",
+         {{VK_F10, 0}, {VK_DOWN, 0}, {VK_RETURN, 0}},
+         {m_menu},
+         {OPEN}},
+        {"Right moves along the bar, Enter opens",
+         {{VK_F10, 0}, {VK_RIGHT, 0}, {VK_RETURN, 0}, {VK_RETURN, 0}},
+         {m_edit},
+         {CUT}},
+        {"Left wraps to the last, a plain item, whose Enter is its command",
+         {{VK_F10, 0}, {VK_LEFT, 0}, {VK_RETURN, 0}},
+         {},
+         {ABOUT}},
+        {"A mnemonic alone opens its item", {{VK_MENU, 0}, {'E', 0}, {VK_RETURN, 0}}, {m_edit}, {CUT}},
+        {"Escape in a drop-down steps back to the bar, and Escape again leaves",
+         {{VK_F10, 0}, {VK_DOWN, 0}, {VK_ESCAPE, 0}, {VK_ESCAPE, 0}},
+         {m_menu},
          {}},
-        {"Left wraps to the last", {{VK_F10, 0}, {VK_LEFT, 0}, {VK_ESCAPE, 0}}, {m_menu, m_edit}, {}},
+        {"Back on the bar, Right and Down open the next item",
+         {{VK_F10, 0}, {VK_DOWN, 0}, {VK_ESCAPE, 0}, {VK_RIGHT, 0}, {VK_DOWN, 0}, {VK_RETURN, 0}},
+         {m_menu, m_edit},
+         {CUT}},
         {"Alt and a mnemonic open that item", {{'E', ModAlt}, {VK_DOWN, 0}, {VK_RETURN, 0}}, {m_edit}, {CUT}},
-        {"A drop-down the keyboard opens starts on its first item", {{VK_F10, 0}, {VK_RETURN, 0}}, {m_menu}, {OPEN}},
         {"So does one a mnemonic opens", {{'E', ModAlt}, {VK_RETURN, 0}}, {m_edit}, {CUT}},
-        {"And the next one Right opens", {{VK_F10, 0}, {VK_RIGHT, 0}, {VK_RETURN, 0}}, {m_menu, m_edit}, {CUT}},
+        {"Right in a drop-down opens the next, skipping an item without a drop-down, and wraps",
+         {{'E', ModAlt}, {VK_RIGHT, 0}, {VK_RETURN, 0}},
+         {m_edit, m_menu},
+         {OPEN}},
+        {"Left in a drop-down wraps to the last with one",
+         {{VK_F10, 0}, {VK_DOWN, 0}, {VK_LEFT, 0}, {VK_RETURN, 0}},
+         {m_menu, m_edit},
+         {CUT}},
         {"Right on an item with a submenu opens the submenu",
-         {{VK_F10, 0}, {VK_UP, 0}, {VK_RIGHT, 0}, {VK_RETURN, 0}},
+         {{VK_F10, 0}, {VK_DOWN, 0}, {VK_UP, 0}, {VK_RIGHT, 0}, {VK_RETURN, 0}},
          {m_menu, m_sub},
          {DEEP}},
     };
@@ -866,7 +935,44 @@ TEST_F(MenuBarTest, KeyboardEntersTheBarAndArrowsWalkAlongIt)
         EXPECT_EQ(Opened(), c.opened) << c.name;
         EXPECT_EQ(Commands(), c.commands) << c.name;
         EXPECT_EQ(FindWindowA("#32768", nullptr), nullptr) << c.name;
+        EXPECT_EQ(winapi_user::detail::MenuBarHot(m_owner), -1) << c.name;
     }
+}
+
+// F10 or Alt alone only highlights the bar's first item; a click elsewhere, or the program losing
+// the activation, leaves the bar, and the click is not lost.
+TEST_F(MenuBarTest, TheKeyboardOnTheBarHighlightsAnItemWithoutOpeningIt)
+{
+    const RECT file = BarItem(0);
+    int hot = -1;
+    COLORREF colour = 0;
+    HWND popup = nullptr;
+    g_inLoop = [&] {
+        hot = winapi_user::detail::MenuBarHot(m_owner);
+        colour = FramePixel(POINT{file.left + 2, file.top + 2});
+        popup = FindWindowA("#32768", nullptr);
+        POINT inside{200, 100};
+        (void)ClientToScreen(m_owner, &inside);
+        ClickAt(inside);
+    };
+    Keys({{VK_F10, ""}, {VK_SHIFT, ""}}); // Shift, so that the bar's loop reads a message at once
+    Pump();
+    EXPECT_EQ(hot, 0);
+    EXPECT_EQ(colour, GetSysColor(COLOR_HIGHLIGHT));
+    EXPECT_EQ(popup, nullptr);
+    EXPECT_EQ(g_presses.size(), 1U) << "the click that left the bar";
+    EXPECT_EQ(winapi_user::detail::MenuBarHot(m_owner), -1);
+
+    g_inLoop = [&] {
+        DisplayEvent lost;
+        lost.kind = DisplayEvent::Kind::FocusLost;
+        lost.window = Id(m_owner);
+        m_display->InjectEvent(lost);
+    };
+    Keys({{VK_MENU, ""}, {VK_SHIFT, ""}});
+    Pump();
+    EXPECT_EQ(winapi_user::detail::MenuBarHot(m_owner), -1);
+    EXPECT_TRUE(Opened().empty());
 }
 
 TEST_F(MenuBarTest, TheMouseMovesFromOneDropDownToAnother)
@@ -877,6 +983,7 @@ TEST_F(MenuBarTest, TheMouseMovesFromOneDropDownToAnother)
         (void)GetWindowRect(m_owner, &owner);
         m_display->InjectMouseMove(Id(m_owner), POINT{Centre(edit).x - owner.left, Centre(edit).y - owner.top});
         m_display->InjectKeyPress(Id(m_owner), VK_ESCAPE);
+        m_display->InjectKeyPress(Id(m_owner), VK_ESCAPE); // the first steps back to the bar
     };
     ClickAt(Centre(BarItem(0)));
     Pump();
