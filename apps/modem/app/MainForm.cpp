@@ -568,6 +568,9 @@ void TMainForm::ShowIncomingCaller(const std::string& number, const std::string&
     m_callPage->ShowNumber(number.empty() ? "Anonymous" : number);
     if (!name.empty())
         LBName->Items()->Add(name);
+    // The call page is in front now; a window out of sight asks to be looked at as well.
+    FLASHWINFO flash{sizeof(FLASHWINFO), Handle(), FLASHW_ALL | FLASHW_TIMERNOFG, 0, 0};
+    (void)FlashWindowEx(&flash);
 }
 
 void TMainForm::EndServiceWait(TServiceEnd how) { m_callServicesPage->EndWait(how); }

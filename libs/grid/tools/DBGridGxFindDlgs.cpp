@@ -235,9 +235,11 @@ void TDBGridGxFindDlg::bFindClick(TObject*)
                        match >= ltmAnyPartGx && match <= ltmFromBeginningGx ? static_cast<TLocateTextMatchTypeGx>(match)
                                                                             : ltmAnyPartGx))
         m_firstTry = false;
-    else
-        // Nothing found: the text stays chosen, to be typed over at once.
+    else {
+        // Nothing found: the bell says so, and the text stays chosen, to be typed over at once.
+        (void)MessageBeep(0);
         cbText->SelectAll();
+    }
 }
 
 void TDBGridGxFindDlg::bCancelClick(TObject*) { Close(); }

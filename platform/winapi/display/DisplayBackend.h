@@ -138,6 +138,11 @@ public:
     virtual void Activate(WindowId) {}
     virtual void Raise(WindowId) {}
     virtual void Iconify(WindowId) {}
+    // Asks the user to look at the window (a window manager marks its entry or icon as urgent)
+    // until the window is activated or `demand` is false again.
+    virtual void DemandAttention(WindowId, bool /*demand*/) {}
+    // Rings the screen's bell.
+    virtual void Beep() {}
 
     // Shows the `dirty` rectangles (surface coordinates, clipped to the surface) of the window's
     // surface. Called once per loop turn with everything painted since the last call.

@@ -110,4 +110,8 @@ BOOL GetMonitorInfoA(HMONITOR hMonitor, LPMONITORINFO lpmi)
     return TRUE;
 }
 
-BOOL MessageBeep(UINT /*uType*/) { return TRUE; }
+BOOL MessageBeep(UINT /*uType*/)
+{
+    Display().Beep();
+    return TRUE;
+}

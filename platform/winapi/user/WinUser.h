@@ -1139,8 +1139,30 @@ using LPMONITORINFO = MONITORINFO*;
 [[nodiscard]] HMONITOR MonitorFromPoint(POINT pt, DWORD dwFlags);
 BOOL GetMonitorInfoA(HMONITOR hMonitor, LPMONITORINFO lpmi);
 
-// Silent.
+// Rings the screen's bell, whatever the sound asked for.
 BOOL MessageBeep(UINT uType);
+
+// ==== Asking for attention (FlashWindow.cpp) =================================================
+constexpr DWORD FLASHW_STOP = 0;
+constexpr DWORD FLASHW_CAPTION = 0x1;
+constexpr DWORD FLASHW_TRAY = 0x2;
+constexpr DWORD FLASHW_ALL = FLASHW_CAPTION | FLASHW_TRAY;
+constexpr DWORD FLASHW_TIMER = 0x4;
+constexpr DWORD FLASHW_TIMERNOFG = 0xC;
+struct FLASHWINFO {
+    UINT cbSize;
+    HWND hwnd;
+    DWORD dwFlags;
+    UINT uCount;
+    DWORD dwTimeout;
+};
+using PFLASHWINFO = FLASHWINFO*;
+
+// The window's top-level window asks the user to look at it (the window manager marks it as
+// urgent) until it is activated or FLASHW_STOP withdraws the request; with FLASHW_TIMERNOFG a
+// window already in the foreground asks nothing. The count and the rate are the window
+// manager's. Returns whether the window was in the foreground.
+BOOL FlashWindowEx(PFLASHWINFO pfwi);
 
 // ==== Menus and message boxes (Menus.cpp, MenuWindow.cpp, MessageBox.cpp) ====================
 constexpr DWORD ERROR_INVALID_MENU_HANDLE = 1401;

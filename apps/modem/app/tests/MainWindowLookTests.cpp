@@ -102,6 +102,20 @@ TEST_F(MainWindowLookTest, AnIncomingCallersNumberShowsInTheDisplaysColours)
     EXPECT_TRUE(Shows(*m_form->EDNum, ShownGreen));
 }
 
+// A call that comes in while the window is out of sight makes it ask to be looked at; in front
+// of the user the call page is sign enough.
+TEST_F(MainWindowLookTest, AnIncomingCallAsksForAttentionOnlyWhileTheWindowIsMinimised)
+{
+    const WindowId window = TopLevelId(m_form->Handle());
+    m_form->ShowIncomingCaller("5550001", "");
+    EXPECT_FALSE(Screen().Window(window)->demandsAttention) << "in front";
+
+    (void)ShowWindow(m_form->Handle(), SW_MINIMIZE);
+    Application->ProcessMessages();
+    m_form->ShowIncomingCaller("5550002", "");
+    EXPECT_TRUE(Screen().Window(window)->demandsAttention) << "minimised";
+}
+
 TEST_F(MainWindowLookTest, TheEngineeringPanelGoesWithTheSettingTabAndTakesTheFocusToItsMinField)
 {
     m_form->ShowCallServicesTab();

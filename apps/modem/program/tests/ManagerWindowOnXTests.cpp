@@ -9,9 +9,96 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <optional>
+#include <string>
+
+// Xlib comes last: its macros (None, Bool, Status) would clash with the window system's names, and
+// its Display type with the window system's Display().
+#define Display XDisplay
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#undef Display
 
 namespace {
+
+// The marks by which the manager's window asks to be looked at: the urgency hint it sets itself,
+// and the demands-attention state a window manager gives it on request.
+struct TAttention {
+    bool urgent = false;
+    bool demanding = false;
+};
+
+bool Titled(XDisplay* display, ::Window window, const std::string& title)
+{
+    const Atom name = XInternAtom(display, "_NET_WM_NAME", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const bool titled = XGetWindowProperty(display, window, name, 0, 64, False, AnyPropertyType, &type, &format, &count,
+                                           &after, &data) == Success &&
+                        data && std::string(reinterpret_cast<char*>(data), count) == title;
+    if (data)
+        XFree(data);
+    return titled;
+}
+
+bool StateHolds(XDisplay* display, ::Window window, Atom wanted)
+{
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    bool holds = false;
+    if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_STATE", False), 0, 64, False, XA_ATOM, &type,
+                           &format, &count, &after, &data) == Success &&
+        data)
+        for (unsigned long i = 0; i < count; ++i)
+            holds = holds || reinterpret_cast<Atom*>(data)[i] == wanted;
+    if (data)
+        XFree(data);
+    return holds;
+}
+
+// The marks of the first window under `parent` with the title.
+std::optional<TAttention> AttentionBelow(XDisplay* display, ::Window parent, const std::string& title)
+{
+    ::Window root = 0, up = 0;
+    ::Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, parent, &root, &up, &children, &count))
+        return std::nullopt;
+    std::optional<TAttention> found;
+    for (unsigned i = 0; i < count && !found; ++i) {
+        if (Titled(display, children[i], title)) {
+            TAttention attention;
+            if (XWMHints* hints = XGetWMHints(display, children[i])) {
+                attention.urgent = (hints->flags & XUrgencyHint) != 0;
+                XFree(hints);
+            }
+            attention.demanding =
+                StateHolds(display, children[i], XInternAtom(display, "_NET_WM_STATE_DEMANDS_ATTENTION", False));
+            found = attention;
+        } else {
+            found = AttentionBelow(display, children[i], title);
+        }
+    }
+    if (children)
+        XFree(children);
+    return found;
+}
+
+std::optional<TAttention> AttentionOf(const std::string& displayName, const std::string& title)
+{
+    XDisplay* display = XOpenDisplay(displayName.c_str());
+    if (!display)
+        return std::nullopt;
+    const auto attention = AttentionBelow(display, DefaultRootWindow(display), title);
+    XCloseDisplay(display);
+    return attention;
+}
 
 // Points of the window, from its top-left corner: the skin's caption buttons, and the page
 // buttons below the caption.
@@ -99,6 +186,44 @@ TEST_P(ManagerWindowOnXTest, MovedMinimisedRestoredAndClosedFromOutside)
     // Closed from its own frame, the program ends well.
     ASSERT_TRUE(ClickAt(*window, CloseButton));
     EXPECT_EQ(m_manager->AwaitExit(), 0) << Errors();
+}
+
+// A call that rings while the window is minimised marks it as urgent; a window manager shows the
+// mark (and takes it away once the user brings the window back). The bare desktop has nobody to
+// show it: the minimised bar is all there is.
+TEST_P(ManagerWindowOnXTest, ACallWhileMinimisedAsksForAttention)
+{
+    StartManager();
+    std::optional<Xdotool::Place> window;
+    ASSERT_TRUE(AwaitAnswering(
+        [&] {
+            return m_modem->GetTranscript().Text().find("AT+CSQ") != std::string::npos && (window = MainWindow()) &&
+                   Painted(*window);
+        },
+        "the main window"));
+    const Xdotool::Place normal = *window;
+    ASSERT_TRUE(ClickAt(normal, MinimiseButton));
+    ASSERT_TRUE(AwaitAnswering([&] { return !Painted(normal); }, "the window minimised"));
+    EXPECT_FALSE(AttentionOf(m_server->Name(), "USB MODEM").value_or(TAttention{}).urgent) << "before the call";
+
+    m_modem->Ring("5550001");
+    std::optional<TAttention> attention;
+    ASSERT_TRUE(AwaitAnswering(
+        [&] {
+            attention = AttentionOf(m_server->Name(), "USB MODEM");
+            return attention && attention->urgent && (GetParam() != Desktop::Managed || attention->demanding);
+        },
+        "the window marked as urgent"));
+    SaveScreen("ringing-minimised");
+    if (GetParam() == Desktop::Managed) {
+        ASSERT_TRUE(m_input->ActivateWindow("USB MODEM"));
+        EXPECT_TRUE(AwaitAnswering(
+            [&] {
+                attention = AttentionOf(m_server->Name(), "USB MODEM");
+                return attention && !attention->urgent && !attention->demanding;
+            },
+            "the mark taken away by the window brought back"));
+    }
 }
 
 INSTANTIATE_ON_EVERY_DESKTOP(ManagerWindowOnXTest);

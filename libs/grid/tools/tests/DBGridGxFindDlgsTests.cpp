@@ -160,15 +160,19 @@ TEST_P(FindDialogSearch, EnterFindsNext)
     dialog.cbCharCase->SetState(c.MatchCase ? cbCheckedGx : cbUncheckedGx);
     dialog.cbFindDirection->SetItemIndex(c.Direction);
     Type(dialog.Handle(), c.Text);
+    const int beeps = m_display->BeepCount();
     Key(dialog.Handle(), VK_RETURN, c.Control ? unsigned{ModControl} : 0u);
     EXPECT_EQ(RecNo(), c.Record);
     EXPECT_EQ(CurrentField(), c.Field);
-    // A miss says nothing: no box comes up, the dialog stays, its text chosen to be typed over.
+    // A miss shows nothing but rings the bell: no box comes up, the dialog stays, its text chosen
+    // to be typed over.
     EXPECT_TRUE(dialog.Visible());
     EXPECT_EQ(dialog.ActiveControl(), dialog.cbText);
-    if (c.Record == c.StartRecord && std::string(c.Field) == c.StartField) {
+    const bool missed = c.Record == c.StartRecord && std::string(c.Field) == c.StartField;
+    if (missed) {
         EXPECT_EQ(dialog.cbText->SelText(), c.Text);
     }
+    EXPECT_EQ(m_display->BeepCount() - beeps, missed ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FindDialogSearch, ::testing::ValuesIn(FindCases),

@@ -140,8 +140,11 @@ void HeadlessDisplay::SetShape(WindowId id, const std::optional<std::vector<RECT
 void HeadlessDisplay::Activate(WindowId id)
 {
     std::lock_guard lock(m_mutex);
-    const WindowState* window = Find(id);
-    if (!window || window->desc.kind == TopLevelKind::Popup || m_active == id)
+    WindowState* window = Find(id);
+    if (!window || window->desc.kind == TopLevelKind::Popup)
+        return;
+    window->demandsAttention = false;
+    if (m_active == id)
         return;
     std::erase_if(m_events, [](const DisplayEvent& queued) {
         return queued.kind == DisplayEvent::Kind::FocusGained || queued.kind == DisplayEvent::Kind::FocusLost;
@@ -184,6 +187,19 @@ void HeadlessDisplay::Iconify(WindowId id)
     event.window = id;
     event.timeMs = Now();
     Enqueue(event);
+}
+
+void HeadlessDisplay::DemandAttention(WindowId id, bool demand)
+{
+    std::lock_guard lock(m_mutex);
+    if (WindowState* window = Find(id))
+        window->demandsAttention = demand;
+}
+
+void HeadlessDisplay::Beep()
+{
+    std::lock_guard lock(m_mutex);
+    ++m_beeps;
 }
 
 void HeadlessDisplay::Present(WindowId id, const Surface& surface, const std::vector<RECT>& dirty)
@@ -288,6 +304,10 @@ void HeadlessDisplay::InjectEvent(DisplayEvent event)
     if (event.kind == DisplayEvent::Kind::Iconify || event.kind == DisplayEvent::Kind::Restore)
         if (WindowState* window = Find(event.window))
             window->iconic = event.kind == DisplayEvent::Kind::Iconify;
+    // The user's activating a window is the answer to its asking for attention.
+    if (event.kind == DisplayEvent::Kind::FocusGained)
+        if (WindowState* window = Find(event.window))
+            window->demandsAttention = false;
     Enqueue(std::move(event));
 }
 
@@ -439,6 +459,12 @@ WindowId HeadlessDisplay::PointerGrabWindow() const
 {
     std::lock_guard lock(m_mutex);
     return m_grab;
+}
+
+int HeadlessDisplay::BeepCount() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_beeps;
 }
 
 std::optional<std::uint32_t> HeadlessDisplay::WindowPixel(WindowId id, int x, int y) const

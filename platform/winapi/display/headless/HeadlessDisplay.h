@@ -18,6 +18,7 @@ public:
         TopLevelDesc desc;
         bool visible = false;
         bool iconic = false;
+        bool demandsAttention = false;
         std::optional<std::vector<RECT>> shape;
         StandardCursor cursor = StandardCursor::Arrow;
         int width = 0, height = 0;         // of the presented image
@@ -41,6 +42,8 @@ public:
     void Activate(WindowId id) override;
     void Raise(WindowId id) override;
     void Iconify(WindowId id) override;
+    void DemandAttention(WindowId id, bool demand) override;
+    void Beep() override;
     void Present(WindowId id, const Surface& surface, const std::vector<RECT>& dirty) override;
 
     [[nodiscard]] int EventDescriptor() const override { return m_eventFd; }
@@ -84,6 +87,8 @@ public:
     [[nodiscard]] std::vector<WindowId> StackingOrder() const;
     [[nodiscard]] WindowId ActiveWindow() const;
     [[nodiscard]] WindowId PointerGrabWindow() const;
+    // How often the bell has rung.
+    [[nodiscard]] int BeepCount() const;
     // The presented pixel at window coordinates; nullopt outside what was presented.
     [[nodiscard]] std::optional<std::uint32_t> WindowPixel(WindowId id, int x, int y) const;
     // What the screen shows at a point: the topmost visible window whose shape covers it.
@@ -115,6 +120,7 @@ private:
     WindowId m_active = 0;
     WindowId m_grab = 0;
     std::optional<POINT> m_pointer;
+    int m_beeps = 0;
     RECT m_screen{0, 0, 1024, 768};
     RECT m_workArea{0, 0, 1024, 768};
     std::vector<ClipboardItem> m_clipboard;

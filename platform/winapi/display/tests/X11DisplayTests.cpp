@@ -390,6 +390,50 @@ TEST_F(X11DisplayTest, MinimisingAndRestoringByTheWindowManagerAreReported)
     EXPECT_TRUE(PumpUntilEvent(Kind::Restore, 1));
 }
 
+// Asking for attention marks the window both ways a window manager looks for (the urgency hint,
+// and a request for the demands-attention state); the focus given by someone else takes both back.
+// The observer stands in for the window manager that receives the requests.
+TEST_F(X11DisplayTest, AWindowAsksForAttentionUntilItIsGivenTheFocus)
+{
+    CreateShown(1, RECT{10, 10, 110, 110});
+    XSelectInput(m_observer, DefaultRootWindow(m_observer), SubstructureRedirectMask);
+    XSync(m_observer, False);
+    const Atom state = XInternAtom(m_observer, "_NET_WM_STATE", False);
+    const Atom demandsAttention = XInternAtom(m_observer, "_NET_WM_STATE_DEMANDS_ATTENTION", False);
+    // The action (1 add, 0 remove) of the next request for the state, -1 when none comes.
+    const auto nextStateRequest = [&]() -> long {
+        const auto deadline = Clock::now() + PATIENCE;
+        while (Clock::now() < deadline) {
+            while (XPending(m_observer)) {
+                XEvent event{};
+                XNextEvent(m_observer, &event);
+                if (event.type == ClientMessage && event.xclient.message_type == state &&
+                    static_cast<Atom>(event.xclient.data.l[1]) == demandsAttention)
+                    return event.xclient.data.l[0];
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return -1;
+    };
+    const auto urgent = [&] {
+        XWMHints* hints = XGetWMHints(m_observer, Native(1));
+        const bool set = hints && (hints->flags & XUrgencyHint) != 0;
+        if (hints)
+            XFree(hints);
+        return set;
+    };
+
+    m_backend->DemandAttention(1, true);
+    EXPECT_EQ(nextStateRequest(), 1);
+    EXPECT_TRUE(urgent());
+
+    XSetInputFocus(m_observer, Native(1), RevertToParent, CurrentTime);
+    XFlush(m_observer);
+    ASSERT_TRUE(PumpUntilEvent(Kind::FocusGained, 1));
+    EXPECT_EQ(nextStateRequest(), 0);
+    EXPECT_FALSE(urgent());
+}
+
 // Input keeps the spacing of the server's timestamps, however late the program reads it: two
 // clicks 100 ms apart stay 100 ms apart (a double click) after the program was busy for longer.
 TEST_F(X11DisplayTest, InputKeepsTheServersSpacingInTime)

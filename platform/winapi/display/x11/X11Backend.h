@@ -39,6 +39,8 @@ public:
     void Activate(WindowId id) override;
     void Raise(WindowId id) override;
     void Iconify(WindowId id) override;
+    void DemandAttention(WindowId id, bool demand) override;
+    void Beep() override;
     void Present(WindowId id, const Surface& surface, const std::vector<RECT>& dirty) override;
 
     [[nodiscard]] int EventDescriptor() const override;
@@ -66,6 +68,7 @@ private:
         bool viewable = false; // the server has mapped it
         bool focusPending = false;
         bool iconic = false;
+        bool demandsAttention = false;
         bool reparented = false; // a window manager's frame holds it: events are frame-relative
         // Placements asked of the server and not yet confirmed by a ConfigureNotify, oldest
         // first, and the serial of the latest request: an event the server made before it saw
@@ -76,9 +79,9 @@ private:
     };
 
     struct Atoms {
-        Atom wmProtocols, wmDeleteWindow, wmState, netWmName, netWmState, netWmStateHidden, netWmWindowType,
-            netWmWindowTypePopupMenu, netWmWindowTypeDialog, netActiveWindow, netWorkArea, netSupportingWmCheck,
-            motifWmHints, utf8String, clipboard, targets, timestamp, text, incr, transfer;
+        Atom wmProtocols, wmDeleteWindow, wmState, netWmName, netWmState, netWmStateHidden, netWmStateDemandsAttention,
+            netWmWindowType, netWmWindowTypePopupMenu, netWmWindowTypeDialog, netActiveWindow, netWorkArea,
+            netSupportingWmCheck, motifWmHints, utf8String, clipboard, targets, timestamp, text, incr, transfer;
     };
 
     // Windows (X11Display.cpp)
@@ -88,6 +91,8 @@ private:
     void SetNormalHints(const TopLevel& window);
     void CreateInputContext(TopLevel& window);
     void FocusNow(TopLevel& window);
+    // The urgency hint and the window manager's demands-attention state, set or cleared.
+    void MarkUrgent(TopLevel& window, bool urgent);
     [[nodiscard]] Cursor StandardXCursor(StandardCursor cursor);
 
     // Input (X11Events.cpp)

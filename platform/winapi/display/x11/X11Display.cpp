@@ -89,7 +89,7 @@ X11Backend::X11Backend(const std::string& displayName)
     // clang-format off
     static const char* const names[] = {
         "WM_PROTOCOLS", "WM_DELETE_WINDOW", "WM_STATE", "_NET_WM_NAME", "_NET_WM_STATE",
-        "_NET_WM_STATE_HIDDEN", "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_POPUP_MENU",
+        "_NET_WM_STATE_HIDDEN", "_NET_WM_STATE_DEMANDS_ATTENTION", "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_POPUP_MENU",
         "_NET_WM_WINDOW_TYPE_DIALOG", "_NET_ACTIVE_WINDOW", "_NET_WORKAREA", "_NET_SUPPORTING_WM_CHECK", "_MOTIF_WM_HINTS",
         "UTF8_STRING", "CLIPBOARD", "TARGETS", "TIMESTAMP", "TEXT", "INCR", "MODEM_CLIPBOARD"};
     // clang-format on
@@ -332,6 +332,7 @@ void X11Backend::Activate(WindowId id)
 void X11Backend::FocusNow(TopLevel& window)
 {
     window.focusPending = false;
+    MarkUrgent(window, false);
     // Ask the window manager (if any) first, then take the focus directly as well.
     XEvent message{};
     message.xclient.type = ClientMessage;
@@ -360,6 +361,46 @@ void X11Backend::Iconify(WindowId id)
         XIconifyWindow(m_display, window->xid, m_screen);
         XFlush(m_display);
     }
+}
+
+void X11Backend::DemandAttention(WindowId id, bool demand)
+{
+    TopLevel* window = Find(id);
+    if (!window || window->kind == TopLevelKind::Popup)
+        return;
+    MarkUrgent(*window, demand);
+}
+
+// Both marks: the urgency hint is the one every window manager knows; the state is the one a
+// modern task bar blinks for. Without a window manager nothing shows either.
+void X11Backend::MarkUrgent(TopLevel& window, bool urgent)
+{
+    if (window.demandsAttention == urgent)
+        return;
+    window.demandsAttention = urgent;
+    XWMHints* hints = XGetWMHints(m_display, window.xid);
+    XWMHints none{};
+    XWMHints& kept = hints ? *hints : none;
+    kept.flags = urgent ? kept.flags | XUrgencyHint : kept.flags & ~XUrgencyHint;
+    XSetWMHints(m_display, window.xid, &kept);
+    if (hints)
+        XFree(hints);
+    XEvent message{};
+    message.xclient.type = ClientMessage;
+    message.xclient.window = window.xid;
+    message.xclient.message_type = m_atoms.netWmState;
+    message.xclient.format = 32;
+    message.xclient.data.l[0] = urgent ? 1 : 0; // _NET_WM_STATE_ADD or _REMOVE
+    message.xclient.data.l[1] = static_cast<long>(m_atoms.netWmStateDemandsAttention);
+    message.xclient.data.l[3] = 1; // from an application
+    XSendEvent(m_display, m_root, False, SubstructureRedirectMask | SubstructureNotifyMask, &message);
+    XFlush(m_display);
+}
+
+void X11Backend::Beep()
+{
+    XBell(m_display, 0);
+    XFlush(m_display);
 }
 
 // Only the dirty rectangles travel, each copied into a packed image of its own, so a surface

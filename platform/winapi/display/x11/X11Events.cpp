@@ -174,6 +174,8 @@ void X11Backend::Translate(XEvent& xevent)
             else
                 XUnsetICFocus(window.inputContext);
         }
+        if (xevent.type == FocusIn)
+            MarkUrgent(window, false);
         Push(Event(xevent.type == FocusIn ? Kind::FocusGained : Kind::FocusLost, id));
         break;
     case Expose: {
