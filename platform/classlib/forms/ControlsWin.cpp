@@ -1097,6 +1097,9 @@ void TWinControl::Dispatch(TMessage& message)
             DefaultHandler(message);
         return;
     case WM_MOUSELEAVE:
+        // The window's class may follow the pointer too (a themed button cools); it hears first,
+        // for the control's OnMouseLeave may free it.
+        DefaultHandler(message);
         if (TControl*& over = detail::MouseControl(); over && (over == this || over->Parent() == this)) {
             TControl* left = over;
             over = nullptr;

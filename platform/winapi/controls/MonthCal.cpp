@@ -1,6 +1,7 @@
 #include "platform/winapi/controls/MonthCal.h"
 
 #include "platform/rtl/LocaleSettings.h"
+#include "platform/winapi/controls/ThemeHandle.h"
 #include "platform/winapi/gdi/DrawHelpers.h"
 #include "platform/winapi/gdi/Font.h"
 #include "platform/winapi/gdi/Gdi.h"
@@ -86,6 +87,30 @@ struct Layout {
     RECT today{};
 };
 
+// The colours one painting uses: the calendar's own, or greys all through while it is disabled.
+struct Inks {
+    COLORREF monthGround;
+    COLORREF text;
+    COLORREF trailingText;
+    COLORREF titleGround;
+    COLORREF titleText;
+    COLORREF todayMark;
+    COLORREF rule; // under the day names
+};
+
+// A disabled calendar is painted as a disabled field of the visual style is, or in the system's
+// grey text on the button face.
+Inks DisabledInks(HWND hwnd, COLORREF monthGround)
+{
+    COLORREF ink = GetSysColor(COLOR_GRAYTEXT);
+    COLORREF ground = GetSysColor(COLOR_BTNFACE);
+    if (const winapi_controls::detail::ThemeHandle theme(hwnd, L"EDIT"); theme) {
+        (void)GetThemeColor(theme.Get(), EP_EDITTEXT, ETS_DISABLED, TMT_TEXTCOLOR, &ink);
+        (void)GetThemeColor(theme.Get(), EP_EDITTEXT, ETS_DISABLED, TMT_FILLCOLOR, &ground);
+    }
+    return {monthGround, ink, ink, ground, ink, ink, ink};
+}
+
 class MonthCal final : public ControlInstance {
 public:
     explicit MonthCal(HWND hwnd);
@@ -102,6 +127,7 @@ private:
     [[nodiscard]] RECT CellRect(const Layout& layout, int index) const;
     [[nodiscard]] UINT HitTest(POINT point, Day& day) const;
     [[nodiscard]] COLORREF Color(int part) const;
+    [[nodiscard]] Inks PaintInks() const;
 
     bool Select(Day day);
     void NotifySelection(UINT code);
@@ -109,16 +135,16 @@ private:
     void OnButtonUp();
     void TrackHeldArrow(POINT point);
     [[nodiscard]] UINT ArrowLook(UINT hit) const;
-    void PaintArrow(HDC dc, RECT rect, UINT hit) const;
+    void PaintArrow(HDC dc, RECT rect, UINT hit, const Inks& inks) const;
     void OnKeyDown(WPARAM key);
     LRESULT SetRange(DWORD flags, const SYSTEMTIME* limits);
     LRESULT GetMonthRange(DWORD which, SYSTEMTIME* limits) const;
     LRESULT SetFirstDayOfWeek(int day);
 
     void Paint(HDC dc) const;
-    void PaintTitle(HDC dc, const Layout& layout) const;
-    void PaintDays(HDC dc, const Layout& layout) const;
-    void PaintToday(HDC dc, const Layout& layout) const;
+    void PaintTitle(HDC dc, const Layout& layout, const Inks& inks) const;
+    void PaintDays(HDC dc, const Layout& layout, const Inks& inks) const;
+    void PaintToday(HDC dc, const Layout& layout, const Inks& inks) const;
     void Text(HDC dc, const std::string& text, RECT rect, COLORREF color, UINT align = DT_CENTER) const;
 
     HFONT m_font = nullptr;
@@ -247,6 +273,14 @@ COLORREF MonthCal::Color(int part) const
                                                COLOR_CAPTIONTEXT, COLOR_WINDOW,     COLOR_GRAYTEXT};
     const auto index = static_cast<std::size_t>(part);
     return m_colors[index] == CLR_DEFAULT ? GetSysColor(SYSTEM[index]) : m_colors[index];
+}
+
+Inks MonthCal::PaintInks() const
+{
+    if (!IsWindowEnabled(Window()))
+        return DisabledInks(Window(), Color(MCSC_MONTHBK));
+    return {Color(MCSC_MONTHBK),   Color(MCSC_TEXT), Color(MCSC_TRAILINGTEXT),    Color(MCSC_TITLEBK),
+            Color(MCSC_TITLETEXT), TODAY_MARK,       GetSysColor(COLOR_BTNSHADOW)};
 }
 
 bool MonthCal::Select(Day day)
@@ -391,7 +425,7 @@ LRESULT MonthCal::SetFirstDayOfWeek(int day)
 
 void MonthCal::Text(HDC dc, const std::string& text, RECT rect, COLORREF color, UINT align) const
 {
-    (void)SetTextColor(dc, IsWindowEnabled(Window()) ? color : GetSysColor(COLOR_GRAYTEXT));
+    (void)SetTextColor(dc, color);
     (void)DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &rect,
                     align | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
 }
@@ -399,7 +433,7 @@ void MonthCal::Text(HDC dc, const std::string& text, RECT rect, COLORREF color, 
 // The system's raised scroll buttons go with the system's title colours. A title given colours of
 // its own (a look worn by the program) has flat arrows in its text colour instead, so that no grey
 // button stands on it; a held arrow moves one pixel down and right, as a pushed button's does.
-void MonthCal::PaintArrow(HDC dc, RECT rect, UINT hit) const
+void MonthCal::PaintArrow(HDC dc, RECT rect, UINT hit, const Inks& inks) const
 {
     const UINT look = ArrowLook(hit);
     if (m_colors[MCSC_TITLEBK] == CLR_DEFAULT) {
@@ -412,17 +446,16 @@ void MonthCal::PaintArrow(HDC dc, RECT rect, UINT hit) const
     const int tipX = (rect.left + rect.right) / 2 + (hit == MCHT_TITLEBTNPREV ? -half / 2 : half / 2) + shift;
     const int baseX = hit == MCHT_TITLEBTNPREV ? tipX + half : tipX - half;
     const POINT triangle[] = {{tipX, middleY}, {baseX, middleY - half}, {baseX, middleY + half}};
-    const COLORREF ink = IsWindowEnabled(Window()) ? Color(MCSC_TITLETEXT) : GetSysColor(COLOR_GRAYTEXT);
-    const GdiObject<HBRUSH> brush(CreateSolidBrush(ink));
-    const GdiObject<HPEN> pen(CreatePen(PS_SOLID, 1, ink));
+    const GdiObject<HBRUSH> brush(CreateSolidBrush(inks.titleText));
+    const GdiObject<HPEN> pen(CreatePen(PS_SOLID, 1, inks.titleText));
     const SelectionGuard selectedBrush(dc, brush.Get());
     const SelectionGuard selectedPen(dc, pen.Get());
     (void)Polygon(dc, triangle, 3);
 }
 
-void MonthCal::PaintTitle(HDC dc, const Layout& layout) const
+void MonthCal::PaintTitle(HDC dc, const Layout& layout, const Inks& inks) const
 {
-    (void)FillRect(dc, &layout.title, GdiObject<HBRUSH>(CreateSolidBrush(Color(MCSC_TITLEBK))).Get());
+    (void)FillRect(dc, &layout.title, GdiObject<HBRUSH>(CreateSolidBrush(inks.titleGround)).Get());
     int year = 0;
     int month = 0;
     int day = 0;
@@ -431,10 +464,10 @@ void MonthCal::PaintTitle(HDC dc, const Layout& layout) const
         const GdiObject<HFONT> bold = BoldFont();
         const SelectionGuard font(dc, bold.Get());
         Text(dc, LongMonthNames[static_cast<std::size_t>(month - 1)] + " " + std::to_string(year), layout.title,
-             Color(MCSC_TITLETEXT));
+             inks.titleText);
     }
-    PaintArrow(dc, layout.prev, MCHT_TITLEBTNPREV);
-    PaintArrow(dc, layout.next, MCHT_TITLEBTNNEXT);
+    PaintArrow(dc, layout.prev, MCHT_TITLEBTNPREV, inks);
+    PaintArrow(dc, layout.next, MCHT_TITLEBTNNEXT, inks);
 
     // The day names are read as the days are, so they take the days' colour: the title's colour,
     // which a look may make as light as a selection, would leave them faint.
@@ -443,28 +476,27 @@ void MonthCal::PaintTitle(HDC dc, const Layout& layout) const
         RECT cell = layout.dayNames;
         cell.left += column * layout.cellWidth;
         cell.right = cell.left + layout.cellWidth;
-        Text(dc, ShortDayNames[sundayBased].substr(0, 1), cell, Color(MCSC_TEXT));
+        Text(dc, ShortDayNames[sundayBased].substr(0, 1), cell, inks.text);
     }
     const RECT rule{layout.dayNames.left, layout.dayNames.bottom, layout.dayNames.right, layout.dayNames.bottom + 1};
-    (void)FillRect(dc, &rule, GetSysColorBrush(COLOR_BTNSHADOW));
+    (void)FillRect(dc, &rule, GdiObject<HBRUSH>(CreateSolidBrush(inks.rule)).Get());
 }
 
-void MonthCal::PaintDays(HDC dc, const Layout& layout) const
+void MonthCal::PaintDays(HDC dc, const Layout& layout, const Inks& inks) const
 {
     const Day start = GridStart();
     const Day last = LastOfMonth(m_view);
-    // A disabled calendar shows its chosen day without the highlight: framed in grey.
+    // A disabled calendar shows its chosen day without the highlight: framed in its grey ink.
     const bool enabled = IsWindowEnabled(Window()) != FALSE;
-    const GdiObject<HBRUSH> selectionBrush(
-        CreateSolidBrush(enabled ? Color(MCSC_TITLEBK) : GetSysColor(COLOR_GRAYTEXT)));
-    const GdiObject<HBRUSH> todayBrush(CreateSolidBrush(TODAY_MARK));
+    const GdiObject<HBRUSH> selectionBrush(CreateSolidBrush(enabled ? inks.titleGround : inks.text));
+    const GdiObject<HBRUSH> todayBrush(CreateSolidBrush(inks.todayMark));
     for (int index = 0; index < 7 * WEEKS; ++index) {
         const Day day = start + index;
         const RECT cell = CellRect(layout, index);
-        COLORREF color = day < m_view || day > last || Clamp(day) != day ? Color(MCSC_TRAILINGTEXT) : Color(MCSC_TEXT);
+        COLORREF color = day < m_view || day > last || Clamp(day) != day ? inks.trailingText : inks.text;
         if (day == m_selection && enabled) {
             (void)FillRect(dc, &cell, selectionBrush.Get());
-            color = Color(MCSC_TITLETEXT);
+            color = inks.titleText;
         } else if (day == m_selection) {
             (void)FrameRect(dc, &cell, selectionBrush.Get());
         }
@@ -483,32 +515,33 @@ void MonthCal::PaintDays(HDC dc, const Layout& layout) const
     }
 }
 
-void MonthCal::PaintToday(HDC dc, const Layout& layout) const
+void MonthCal::PaintToday(HDC dc, const Layout& layout, const Inks& inks) const
 {
     if (HasStyle(MCS_NOTODAY))
         return;
     RECT mark{layout.today.left + 2, layout.today.top + 3, layout.today.left + layout.cellWidth - 2,
               layout.today.bottom - MARGIN - 1};
-    (void)FrameRect(dc, &mark, GdiObject<HBRUSH>(CreateSolidBrush(TODAY_MARK)).Get());
+    (void)FrameRect(dc, &mark, GdiObject<HBRUSH>(CreateSolidBrush(inks.todayMark)).Get());
     RECT text = layout.today;
     text.left += layout.cellWidth + 2;
     text.bottom -= MARGIN;
     const GdiObject<HFONT> bold = BoldFont();
     const SelectionGuard font(dc, bold.Get());
-    Text(dc, "Today: " + DateToStr(Today()), text, Color(MCSC_TEXT), DT_LEFT);
+    Text(dc, "Today: " + DateToStr(Today()), text, inks.text, DT_LEFT);
 }
 
 void MonthCal::Paint(HDC dc) const
 {
     const Layout layout = Measure();
+    const Inks inks = PaintInks();
     RECT client{};
     (void)GetClientRect(Window(), &client);
-    (void)FillRect(dc, &client, GdiObject<HBRUSH>(CreateSolidBrush(Color(MCSC_MONTHBK))).Get());
+    (void)FillRect(dc, &client, GdiObject<HBRUSH>(CreateSolidBrush(inks.monthGround)).Get());
     const SelectionGuard font(dc, Font());
     (void)SetBkMode(dc, TRANSPARENT);
-    PaintTitle(dc, layout);
-    PaintDays(dc, layout);
-    PaintToday(dc, layout);
+    PaintTitle(dc, layout, inks);
+    PaintDays(dc, layout, inks);
+    PaintToday(dc, layout, inks);
 }
 
 LRESULT MonthCal::Handle(UINT message, WPARAM wParam, LPARAM lParam)

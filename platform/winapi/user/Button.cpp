@@ -68,9 +68,13 @@ public:
         case WM_GETDLGCODE:
             return DialogCode();
         case WM_ENABLE:
-            // A disabled window hears no more mouse input: a press in progress ends here.
-            if (!wParam && m_state.tracking && GetCapture() == Window())
-                (void)ReleaseCapture();
+            // A disabled window hears no more mouse input: a press in progress ends here, and it
+            // is not hot when enabled again until the pointer moves over it.
+            if (!wParam) {
+                if (m_state.tracking && GetCapture() == Window())
+                    (void)ReleaseCapture();
+                (void)m_state.hot.Leave();
+            }
             [[fallthrough]];
         case WM_SETTEXT: {
             const LRESULT result = DefWindowProcA(Window(), message, wParam, lParam);
@@ -108,6 +112,11 @@ public:
             if (m_state.hot.Leave())
                 RedrawHot();
             return 0;
+        case WM_SHOWWINDOW:
+            // Shown again, it is hot only once the pointer moves over it.
+            if (!wParam)
+                (void)m_state.hot.Leave();
+            return DefWindowProcA(Window(), message, wParam, lParam);
         case WM_THEMECHANGED:
             Redraw();
             return 0;

@@ -249,6 +249,60 @@ TEST_P(ThemedGalleryOnXTest, ThePopupMenuSwitchesTheLookLive)
     }
 }
 
+// The pointer over a push button, a check box or a radio button draws it hot; moving on to the
+// form's face, or out of the window altogether, cools it again.
+TEST_P(ThemedGalleryOnXTest, ButtonsCoolWhenThePointerLeavesThem)
+{
+    const auto xdotool = Xdotool::Find(m_server->Name(), m_dir / "xdotool.txt");
+    if (!xdotool)
+        GTEST_SKIP() << "xdotool is not installed (Debian package xdotool): the pointer is not moved";
+    const SchemeLook look = LookOf("METALLIC");
+    StartGallery({{"MODEM_VISUAL_STYLES", "1"}, {"MODEM_VISUAL_STYLES_SCHEME", "METALLIC"}}, {});
+    const auto area = [](const Screenshot& shot, const RECT& rect) {
+        std::vector<std::uint32_t> pixels;
+        for (int y = rect.top; y < rect.bottom; ++y)
+            for (int x = rect.left; x < rect.right; ++x)
+                pixels.push_back(shot.At(x, y));
+        return pixels;
+    };
+    const struct {
+        const char* name;
+        RECT rect;
+    } controls[] = {{"button", gallery::BUTTON}, {"check", gallery::CHECK_BOX}, {"radio", gallery::RADIO_BUTTON}};
+    // Each control painted (not all black, as a window not yet drawn is), the button in the style.
+    const RECT button = OnScreen(ENABLED_COLUMN, gallery::BUTTON);
+    const auto styled = [&](const Screenshot& taken) {
+        for (const auto& control : controls) {
+            const std::vector<std::uint32_t> pixels = area(taken, OnScreen(ENABLED_COLUMN, control.rect));
+            if (std::count(pixels.begin(), pixels.end(), 0u) == static_cast<std::ptrdiff_t>(pixels.size()))
+                return false;
+        }
+        return taken.At(button.left, (button.top + button.bottom) / 2) == look.buttonBorder;
+    };
+    const Screenshot cool = Await(styled);
+    ASSERT_TRUE(styled(cool)) << ReadWholeFile(m_dir / "stderr.txt");
+    const struct {
+        const char* name;
+        POINT at;
+    } aways[] = {
+        {"face", {m_origin.x + (ENABLED_COLUMN.right + DISABLED_COLUMN.left) / 2, m_origin.y + 300}},
+        {"outside", {WINDOW_RECT.right + 6, WINDOW_RECT.bottom + 18}},
+    };
+    for (const auto& control : controls)
+        for (const auto& away : aways) {
+            SCOPED_TRACE(std::string(control.name) + " to the " + away.name);
+            const RECT rect = OnScreen(ENABLED_COLUMN, control.rect);
+            const auto cooled = [&](const Screenshot& taken) { return area(taken, rect) == area(cool, rect); };
+            ASSERT_TRUE(xdotool->MoveTo(rect.left + 6, (rect.top + rect.bottom) / 2));
+            const Screenshot hot = Await([&](const Screenshot& taken) { return !cooled(taken); });
+            EXPECT_FALSE(cooled(hot)) << "drawn hot";
+            ASSERT_TRUE(xdotool->MoveTo(away.at.x, away.at.y));
+            const Screenshot left = Await(cooled);
+            Keep(left, std::string("left-") + control.name + "-" + away.name, GALLERY_SCREENSHOT);
+            EXPECT_TRUE(cooled(left));
+        }
+}
+
 std::string DesktopRowName(const testing::TestParamInfo<Desktop>& row) { return DesktopName(row.param); }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, ThemedGalleryOnXTest, testing::Values(Desktop::Bare, Desktop::Managed),

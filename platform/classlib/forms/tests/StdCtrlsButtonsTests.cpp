@@ -1,6 +1,11 @@
 #include "StdCtrlsButtonsTestForm.h"
 
 #include "platform/winapi/user/Button.h"
+#include "platform/winapi/user/ButtonStyle.h"
+
+#include <functional>
+#include <map>
+#include <optional>
 
 namespace {
 
@@ -117,6 +122,91 @@ TEST_F(StdCtrlsButtonsTest, CheckingARadioButtonUnchecksItsSiblingsOnly)
     // A second click on a checked radio button changes nothing.
     ClickAt(*form.Radio2, POINT{5, 8});
     EXPECT_EQ(form.Events.size(), 1u);
+}
+
+// A visual style that remembers whether each button was last drawn hot, and leaves the drawing to
+// the classic look.
+class HotRecorder final : public winapi_user::ButtonStyle {
+public:
+    [[nodiscard]] bool Active() const override { return true; }
+    [[nodiscard]] std::optional<COLORREF> DrawPart(HWND button, HDC, const winapi_user::ButtonLook& look,
+                                                   const RECT&) const override
+    {
+        m_hot[button] = look.hot;
+        return std::nullopt;
+    }
+    [[nodiscard]] bool DrawnHot(TWinControl& button) const { return m_hot[button.Handle()]; }
+
+private:
+    mutable std::map<HWND, bool> m_hot;
+};
+
+class ThemedButtonsTest : public ButtonsFormTest {
+protected:
+    void SetUp() override
+    {
+        ButtonsFormTest::SetUp();
+        winapi_user::SetButtonStyle(&Recorder());
+    }
+    void TearDown() override
+    {
+        winapi_user::SetButtonStyle(nullptr);
+        ButtonsFormTest::TearDown();
+    }
+    static HotRecorder& Recorder()
+    {
+        static HotRecorder recorder; // a style lives as long as the process
+        return recorder;
+    }
+    void MoveTo(TControl& control, POINT client)
+    {
+        m_display->InjectMouseMove(Id(*m_form), InTopLevel(control, client));
+        Application->ProcessMessages();
+    }
+};
+
+// Push buttons, check boxes and radio buttons are hot while the pointer is over them, and cool
+// however it stops being so, though the form follows the pointer for its own controls too.
+TEST_F(ThemedButtonsTest, AHotButtonCoolsHoweverThePointerLeavesIt)
+{
+    TButtonsTestForm& form = *m_form;
+    const auto toggle = [](TControl& control, void (TControl::*set)(bool)) {
+        (control.*set)(false);
+        Application->ProcessMessages();
+        (control.*set)(true);
+    };
+    const struct {
+        const char* how;
+        std::function<void(TWinControl&)> leave;
+    } ways[] = {
+        {"to another control",
+         [&](TWinControl&) {
+             MoveTo(*form.Retry, POINT{10, 10});
+         }},
+        {"to the form's empty area",
+         [&](TWinControl&) {
+             MoveTo(form, POINT{300, 220});
+         }},
+        {"out of the window",
+         [&](TWinControl&) {
+             DisplayEvent left;
+             left.kind = DisplayEvent::Kind::MouseLeave;
+             left.window = Id(form);
+             m_display->InjectEvent(left);
+         }},
+        {"disabled and enabled again", [&](TWinControl& button) { toggle(button, &TControl::SetEnabled); }},
+        {"hidden and shown again", [&](TWinControl& button) { toggle(button, &TControl::SetVisible); }},
+    };
+    for (TWinControl* button : {static_cast<TWinControl*>(form.OkButton), static_cast<TWinControl*>(form.Check),
+                                static_cast<TWinControl*>(form.Radio1)})
+        for (const auto& way : ways) {
+            SCOPED_TRACE(button->Name() + " " + way.how);
+            MoveTo(*button, POINT{5, 5});
+            ASSERT_TRUE(Recorder().DrawnHot(*button));
+            way.leave(*button);
+            Application->ProcessMessages();
+            EXPECT_FALSE(Recorder().DrawnHot(*button));
+        }
 }
 
 TEST_F(StdCtrlsButtonsTest, AGroupBoxFramesItsChildrenUnderItsCaption)

@@ -1,9 +1,11 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/LocaleSettings.h"
 #include "platform/winapi/controls/MonthCal.h"
+#include "platform/winapi/devices/VisualStyleSetting.h"
 #include "platform/winapi/gdi/Font.h"
 #include "platform/winapi/gdi/GdiOwners.h"
 #include "platform/winapi/gdi/Text.h"
+#include "platform/winapi/theme/UxTheme.h"
 #include "tests/support/controls/ControlTestHost.h"
 
 #include <algorithm>
@@ -322,6 +324,53 @@ TEST_F(MonthCalTest, ADisabledCalendarShowsItsChosenDayWithoutTheHighlight)
     const RECT grid{0, Bounds(MCHT_CALENDARDAY).bottom, client.right, Bounds(MCHT_TODAYLINK).top};
     const std::vector<std::uint32_t> days = Pixels(grid);
     EXPECT_EQ(std::count(days.begin(), days.end(), highlight), 0);
+}
+
+// A disabled calendar is grey all through, in the classic look and under a visual style alike:
+// the title's ground and text, the days, today's circle and the "Today:" line. Nothing is darker
+// than its grey ink but the classic scroll buttons' edges, and nothing has a colour.
+TEST_F(MonthCalTest, ADisabledCalendarIsGreyInEveryPart)
+{
+    const auto styledInk = [] {
+        const HTHEME theme = OpenThemeData(nullptr, L"EDIT");
+        COLORREF ink = 0;
+        EXPECT_EQ(GetThemeColor(theme, EP_EDITTEXT, ETS_DISABLED, TMT_TEXTCOLOR, &ink), S_OK);
+        (void)CloseThemeData(theme);
+        return ink;
+    };
+    const auto lightness = [](std::uint32_t rgb) { return (rgb >> 16 & 0xFF) + (rgb >> 8 & 0xFF) + (rgb & 0xFF); };
+    const auto spread = [](std::uint32_t rgb) {
+        const std::uint32_t channels[] = {rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF};
+        return *std::max_element(std::begin(channels), std::end(channels)) -
+               *std::min_element(std::begin(channels), std::end(channels));
+    };
+    (void)EnableWindow(m_cal, FALSE);
+    for (const bool styled : {false, true}) {
+        SCOPED_TRACE(styled ? "visual style" : "classic");
+        if (styled)
+            SetVisualStyleSetting({.active = true, .colorName = "HOMESTEAD"});
+        (void)InvalidateRect(m_cal, nullptr, FALSE);
+        Pump();
+        const COLORREF ink = styled ? styledInk() : GetSysColor(COLOR_GRAYTEXT);
+        EXPECT_GT(InkWidth(Bounds(MCHT_TODAYLINK), ink), 0) << "the Today line in the grey ink";
+        RECT client{};
+        (void)GetClientRect(m_cal, &client);
+        const RECT prev = Bounds(MCHT_TITLEBTNPREV);
+        const RECT next = Bounds(MCHT_TITLEBTNNEXT);
+        int dark = 0;
+        int coloured = 0;
+        for (int y = 0; y < client.bottom; ++y)
+            for (int x = 0; x < client.right; ++x) {
+                const std::uint32_t shown = Shown(m_cal, {x, y});
+                const POINT point{x, y};
+                const bool onButton = PtInRect(&prev, point) || PtInRect(&next, point);
+                dark += !onButton && lightness(shown) < lightness(Rgb(ink));
+                coloured += spread(shown) > 24;
+            }
+        EXPECT_EQ(dark, 0);
+        EXPECT_EQ(coloured, 0);
+    }
+    ResetVisualStyleSetting();
 }
 
 TEST(SystemTimeTest, ConvertsBothWaysIncludingDaysBefore1900)
