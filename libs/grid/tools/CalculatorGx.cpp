@@ -5,6 +5,7 @@
 #include "platform/rtl/LocaleSettings.h"
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/Utf8.h"
+#include "platform/winapi/gdi/Text.h"
 
 #include <cctype>
 #include <cmath>
@@ -54,6 +55,22 @@ constexpr int CalculatorClientHeight = 127;
 
 bool IsOperator(char key) { return key == '*' || key == '+' || key == '-' || key == '/'; }
 
+// The display's text keeps this many pixels from the display's sides.
+constexpr int DisplayMargin = 4;
+
+class TDisplayLabel : public TLabel {
+public:
+    using TLabel::TLabel;
+
+protected:
+    void DoDrawText(TRect& rect, UINT flags) override
+    {
+        if ((flags & DT_CALCRECT) == 0)
+            (void)InflateRect(&rect, -DisplayMargin, 0);
+        TLabel::DoDrawText(rect, flags);
+    }
+};
+
 } // namespace
 
 TCalculatorGx::TCalculatorGx(TComponent* owner) : TCustomControl(owner)
@@ -71,7 +88,7 @@ TCalculatorGx::TCalculatorGx(TComponent* owner) : TCustomControl(owner)
     m_panel->SetColor(clWindow);
     // The display reads as a field in the window colour whatever colour a look gives the panel
     // (a skin puts its face on every panel): the text box fills the panel inside its bevel with it.
-    m_textBox = new TLabel(this);
+    m_textBox = new TDisplayLabel(this);
     m_textBox->SetParent(m_panel);
     m_textBox->SetAutoSize(false);
     m_textBox->SetBounds(1, 1, 169, 17);
