@@ -300,3 +300,17 @@ TEST_F(ThemedCalculator, KeysStandOnTheStylesPushButtonFacesInTheirState)
     EXPECT_EQ(EdgesUnlikeFace(other, PBS_HOT), 0) << "the key under the mouse";
     EXPECT_EQ(m_calculator->DisplayText(), "5");
 }
+
+// In the visual style the display is framed as the style frames a field, inside it the window
+// colour.
+TEST_F(ThemedCalculator, TheDisplayIsFramedAsTheStylesFields)
+{
+    const HTHEME theme = OpenThemeData(nullptr, L"EDIT");
+    COLORREF border = 0;
+    EXPECT_EQ(GetThemeColor(theme, EP_EDITTEXT, ETS_NORMAL, TMT_BORDERCOLOR, &border), S_OK);
+    (void)CloseThemeData(theme);
+    // Panel1 at (6, 4) 171 x 19.
+    for (const POINT edge : {POINT{6, 13}, POINT{176, 13}, POINT{90, 4}, POINT{90, 22}})
+        EXPECT_EQ(Shown(*m_calculator, edge), RgbOf(border)) << edge.x << "," << edge.y;
+    EXPECT_EQ(Shown(*m_calculator, POINT{30, 13}), SysRgb(COLOR_WINDOW));
+}
