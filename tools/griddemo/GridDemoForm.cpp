@@ -156,20 +156,35 @@ std::string TGridDemoForm::OrderBy() const
 std::int64_t TGridDemoForm::CurrentId() const { return m_query->RecordKey().value_or(0); }
 
 // Calls keep a place of their own only while no title sorts them. The moved calls go before the
-// target call when it came before them, after it otherwise, and the list is renumbered.
+// target call when it came before them, after it otherwise, and the list is renumbered. The rows
+// shown stay where they were.
 void TGridDemoForm::MoveRecords(TObject* /*sender*/, const std::vector<std::string>& bookmarks, int toRecNo,
                                 int /*treeLevel*/, bool checkOnly, bool& result)
 {
     result = m_grid->SortMarkedColumns().empty();
     if (checkOnly || !result)
         return;
+    const std::int64_t current = CurrentId();
+    (void)m_query->MoveBy(-m_query->CursorRecord());
+    const std::int64_t top = CurrentId();
     std::vector<std::int64_t> moved;
     for (const std::string& bookmark : bookmarks) {
         m_query->SetBookmark(bookmark);
         moved.push_back(CurrentId());
     }
     m_grid->SumList()->WriteRecNo(toRecNo);
-    const std::int64_t target = CurrentId();
+    Renumber(OrderWith(moved, CurrentId()));
+    // The marks name the calls as they were read: they go before the calls are read again, in
+    // their new order, and are put back on the same calls.
+    m_grid->DataSelection().Clear();
+    m_query->Refresh();
+    const bool currentMoved = std::find(moved.begin(), moved.end(), current) != moved.end();
+    MarkCalls(moved, currentMoved ? current : moved.front(), top);
+}
+
+// The calls in their order with the moved ones taken out and put beside the target call.
+std::vector<std::int64_t> TGridDemoForm::OrderWith(const std::vector<std::int64_t>& moved, std::int64_t target)
+{
     std::vector<std::int64_t> order;
     bool targetFirst = true;
     for (m_query->First(); !m_query->Eof(); m_query->Next()) {
@@ -186,6 +201,11 @@ void TGridDemoForm::MoveRecords(TObject* /*sender*/, const std::vector<std::stri
     else if (!targetFirst)
         ++at;
     order.insert(at, moved.begin(), moved.end());
+    return order;
+}
+
+void TGridDemoForm::Renumber(const std::vector<std::int64_t>& order) const
+{
     TADOQuery update(nullptr);
     update.SetConnectionString(m_query->ConnectionString());
     for (std::size_t i = 0; i < order.size(); ++i) {
@@ -193,6 +213,27 @@ void TGridDemoForm::MoveRecords(TObject* /*sender*/, const std::vector<std::stri
                               " WHERE ID = " + std::to_string(order[i]));
         (void)update.ExecSQL();
     }
-    m_grid->DataSelection().Clear();
-    Reopen();
+}
+
+// The moved calls stay marked, so that the user can go on with them, and the current call is one
+// of them. The call `top` is shown first again, as far as the rows after it allow.
+void TGridDemoForm::MarkCalls(const std::vector<std::int64_t>& ids, std::int64_t current, std::int64_t top)
+{
+    m_query->DisableControls();
+    TBookmarkStr currentCall;
+    TBookmarkStr topCall;
+    for (m_query->First(); !m_query->Eof(); m_query->Next()) {
+        const std::int64_t id = CurrentId();
+        if (std::find(ids.begin(), ids.end(), id) != ids.end())
+            m_grid->SelectedRows().MarkCurrent(true);
+        if (id == current)
+            currentCall = m_query->Bookmark();
+        if (id == top)
+            topCall = m_query->Bookmark();
+    }
+    // Up to the top call first: the data set's window then starts with it, and keeps it while the
+    // current call is among the rows shown.
+    m_query->SetBookmark(topCall);
+    m_query->SetBookmark(currentCall);
+    m_query->EnableControls();
 }

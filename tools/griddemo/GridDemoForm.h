@@ -16,7 +16,7 @@ class TDBGridGx;
 // footers with a count and sums, and the find dialog on Ctrl+F. The grid follows the window's size.
 // The calls come through a cursor that does not number its records: the grid's sum list numbers
 // them for the row colours and the scroll bar. Marked calls dragged by their indicator take
-// another place in the list while it is not sorted.
+// another place in the list while it is not sorted, and stay marked.
 class TGridDemoForm : public TForm {
     CLASSLIB_DECLARE_CLASS;
 
@@ -36,6 +36,9 @@ private:
     // The calls given by their bookmarks go to the place of call number `toRecNo`.
     void MoveRecords(TObject* sender, const std::vector<std::string>& bookmarks, int toRecNo, int treeLevel,
                      bool checkOnly, bool& result);
+    [[nodiscard]] std::vector<std::int64_t> OrderWith(const std::vector<std::int64_t>& moved, std::int64_t target);
+    void Renumber(const std::vector<std::int64_t>& order) const;
+    void MarkCalls(const std::vector<std::int64_t>& ids, std::int64_t current, std::int64_t top);
     [[nodiscard]] std::int64_t CurrentId() const;
 
     static inline std::string s_database;

@@ -1,10 +1,13 @@
 #include "libs/grid/tools/CalculatorGx.h"
 
+#include "libs/grid/core/painting/StylePartGx.h"
 #include "platform/classlib/forms/Clipbrd.h"
 #include "platform/rtl/Conversions.h"
 #include "platform/rtl/LocaleSettings.h"
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/Utf8.h"
+#include "platform/winapi/gdi/Text.h"
+#include "platform/winapi/theme/UxTheme.h"
 
 #include <cctype>
 #include <cmath>
@@ -54,6 +57,36 @@ constexpr int CalculatorClientHeight = 127;
 
 bool IsOperator(char key) { return key == '*' || key == '+' || key == '-' || key == '/'; }
 
+// The display's text keeps this many pixels from the display's sides.
+constexpr int DisplayMargin = 4;
+
+// In the visual style the display is framed as the style frames a field: by its one-pixel border.
+class TDisplayPanel : public TPanel {
+public:
+    using TPanel::TPanel;
+
+protected:
+    void Paint() override
+    {
+        const RECT frame{0, 0, Width(), Height()};
+        if (!DrawStylePart(Canvas()->Handle(), L"EDIT", EP_EDITTEXT, ETS_NORMAL, frame))
+            TPanel::Paint();
+    }
+};
+
+class TDisplayLabel : public TLabel {
+public:
+    using TLabel::TLabel;
+
+protected:
+    void DoDrawText(TRect& rect, UINT flags) override
+    {
+        if ((flags & DT_CALCRECT) == 0)
+            (void)InflateRect(&rect, -DisplayMargin, 0);
+        TLabel::DoDrawText(rect, flags);
+    }
+};
+
 } // namespace
 
 TCalculatorGx::TCalculatorGx(TComponent* owner) : TCustomControl(owner)
@@ -62,7 +95,7 @@ TCalculatorGx::TCalculatorGx(TComponent* owner) : TCustomControl(owner)
     Font()->SetHeight(-11);
     SetBounds(0, 0, CalculatorClientWidth, CalculatorClientHeight);
     SetTabStop(true);
-    m_panel = new TPanel(this);
+    m_panel = new TDisplayPanel(this);
     m_panel->SetParent(this);
     m_panel->SetBounds(6, 4, 171, 19);
     m_panel->SetBevelOuter(bvLowered);
@@ -71,7 +104,7 @@ TCalculatorGx::TCalculatorGx(TComponent* owner) : TCustomControl(owner)
     m_panel->SetColor(clWindow);
     // The display reads as a field in the window colour whatever colour a look gives the panel
     // (a skin puts its face on every panel): the text box fills the panel inside its bevel with it.
-    m_textBox = new TLabel(this);
+    m_textBox = new TDisplayLabel(this);
     m_textBox->SetParent(m_panel);
     m_textBox->SetAutoSize(false);
     m_textBox->SetBounds(1, 1, 169, 17);

@@ -532,7 +532,8 @@ TEST_P(GridDemoOnXTest, ACutOffNameShowsWholeInATip)
 
 // Two calls marked by dragging over their indicators, then dragged by one of them four rows down,
 // take their place after the call they were dropped on; the calls between move up by two (rows
-// of one colour are compared, the letters' edges blending into it).
+// of one colour are compared, the letters' edges blending into it). The moved calls stay marked
+// where they landed, one of them the current call.
 TEST_P(GridDemoOnXTest, MarkedCallsDraggedByTheirIndicatorMove)
 {
     const auto xdotool = Xdotool::Find(m_server->Name(), m_dir / "xdotool.txt");
@@ -555,20 +556,37 @@ TEST_P(GridDemoOnXTest, MarkedCallsDraggedByTheirIndicatorMove)
 
     // Rows 2 and 3 marked: they leave the row colours for the selection's.
     ASSERT_TRUE(xdotool->Drag(indicatorX, rowY(2), indicatorX, rowY(3)));
-    const RECT marked{edge + griddemo::NAME_LEFT + 2, rowY(2) - 4, edge + griddemo::NAME_LEFT + 100, rowY(3) + 4};
-    const auto rowColoured = [&](const Screenshot& taken) {
-        return CountIn(taken, marked, Rgb(GetSysColor(COLOR_WINDOW))) +
-               CountIn(taken, marked, Rgb(griddemo::ODD_ROW_COLOR));
+    // The name cells of rows `first` to `last`.
+    const auto names = [&](int first, int last) {
+        return RECT{edge + griddemo::NAME_LEFT + 2, rowY(first) - 4, edge + griddemo::NAME_LEFT + 100, rowY(last) + 4};
     };
-    ASSERT_GT(rowColoured(shot), 1000);
-    shot = WaitFor([&](const Screenshot& taken) { return rowColoured(taken) < 100; });
-    ASSERT_LT(rowColoured(shot), 100) << ReadWholeFile(m_dir / "stderr.txt");
+    const auto rowColoured = [&](const Screenshot& taken, const RECT& cells) {
+        return CountIn(taken, cells, Rgb(GetSysColor(COLOR_WINDOW))) +
+               CountIn(taken, cells, Rgb(griddemo::ODD_ROW_COLOR));
+    };
+    ASSERT_GT(rowColoured(shot, names(2, 3)), 1000);
+    shot = WaitFor([&](const Screenshot& taken) { return rowColoured(taken, names(2, 3)) < 100; });
+    ASSERT_LT(rowColoured(shot, names(2, 3)), 100) << ReadWholeFile(m_dir / "stderr.txt");
 
     ASSERT_TRUE(xdotool->Drag(indicatorX, rowY(2), indicatorX, rowY(6)));
     const auto moved = [&](const Screenshot& taken) { return name(taken, 2) == fourth && name(taken, 3) == fifth; };
     shot = WaitFor(moved);
     Keep(shot, GRIDDEMO_MOVED_SCREENSHOT);
     EXPECT_TRUE(moved(shot)) << ReadWholeFile(m_dir / "stderr.txt");
+    // They landed in rows 5 and 6, each marked or current (its text in the window colour on the
+    // highlight); the rows before them are in the row colours again.
+    const std::uint32_t highlight = Rgb(GetSysColor(COLOR_HIGHLIGHT));
+    const auto current = [&](const Screenshot& taken, int row) {
+        return CountIn(taken, names(row, row), highlight) > 300;
+    };
+    const auto markedOrCurrent = [&](const Screenshot& taken, int row) {
+        return current(taken, row) || rowColoured(taken, names(row, row)) < 50;
+    };
+    shot = WaitFor([&](const Screenshot& taken) { return markedOrCurrent(taken, 5) && markedOrCurrent(taken, 6); });
+    EXPECT_TRUE(markedOrCurrent(shot, 5) && markedOrCurrent(shot, 6)) << "the moved calls stay marked";
+    EXPECT_TRUE(current(shot, 5) || current(shot, 6)) << "a moved call is the current one";
+    EXPECT_GT(rowColoured(shot, names(0, 4)), 4000);
+    EXPECT_EQ(CountIn(shot, names(0, 4), highlight), 0);
 }
 
 // The window dragged larger by its corner: the grid's footer follows the bottom edge.

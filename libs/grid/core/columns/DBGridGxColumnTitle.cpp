@@ -38,6 +38,8 @@ void DescribeColumnTitle(TClassBuilder& c)
 // Room for the arrow of the sort marker.
 constexpr int SortArrowWidth = 14;
 constexpr int SortMarkerRoom = 16;
+// The margin a title's caption keeps from the title's edges.
+constexpr int TitleMargin = 2;
 // Half the base of the painted arrow.
 constexpr int ArrowHalfWidth = 4;
 
@@ -374,10 +376,21 @@ int TColumnTitleGx::SortMarkerWidth() const
     return room < width ? 0 : width;
 }
 
+int TColumnTitleGx::PaintedMarkerWidth(TSortMarkerGx marker) const
+{
+    if (marker == smNoneGx)
+        return 0;
+    if (m_sortIndex != 0)
+        return SortMarkerWidth();
+    const int room = m_column ? m_column->Width() - 4 : SortMarkerRoom;
+    return room < SortMarkerRoom ? 0 : SortMarkerRoom;
+}
+
 // A small triangle pointing down (smDownGx, the ascending order the filter row's "(Order by
 // ascending)" and the first title click give) or up (smUpGx, descending), and, when several
 // columns are sorted, the column's place in the sort order after it; a narrow marker keeps only
-// the number.
+// the number. Both are in the title's text colour, so that they read on any face a look gives the
+// title, and the number keeps the caption's margin from the title's edge.
 void TColumnTitleGx::PaintSortMarker(TCanvas& canvas, TSortMarkerGx marker, const TRect& rect) const
 {
     int left = rect.left;
@@ -385,19 +398,20 @@ void TColumnTitleGx::PaintSortMarker(TCanvas& canvas, TSortMarkerGx marker, cons
         const int centre = left + SortMarkerRoom / 2;
         const int middle = (rect.top + rect.bottom) / 2;
         const bool down = marker == smDownGx;
-        canvas.Brush()->SetColor(clBtnShadow);
+        canvas.Brush()->SetColor(canvas.Font()->Color());
         for (int step = 0; step <= ArrowHalfWidth; ++step) {
             const int y = down ? middle - 2 + step : middle + 2 - step;
             canvas.FillRect(TRect{centre - ArrowHalfWidth + step, y, centre + ArrowHalfWidth - step + 1, y + 1});
         }
-        left += SortMarkerRoom;
+        // The arrow leaves the end of its room free: the number takes the caption's margin there.
+        left += SortMarkerRoom - TitleMargin;
     }
     IDataGridGx* grid = Grid();
-    if (!grid || grid->SortMarkedColumns().size() < 2 || left >= rect.right)
+    if (!grid || m_sortIndex == 0 || grid->SortMarkedColumns().size() < 2 || left >= rect.right)
         return;
     canvas.Brush()->SetColor(Color());
-    DrawCellText(canvas, TRect{left, rect.top, rect.right, rect.bottom}, false, 0, 0, std::to_string(m_sortIndex),
-                 taLeftJustify, tlCenter, false, false, 0, 0, false);
+    DrawCellText(canvas, TRect{left, rect.top, rect.right, rect.bottom}, false, TitleMargin, 0,
+                 std::to_string(m_sortIndex), taRightJustify, tlCenter, false, false, 0, 0, false);
 }
 
 bool TColumnTitleGx::IsAlignmentStored() const

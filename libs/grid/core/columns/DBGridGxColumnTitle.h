@@ -64,6 +64,9 @@ class TColumnTitleGx : public TPersistent {
     void ToggleSortMarker(bool multi);
     // Room the marker and its number take at the right of the caption.
     [[nodiscard]] int SortMarkerWidth() const;
+    // Room `marker` takes when painted on the title: SortMarkerWidth for a sorted title, the arrow's
+    // alone for a marker a title-look handler gives a title the sort leaves out.
+    [[nodiscard]] int PaintedMarkerWidth(TSortMarkerGx marker) const;
     // Paints `marker` (which a title-look handler may have changed) into the room at the right.
     void PaintSortMarker(TCanvas& canvas, TSortMarkerGx marker, const TRect& rect) const;
 

@@ -42,8 +42,7 @@ void TCustomDBGridGx::PaintTitleCell(TColumnGx& column, TRect rect)
     const THeadTreeNode* leaf = m_titleTree->LeafOf(dataCol);
     if (leaf)
         rect.top = std::min(rect.bottom, m_titleTree->BandRect(*leaf, dataCol, rect).top);
-    const int markWidth =
-        marker == smNoneGx ? 0 : std::clamp(title->SortMarkerWidth(), 0, std::max(0, rect.right - rect.left));
+    const int markWidth = std::clamp(title->PaintedMarkerWidth(marker), 0, std::max(0, rect.right - rect.left));
     TRect captionRect = rect;
     captionRect.right -= markWidth;
     if (m_titleImages && title->ImageIndex() >= 0)

@@ -112,10 +112,10 @@ TEST_F(DBGridLooks, TitleFooterAndDataCellEventsShapeTheirCells)
     const TRect title = m_db->CellRect(1, 0);
     EXPECT_EQ(Shown({title.left + 3, title.top + 3}), Rgb(clYellow));
     const int arrow = title.right - 8;
-    int shadow = 0;
+    int inked = 0;
     for (int y = title.top; y < title.bottom; ++y)
-        shadow += Shown({arrow, y}) == SysRgb(COLOR_BTNSHADOW) ? 1 : 0;
-    EXPECT_GT(shadow, 0) << "the marker the handler set is drawn";
+        inked += Shown({arrow, y}) == Rgb(m_db->TitleFont()->Color()) ? 1 : 0;
+    EXPECT_GT(inked, 0) << "the marker the handler set is drawn";
     EXPECT_EQ(Shown({m_db->CellRect(2, 0).left + 3, title.top + 3}), SysRgb(COLOR_BTNFACE));
 
     const TRect lastData = DataCell(1, m_db->DataLink().RecordCount() - 1);

@@ -572,12 +572,13 @@ TEST_F(DBGridFixture, TitleClicksMarkSortOrderAndTitlesShowImages)
     m_db->Columns().ColumnAt(1)->SetWidth(60);
     Pump();
     const TRect nameTitle = m_db->CellRect(1, 0);
+    // The marker is in the title's text colour.
     const auto markerInk = [&](const TRect& title) {
-        int dark = 0;
+        int ink = 0;
         for (int x = title.right - 18; x < title.right - 2; ++x)
             for (int y = title.top + 2; y < title.bottom - 2; ++y)
-                dark += Shown({x, y}) == SysRgb(COLOR_BTNSHADOW) ? 1 : 0;
-        return dark;
+                ink += Shown({x, y}) == RgbOf(ColorToRGB(name->Font()->Color())) ? 1 : 0;
+        return ink;
     };
     EXPECT_EQ(markerInk(nameTitle), 0);
 

@@ -121,6 +121,37 @@ TEST_F(DBGridThemed, FixedCellsStandOnHeaderItemsAndNoCellKeepsA3DEdge)
     EXPECT_GT(Count(inner, RgbOf(0)), 0) << "its caption is drawn over the item";
 }
 
+// With two columns sorted, each title shows its sort arrow and its place in the sort in the
+// title's text colour, the arrow whole and the number clear of the title's right edge by the
+// caption's margin; classic and in the style alike.
+TEST_F(DBGridThemed, SortArrowsAndNumbersTakeTheTitlesTextColourClearOfItsEdge)
+{
+    ShowPeople(3);
+    m_db->SetOptionsGx(m_db->OptionsGx() + TDBGridGxOptions{dghMultiSortMarking});
+    const std::uint32_t ink = RgbOf(ColorToRGB(clMaroon));
+    for (int col = 0; col < 2; ++col) {
+        TColumnTitleGx& title = *m_db->Columns().ColumnAt(col)->Title();
+        title.Font()->SetColor(clMaroon);
+        title.SetCaption("");
+        title.SetSortMarker(col == 0 ? smDownGx : smUpGx);
+    }
+    ASSERT_EQ(m_db->SortMarkedColumns().size(), 2u);
+    for (const bool on : {false, true}) {
+        Style(on);
+        for (int col = 1; col <= 2; ++col) {
+            SCOPED_TRACE(std::string(on ? "in the style, column " : "classic, column ") + std::to_string(col));
+            const TRect cell = m_db->CellRect(col, 0);
+            const int markerLeft = cell.right - m_db->Columns().ColumnAt(col - 1)->Title()->SortMarkerWidth();
+            const TRect arrow{markerLeft, cell.top, markerLeft + 14, cell.bottom};
+            const TRect number{markerLeft + 14, cell.top, cell.right - 2, cell.bottom};
+            const TRect margin{cell.right - 2, cell.top, cell.right, cell.bottom};
+            EXPECT_EQ(Count(arrow, ink), 25) << "a triangle nine pixels wide and five high";
+            EXPECT_GT(Count(number, ink), 5);
+            EXPECT_EQ(Count(margin, ink), 0);
+        }
+    }
+}
+
 // The style changes nothing of a grid that is flat, lacks dghFixed3D or either kind of line but its
 // check boxes: it paints as in the classic look, pixel for pixel.
 TEST_F(DBGridThemed, OnlyAGridMeetingEveryConditionTakesTheStyle)

@@ -3,7 +3,14 @@
 #include "libs/grid/tools/CalculatorGx.h"
 #include "platform/classlib/forms/Clipbrd.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/winapi/devices/VisualStyleSetting.h"
+#include "platform/winapi/gdi/Gdi.h"
+#include "platform/winapi/gdi/GdiOwners.h"
+#include "platform/winapi/gdi/MemoryDC.h"
+#include "platform/winapi/theme/UxTheme.h"
+#include "tests/support/windows/HeadlessWindows.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,6 +50,60 @@ protected:
     }
 
     TCalculatorGx* m_calculator = nullptr;
+};
+
+// The calculator with the visual style on.
+class ThemedCalculator : public Calculator {
+protected:
+    void SetUp() override
+    {
+        Calculator::SetUp();
+        SetVisualStyleSetting({.active = true, .colorName = "NORMALCOLOR"});
+        m_calculator->Invalidate();
+        Pump();
+    }
+    void TearDown() override
+    {
+        ResetVisualStyleSetting();
+        Calculator::TearDown();
+    }
+
+    // How many pixels of a key's edges (three pixels deep) differ from the push-button face's.
+    [[nodiscard]] int EdgesUnlikeFace(TControl& key, int state) const
+    {
+        const std::vector<std::uint32_t> face = PushFaceEdges(key, state);
+        std::size_t index = 0;
+        int unlike = 0;
+        ForEachEdgePixel(key, [&](int x, int y) { unlike += Shown(key, POINT{x, y}) != face[index++] ? 1 : 0; });
+        return unlike;
+    }
+    // The same pixels of the style's push-button face in `state`, drawn over the calculator's colour.
+    [[nodiscard]] std::vector<std::uint32_t> PushFaceEdges(TControl& key, int state) const
+    {
+        const HDC screen = GetDC(nullptr);
+        const GdiObject<HBITMAP> bitmap(CreateCompatibleBitmap(screen, key.Width(), key.Height()));
+        (void)ReleaseDC(nullptr, screen);
+        const MemoryDC dc(nullptr, bitmap.Get());
+        const RECT face{0, 0, key.Width(), key.Height()};
+        const GdiObject<HBRUSH> background(CreateSolidBrush(ColorToRGB(m_calculator->Color())));
+        (void)FillRect(dc.Handle(), &face, background.Get());
+        const HTHEME theme = OpenThemeData(nullptr, L"BUTTON");
+        EXPECT_EQ(DrawThemeBackground(theme, dc.Handle(), BP_PUSHBUTTON, state, &face, nullptr), S_OK);
+        (void)CloseThemeData(theme);
+        std::vector<std::uint32_t> pixels;
+        ForEachEdgePixel(key, [&](int x, int y) { pixels.push_back(RgbOf(GetPixel(dc.Handle(), x, y))); });
+        return pixels;
+    }
+
+private:
+    template <class Visit>
+    static void ForEachEdgePixel(const TControl& key, const Visit& visit)
+    {
+        for (int y = 0; y < key.Height(); ++y)
+            for (int x = 0; x < key.Width(); ++x)
+                if (x < 3 || y < 3 || x >= key.Width() - 3 || y >= key.Height() - 3)
+                    visit(x, y);
+    }
 };
 
 // The editor a drop-down calculator closes up through.
@@ -140,14 +201,19 @@ TEST_F(Calculator, TheDisplayShowsTheTypedNumberAtItsRightEdge)
 {
     Keys("8");
     Pump();
-    // Panel1 at (6, 4) 171 x 19: the digit's ink is near the right, the left stays the window colour.
+    // Panel1 at (6, 4) 171 x 19, the display inside its bevel from x 7 to 176: the digit's ink is
+    // near the right, a few pixels in from the edge; the left stays the window colour.
     const std::uint32_t window = SysRgb(COLOR_WINDOW);
     EXPECT_EQ(Shown(*m_calculator, POINT{30, 13}), window);
-    bool ink = false;
-    for (int x = 150; x < 174 && !ink; ++x)
-        for (int y = 7; y < 21 && !ink; ++y)
-            ink = Shown(*m_calculator, POINT{x, y}) != window;
-    EXPECT_TRUE(ink);
+    const auto inked = [&](int left, int right) {
+        int ink = 0;
+        for (int x = left; x < right; ++x)
+            for (int y = 7; y < 21; ++y)
+                ink += Shown(*m_calculator, POINT{x, y}) != window ? 1 : 0;
+        return ink;
+    };
+    EXPECT_GT(inked(150, 173), 0);
+    EXPECT_EQ(inked(173, 176), 0) << "the digits keep clear of the right edge";
 }
 
 TEST_F(Calculator, TheDropDownClosesOnEnterOnlyWhenNoCalculationWaits)
@@ -194,4 +260,57 @@ TEST_F(Calculator, TheShownDropDownLeavesTheFocusAndActivationWithTheForm)
     EXPECT_EQ(popup->DisplayText(), "7"); // the click still reached the key
     // The frame: a dark outer line.
     EXPECT_EQ(Shown(*popup, POINT{-2, -2}), SysRgb(COLOR_3DDKSHADOW));
+}
+
+// In the visual style every key stands on the style's push-button face, in the key's state:
+// normal, hot under the mouse, pressed while held.
+TEST_F(ThemedCalculator, KeysStandOnTheStylesPushButtonFacesInTheirState)
+{
+    TSpeedButtonGx& key = *m_calculator->KeyButton(8);
+    TSpeedButtonGx& other = *m_calculator->KeyButton(1);
+    const POINT middle{key.Width() / 2, key.Height() / 2};
+    const auto hover = [&](TControl& control) {
+        const HWND window = m_calculator->Handle();
+        const POINT at{control.Left() + middle.x, control.Top() + middle.y};
+        m_display->InjectMouseMove(TopLevelId(window), InTopLevel(window, at));
+        Pump();
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        int state;
+    };
+    const std::vector<Case> cases{
+        {"normal", [] {}, PBS_NORMAL},
+        {"hot", [&] { hover(key); }, PBS_HOT},
+        {"pressed", [&] { Press(key, middle, true); }, PBS_PRESSED},
+        {"released and left",
+         [&] {
+             Press(key, middle, false);
+             hover(other);
+         },
+         PBS_NORMAL},
+    };
+    ASSERT_NE(PushFaceEdges(key, PBS_NORMAL), PushFaceEdges(key, PBS_HOT));
+    ASSERT_NE(PushFaceEdges(key, PBS_NORMAL), PushFaceEdges(key, PBS_PRESSED));
+    for (const Case& c : cases) {
+        c.act();
+        EXPECT_EQ(EdgesUnlikeFace(key, c.state), 0) << c.what;
+    }
+    EXPECT_EQ(EdgesUnlikeFace(other, PBS_HOT), 0) << "the key under the mouse";
+    EXPECT_EQ(m_calculator->DisplayText(), "5");
+}
+
+// In the visual style the display is framed as the style frames a field, inside it the window
+// colour.
+TEST_F(ThemedCalculator, TheDisplayIsFramedAsTheStylesFields)
+{
+    const HTHEME theme = OpenThemeData(nullptr, L"EDIT");
+    COLORREF border = 0;
+    EXPECT_EQ(GetThemeColor(theme, EP_EDITTEXT, ETS_NORMAL, TMT_BORDERCOLOR, &border), S_OK);
+    (void)CloseThemeData(theme);
+    // Panel1 at (6, 4) 171 x 19.
+    for (const POINT edge : {POINT{6, 13}, POINT{176, 13}, POINT{90, 4}, POINT{90, 22}})
+        EXPECT_EQ(Shown(*m_calculator, edge), RgbOf(border)) << edge.x << "," << edge.y;
+    EXPECT_EQ(Shown(*m_calculator, POINT{30, 13}), SysRgb(COLOR_WINDOW));
 }

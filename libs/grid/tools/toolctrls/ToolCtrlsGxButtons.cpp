@@ -1,5 +1,6 @@
 #include "libs/grid/tools/toolctrls/ToolCtrlsGxButtons.h"
 
+#include "libs/grid/core/painting/StylePartGx.h"
 #include "platform/classlib/forms/ControlsMessages.h"
 #include "platform/winapi/gdi/DrawHelpers.h"
 #include "platform/winapi/gdi/Gdi.h"
@@ -218,12 +219,16 @@ HWND TEditButtonControlGx::LookWindow() const
 }
 
 // A flat glyph button of the classic look keeps a thin edge while active, and a frame in the
-// parent's colour otherwise; in the visual style it paints as any speed button.
+// parent's colour otherwise; in the visual style it stands on the style's push-button face.
 void TEditButtonControlGx::PaintGlyphButton()
 {
     if (PaintGlyphOnLookFace())
         return;
-    if (!Flat() || IsThemeActive()) {
+    if (IsThemeActive()) {
+        PaintGlyphOnStyleFace();
+        return;
+    }
+    if (!Flat()) {
         TSpeedButton::Paint();
         return;
     }
@@ -242,15 +247,35 @@ void TEditButtonControlGx::PaintGlyphButton()
     (void)FrameRect(dc, &edge, frame.Get());
 }
 
-// The look's push face, with the glyph and caption laid out on it as the speed button lays them,
-// in the button's own font colour (the calculator tells its digits from its operators by it).
+// The look's push face, with the glyph and caption on it.
 bool TEditButtonControlGx::PaintGlyphOnLookFace()
+{
+    const RECT face{0, 0, Width(), Height()};
+    if (!PaintLookEditButton(LookWindow(), Canvas()->Handle(), face, ebsGlyphGx,
+                             {Enabled(), IsDown() ? ppUpperOrWhole : ppNone, m_hotPart}))
+        return false;
+    PaintGlyphOnFace(face);
+    return true;
+}
+
+// The style's push-button face in the button's state (hot under the mouse, pressed while held),
+// on the parent's colour that its rounded corners leave, with the glyph and caption on it.
+void TEditButtonControlGx::PaintGlyphOnStyleFace()
 {
     const HDC dc = Canvas()->Handle();
     const RECT face{0, 0, Width(), Height()};
-    if (!PaintLookEditButton(LookWindow(), dc, face, ebsGlyphGx,
-                             {Enabled(), IsDown() ? ppUpperOrWhole : ppNone, m_hotPart}))
-        return false;
+    const GdiObject<HBRUSH> parent(CreateSolidBrush(ColorToRGB(Parent() ? Parent()->Color() : clBtnFace)));
+    (void)FillRect(dc, &face, parent.Get());
+    const int state = !Enabled() ? PBS_DISABLED : IsDown() ? PBS_PRESSED : m_hotPart != ppNone ? PBS_HOT : PBS_NORMAL;
+    (void)DrawStylePart(dc, L"BUTTON", BP_PUSHBUTTON, state, face);
+    PaintGlyphOnFace(face);
+}
+
+// The glyph and caption laid out on a face as the speed button lays them, in the button's own
+// font colour (the calculator tells its digits from its operators by it).
+void TEditButtonControlGx::PaintGlyphOnFace(const RECT& face)
+{
+    const HDC dc = Canvas()->Handle();
     TButtonGlyph glyph{TNotifyEvent{}};
     glyph.SetGlyph(Glyph());
     glyph.SetNumGlyphs(NumGlyphs());
@@ -262,7 +287,6 @@ bool TEditButtonControlGx::PaintGlyphOnLookFace()
     (void)SelectObject(dc, Font()->Handle());
     (void)SetTextColor(dc, ColorToRGB(Font()->Color()));
     glyph.Draw(dc, content, Caption(), {Layout(), Margin(), Spacing()}, !Enabled() ? bsDisabled : State());
-    return true;
 }
 
 TEditButtonControlGx* NewEditButtonControl(const TEditButtonGx& button)

@@ -44,6 +44,8 @@ private:
     void PaintGlyphButton();
     // False, having painted nothing, when the look the program wears leaves the face to the button.
     [[nodiscard]] bool PaintGlyphOnLookFace();
+    void PaintGlyphOnStyleFace();
+    void PaintGlyphOnFace(const RECT& face);
     // The window whose look the button wears: its editor's.
     [[nodiscard]] HWND LookWindow() const;
     void UpdatePressedPart(int y);
