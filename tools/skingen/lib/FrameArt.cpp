@@ -13,6 +13,8 @@ constexpr int BorderWidth = 4;
 constexpr int SideLength = 12; // the stretched middle of the side borders
 constexpr int CaptionButtonWidth = 21;
 constexpr int CaptionButtonHeight = 17;
+constexpr int IconX = 6;
+constexpr int IconSize = 16;
 
 struct TFrameLook {
     TColor captionTop, captionBottom, shine, outer, light, mid, inner;
@@ -123,7 +125,9 @@ void SetBorder(TSkinBuilder& skin, const std::string& name, const std::string& i
 void SetTitle(TSkinBuilder& skin)
 {
     skin.Set("Personality", "TextBack", "");
-    skin.Set("Personality", "TextShift", 26);
+    // The text rectangle starts at the icon's right edge (the shift counts from the caption, inside
+    // the left border); the blanks the engine puts before the title make the gap.
+    skin.Set("Personality", "TextShift", IconX + IconSize - BorderWidth);
     skin.Set("Personality", "TextShiftVert", 0);
     skin.Set("Personality", "TextRightClip", 104);
     skin.Set("Personality", "TextAlignment", 0);
@@ -249,7 +253,7 @@ void DrawCaptionButtons(TSkinBuilder& skin)
     const int closeX = BorderWidth + 2 + w;
     // Visibility codes: 0 always; 1 maximised; 2 not maximised; 6 with a minimise or maximise
     // box; 1000 asks the window (message 0x3515), so only windows that want help show it.
-    SetCaptionButton(skin, "ICON", "", 3, 6, 0, 0);
+    SetCaptionButton(skin, "ICON", "", 3, IconX, 0, 0);
     SetCaptionButton(skin, "CLOSE", skin.AddImage("BtnClose.bmp", CaptionButton(w, h, close, CloseGlyph, 7)), 0, closeX,
                      0, 0);
     SetCaptionButton(skin, "MAXIMIZE", skin.AddImage("BtnMaximize.bmp", CaptionButton(w, h, plain, MaximiseGlyph, 9)),
