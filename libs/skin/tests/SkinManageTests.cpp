@@ -7,11 +7,9 @@
 #include "platform/classlib/forms/Dialogs.h"
 #include "platform/classlib/forms/stdctrls/StdCtrlsButtons.h"
 #include "platform/classlib/forms/stdctrls/StdCtrlsEdit.h"
-#include "platform/winapi/gdi/Font.h"
 #include "platform/winapi/gdi/Gdi.h"
 #include "platform/winapi/gdi/GdiOwners.h"
 #include "platform/winapi/gdi/Icons.h"
-#include "platform/winapi/gdi/Text.h"
 #include "platform/winapi/kernel/Threads.h"
 
 #include <functional>
