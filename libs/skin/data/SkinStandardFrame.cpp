@@ -153,8 +153,8 @@ std::vector<std::unique_ptr<TDataSkinSysButton>> StandardCaptionButtons()
 void PlaceStandardCaptionText(TDataSkinTitle& title)
 {
     title.TextAlignment = 0;
-    // From the window's left edge: past the icon, and a gap.
-    title.LeftWidth = FrameWidth() + ButtonGap + IconSize + ButtonGap;
+    // From the caption's left, inside the border: the text starts at the icon's right edge.
+    title.LeftWidth = ButtonGap + IconSize;
     title.TopHeight = 0;
     title.RightWidth = FrameWidth() + 2 * ButtonGap + 3 * ButtonSize().cx + ButtonGap;
 }

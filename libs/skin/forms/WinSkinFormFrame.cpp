@@ -273,8 +273,7 @@ void TWinSkinForm::DrawCaptionText(HDC dc, const RECT& caption)
 {
     TSkinElements& skin = m_data->Elements();
     TDataSkinTitle& title = skin.Title();
-    // No blanks around the title: the skin's text shift and its title picture's margins space it.
-    const std::u16string text = ToWideText(WindowText());
+    const std::u16string text = ToWideText("  " + WindowText() + " ");
     const SelectionGuard font(dc, m_captionFont.Get());
     const int oldMode = SetBkMode(dc, TRANSPARENT);
     (void)SetTextColor(dc, CaptionTextColour(skin, m_active));
@@ -289,9 +288,7 @@ void TWinSkinForm::DrawCaptionText(HDC dc, const RECT& caption)
     if (m_rightToLeft || title.TextAlignment == 2)
         offset = free - title.RightWidth;
     else if (title.TextAlignment == 0)
-        // The shift counts from the window's left edge, as the icon button's place does: the title
-        // starts right after the icon, at the skin's gap.
-        offset = title.LeftWidth - caption.left;
+        offset = title.LeftWidth;
     else if (title.TextAlignment == 1)
         offset = free / 2;
     if (m_borderKind == bkDialog && title.TextAlignment == 0)

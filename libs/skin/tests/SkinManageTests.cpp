@@ -7,11 +7,9 @@
 #include "platform/classlib/forms/Dialogs.h"
 #include "platform/classlib/forms/stdctrls/StdCtrlsButtons.h"
 #include "platform/classlib/forms/stdctrls/StdCtrlsEdit.h"
-#include "platform/winapi/gdi/Font.h"
 #include "platform/winapi/gdi/Gdi.h"
 #include "platform/winapi/gdi/GdiOwners.h"
 #include "platform/winapi/gdi/Icons.h"
-#include "platform/winapi/gdi/Text.h"
 #include "platform/winapi/kernel/Threads.h"
 
 #include <functional>
@@ -151,18 +149,7 @@ TEST_F(SkinManageTest, MessageBoxesAreSkinnedByTheDialogSkinData)
         EXPECT_NE(GetWindowRgn(box, region.Get()), ERROR);
         // The title fits beside the close button and is drawn whole from the first paint on.
         (void)UpdateWindow(box);
-        NONCLIENTMETRICSA metrics{};
-        metrics.cbSize = sizeof(metrics);
-        (void)SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0);
-        const GdiObject<HFONT> font(CreateFontIndirectA(&metrics.lfCaptionFont));
-        const HDC dc = GetDC(nullptr);
-        RECT title{};
-        {
-            const SelectionGuard selected(dc, font.Get());
-            (void)DrawTextA(dc, "Confirm", -1, &title, DT_CALCRECT | DT_SINGLELINE);
-        }
-        (void)ReleaseDC(nullptr, dc);
-        EXPECT_EQ(skinner->CaptionTextRect().right - skinner->CaptionTextRect().left, title.right);
+        EXPECT_EQ(skinner->CaptionTextRect().right - skinner->CaptionTextRect().left, CaptionTextWidth("  Confirm "));
     };
     (void)PostMessageA(Window(), WM_NULL, 0, 0);
     (void)MessageDlg("Skinned?", mtConfirmation, {mbOK}, 0);

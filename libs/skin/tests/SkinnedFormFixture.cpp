@@ -1,6 +1,9 @@
 #include "SkinnedFormFixture.h"
 
 #include "platform/classlib/core/Streams.h"
+#include "platform/winapi/gdi/Font.h"
+#include "platform/winapi/gdi/GdiOwners.h"
+#include "platform/winapi/gdi/Text.h"
 #include "tools/skinpack/lib/SkinFolder.h"
 
 std::string OurSkinFile() { return std::string(MODEM_SOURCE_DIR) + "/assets/skin/modem.skn"; }
@@ -32,6 +35,22 @@ std::function<void(TSkinEntries&)> Setting(const std::string& key, const std::st
         }
         bytes.assign(text.begin(), text.end());
     };
+}
+
+int CaptionTextWidth(const char* text)
+{
+    NONCLIENTMETRICSA metrics{};
+    metrics.cbSize = sizeof(metrics);
+    (void)SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0);
+    const GdiObject<HFONT> font(CreateFontIndirectA(&metrics.lfCaptionFont));
+    const HDC dc = GetDC(nullptr);
+    RECT measured{};
+    {
+        const SelectionGuard selected(dc, font.Get());
+        (void)DrawTextA(dc, text, -1, &measured, DT_CALCRECT | DT_SINGLELINE);
+    }
+    (void)ReleaseDC(nullptr, dc);
+    return measured.right - measured.left;
 }
 
 void SkinnedFormFixture::SetUp()

@@ -65,3 +65,6 @@ using TSkinEntries = std::vector<TSkinPackageEntry>;
 [[nodiscard]] std::function<void(TSkinEntries&)> Without(const std::string& name);
 // A change that sets every `key=` line of the INI to `key=value`.
 [[nodiscard]] std::function<void(TSkinEntries&)> Setting(const std::string& key, const std::string& value);
+
+// The width of a single line of text in the caption font.
+[[nodiscard]] int CaptionTextWidth(const char* text);

@@ -400,19 +400,34 @@ TEST_F(WinSkinFormMdiTest, ADocumentsTitleIsCutOnlyWhereItWouldReachTheButtons)
     EXPECT_GE(textOf(narrow).right, shown.right);
 }
 
-// The title starts right after the icon, at the skin's gap, not a word's width further on.
-TEST_F(WinSkinFormMdiTest, ADocumentsTitleStartsRightAfterItsIcon)
+// The title's text rectangle starts at the icon's right edge, with our skin and with the standard
+// frame worn when a skin has no caption picture, and the blanks before the title make the gap.
+class WinSkinFormMdiTitleTest : public WinSkinFormMdiTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(WinSkinFormMdiTitleTest, ADocumentsTitleStartsRightAfterItsIcon)
 {
+    if (GetParam()) {
+        // Without its caption picture and its close button the skin's whole caption is the standard one.
+        ASSERT_TRUE(LoadPackage(OurSkinPackage([](TSkinEntries& entries) {
+            Without("FrameTop.bmp")(entries);
+            Without("BtnClose.bmp")(entries);
+        })));
+    }
     ShowFrame();
     TSkinElements& skin = m_data->Elements();
-    const auto icon = std::find_if(skin.SysButtons().begin(), skin.SysButtons().end(),
-                                   [](const auto& button) { return button->Action == 3; });
+    const auto withAction = [&skin](int action) {
+        return std::find_if(skin.SysButtons().begin(), skin.SysButtons().end(),
+                            [action](const auto& button) { return button->Action == action; });
+    };
+    ASSERT_EQ(withAction(4) == skin.SysButtons().end(), GetParam()) << "the standard caption has no help button";
+    const auto icon = withAction(3);
     ASSERT_NE(icon, skin.SysButtons().end());
     const int iconRight = (*icon)->XCoord + GetSystemMetrics(SM_CXSMICON);
-    const int gap = skin.Title().LeftWidth - iconRight;
-    ASSERT_GE(gap, 0);
     const HWND document = Open("Document 12");
     const RECT text = SkinManager()->FindFormSkinner(document)->CaptionTextRect();
+    EXPECT_EQ(text.left, iconRight);
+    const int blanks = CaptionTextWidth("  ");
+    ASSERT_GT(blanks, 0);
     RECT frame{};
     RECT shown{};
     (void)GetWindowRect(m_frame, &frame);
@@ -426,9 +441,12 @@ TEST_F(WinSkinFormMdiTest, ADocumentsTitleStartsRightAfterItsIcon)
             if (pixel && (*pixel & 0xFFFFFFu) == 0xFFFFFFu)
                 firstInk = x;
         }
-    EXPECT_GE(firstInk, iconRight + gap);
-    EXPECT_LE(firstInk, iconRight + gap + 2) << "the first letter of the title";
+    EXPECT_GE(firstInk, iconRight + blanks);
+    EXPECT_LE(firstInk, iconRight + blanks + 2) << "the first letter of the title";
 }
+
+INSTANTIATE_TEST_SUITE_P(OurSkinAndTheStandardFrame, WinSkinFormMdiTitleTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "StandardFrame" : "OurSkin"; });
 
 // Documents opened one after another before any of them has started its skin (as a program opens
 // them at its start) hear of losing the activation while still unstarted, and may be opened before

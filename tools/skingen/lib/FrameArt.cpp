@@ -13,6 +13,11 @@ constexpr int BorderWidth = 4;
 constexpr int SideLength = 12; // the stretched middle of the side borders
 constexpr int CaptionButtonWidth = 21;
 constexpr int CaptionButtonHeight = 17;
+constexpr int IconX = 6;
+constexpr int IconSize = 16;
+// A maximised MDI child's controls in the menu bar: the caption buttons, smaller.
+constexpr int MdiButtonWidth = 16;
+constexpr int MdiButtonHeight = 14;
 
 struct TFrameLook {
     TColor captionTop, captionBottom, shine, outer, light, mid, inner;
@@ -123,7 +128,9 @@ void SetBorder(TSkinBuilder& skin, const std::string& name, const std::string& i
 void SetTitle(TSkinBuilder& skin)
 {
     skin.Set("Personality", "TextBack", "");
-    skin.Set("Personality", "TextShift", 26);
+    // The text rectangle starts at the icon's right edge (the shift counts from the caption, inside
+    // the left border); the blanks the engine puts before the title make the gap.
+    skin.Set("Personality", "TextShift", IconX + IconSize - BorderWidth);
     skin.Set("Personality", "TextShiftVert", 0);
     skin.Set("Personality", "TextRightClip", 104);
     skin.Set("Personality", "TextAlignment", 0);
@@ -140,18 +147,26 @@ void SetTitle(TSkinBuilder& skin)
     skin.Set("Fonts", "FontHeight", 14);
 }
 
-// A strip of caption buttons in the engine's state order: normal, pressed, hot, and the
-// inactive-or-disabled look.
-std::unique_ptr<TBitmap> CaptionButton(int width, int height, const TFaceLook (&looks)[4],
-                                       void (*glyph)(TArtCanvas&, const TRect&, double, TColor), double glyphSize)
+using TGlyph = void (*)(TArtCanvas&, const TRect&, double, TColor);
+
+// One caption button's four frames in the engine's state order (normal, pressed, hot, and the
+// inactive-or-disabled look), from frame `first` of a strip of `frames`.
+void DrawCaptionButton(TArtCanvas& canvas, const TBitmap& strip, int frames, int first, const TFaceLook (&looks)[4],
+                       TGlyph glyph, double glyphSize)
+{
+    for (int state = 0; state < 4; ++state) {
+        const TRect cell = StripFrame(strip, frames, first + state);
+        canvas.Box(cell, 3, looks[state]);
+        glyph(canvas, cell, glyphSize, looks[state].glyph);
+    }
+}
+
+std::unique_ptr<TBitmap> CaptionButton(int width, int height, const TFaceLook (&looks)[4], TGlyph glyph,
+                                       double glyphSize)
 {
     auto strip = NewStrip(width, height, 4);
     TArtCanvas canvas(*strip, SkinPalette::CaptionBottom);
-    for (int frame = 0; frame < 4; ++frame) {
-        const TRect cell = StripFrame(*strip, 4, frame);
-        canvas.Box(cell, 3, looks[frame]);
-        glyph(canvas, cell, glyphSize, looks[frame].glyph);
-    }
+    DrawCaptionButton(canvas, *strip, 4, 0, looks, glyph, glyphSize);
     return strip;
 }
 
@@ -249,7 +264,7 @@ void DrawCaptionButtons(TSkinBuilder& skin)
     const int closeX = BorderWidth + 2 + w;
     // Visibility codes: 0 always; 1 maximised; 2 not maximised; 6 with a minimise or maximise
     // box; 1000 asks the window (message 0x3515), so only windows that want help show it.
-    SetCaptionButton(skin, "ICON", "", 3, 6, 0, 0);
+    SetCaptionButton(skin, "ICON", "", 3, IconX, 0, 0);
     SetCaptionButton(skin, "CLOSE", skin.AddImage("BtnClose.bmp", CaptionButton(w, h, close, CloseGlyph, 7)), 0, closeX,
                      0, 0);
     SetCaptionButton(skin, "MAXIMIZE", skin.AddImage("BtnMaximize.bmp", CaptionButton(w, h, plain, MaximiseGlyph, 9)),
@@ -261,19 +276,13 @@ void DrawCaptionButtons(TSkinBuilder& skin)
     SetCaptionButton(skin, "HELP", skin.AddImage("BtnHelp.bmp", CaptionButton(w, h, plain, HelpGlyph, 10)), 4,
                      closeX + 3 * step, 1000, 0);
 
-    // The controls of a maximised MDI child, in the menu bar: minimise, restore, close, each
-    // four frames, twelve equal columns.
-    auto mdi = NewStrip(16, 14, 12);
+    // The controls of a maximised MDI child, in the menu bar: minimise, restore, close, each four
+    // frames, twelve equal columns; the caption buttons' look, on the menu bar's face.
+    auto mdi = NewStrip(MdiButtonWidth, MdiButtonHeight, 12);
     TArtCanvas canvas(*mdi, SkinPalette::Face);
-    constexpr TFaceLook looks[4] = {SkinPalette::ButtonNormal, SkinPalette::ButtonPressed, SkinPalette::ButtonHot,
-                                    SkinPalette::ButtonDisabled};
-    void (*const glyphs[3])(TArtCanvas&, const TRect&, double, TColor) = {MinimiseGlyph, RestoreGlyph, CloseGlyph};
-    for (int button = 0; button < 3; ++button)
-        for (int state = 0; state < 4; ++state) {
-            const TRect cell = StripFrame(*mdi, 12, button * 4 + state);
-            canvas.Box(cell, 2, looks[state]);
-            glyphs[button](canvas, cell, button == 2 ? 6 : 8, looks[state].glyph);
-        }
+    DrawCaptionButton(canvas, *mdi, 12, 0, plain, MinimiseGlyph, 8);
+    DrawCaptionButton(canvas, *mdi, 12, 4, plain, RestoreGlyph, 8);
+    DrawCaptionButton(canvas, *mdi, 12, 8, close, CloseGlyph, 6);
     skin.Set("MDICONTROLS", "Image", skin.AddImage("MDIControls.bmp", std::move(mdi)));
 }
 

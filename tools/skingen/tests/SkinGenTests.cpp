@@ -252,6 +252,33 @@ TEST_F(GeneratedSkin, CaptionButtonsHaveFourFramesAndSitInTheCaption)
     }
 }
 
+// A maximised document's minimise, restore and close in the menu bar look like the caption's
+// buttons of the same action, state by state: compared on the body's middle row, beside the glyph.
+TEST_F(GeneratedSkin, TheMdiControlsWearTheCaptionButtonsLook)
+{
+    const auto mdi = Load("MDICONTROLS", "Image");
+    ASSERT_NE(mdi, nullptr);
+    const int column = mdi->Width() / 12;
+    const auto body = [](TBitmap& strip, int frameLeft) { return ReadPixel(strip, frameLeft + 3, strip.Height() / 2); };
+    const auto near = [](TColor a, TColor b) {
+        for (int shift : {0, 8, 16})
+            if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 24)
+                return false;
+        return true;
+    };
+    const char* const buttons[3] = {"BUTTON.MINIMIZE", "BUTTON.RESTORE", "BUTTON.CLOSE"};
+    for (int control = 0; control < 3; ++control) {
+        const auto caption = Load(buttons[control], "ButtonImage");
+        ASSERT_NE(caption, nullptr) << buttons[control];
+        for (int state = 0; state < 4; ++state) {
+            const TColor ours = body(*mdi, (control * 4 + state) * column);
+            const TColor theirs = body(*caption, state * caption->Width() / 4);
+            EXPECT_TRUE(near(ours, theirs))
+                << buttons[control] << " state " << state << ": " << std::hex << ours << " against " << theirs;
+        }
+    }
+}
+
 TEST_F(GeneratedSkin, OpaqueElementsHoldNoKeyColourAndTheMenuGlyphsUseWhiteAsMask)
 {
     // An element drawn without transparency would show magenta wherever its art has key pixels.
