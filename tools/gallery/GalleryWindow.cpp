@@ -41,9 +41,19 @@ void TGalleryWindow::ShowPage(GalleryPage page)
     m_page = BuildPage(page, *this);
     // A skinned window takes the new controls into its skin before they show.
     SkinAddedControls(*this);
+    const bool onScreen = HandleAllocated() && IsWindowVisible(Handle());
+    // Nothing half-swapped shows (the old page at the new size, a frame left unpainted): the
+    // window paints once, whole, when the new page is in place.
+    if (onScreen)
+        (void)SendMessageA(Handle(), WM_SETREDRAW, FALSE, 0);
     SetCaption(m_page->Title());
     SetClientWidth(m_page->ClientSize().cx);
     SetClientHeight(m_page->ClientSize().cy);
     m_page->SetVisible(true);
     delete shown;
+    if (onScreen) {
+        (void)SendMessageA(Handle(), WM_SETREDRAW, TRUE, 0);
+        (void)RedrawWindow(Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        m_page->SelectFirst();
+    }
 }

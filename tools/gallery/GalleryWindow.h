@@ -14,7 +14,8 @@ class TGalleryWindow : public TForm {
     explicit TGalleryWindow(TComponent* owner);
 
     // The new page is built out of sight while the shown one stays on the screen, then shown in
-    // one step as the old one is freed: no empty window shows between the two.
+    // one step as the old one is freed: no empty window shows between the two. The window paints
+    // once, frame included, and the new page's first control takes the focus.
     void ShowPage(GalleryPage page);
     [[nodiscard]] TGalleryPage* Page() const { return m_page; }
 

@@ -64,15 +64,16 @@ int ItemLeftWidth(const TDataSkinObject* element)
 
 TSkinColours ColoursOf(TSkinData* data) { return data ? data->Elements().Colours() : TSkinColours{}; }
 
-// The system's check mark, whose black pixels take `colour`, in the middle of `box`.
-void DrawCheckMark(HDC dc, const RECT& box, COLORREF colour)
+// The system's check mark (or a radio item's bullet), whose black pixels take `colour`, in the
+// middle of `box`.
+void DrawCheckMark(HDC dc, const RECT& box, bool radio, COLORREF colour)
 {
     TBitmap mask;
     mask.SetPixelFormat(pf24bit);
     mask.SetSize(CheckSide, CheckSide);
     RECT local{0, 0, CheckSide, CheckSide};
     const HDC maskDC = mask.Canvas()->Handle();
-    (void)DrawFrameControl(maskDC, &local, DFC_MENU, DFCS_MENUCHECK);
+    (void)DrawFrameControl(maskDC, &local, DFC_MENU, radio ? DFCS_MENUBULLET : DFCS_MENUCHECK);
     const int left = box.left + (box.right - box.left - CheckSide) / 2;
     const int top = box.top + (box.bottom - box.top - CheckSide) / 2;
     for (int y = 0; y < CheckSide; ++y)
@@ -120,7 +121,7 @@ void DrawGlyph(TCanvas& canvas, const RECT& column, const TSkinMenuItemInfo& ite
         images->Draw(&canvas, column.left + (column.right - column.left - images->Width()) / 2,
                      column.top + (column.bottom - column.top - images->Height()) / 2, item.ImageIndex, item.Enabled);
     } else if (item.Checked) {
-        DrawCheckMark(dc, column, ColorToRGB(colours.ButtonText));
+        DrawCheckMark(dc, column, item.Radio, ColorToRGB(colours.ButtonText));
     }
 }
 
@@ -188,6 +189,7 @@ TSkinMenuItemInfo MenuItemInfoOf(TMenuItem& item)
     info.ShortCut = ShortCutToText(item.ShortCut());
     info.Enabled = item.Enabled();
     info.Checked = item.Checked();
+    info.Radio = item.RadioItem();
     info.Default = item.Default();
     info.Separator = item.IsLine();
     const TMenu* menu = item.GetParentMenu();
@@ -221,6 +223,7 @@ TSkinMenuItemInfo MenuItemInfoOf(HMENU menu, UINT command)
     if (state != static_cast<UINT>(-1)) {
         info.Enabled = (state & (MF_GRAYED | MF_DISABLED)) == 0;
         info.Checked = (state & MF_CHECKED) != 0;
+        info.Radio = (state & MFT_RADIOCHECK) != 0;
         info.Default = (state & MFS_DEFAULT) != 0;
     }
     return info;

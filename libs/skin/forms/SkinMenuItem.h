@@ -16,6 +16,7 @@ struct TSkinMenuItemInfo {
     std::string ShortCut; // drawn right-aligned; empty for none
     bool Enabled = true;
     bool Checked = false;
+    bool Radio = false; // checked shows a bullet rather than a check mark
     bool Default = false;
     bool Separator = false;
     bool RightToLeft = false;

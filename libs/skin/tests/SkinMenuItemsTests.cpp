@@ -5,10 +5,12 @@
 #include "platform/classlib/forms/ImgList.h"
 #include "platform/classlib/forms/Menus.h"
 #include "platform/classlib/forms/graphics/GraphicsObjects.h"
+#include "platform/winapi/gdi/DrawHelpers.h"
 #include "platform/winapi/gdi/Gdi.h"
 #include "platform/winapi/gdi/Text.h"
 #include "platform/winapi/kernel/Threads.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -573,4 +575,63 @@ TEST_F(SkinMenuItemsTest, AnItemMeasuredFromItsTextShowsItsWholeCaption)
     const int wide = textPixels(width + 60);
     EXPECT_GT(wide, 0);
     EXPECT_EQ(textPixels(width), wide);
+}
+
+// A checked radio item shows the system's bullet, a checked plain item its check mark, whether the
+// item comes from a menu object or from a bare menu handle.
+TEST_F(SkinMenuItemsTest, CheckedRadioItemsShowABulletAndPlainOnesACheckMark)
+{
+    // The pixels of `rect` that show `colour`, as rows of '#' and '.' cut to their bounding box.
+    const auto shape = [](HDC dc, const RECT& rect, COLORREF colour) {
+        RECT box{rect.right, rect.bottom, rect.left, rect.top};
+        for (int y = rect.top; y < rect.bottom; ++y)
+            for (int x = rect.left; x < rect.right; ++x)
+                if ((GetPixel(dc, x, y) & 0xFFFFFF) == colour)
+                    box = RECT{std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1),
+                               std::max(box.bottom, y + 1)};
+        std::string rows;
+        for (int y = box.top; y < box.bottom; ++y, rows += '\n')
+            for (int x = box.left; x < box.right; ++x)
+                rows += (GetPixel(dc, x, y) & 0xFFFFFF) == colour ? '#' : '.';
+        return rows;
+    };
+    const auto mark = [&](UINT kind) {
+        constexpr int side = 13;
+        TBitmap mask;
+        mask.SetPixelFormat(pf24bit);
+        mask.SetSize(side, side);
+        RECT local{0, 0, side, side};
+        (void)DrawFrameControl(mask.Canvas()->Handle(), &local, DFC_MENU, kind);
+        return shape(mask.Canvas()->Handle(), local, 0);
+    };
+    const COLORREF glyph = ColorToRGB(m_data->Elements().Colours().ButtonText);
+    const auto drawnGlyph = [&](const TSkinMenuItemInfo& item) {
+        constexpr int width = 120, height = 20, column = 24;
+        TBitmap picture;
+        picture.SetPixelFormat(pf24bit);
+        picture.SetSize(width, height);
+        DrawSkinMenuItem(m_data, picture.Canvas()->Handle(), RECT{0, 0, width, height}, false, item, nullptr);
+        return shape(picture.Canvas()->Handle(), RECT{0, 0, column, height}, glyph);
+    };
+    const std::string bullet = mark(DFCS_MENUBULLET);
+    const std::string check = mark(DFCS_MENUCHECK);
+    ASSERT_NE(bullet, check);
+
+    auto* menu = new TPopupMenu(m_form.get());
+    const HMENU bare = CreatePopupMenu();
+    (void)AppendMenuA(bare, MF_STRING | MF_CHECKED | MFT_RADIOCHECK, 201, "Radio");
+    (void)AppendMenuA(bare, MF_STRING | MF_CHECKED, 202, "Plain");
+    struct Case {
+        bool radio;
+        const char* what;
+    };
+    for (const Case& c : {Case{true, "radio"}, Case{false, "plain"}}) {
+        TMenuItem* object = AddItem(menu->Items(), c.what);
+        object->SetRadioItem(c.radio);
+        object->SetChecked(true);
+        const std::string& expected = c.radio ? bullet : check;
+        EXPECT_EQ(drawnGlyph(MenuItemInfoOf(*object)), expected) << c.what << " menu object item";
+        EXPECT_EQ(drawnGlyph(MenuItemInfoOf(bare, c.radio ? 201 : 202)), expected) << c.what << " bare menu item";
+    }
+    (void)DestroyMenu(bare);
 }

@@ -16,7 +16,8 @@ namespace {
 
 // A page switch keeps the window: its handle, its place (moved away from where it started), its
 // menu bar and its stay-on-top style. The window takes the page's title and client size, and holds
-// the shown page alone, visible.
+// the shown page alone, visible, painted whole by the time the switch ends, its first control
+// focused.
 TEST(GalleryWindowTest, APageSwitchKeepsTheWindowWhereItIs)
 {
     (void)SelectHeadlessDisplay();
@@ -60,6 +61,11 @@ TEST(GalleryWindowTest, APageSwitchKeepsTheWindowWhereItIs)
         ASSERT_EQ(window.ControlCount(), 1) << c.title << ": the page before it is gone";
         EXPECT_EQ(window.Controls(0), window.Page()) << c.title;
         EXPECT_TRUE(window.Page()->Visible()) << c.title;
+        TWinControl* first = window.Page()->FindNextControl(nullptr, true, true, false);
+        ASSERT_NE(first, nullptr) << c.title;
+        EXPECT_EQ(GetFocus(), first->Handle()) << c.title << ": the page's first control takes the keys";
+        EXPECT_FALSE(GetUpdateRect(handle, nullptr, FALSE)) << c.title << ": painted whole at once";
+        EXPECT_FALSE(GetUpdateRect(window.Page()->Handle(), nullptr, FALSE)) << c.title;
     }
 }
 
