@@ -209,6 +209,19 @@ LRESULT AskParent(const detail::Window& window, UINT message, WPARAM wParam, LPA
     return SendMessageA(window.parent, message, wParam, lParam);
 }
 
+// Redrawing off takes the visible bit alone, as Win32 does: the window stays on the screen, but
+// nothing in it is invalidated or painted until redrawing is back on, when the caller repaints.
+void SetRedraw(detail::Window& window, bool on)
+{
+    if (!on && (window.style & WS_VISIBLE)) {
+        window.style &= ~WS_VISIBLE;
+        window.redrawSuspended = true;
+    } else if (on && window.redrawSuspended) {
+        window.style |= WS_VISIBLE;
+        window.redrawSuspended = false;
+    }
+}
+
 } // namespace
 
 LRESULT DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
@@ -258,6 +271,9 @@ LRESULT DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
         return static_cast<LRESULT>(window->text.size());
     case WM_CLOSE:
         (void)DestroyWindow(hWnd);
+        return 0;
+    case WM_SETREDRAW:
+        SetRedraw(*window, wParam != FALSE);
         return 0;
     case WM_WINDOWPOSCHANGING:
         ClampToTrackSize(*window, *reinterpret_cast<WINDOWPOS*>(lParam));

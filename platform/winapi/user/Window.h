@@ -94,8 +94,9 @@ struct Window {
     std::shared_ptr<Surface> surface; // top-level windows only
     bool announced = false;           // known to the display backend
     PaintState paint;
-    std::optional<Region> shape; // SetWindowRgn, window coordinates
-    Region dirty;                // top-level windows: surface pixels painted but not yet presented
+    bool redrawSuspended = false; // WM_SETREDRAW FALSE took the visible bit of a shown window
+    std::optional<Region> shape;  // SetWindowRgn, window coordinates
+    Region dirty;                 // top-level windows: surface pixels painted but not yet presented
     ScrollBarState horizontal;
     ScrollBarState vertical;
     HICON smallIcon = nullptr; // WM_SETICON

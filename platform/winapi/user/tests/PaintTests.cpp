@@ -141,6 +141,34 @@ TEST_F(PaintTest, UpdateWindowPaintsAtOnceAndRedrawWindowFrameSendsNcPaintFirst)
     EXPECT_SEQUENCE(Log(hwnd), "WM_PAINT");
 }
 
+// With redrawing off, a window stays on the screen as it was: what changes in it is neither
+// invalidated nor painted; with redrawing on again, the caller's one repaint shows the change.
+TEST_F(PaintTest, RedrawingOffKeepsTheOldPictureUntilItIsOnAndRepainted)
+{
+    const HWND parent = Top(WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, {0, 0, 100, 80}, RED);
+    const HWND child = Child(parent, WS_VISIBLE, {10, 10, 40, 40}, BLUE);
+    Pump();
+    (void)SendMessageA(parent, WM_SETREDRAW, FALSE, 0);
+    EXPECT_FALSE(IsWindowVisible(child));
+    (void)ShowWindow(child, SW_HIDE);
+    (void)SetWindowPos(parent, nullptr, 0, 0, 120, 90, SWP_NOMOVE | SWP_NOZORDER);
+    MSG msg;
+    EXPECT_FALSE(PeekMessageA(&msg, nullptr, WM_PAINT, WM_PAINT, PM_NOREMOVE));
+    Pump();
+    EXPECT_EQ(Shown(parent, 20, 20), Rgb(BLUE)) << "the old picture stays while redrawing is off";
+
+    (void)SendMessageA(parent, WM_SETREDRAW, TRUE, 0);
+    EXPECT_TRUE(IsWindowVisible(parent));
+    ASSERT_TRUE(RedrawWindow(parent, nullptr, nullptr,
+                             RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW));
+    EXPECT_EQ(Shown(parent, 20, 20), Rgb(RED));
+    EXPECT_EQ(Shown(parent, 110, 85), Rgb(RED));
+
+    // Redrawing on for a window that was never off shows nothing hidden.
+    (void)SendMessageA(child, WM_SETREDRAW, TRUE, 0);
+    EXPECT_FALSE(IsWindowVisible(child));
+}
+
 TEST_F(PaintTest, HidingAChildRepaintsWhatItUncovered)
 {
     const HWND parent = Top(WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, {0, 0, 100, 80}, RED);
