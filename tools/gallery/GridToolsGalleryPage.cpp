@@ -10,6 +10,7 @@
 #include "platform/classlib/core/Timers.h"
 #include "platform/classlib/data/ADODB.h"
 #include "platform/classlib/data/DBDataSource.h"
+#include "platform/classlib/forms/Dialogs.h"
 #include "platform/classlib/forms/Forms.h"
 #include "platform/classlib/forms/stdctrls/StdCtrlsLabel.h"
 #include "tools/gallery/GridToolsGalleryLayout.h"
@@ -44,15 +45,38 @@ TDBEditGx* AddEdit(TWinControl& page, int row, TEditButtonStyleGx style, const c
     return edit;
 }
 
+// "Modem profile 1" steps to "Modem profile 2", "9" to "10"; a text that does not end in a
+// number gets a 1.
+std::string StepNumber(std::string text)
+{
+    std::size_t at = text.size();
+    while (at > 0 && text[at - 1] == '9')
+        text[--at] = '0';
+    if (at > 0 && text[at - 1] >= '0' && text[at - 1] < '9')
+        ++text[at - 1];
+    else
+        text.insert(at, "1");
+    return text;
+}
+
 } // namespace
 
 TGridToolsGalleryPage::TGridToolsGalleryPage(TWinControl& window)
     : TGalleryPage(window, CAPTION, ClientSizeInside(WINDOW_RECT))
 {
     AddLabel(*this, EDIT_ROW, "Edit");
-    TDBEditGx* edit = AddEdit(*this, EDIT_ROW, ebsEllipsisGx, "Modem settings");
+    // The ellipsis opens the profile in a dialog, the plus steps to the next profile.
+    TDBEditGx* edit = AddEdit(*this, EDIT_ROW, ebsEllipsisGx, "Modem profile 1");
+    edit->EditButton()->SetOnClick(TButtonClickEventGx::FromFunction([edit](TObject*, bool& handled) {
+        ShowMessage(edit->Text());
+        handled = true;
+    }));
     auto* plus = static_cast<TEditButtonGx*>(edit->EditButtons()->Add());
     plus->SetStyle(ebsPlusGx);
+    plus->SetOnClick(TButtonClickEventGx::FromFunction([edit](TObject*, bool& handled) {
+        edit->SetEditorText(StepNumber(edit->Text()));
+        handled = true;
+    }));
     AddLabel(*this, SPIN_ROW, "Spin");
     (void)AddEdit(*this, SPIN_ROW, ebsUpDownGx, "42");
     AddLabel(*this, DISABLED_ROW, "Disabled");
@@ -102,15 +126,17 @@ void TGridToolsGalleryPage::AddGrid()
     m_query = new TADOQuery(this);
     m_query->SetConnectionString("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=:memory:");
     m_query->SQL()->SetText(
-        "CREATE TABLE MESSAGES (ID INTEGER PRIMARY KEY, SENDER TEXT(30), SUBJECT TEXT(40), SIZE INTEGER)");
+        "CREATE TABLE MESSAGES (ID INTEGER PRIMARY KEY, NUMBER INTEGER, SENDER TEXT(30), SUBJECT TEXT(40), "
+        "SIZE INTEGER)");
     (void)m_query->ExecSQL();
     for (int i = 1; i <= GRID_ROWS; ++i) {
         const std::string number = std::to_string(i);
-        m_query->SQL()->SetText("INSERT INTO MESSAGES VALUES (" + number + ", 'Sender " + number +
+        m_query->SQL()->SetText("INSERT INTO MESSAGES VALUES (" + number + ", " + number + ", 'Sender " + number +
                                 "', 'Message number " + number + "', " + std::to_string(i * 512) + ")");
         (void)m_query->ExecSQL();
     }
-    m_query->SQL()->SetText("SELECT ID, SENDER, SUBJECT, SIZE FROM MESSAGES ORDER BY ID");
+    // The data set keeps the row key (ID) to itself: the message's number has a column of its own.
+    m_query->SQL()->SetText("SELECT ID, NUMBER, SENDER, SUBJECT, SIZE FROM MESSAGES ORDER BY ID");
     m_query->Open();
     auto* source = new TDataSource(this);
     source->SetDataSet(m_query);
@@ -119,7 +145,7 @@ void TGridToolsGalleryPage::AddGrid()
     Place(*grid, *this, GRID);
     for (const auto& [field, caption, width] :
          {std::tuple{"SENDER", "Sender", 90}, std::tuple{"SIZE", "Size", 50}, std::tuple{"SUBJECT", "Subject", 140},
-          std::tuple{"ID", "Number", 60}}) {
+          std::tuple{"NUMBER", "Number", 60}}) {
         TColumnGx* column = grid->Columns().Add();
         column->SetFieldName(field);
         column->SetWidth(width);

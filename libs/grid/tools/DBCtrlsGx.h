@@ -178,6 +178,7 @@ private:
     std::unique_ptr<TEditImageGx> m_editImage;
     TGetImageIndexEventGx m_onGetImageIndex;
     TMRUListboxGx* m_mruControl = nullptr;
+    TDropDownFormWatchGx m_formWatch;
     bool m_readOnly = false;
     bool m_droppedDown = false;
     bool m_keepOpenOnClick = false;

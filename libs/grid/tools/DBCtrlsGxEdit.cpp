@@ -464,6 +464,10 @@ TRect TCustomDBEditGx::TextAreaRect() const
 void TCustomDBEditGx::SetDroppedDown(bool droppedDown)
 {
     m_droppedDown = droppedDown;
+    if (droppedDown)
+        m_formWatch.Watch(Handle(), *this);
+    else
+        m_formWatch.Stop();
     if (!m_buttonControls.empty())
         m_buttonControls.front()->SetAlwaysDown(droppedDown);
 }

@@ -9,6 +9,7 @@
 #include "platform/winapi/controls/Edit.h"
 #include "platform/winapi/user/Button.h"
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -206,6 +207,38 @@ TEST_F(DBCombo, TheDropDownListOpensUnderTheBoxAndAcceptsThePickedItem)
     EXPECT_EQ(m_combo->Text(), "Alpha");
     EXPECT_EQ(closes, (std::vector<bool>{true, false, true}));
     EXPECT_FALSE(m_combo->ButtonControl(0)->AlwaysDown());
+}
+
+// The open list goes with its form: moving the form, deactivating it or pressing in its frame
+// closes the list without taking the item under the pointer.
+TEST_F(DBCombo, TheListClosesWhenItsFormMovesLosesTheActivationOrIsPressedInItsFrame)
+{
+    const std::vector<std::pair<const char*, std::function<void()>>> cases{
+        {"moved",
+         [&] { m_form->SetBounds(m_form->Left() + 40, m_form->Top() + 30, m_form->Width(), m_form->Height()); }},
+        {"deactivated", [&] { (void)SendMessageA(m_form->Handle(), WM_ACTIVATE, WA_INACTIVE, 0); }},
+        {"pressed in its frame", [&] { (void)SendMessageA(m_form->Handle(), WM_NCLBUTTONDOWN, HTBORDER, 0); }},
+    };
+    for (const auto& [what, happen] : cases) {
+        SCOPED_TRACE(what);
+        std::vector<bool> closes;
+        m_combo->SetOnCloseUp(TCloseUpEventGx::FromFunction([&](TObject*, bool accept) { closes.push_back(accept); }));
+        Focus(m_combo);
+        m_combo->DropDown();
+        Key(VK_DOWN);
+        ASSERT_TRUE(m_combo->DroppedDown());
+        happen();
+        Pump();
+        EXPECT_FALSE(m_combo->DroppedDown());
+        EXPECT_FALSE(IsWindowVisible(m_combo->PopupList()->Handle()));
+        EXPECT_EQ(closes, std::vector<bool>{false});
+        EXPECT_EQ(m_combo->Text(), "");
+    }
+    // Closed, the list no longer follows the form.
+    std::vector<bool> closes;
+    m_combo->SetOnCloseUp(TCloseUpEventGx::FromFunction([&](TObject*, bool accept) { closes.push_back(accept); }));
+    m_form->SetBounds(m_form->Left() + 10, m_form->Top(), m_form->Width(), m_form->Height());
+    EXPECT_TRUE(closes.empty());
 }
 
 TEST_F(DBCombo, TypingAtTheEndCompletesFromTheItems)

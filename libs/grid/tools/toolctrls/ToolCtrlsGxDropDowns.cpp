@@ -36,6 +36,34 @@ RECT WorkArea()
 
 } // namespace
 
+// ---- TDropDownFormWatchGx
+
+void TDropDownFormWatchGx::Watch(HWND editor, IPopupOwnerGx& owner)
+{
+    Stop();
+    m_form = GetAncestor(editor, GA_ROOT);
+    m_owner = &owner;
+    (void)SetWindowSubclass(m_form, &FormProc, reinterpret_cast<UINT_PTR>(this), reinterpret_cast<DWORD_PTR>(m_owner));
+}
+
+void TDropDownFormWatchGx::Stop()
+{
+    if (m_form)
+        (void)RemoveWindowSubclass(m_form, &FormProc, reinterpret_cast<UINT_PTR>(this));
+    m_form = nullptr;
+    m_owner = nullptr;
+}
+
+LRESULT TDropDownFormWatchGx::FormProc(HWND form, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR /*id*/,
+                                       DWORD_PTR owner)
+{
+    const bool closes = message == WM_MOVE || message == WM_NCLBUTTONDOWN ||
+                        (message == WM_ACTIVATE && LOWORD(wParam) == WA_INACTIVE);
+    if (closes)
+        reinterpret_cast<IPopupOwnerGx*>(owner)->ClosePopup(false);
+    return DefSubclassProc(form, message, wParam, lParam);
+}
+
 // ---- TSizeGripGx
 
 TSizeGripGx::TSizeGripGx(TComponent* owner) : TCustomControl(owner)

@@ -141,6 +141,26 @@ private:
     bool m_barLock = false;
 };
 
+// While an editor's drop-down is open, watches the editor's top-level window: moving it,
+// deactivating it or pressing in its frame closes the drop-down without taking its choice, as
+// the system's combo box does, so that the drop-down never stays behind the window.
+class TDropDownFormWatchGx {
+public:
+    TDropDownFormWatchGx() = default;
+    TDropDownFormWatchGx(const TDropDownFormWatchGx&) = delete;
+    TDropDownFormWatchGx& operator=(const TDropDownFormWatchGx&) = delete;
+    ~TDropDownFormWatchGx() { Stop(); }
+
+    void Watch(HWND editor, IPopupOwnerGx& owner);
+    void Stop();
+
+private:
+    static LRESULT FormProc(HWND form, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR owner);
+
+    HWND m_form = nullptr;
+    IPopupOwnerGx* m_owner = nullptr;
+};
+
 // The calendar an editor drops down under itself. It closes through its owner's IPopupOwnerGx:
 // accepting on Enter or a click on a date, not on Esc; the month buttons only page.
 class TPopupMonthCalendarGx : public TMonthCalendar {
