@@ -161,6 +161,7 @@ TEST_F(PaintTest, RedrawingOffKeepsTheOldPictureUntilItIsOnAndRepainted)
     EXPECT_TRUE(IsWindowVisible(parent));
     ASSERT_TRUE(RedrawWindow(parent, nullptr, nullptr,
                              RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW));
+    Pump();
     EXPECT_EQ(Shown(parent, 20, 20), Rgb(RED));
     EXPECT_EQ(Shown(parent, 110, 85), Rgb(RED));
 
