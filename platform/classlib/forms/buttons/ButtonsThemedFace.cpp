@@ -42,8 +42,12 @@ bool DrawThemedButtonFace(HDC dc, const RECT& rect, const TThemedFaceLook& look)
     const HTHEME theme = OpenThemeData(nullptr, look.flat ? L"TOOLBAR" : L"BUTTON");
     if (!theme)
         return false;
-    const HRESULT drawn = look.flat ? DrawThemeBackground(theme, dc, TP_BUTTON, ToolState(look), &rect, nullptr)
-                                    : DrawThemeBackground(theme, dc, BP_PUSHBUTTON, PushState(look), &rect, nullptr);
+    HRESULT drawn = S_OK;
+    if (!look.flat)
+        drawn = DrawThemeBackground(theme, dc, BP_PUSHBUTTON, PushState(look), &rect, nullptr);
+    // A flat button at rest has no face: its parent shows through around the glyph.
+    else if (const int state = ToolState(look); state != TS_NORMAL && state != TS_DISABLED)
+        drawn = DrawThemeBackground(theme, dc, TP_BUTTON, state, &rect, nullptr);
     (void)CloseThemeData(theme);
     return drawn == S_OK;
 }

@@ -27,7 +27,8 @@ protected:
     }
 
     // The pixels of the control's left edge strip (clear of caption, glyph and focus rectangle)
-    // that differ from the part drawn over the control on the form's colour.
+    // that differ from the part drawn over the control on the form's colour (from the bare form
+    // when themeClass is null).
     [[nodiscard]] int Mismatches(TControl& control, const wchar_t* themeClass, int part, int state) const
     {
         const RECT all{0, 0, control.Width(), control.Height()};
@@ -35,9 +36,11 @@ protected:
         const MemoryDC dc(nullptr, bitmap.Get());
         const GdiObject<HBRUSH> face(CreateSolidBrush(ColorToRGB(m_form->Color())));
         (void)FillRect(dc.Handle(), &all, face.Get());
-        const HTHEME theme = OpenThemeData(nullptr, themeClass);
-        EXPECT_EQ(DrawThemeBackground(theme, dc.Handle(), part, state, &all, nullptr), S_OK);
-        (void)CloseThemeData(theme);
+        if (themeClass) {
+            const HTHEME theme = OpenThemeData(nullptr, themeClass);
+            EXPECT_EQ(DrawThemeBackground(theme, dc.Handle(), part, state, &all, nullptr), S_OK);
+            (void)CloseThemeData(theme);
+        }
         int mismatches = 0;
         for (int y = 0; y < all.bottom; ++y)
             for (int x = 0; x < 3; ++x)
@@ -80,6 +83,7 @@ TEST_F(ButtonsThemedFaceTest, GlyphButtonsWearTheStylesFaceForTheirState)
         {"speed button at rest", speed, nothing, L"BUTTON", BP_PUSHBUTTON, PBS_NORMAL},
         {"speed button under the pointer", speed, hover, L"BUTTON", BP_PUSHBUTTON, PBS_HOT},
         {"speed button latched down", speed, latch, L"BUTTON", BP_PUSHBUTTON, PBS_PRESSED},
+        {"flat speed button at rest", flat, nothing, nullptr, 0, 0},
         {"flat speed button under the pointer", flat, hover, L"TOOLBAR", TP_BUTTON, TS_HOT},
         {"flat speed button latched down", flat, latch, L"TOOLBAR", TP_BUTTON, TS_CHECKED},
     };
