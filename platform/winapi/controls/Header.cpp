@@ -1,5 +1,6 @@
 #include "platform/winapi/controls/Header.h"
 
+#include "platform/winapi/controls/ThemeHandle.h"
 #include "platform/winapi/gdi/DrawHelpers.h"
 #include "platform/winapi/gdi/Font.h"
 #include "platform/winapi/gdi/Gdi.h"
@@ -18,6 +19,8 @@
 #include <vector>
 
 namespace {
+
+using winapi_controls::detail::ThemeHandle;
 
 // How near a divider the pointer must be to grab it, and the text's margin inside an item.
 constexpr int DIVIDER_GRIP = 4;
@@ -184,13 +187,18 @@ void DrawItemContent(const Header& header, HDC dc, const Item& item, RECT rect)
 }
 
 // False when the parent destroyed the header as it drew the item.
-[[nodiscard]] bool DrawItem(const Header& header, HDC dc, int index)
+[[nodiscard]] bool DrawItem(const Header& header, HDC dc, HTHEME theme, int index)
 {
     RECT rect = ItemRect(header, index);
     const Item& item = ItemAt(header, index);
     const bool pressed = index == header.pressed && header.pressedInside;
     RECT frame = rect;
-    (void)DrawEdge(dc, &frame, pressed ? BDR_SUNKENOUTER : EDGE_RAISED, BF_RECT | BF_SOFT | BF_ADJUST);
+    if (theme) {
+        (void)DrawThemeBackground(theme, dc, HP_HEADERITEM, pressed ? HIS_PRESSED : HIS_NORMAL, &rect, nullptr);
+        (void)InflateRect(&frame, -2, -2);
+    } else {
+        (void)DrawEdge(dc, &frame, pressed ? BDR_SUNKENOUTER : EDGE_RAISED, BF_RECT | BF_SOFT | BF_ADJUST);
+    }
     if ((item.format & HDF_OWNERDRAW) != 0)
         return DrawOwnerItem(header, dc, index, frame);
     if (pressed)
@@ -210,14 +218,20 @@ void Paint(const Header& header, HDC dc)
     (void)SelectObject(dc, FontOf(header));
     (void)SetBkMode(dc, TRANSPARENT);
     (void)SetTextColor(dc, GetSysColor(IsWindowEnabled(header.Window()) ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+    const ThemeHandle theme(header.Window(), L"HEADER");
     int right = 0;
     for (const int index : header.order) {
-        if (!DrawItem(header, dc, index))
+        if (!DrawItem(header, dc, theme.Get(), index))
             return;
         right += ItemAt(header, index).width;
     }
+    // Past the last item the header shows an empty item.
     RECT rest{right, 0, client.right, client.bottom};
-    if (rest.left < rest.right)
+    if (rest.left >= rest.right)
+        return;
+    if (theme)
+        (void)DrawThemeBackground(theme.Get(), dc, HP_HEADERITEM, HIS_NORMAL, &rest, nullptr);
+    else
         (void)DrawEdge(dc, &rest, EDGE_RAISED, BF_RECT | BF_SOFT);
 }
 
@@ -493,6 +507,7 @@ LRESULT Header::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         return 1;
     case WM_ENABLE:
     case WM_SIZE:
+    case WM_THEMECHANGED:
         Redraw(*this);
         return 0;
     case WM_SETFONT:

@@ -87,7 +87,7 @@ struct Layout {
     RECT today{};
 };
 
-// The colours one painting uses: the calendar's own, or greys all through while it is disabled.
+// The colours one painting uses: the calendar's own, or greys while it is disabled.
 struct Inks {
     COLORREF monthGround;
     COLORREF text;
@@ -98,17 +98,14 @@ struct Inks {
     COLORREF rule; // under the day names
 };
 
-// A disabled calendar is painted as a disabled field of the visual style is, or in the system's
-// grey text on the button face.
-Inks DisabledInks(HWND hwnd, COLORREF monthGround)
+// A disabled calendar is written in the grey ink of a disabled field of the visual style, or in
+// the system's grey text; its title band keeps its ground, so that only the title's text greys.
+Inks DisabledInks(HWND hwnd, COLORREF monthGround, COLORREF titleGround)
 {
     COLORREF ink = GetSysColor(COLOR_GRAYTEXT);
-    COLORREF ground = GetSysColor(COLOR_BTNFACE);
-    if (const winapi_controls::detail::ThemeHandle theme(hwnd, L"EDIT"); theme) {
+    if (const winapi_controls::detail::ThemeHandle theme(hwnd, L"EDIT"); theme)
         (void)GetThemeColor(theme.Get(), EP_EDITTEXT, ETS_DISABLED, TMT_TEXTCOLOR, &ink);
-        (void)GetThemeColor(theme.Get(), EP_EDITTEXT, ETS_DISABLED, TMT_FILLCOLOR, &ground);
-    }
-    return {monthGround, ink, ink, ground, ink, ink, ink};
+    return {monthGround, ink, ink, titleGround, ink, ink, ink};
 }
 
 class MonthCal final : public ControlInstance {
@@ -278,7 +275,7 @@ COLORREF MonthCal::Color(int part) const
 Inks MonthCal::PaintInks() const
 {
     if (!IsWindowEnabled(Window()))
-        return DisabledInks(Window(), Color(MCSC_MONTHBK));
+        return DisabledInks(Window(), Color(MCSC_MONTHBK), Color(MCSC_TITLEBK));
     return {Color(MCSC_MONTHBK),   Color(MCSC_TEXT), Color(MCSC_TRAILINGTEXT),    Color(MCSC_TITLEBK),
             Color(MCSC_TITLETEXT), TODAY_MARK,       GetSysColor(COLOR_BTNSHADOW)};
 }

@@ -1,10 +1,12 @@
 #include "platform/winapi/controls/UpDown.h"
 
 #include "platform/rtl/LocaleSettings.h"
+#include "platform/winapi/controls/ThemeHandle.h"
 #include "platform/winapi/gdi/DrawHelpers.h"
 #include "platform/winapi/kernel/Clock.h"
 #include "platform/winapi/user/ControlInstance.h"
 #include "platform/winapi/user/ControlPaint.h"
+#include "platform/winapi/user/HotTracker.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -97,7 +99,10 @@ private:
     void OnButtonDown(POINT point);
     void OnTimer();
     void EndPress();
+    // The arrow under the pointer, drawn hot under a visual style.
+    void TrackHot(POINT point);
     void Paint(HDC dc) const;
+    [[nodiscard]] int SpinState(Half half) const;
 
     HWND m_buddy = nullptr;
     int m_lower = 100;
@@ -108,6 +113,8 @@ private:
     Half m_pressed = Half::None;
     bool m_pointerOnPressed = false;
     DWORD m_pressTick = 0;
+    HotTracker m_hot;
+    Half m_hotHalf = Half::None;
 };
 
 Half UpDown::HalfAt(POINT point) const
@@ -285,11 +292,42 @@ void UpDown::EndPress()
                        reinterpret_cast<LPARAM>(Window()));
 }
 
+void UpDown::TrackHot(POINT point)
+{
+    (void)m_hot.Enter(Window());
+    const Half half = HalfAt(point);
+    if (half == m_hotHalf)
+        return;
+    m_hotHalf = half;
+    (void)InvalidateRect(Window(), nullptr, FALSE);
+}
+
+// UPS_* and DNS_* share their values.
+int UpDown::SpinState(Half half) const
+{
+    if (!IsWindowEnabled(Window()))
+        return UPS_DISABLED;
+    if (half == m_pressed && m_pointerOnPressed)
+        return UPS_PRESSED;
+    return half == m_hotHalf ? UPS_HOT : UPS_NORMAL;
+}
+
+// The style has arrows that point up and down only: a horizontal up-down keeps the classic look.
 void UpDown::Paint(HDC dc) const
 {
+    const winapi_controls::detail::ThemeHandle theme(Window(), L"SPIN");
+    const bool themed = theme && !HasStyle(UDS_HORZ);
+    // The style's rounded corners show the parent.
+    if (themed)
+        (void)DrawThemeParentBackground(Window(), dc, nullptr);
     const UINT disabled = IsWindowEnabled(Window()) ? 0U : DFCS_INACTIVE;
     for (const Half half : {Half::Up, Half::Down}) {
         RECT rect = HalfRect(half);
+        if (themed) {
+            (void)DrawThemeBackground(theme.Get(), dc, half == Half::Up ? SPNP_UP : SPNP_DOWN, SpinState(half), &rect,
+                                      nullptr);
+            continue;
+        }
         const UINT glyph = HasStyle(UDS_HORZ) ? (half == Half::Up ? DFCS_SCROLLRIGHT : DFCS_SCROLLLEFT)
                                               : (half == Half::Up ? DFCS_SCROLLUP : DFCS_SCROLLDOWN);
         const UINT pushed = half == m_pressed && m_pointerOnPressed ? DFCS_PUSHED : 0U;
@@ -372,6 +410,8 @@ LRESULT UpDown::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         OnButtonDown(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         return 0;
     case WM_MOUSEMOVE:
+        if (IsThemeActive())
+            TrackHot(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         if (m_pressed != Half::None) {
             const bool on = HalfAt(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}) == m_pressed;
             if (on != std::exchange(m_pointerOnPressed, on))
@@ -390,8 +430,13 @@ LRESULT UpDown::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         if (wParam == REPEAT_TIMER)
             OnTimer();
         return 0;
+    case WM_MOUSELEAVE:
+        if (m_hot.Leave() && std::exchange(m_hotHalf, Half::None) != Half::None)
+            (void)InvalidateRect(Window(), nullptr, FALSE);
+        return 0;
     case WM_ENABLE:
     case WM_SIZE:
+    case WM_THEMECHANGED:
         (void)InvalidateRect(Window(), nullptr, FALSE);
         return 0;
     case WM_ERASEBKGND:

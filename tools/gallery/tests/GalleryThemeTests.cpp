@@ -184,20 +184,32 @@ TEST_P(ThemedGalleryOnXTest, ShowsTheControlLibraryInEachColourScheme)
     }
 }
 
-// The standard page's own window classes take the style too: the push button its border, the
-// progress bar its chunks.
+// The standard page's own window classes take the style too: the push button, the bit button and
+// the speed button its border, the progress bar its chunks. The disabled month calendar's title
+// keeps the enabled one's ground.
 TEST_P(ThemedGalleryOnXTest, ShowsTheStandardControlsInEachColourScheme)
 {
-    const RECT button = OnScreen(ENABLED_COLUMN, gallery::BUTTON);
     const RECT bar = OnScreen(ENABLED_COLUMN, gallery::PROGRESS_BAR);
+    const RECT buttons[] = {OnScreen(ENABLED_COLUMN, gallery::BUTTON), OnScreen(ENABLED_COLUMN, gallery::BIT_BUTTON),
+                            OnScreen(ENABLED_COLUMN, gallery::SPEED_BUTTON_UP)};
+    const RECT titles[] = {OnScreen(ENABLED_COLUMN, gallery::MONTH_CALENDAR),
+                           OnScreen(DISABLED_COLUMN, gallery::MONTH_CALENDAR)};
     for (const Scheme& scheme : Schemes) {
         SCOPED_TRACE(scheme.name);
         const SchemeLook look = LookOf(scheme.name);
         StartGallery({{"MODEM_VISUAL_STYLES", "1"}, {"MODEM_VISUAL_STYLES_SCHEME", scheme.name}}, {});
-        // The button's left edge half way down; the first chunk's middle row, a pixel clear of the frame.
+        // Each button's left edge half way down; the first chunk's middle row, a pixel clear of the
+        // frame; each calendar's title a little in from its top left corner.
         const auto styled = [&](const Screenshot& taken) {
-            return taken.At(button.left, (button.top + button.bottom) / 2) == look.buttonBorder &&
-                   taken.At(bar.left + 4, bar.top + (bar.bottom - bar.top) / 2 - 1) == look.chunk;
+            const auto bordered = [&](const RECT& button) {
+                return taken.At(button.left, (button.top + button.bottom) / 2) == look.buttonBorder;
+            };
+            const auto titleGround = [&](const RECT& calendar) {
+                return taken.At(calendar.left + 4, calendar.top + 4);
+            };
+            return std::all_of(std::begin(buttons), std::end(buttons), bordered) &&
+                   taken.At(bar.left + 4, bar.top + (bar.bottom - bar.top) / 2 - 1) == look.chunk &&
+                   titleGround(titles[0]) == titleGround(titles[1]);
         };
         const Screenshot shot = Await(styled);
         Keep(shot, std::string("themed-") + scheme.name, GALLERY_SCREENSHOT);

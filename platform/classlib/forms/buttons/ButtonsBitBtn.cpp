@@ -1,10 +1,12 @@
 #include "platform/classlib/forms/buttons/ButtonsBitBtn.h"
 
 #include "platform/classlib/forms/Forms.h"
+#include "platform/classlib/forms/buttons/ButtonsThemedFace.h"
 #include "platform/winapi/gdi/DrawHelpers.h"
 #include "platform/winapi/gdi/Gdi.h"
 #include "platform/winapi/gdi/GdiOwners.h"
 #include "platform/winapi/gdi/SysColors.h"
+#include "platform/winapi/theme/UxTheme.h"
 #include "platform/winapi/user/Button.h"
 
 #include <array>
@@ -123,6 +125,12 @@ void TBitBtn::Dispatch(TMessage& message)
         // a quick pair should press it again.
         message.Msg = WM_LBUTTONDOWN;
         break;
+    case CM_MOUSEENTER:
+    case CM_MOUSELEAVE:
+        m_mouseInControl = message.Msg == CM_MOUSEENTER;
+        if (IsThemeActive())
+            Invalidate();
+        break;
     case CM_ENABLEDCHANGED:
     case CM_TEXTCHANGED:
         Invalidate();
@@ -142,19 +150,26 @@ void TBitBtn::DrawItem(const DRAWITEMSTRUCT& item)
     const SavedDC saved(dc);
     const bool down = (item.itemState & ODS_SELECTED) != 0;
     const bool focused = (item.itemState & ODS_FOCUS) != 0;
+    const TButtonState state = !Enabled() ? bsDisabled : down ? bsDown : bsUp;
     RECT face = item.rcItem;
-    if (focused || Active()) {
-        (void)FrameRect(dc, &face, GetSysColorBrush(COLOR_WINDOWFRAME));
-        (void)InflateRect(&face, -1, -1);
+    const TThemedFaceLook look{
+        .state = state, .hot = m_mouseInControl, .defaulted = focused || Active(), .flat = false};
+    // The style's rounded corners show the parent.
+    const bool themed = IsThemeActive() && DrawThemeParentBackground(Handle(), dc, nullptr) == S_OK &&
+                        DrawThemedButtonFace(dc, face, look);
+    if (!themed) {
+        if (look.defaulted) {
+            (void)FrameRect(dc, &face, GetSysColorBrush(COLOR_WINDOWFRAME));
+            (void)InflateRect(&face, -1, -1);
+        }
+        (void)DrawFrameControl(dc, &face, DFC_BUTTON, DFCS_BUTTONPUSH | (down ? DFCS_PUSHED : 0));
     }
-    (void)DrawFrameControl(dc, &face, DFC_BUTTON, DFCS_BUTTONPUSH | (down ? DFCS_PUSHED : 0));
     RECT content = face;
     (void)InflateRect(&content, -2, -2);
     if (down)
         (void)OffsetRect(&content, 1, 1);
     (void)SelectObject(dc, Font()->Handle());
     (void)SetTextColor(dc, ColorToRGB(Font()->Color()));
-    const TButtonState state = !Enabled() ? bsDisabled : down ? bsDown : bsUp;
     m_glyph.Draw(dc, content, Caption(), m_params, state);
     if (focused) {
         RECT focus = face;

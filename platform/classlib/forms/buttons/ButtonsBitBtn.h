@@ -41,4 +41,5 @@ private:
     TButtonGlyph m_glyph;
     TButtonGlyph::TLayoutParams m_params;
     TBitBtnKind m_kind = bkCustom;
+    bool m_mouseInControl = false;
 };

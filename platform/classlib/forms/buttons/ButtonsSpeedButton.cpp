@@ -1,9 +1,11 @@
 #include "platform/classlib/forms/buttons/ButtonsSpeedButton.h"
 
+#include "platform/classlib/forms/buttons/ButtonsThemedFace.h"
 #include "platform/winapi/gdi/DrawHelpers.h"
 #include "platform/winapi/gdi/Gdi.h"
 #include "platform/winapi/gdi/GdiOwners.h"
 #include "platform/winapi/gdi/SysColors.h"
+#include "platform/winapi/theme/UxTheme.h"
 
 namespace {
 
@@ -126,7 +128,8 @@ void TSpeedButton::Dispatch(TMessage& message)
     case CM_MOUSEENTER:
     case CM_MOUSELEAVE:
         m_mouseInControl = message.Msg == CM_MOUSEENTER;
-        if (m_flat && Enabled())
+        // A flat button shows the pointer, and every button does under a visual style.
+        if ((m_flat || IsThemeActive()) && Enabled())
             Invalidate();
         break;
     case CM_ENABLEDCHANGED:
@@ -187,6 +190,21 @@ void TSpeedButton::Paint()
     const SavedDC saved(dc);
     const TButtonState state = !Enabled() ? bsDisabled : m_state;
     RECT face = ClientRect();
+    // The style's face has rounded corners that show the parent painted below.
+    const TThemedFaceLook look{.state = state, .hot = m_mouseInControl, .defaulted = false, .flat = m_flat};
+    if (!DrawThemedButtonFace(dc, face, look))
+        PaintClassicFace(dc, face, state);
+    RECT content = face;
+    (void)InflateRect(&content, -2, -2);
+    if (Pressed(state))
+        (void)OffsetRect(&content, 1, 1);
+    (void)SelectObject(dc, Font()->Handle());
+    (void)SetTextColor(dc, ColorToRGB(Font()->Color()));
+    m_glyph.Draw(dc, content, Caption(), m_params, state);
+}
+
+void TSpeedButton::PaintClassicFace(HDC dc, RECT& face, TButtonState state) const
+{
     // A flat button at rest has no face of its own: its parent shows through around the glyph.
     if (!m_flat || Pressed(state))
         (void)FillRect(dc, &face, GetSysColorBrush(COLOR_BTNFACE));
@@ -197,11 +215,4 @@ void TSpeedButton::Paint()
                                    (state == bsExclusive ? DFCS_CHECKED : 0));
     else if (Pressed(state) || (m_mouseInControl && Enabled()))
         (void)DrawEdge(dc, &face, Pressed(state) ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT);
-    RECT content = face;
-    (void)InflateRect(&content, -2, -2);
-    if (Pressed(state))
-        (void)OffsetRect(&content, 1, 1);
-    (void)SelectObject(dc, Font()->Handle());
-    (void)SetTextColor(dc, ColorToRGB(Font()->Color()));
-    m_glyph.Draw(dc, content, Caption(), m_params, state);
 }

@@ -48,6 +48,7 @@ protected:
 
 private:
     void ButtonPressed(TMessage& message);
+    void PaintClassicFace(HDC dc, RECT& face, TButtonState state) const;
     void TellGroup();
     [[nodiscard]] bool Inside(int x, int y) const { return x >= 0 && x < Width() && y >= 0 && y < Height(); }
 

@@ -136,6 +136,12 @@ void ButtonsFormTest::SetUp()
                      TGroupBox::StaticClass(), TBitBtn::StaticClass(), TSpeedButton::StaticClass(),
                      TScrollBar::StaticClass(), TButtonsTestForm::StaticClass()});
     RegisterFormText(TButtonsTestForm::StaticClass(), FORM_TEXT);
+    ShowNewForm();
+}
+
+void ButtonsFormTest::ShowNewForm()
+{
+    m_form.reset();
     m_form.reset(static_cast<TButtonsTestForm*>(TCustomForm::Create(TButtonsTestForm::StaticClass(), nullptr)));
     m_form->Show();
     ASSERT_TRUE(PumpUntil([&] { return m_form->Showing() && Shown(*m_form->OkButton, POINT{1, 1}) != 0xDEADBEEF; }));

@@ -40,6 +40,8 @@ class ButtonsFormTest : public ControlsFixture {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // Replaces the form with a fresh one, shown and painted.
+    void ShowNewForm();
     void ClickAt(TControl& control, POINT client);
     void Key(unsigned key);
     [[nodiscard]] bool Saw(const std::string& event) const;

@@ -4,6 +4,7 @@
 #include "platform/winapi/devices/VisualStyleSetting.h"
 #include "platform/winapi/gdi/Font.h"
 #include "platform/winapi/gdi/GdiOwners.h"
+#include "platform/winapi/gdi/ImageLists.h"
 #include "platform/winapi/gdi/Text.h"
 #include "platform/winapi/theme/UxTheme.h"
 #include "tests/support/controls/ControlTestHost.h"
@@ -326,10 +327,10 @@ TEST_F(MonthCalTest, ADisabledCalendarShowsItsChosenDayWithoutTheHighlight)
     EXPECT_EQ(std::count(days.begin(), days.end(), highlight), 0);
 }
 
-// A disabled calendar is grey all through, in the classic look and under a visual style alike:
-// the title's ground and text, the days, today's circle and the "Today:" line. Nothing is darker
-// than its grey ink but the classic scroll buttons' edges, and nothing has a colour.
-TEST_F(MonthCalTest, ADisabledCalendarIsGreyInEveryPart)
+// Below its title a disabled calendar is grey all through, in the classic look and under a visual
+// style alike: the day names, the days, today's circle and the "Today:" line. Nothing there is
+// darker than its grey ink, and nothing has a colour.
+TEST_F(MonthCalTest, ADisabledCalendarIsGreyBelowItsTitle)
 {
     const auto styledInk = [] {
         const HTHEME theme = OpenThemeData(nullptr, L"EDIT");
@@ -355,22 +356,62 @@ TEST_F(MonthCalTest, ADisabledCalendarIsGreyInEveryPart)
         EXPECT_GT(InkWidth(Bounds(MCHT_TODAYLINK), ink), 0) << "the Today line in the grey ink";
         RECT client{};
         (void)GetClientRect(m_cal, &client);
-        const RECT prev = Bounds(MCHT_TITLEBTNPREV);
-        const RECT next = Bounds(MCHT_TITLEBTNNEXT);
         int dark = 0;
         int coloured = 0;
-        for (int y = 0; y < client.bottom; ++y)
+        for (int y = Bounds(MCHT_CALENDARDAY).top; y < client.bottom; ++y)
             for (int x = 0; x < client.right; ++x) {
                 const std::uint32_t shown = Shown(m_cal, {x, y});
-                const POINT point{x, y};
-                const bool onButton = PtInRect(&prev, point) || PtInRect(&next, point);
-                dark += !onButton && lightness(shown) < lightness(Rgb(ink));
+                dark += lightness(shown) < lightness(Rgb(ink));
                 coloured += spread(shown) > 24;
             }
         EXPECT_EQ(dark, 0);
         EXPECT_EQ(coloured, 0);
     }
     ResetVisualStyleSetting();
+}
+
+// A disabled calendar's title band keeps the ground it has enabled, the system's, the style's or
+// one of its own, and only its text turns to the grey ink.
+TEST_F(MonthCalTest, ADisabledTitleKeepsItsGroundAndGreysOnlyItsText)
+{
+    const struct {
+        const char* name;
+        bool styled;
+        COLORREF ownGround; // CLR_DEFAULT: the system's
+    } cases[] = {
+        {"classic", false, CLR_DEFAULT},
+        {"visual style", true, CLR_DEFAULT},
+        {"colours of its own", false, RGB(200, 220, 250)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.styled)
+            SetVisualStyleSetting({.active = true, .colorName = "HOMESTEAD"});
+        (void)SendMessageA(m_cal, MCM_SETCOLOR, MCSC_TITLEBK, static_cast<LPARAM>(c.ownGround));
+        (void)EnableWindow(m_cal, TRUE);
+        Pump();
+        const RECT prev = Bounds(MCHT_TITLEBTNPREV);
+        const RECT next = Bounds(MCHT_TITLEBTNNEXT);
+        const RECT text{prev.right, prev.top, next.left, prev.bottom};
+        const POINT ground{prev.right + 1, prev.top};
+        const std::uint32_t enabledGround = Shown(m_cal, ground);
+        const COLORREF enabledText = static_cast<COLORREF>(SendMessageA(m_cal, MCM_GETCOLOR, MCSC_TITLETEXT, 0));
+        const COLORREF shownText = enabledText == CLR_DEFAULT ? GetSysColor(COLOR_CAPTIONTEXT) : enabledText;
+        ASSERT_GT(InkWidth(text, shownText), 0);
+
+        (void)EnableWindow(m_cal, FALSE);
+        Pump();
+        COLORREF grey = GetSysColor(COLOR_GRAYTEXT);
+        if (c.styled) {
+            const HTHEME theme = OpenThemeData(nullptr, L"EDIT");
+            EXPECT_EQ(GetThemeColor(theme, EP_EDITTEXT, ETS_DISABLED, TMT_TEXTCOLOR, &grey), S_OK);
+            (void)CloseThemeData(theme);
+        }
+        EXPECT_EQ(Shown(m_cal, ground), enabledGround);
+        EXPECT_GT(InkWidth(text, grey), 0);
+        EXPECT_LE(InkWidth(text, shownText), 0) << "none of the enabled title's text colour";
+        ResetVisualStyleSetting();
+    }
 }
 
 TEST(SystemTimeTest, ConvertsBothWaysIncludingDaysBefore1900)

@@ -4,8 +4,10 @@
 #include "platform/winapi/controls/ComboBox.h"
 #include "platform/winapi/controls/DateTimePick.h"
 #include "platform/winapi/controls/Edit.h"
+#include "platform/winapi/controls/Header.h"
 #include "platform/winapi/controls/ListView.h"
 #include "platform/winapi/controls/ProgressBar.h"
+#include "platform/winapi/controls/UpDown.h"
 #include "platform/winapi/devices/VisualStyleSetting.h"
 #include "platform/winapi/gdi/Gdi.h"
 #include "platform/winapi/gdi/GdiOwners.h"
@@ -230,6 +232,56 @@ TEST_F(VisualStyleTest, AComboBoxsDropDownButtonIsHotWhileThePointerIsOverIt)
     EXPECT_EQ(Mismatches(combo, L"COMBOBOX", button, CP_DROPDOWNBUTTON, CBXS_HOT, face), 0);
     Hover(m_host, {300, 250});
     EXPECT_EQ(Mismatches(combo, L"COMBOBOX", button, CP_DROPDOWNBUTTON, CBXS_NORMAL, face), 0) << "the pointer left";
+}
+
+// An up-down's arrows are the style's spin buttons: the one under the pointer hot, the one held
+// down pressed, both disabled with the control.
+TEST_F(VisualStyleTest, AnUpDownsArrowsAreTheStylesSpinButtonsInTheirStates)
+{
+    const HWND upDown = Child(UPDOWN_CLASSA, 0, {10, 10, 26, 41});
+    const RECT up{0, 0, 16, 15};
+    const RECT down{0, 15, 16, 31};
+    const auto shows = [&](int upState, int downState) {
+        return Mismatches(upDown, L"SPIN", up, SPNP_UP, upState, {}) +
+               Mismatches(upDown, L"SPIN", down, SPNP_DOWN, downState, {});
+    };
+    EXPECT_EQ(shows(UPS_NORMAL, DNS_NORMAL), 0);
+    Hover(upDown, {8, 5});
+    EXPECT_EQ(shows(UPS_HOT, DNS_NORMAL), 0);
+    Hover(upDown, {8, 25});
+    EXPECT_EQ(shows(UPS_NORMAL, DNS_HOT), 0);
+    Press(upDown, {8, 25}, true);
+    Pump();
+    EXPECT_EQ(shows(UPS_NORMAL, DNS_PRESSED), 0);
+    Press(upDown, {8, 25}, false);
+    Hover(m_host, {300, 250});
+    EXPECT_EQ(shows(UPS_NORMAL, DNS_NORMAL), 0) << "the pointer left";
+    (void)EnableWindow(upDown, FALSE);
+    Pump();
+    EXPECT_EQ(shows(UPS_DISABLED, DNS_DISABLED), 0);
+}
+
+// A header's items, and the empty space past the last, are the style's header items; the one
+// held down is pressed.
+TEST_F(VisualStyleTest, AHeadersItemsAreTheStylesHeaderItems)
+{
+    const HWND header = Child(WC_HEADERA, HDS_BUTTONS, {10, 60, 210, 80});
+    HDITEMA item{};
+    item.mask = HDI_TEXT | HDI_WIDTH;
+    item.cxy = 80;
+    item.pszText = const_cast<char*>("Name");
+    (void)SendMessageA(header, HDM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
+    Pump();
+    const RECT first{0, 0, 80, 20};
+    const RECT edgeStrip{0, 0, 3, 20}; // left of the caption
+    const RECT rest{80, 0, 200, 20};
+    EXPECT_EQ(Mismatches(header, L"HEADER", first, HP_HEADERITEM, HIS_NORMAL, edgeStrip), 0);
+    EXPECT_EQ(Mismatches(header, L"HEADER", rest, HP_HEADERITEM, HIS_NORMAL, {}), 0);
+    Press(header, {40, 10}, true);
+    Pump();
+    EXPECT_EQ(Mismatches(header, L"HEADER", first, HP_HEADERITEM, HIS_PRESSED, edgeStrip), 0);
+    Press(header, {40, 10}, false);
+    Pump();
 }
 
 // Switched on and off live, every control repaints in the new look; off again, it is exactly
