@@ -365,6 +365,7 @@ TEST_F(InstallerWindowTest, ALongChosenPathShowsItsEnd)
     GetClientRect(edit, &client);
     const LRESULT end = SendMessageA(edit, EM_POSFROMCHAR, length, 0);
     EXPECT_LE(static_cast<short>(LOWORD(end)), client.right);
+    SaveScreenshot("long-path");
 }
 
 // Run as root for a user it cannot tell, the installer starts nothing for the user and says how
