@@ -92,7 +92,11 @@ void TFMain::Loaded()
     m_openerWatch->SetOnTimer(TNotifyEvent::FromFunction([this](TObject*) { WatchOpener(); }));
 }
 
-TFMain::~TFMain() = default;
+TFMain::~TFMain()
+{
+    if (m_openerWatch && m_openerWatch->Enabled())
+        StopWatchingOpener();
+}
 
 void TFMain::FormShow(TObject*) { (void)MessageDlg(WelcomeText, mtInformation, {mbOK}, 0); }
 
@@ -122,6 +126,8 @@ void TFMain::BBrowseClick(TObject*)
     if (!m_services.selectFolder(BrowseCaption, folder))
         return;
     EPath->SetText(BrowsedFolderText(folder));
+    // The caret at the end scrolls a long path to its end: the folder just chosen.
+    EPath->SetSelStart(static_cast<int>(EPath->Text().size()));
     BNext->SetEnabled(true);
 }
 
@@ -138,7 +144,7 @@ void TFMain::BNextClick(TObject*)
     }
     BHelp->SetEnabled(false); // the guide is written last
     ShowCopyProgress();
-    PageMain->SetActivePage(Wait);
+    ShowPage(Wait);
     m_copyTimer->SetEnabled(true);
 }
 
@@ -156,7 +162,7 @@ void TFMain::CopyStep()
         m_copyTimer->SetEnabled(false);
         m_run.reset();
         BHelp->SetEnabled(true);
-        PageMain->SetActivePage(Path);
+        ShowPage(Path);
         throw;
     }
     m_copyTimer->SetEnabled(false);
@@ -179,7 +185,20 @@ void TFMain::StartDriverWatch()
     m_watch = std::make_unique<TDriverWatch>(static_cast<IDriverWatchView&>(*this), *m_services.probe, *m_services.tool,
                                              settings);
     m_watch->Start();
-    PageMain->SetActivePage(Wait);
+    ShowPage(Wait);
+}
+
+// The window shows one page or the other, never the new page's controls over the old page: the
+// swap is drawn as a whole, at once.
+void TFMain::ShowPage(TKvTabSheet* page)
+{
+    if (PageMain->ActivePage() == page)
+        return;
+    (void)SendMessageA(Handle(), WM_SETREDRAW, FALSE, 0);
+    PageMain->SetActivePage(page);
+    (void)SendMessageA(Handle(), WM_SETREDRAW, TRUE, 0);
+    (void)RedrawWindow(Handle(), nullptr, nullptr,
+                       RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
 }
 
 void TFMain::BCancelClick(TObject*) { Close(); }
@@ -237,8 +256,10 @@ void TFMain::OpenDriverGuide()
     const std::string guide = DriverGuide();
     switch (m_services.launcher->OpenDocument(guide)) {
     case TLaunchResult::Started:
+        // The opener may take seconds to find a program, or to find there is none.
         m_openerTicks = 0;
         m_openerWatch->SetEnabled(true);
+        Screen->SetCursor(crHourGlass);
         break;
     case TLaunchResult::NoProgram:
         (void)MessageDlg("Cannot open \"" + guide +
@@ -263,10 +284,16 @@ void TFMain::WatchOpener()
     const TOpenerState state = m_services.launcher->LastOpener();
     if (state == TOpenerState::Working && ++m_openerTicks < OpenerWatchTicks)
         return;
-    m_openerWatch->SetEnabled(false);
+    StopWatchingOpener();
     if (state == TOpenerState::Failed)
         (void)MessageDlg("Cannot open \"" + DriverGuide() + "\": no program on this desktop opens it.", mtError, {mbOK},
                          0);
+}
+
+void TFMain::StopWatchingOpener()
+{
+    m_openerWatch->SetEnabled(false);
+    Screen->SetCursor(crDefault);
 }
 
 void TFMain::SetTickEnabled(bool enabled) { Timer1->SetEnabled(enabled); }

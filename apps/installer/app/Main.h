@@ -92,9 +92,11 @@ private:
     void CopyStep();
     void ShowCopyProgress();
     void StartDriverWatch();
+    void ShowPage(TKvTabSheet* page);
     // Watches the opener of the guide until it is done, says so when it fails, and gives up
-    // watching after OpenerWatchTicks.
+    // watching after OpenerWatchTicks; the busy cursor shows while it watches.
     void WatchOpener();
+    void StopWatchingOpener();
     [[nodiscard]] std::string DriverGuide() const;
 
     TInstallerServices m_services;

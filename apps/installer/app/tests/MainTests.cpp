@@ -289,13 +289,16 @@ TEST_F(InstallerWindowTest, InstallsWatchesTheDriversAndFinishesByStartingTheMan
 
     Click(m_form->BHelp);
     EXPECT_EQ(m_launcher.documents, std::vector<std::string>{installDir + "/Drivers/Read me.html"});
-    // The opener works on, then gives up: the window says so, once.
+    // The opener works on, the cursor busy meanwhile, then gives up: the window says so, once.
     m_launcher.opener = TOpenerState::Working;
+    EXPECT_EQ(Screen->Cursor(), crHourGlass);
     std::size_t questions = m_questions.size();
     WatchOpenerFor(3);
     EXPECT_EQ(m_questions.size(), questions);
+    EXPECT_EQ(Screen->Cursor(), crHourGlass);
     m_launcher.opener = TOpenerState::Failed;
     WatchOpenerFor(3);
+    EXPECT_EQ(Screen->Cursor(), crDefault);
     ASSERT_EQ(m_questions.size(), questions + 1);
     EXPECT_NE(m_questions.back().find("Cannot open \"" + installDir + "/Drivers/Read me.html\": no program"),
               std::string::npos)
@@ -304,6 +307,7 @@ TEST_F(InstallerWindowTest, InstallsWatchesTheDriversAndFinishesByStartingTheMan
     m_launcher.opener = TOpenerState::Working;
     Click(m_form->BHelp);
     WatchOpenerFor(OpenerWatchTicks);
+    EXPECT_EQ(Screen->Cursor(), crDefault);
     m_launcher.opener = TOpenerState::Failed;
     WatchOpenerFor(3);
     EXPECT_EQ(m_questions.size(), questions + 1);
@@ -321,6 +325,47 @@ TEST_F(InstallerWindowTest, InstallsWatchesTheDriversAndFinishesByStartingTheMan
     m_closed = true;
     EXPECT_EQ(m_questions.size(), questions); // no question once Finish is enabled
     EXPECT_EQ(m_launcher.programs, std::vector<std::string>{installDir + "/Modem in " + installDir});
+}
+
+// Next draws the progress page whole before the message loop turns again: the loop shows no
+// frame with the progress page's buttons over the folder page.
+TEST_F(InstallerWindowTest, NextDrawsTheProgressPageWholeAtOnce)
+{
+    m_browseTo = m_dir.Path().string();
+    Click(m_form->BBrowse);
+    m_form->BNextClick(nullptr); // as the click does, with no loop turn after it
+    ASSERT_EQ(m_form->PageMain->ActivePage(), m_form->Wait);
+    std::vector<std::string> unpainted;
+    const auto collect = [](HWND window, LPARAM list) {
+        char name[64] = {};
+        if (IsWindowVisible(window) && GetUpdateRect(window, nullptr, FALSE)) {
+            (void)GetClassNameA(window, name, sizeof name);
+            reinterpret_cast<std::vector<std::string>*>(list)->push_back(name);
+        }
+        return TRUE;
+    };
+    (void)collect(m_form->Handle(), reinterpret_cast<LPARAM>(&unpainted));
+    (void)EnumChildWindows(m_form->Handle(), collect, reinterpret_cast<LPARAM>(&unpainted));
+    EXPECT_EQ(unpainted, std::vector<std::string>{});
+    CopySteps(static_cast<unsigned>(InstallerPayload().size())); // the window left as the others are
+}
+
+// A chosen path longer than the edit shows its end, the folder the user picked, as it would be
+// after typing it.
+TEST_F(InstallerWindowTest, ALongChosenPathShowsItsEnd)
+{
+    m_browseTo = (m_dir / "a folder with a rather long name" / "and another one below it" / "chosen").string();
+    Click(m_form->BBrowse);
+    const HWND edit = m_form->EPath->Handle();
+    const auto length = static_cast<WPARAM>(m_form->EPath->Text().size());
+    ASSERT_EQ(m_form->EPath->Text(), m_browseTo + "/Norra");
+    EXPECT_EQ(m_form->EPath->SelStart(), static_cast<int>(length));
+    EXPECT_GT(SendMessageA(edit, EM_GETFIRSTVISIBLELINE, 0, 0), 0); // the start is scrolled off
+    RECT client{};
+    GetClientRect(edit, &client);
+    const LRESULT end = SendMessageA(edit, EM_POSFROMCHAR, length, 0);
+    EXPECT_LE(static_cast<short>(LOWORD(end)), client.right);
+    SaveScreenshot("long-path");
 }
 
 // Run as root for a user it cannot tell, the installer starts nothing for the user and says how

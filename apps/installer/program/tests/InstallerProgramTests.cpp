@@ -434,7 +434,8 @@ class UninstallOnXTest : public InstallerOnXTest {
 protected:
     enum class Layout {
         Whole,
-        ManualBlocked, // a folder with a file in it where the manual belongs
+        ManualBlocked,  // a folder with a file in it where the manual belongs
+        ManagerRunning, // a program started from the folder's manager file runs
     };
 
     // Every payload file (the uninstaller being the program under test), the shortcuts, and
@@ -442,6 +443,7 @@ protected:
     // test (read-only folders do not stop root).
     void LayOut(Layout layout)
     {
+        m_manager.reset();
         fs::remove_all(InstallDir());
         for (const TPayloadFile& file : InstallerPayload()) {
             const fs::path path = InstallDir() / file.target;
@@ -459,6 +461,12 @@ protected:
             fs::remove(Manual());
             fs::create_directory(Manual());
             std::ofstream(Manual() / "notes.txt") << "the user's own";
+        }
+        if (layout == Layout::ManagerRunning) {
+            const fs::path manager = InstallDir() / ManagerProgramFile;
+            fs::copy_file("/bin/sleep", manager, fs::copy_options::overwrite_existing);
+            m_manager = std::make_unique<ChildProgram>(manager.string(), std::vector<std::string>{"600"},
+                                                       ChildProgram::Environment{}, m_dir / "manager-stderr.txt");
         }
         WriteShortcuts(InstallDir().string(), ShortcutFolders());
         ASSERT_EQ(Remaining(), InstalledFiles());
@@ -506,11 +514,14 @@ protected:
         const auto isEmpty = [&](const Screenshot& shot) { return shot.pixels == empty.pixels; };
         EXPECT_TRUE(isEmpty(AwaitStillScreen(m_server->Name(), isEmpty, 0ms, Patience))) << when;
     }
+
+    std::unique_ptr<ChildProgram> m_manager; // for Layout::ManagerRunning
 };
 
 // The question answered Yes and No, by the mouse and by the keys, twenty runs; Yes tells that the
-// software has been removed, or lists what could not be, and that box is answered each way too.
-// The disk and the exit code show what each answer did.
+// software has been removed, or lists what could not be, or, while the manager runs, asks to close
+// it first and removes nothing; that box is answered each way too. The disk and the exit code show
+// what each answer did.
 TEST_P(UninstallOnXTest, TheQuestionAndItsResultOpenAndAnswerEveryWay)
 {
     enum class Way { Mouse, Keyboard };
@@ -528,6 +539,8 @@ TEST_P(UninstallOnXTest, TheQuestionAndItsResultOpenAndAnswerEveryWay)
         {Layout::Whole, Way::Keyboard, Reply::Yes, Way::Keyboard},
         {Layout::ManualBlocked, Way::Keyboard, Reply::Yes, Way::Mouse},
         {Layout::ManualBlocked, Way::Mouse, Reply::Yes, Way::Keyboard},
+        {Layout::ManagerRunning, Way::Keyboard, Reply::No, Way::Mouse},
+        {Layout::ManagerRunning, Way::Mouse, Reply::Yes, Way::Keyboard},
     };
     const Screenshot empty = *TakeXScreenshot(m_server->Name());
     const std::string program = (InstallDir() / UninstallProgramFile).string();
@@ -539,24 +552,27 @@ TEST_P(UninstallOnXTest, TheQuestionAndItsResultOpenAndAnswerEveryWay)
             return;
         const bool yes = step.reply == Reply::Yes;
         const bool blocked = step.layout == Layout::ManualBlocked;
+        const bool running = step.layout == Layout::ManagerRunning;
         if (step.ask == Way::Mouse)
             ASSERT_TRUE(m_keys->ClickMessageBoxButton(question.place, yes ? 0 : 1, 2, BoxBottomFrame));
         else
             ASSERT_TRUE(m_keys->Key(yes ? "Return" : "Escape"));
         if (yes) {
             AwaitNoWindow(question.title, when);
-            const ShownBox result = AwaitBox(empty, " (result)" + when, blocked ? "Warning" : "Information");
+            const ShownBox result = AwaitBox(empty, " (result)" + when, blocked || running ? "Warning" : "Information");
             if (HasFailure())
                 return;
-            Save(*TakeXScreenshot(m_server->Name()), blocked ? "uninstall-not-all-removed" : "uninstall-removed");
+            Save(*TakeXScreenshot(m_server->Name()), running   ? "uninstall-manager-running"
+                                                     : blocked ? "uninstall-not-all-removed"
+                                                               : "uninstall-removed");
             if (step.tell == Way::Mouse)
                 ASSERT_TRUE(m_keys->ClickMessageBoxButton(result.place, 0, 1, BoxBottomFrame));
             else
                 ASSERT_TRUE(m_keys->Key("Return"));
         }
-        EXPECT_EQ(m_program->AwaitExit(), yes && blocked ? 1 : 0) << when << "\n"
-                                                                  << ReadWholeFile(m_dir / "stderr.txt");
-        if (!yes)
+        EXPECT_EQ(m_program->AwaitExit(), yes && (blocked || running) ? 1 : 0) << when << "\n"
+                                                                               << ReadWholeFile(m_dir / "stderr.txt");
+        if (!yes || running)
             EXPECT_EQ(Remaining(), InstalledFiles()) << when;
         else if (blocked)
             EXPECT_EQ(Remaining(), std::vector<fs::path>{Manual()}) << when;
