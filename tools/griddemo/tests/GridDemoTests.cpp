@@ -347,8 +347,16 @@ TEST_P(GridDemoOnXTest, TitlesSortSizeAndMoveAndCtrlFFinds)
     };
     ASSERT_FALSE(oneName(shot)) << "the calls come in the order they were made";
 
+    // The user stays on the first call, Carl's, which now follows the five calls to Anna.
+    const std::uint32_t highlight = Rgb(GetSysColor(COLOR_HIGHLIGHT));
+    const auto rowOf = [&](int row) {
+        return RECT{nameLeft + 2, filterTop + pitch * (row + 1) + 2, nameLeft + 100, filterTop + pitch * (row + 2) - 2};
+    };
+    ASSERT_GT(CountIn(shot, rowOf(0), highlight), 100);
     ASSERT_TRUE(xdotool->Click(nameLeft + 60, titleY));
     step(oneName);
+    EXPECT_EQ(CountIn(shot, rowOf(0), highlight), 0);
+    EXPECT_GT(CountIn(shot, rowOf(5), highlight), 100) << "the sort keeps the current call";
     const std::vector<bool> first = name(shot, 1);
     Keep(shot, GRIDDEMO_SORTED_SCREENSHOT);
     ASSERT_TRUE(xdotool->Click(nameLeft + 60, titleY));
@@ -375,10 +383,9 @@ TEST_P(GridDemoOnXTest, TitlesSortSizeAndMoveAndCtrlFFinds)
     });
     Keep(shot, GRIDDEMO_ARRANGED_SCREENSHOT);
 
-    // Ctrl+F opens the find dialog; "Maja" found moves the current record off the first row.
-    const std::uint32_t highlight = Rgb(GetSysColor(COLOR_HIGHLIGHT));
-    const RECT firstRow{nameLeft + 2, filterTop + pitch + 2, nameLeft + 100, filterTop + 2 * pitch - 2};
-    ASSERT_GT(CountIn(shot, firstRow, highlight), 100);
+    // Ctrl+F opens the find dialog; "Maja" found moves the current record off Carl's row.
+    const RECT carlsRow = rowOf(5);
+    ASSERT_GT(CountIn(shot, carlsRow, highlight), 100);
     ASSERT_TRUE(xdotool->Key("ctrl+f"));
     bool dialog = false;
     for (const auto deadline = std::chrono::steady_clock::now() + PATIENCE;
@@ -387,7 +394,7 @@ TEST_P(GridDemoOnXTest, TitlesSortSizeAndMoveAndCtrlFFinds)
     ASSERT_TRUE(dialog) << ReadWholeFile(m_dir / "stderr.txt");
     for (const char* key : {"M", "a", "j", "a", "Return"})
         ASSERT_TRUE(xdotool->Key(key));
-    step([&](const Screenshot& taken) { return CountIn(taken, firstRow, highlight) == 0; });
+    step([&](const Screenshot& taken) { return CountIn(taken, carlsRow, highlight) == 0; });
     Keep(shot, GRIDDEMO_FIND_SCREENSHOT);
 }
 
@@ -587,6 +594,21 @@ TEST_P(GridDemoOnXTest, MarkedCallsDraggedByTheirIndicatorMove)
     EXPECT_TRUE(current(shot, 5) || current(shot, 6)) << "a moved call is the current one";
     EXPECT_GT(rowColoured(shot, names(0, 4)), 4000);
     EXPECT_EQ(CountIn(shot, names(0, 4), highlight), 0);
+
+    // The calls are numbered in their new order: Ctrl+End takes the scroll bar's thumb down to the
+    // last call (the thumb is in the face colour, its track only half).
+    const RECT bar = ScrollBar();
+    const int arrow = GetSystemMetrics(SM_CYVSCROLL) + 2;
+    const int middle = (bar.top + bar.bottom) / 2;
+    const std::uint32_t face = Rgb(GetSysColor(COLOR_BTNFACE));
+    const auto thumbDown = [&](const Screenshot& taken) {
+        return CountIn(taken, {bar.left, middle, bar.right, bar.bottom - arrow}, face) >
+               CountIn(taken, {bar.left, bar.top + arrow, bar.right, middle}, face) + 200;
+    };
+    ASSERT_FALSE(thumbDown(shot));
+    ASSERT_TRUE(xdotool->Key("ctrl+End"));
+    shot = WaitFor(thumbDown);
+    EXPECT_TRUE(thumbDown(shot)) << ReadWholeFile(m_dir / "stderr.txt");
 }
 
 // The window dragged larger by its corner: the grid's footer follows the bottom edge.
