@@ -59,7 +59,8 @@ TGridDemoForm::TGridDemoForm(TComponent* owner) : TForm(owner)
     m_grid->SetOptionsGx(m_grid->OptionsGx() + TDBGridGxOptions{dghAutoSortMarking, dghMultiSortMarking,
                                                                 dghDblClickOptimizeColWidth, dghDialogFind,
                                                                 dghRecordMoving});
-    // A text cut off by its cell ends in "..." and shows whole in a tip under the mouse.
+    // A text cut off by its cell ends in "..." and shows whole in a tip under the mouse; a cut
+    // footer ends in "..." too.
     m_grid->SetShowHint(true);
     m_grid->ColumnDefValues()->SetFlag(cdfEndEllipsis, true);
     m_grid->ColumnDefValues()->SetFlag(cdfToolTips, true);
@@ -127,6 +128,7 @@ void TGridDemoForm::AddColumns()
         column->Title()->SetTitleButton(true);
         column->Footer()->SetValueType(listed.Footer);
         column->Footer()->SetValue(listed.FooterText);
+        column->Footer()->SetEndEllipsis(true);
     }
     m_grid->Columns().ColumnAt(3)->SetDisplayFormat("0.00");
     m_grid->Columns().ColumnAt(3)->Footer()->SetDisplayFormat("0.00");

@@ -535,6 +535,18 @@ TEST_P(GridDemoOnXTest, ACutOffNameShowsWholeInATip)
     shot = WaitFor([&](const Screenshot& taken) { return CountIn(taken, around, tip) > 300; });
     Keep(shot, GRIDDEMO_TIP_SCREENSHOT);
     EXPECT_GT(CountIn(shot, around, tip), 300) << ReadWholeFile(m_dir / "stderr.txt");
+
+    // The number column narrowed as well cuts its footer's "40 calls" off with "..." like its
+    // cells: the end of the footer's text has ink only on the line the dots stand on.
+    const int numberEdge = narrow + 1 + griddemo::NUMBER_WIDTH;
+    const int numberNarrow = narrow + 1 + 32;
+    ASSERT_TRUE(xdotool->Drag(numberEdge, titleY, numberNarrow, titleY));
+    const RECT textEnd{numberNarrow - 14, grid.bottom - 18, numberNarrow - 2, grid.bottom - 11};
+    const std::uint32_t ink = Rgb(GetSysColor(COLOR_WINDOWTEXT));
+    shot = WaitFor([&](const Screenshot& taken) { return taken.At(numberNarrow, rowY) == line; });
+    ASSERT_EQ(shot.At(numberNarrow, rowY), line) << ReadWholeFile(m_dir / "stderr.txt");
+    Keep(shot, GRIDDEMO_TIP_SCREENSHOT, "footer");
+    EXPECT_EQ(CountIn(shot, textEnd, ink), 0);
 }
 
 // Two calls marked by dragging over their indicators, then dragged by one of them four rows down,
