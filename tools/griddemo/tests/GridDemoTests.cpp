@@ -418,7 +418,6 @@ TEST_P(GridDemoOnXTest, TitleEdgesFitTheirColumnsAndCtrlClicksTakeTheSortOff)
         shot = WaitFor(done);
         ASSERT_TRUE(done(shot)) << ReadWholeFile(m_dir / "stderr.txt");
     };
-    const std::vector<bool> unsorted = name(shot, 1);
     const std::vector<bool> third = name(shot, 2);
     ASSERT_FALSE(oneName(shot));
 
@@ -443,7 +442,8 @@ TEST_P(GridDemoOnXTest, TitleEdgesFitTheirColumnsAndCtrlClicksTakeTheSortOff)
     ASSERT_TRUE(xdotool->ClickHolding(nameLeft + 60, titleY, "ctrl"));
     step([&](const Screenshot& taken) { return oneName(taken) && name(taken, 1) != sorted; });
     ASSERT_TRUE(xdotool->ClickHolding(nameLeft + 60, titleY, "ctrl"));
-    step([&](const Screenshot& taken) { return !oneName(taken) && name(taken, 1) == unsorted; });
+    // The user is still on the second call: the third follows it again.
+    step([&](const Screenshot& taken) { return !oneName(taken) && name(taken, 2) == third; });
     Keep(shot, GRIDDEMO_UNSORTED_SCREENSHOT);
 }
 
