@@ -3,6 +3,7 @@
 #include "libs/grid/core/DBGridGx.h"
 #include "libs/grid/core/columns/DBGridGxColumnDefValues.h"
 #include "libs/grid/core/columns/DBGridGxColumnTitle.h"
+#include "libs/grid/core/footers/DBGridGxFooter.h"
 #include "platform/classlib/core/StringLists.h"
 #include "platform/classlib/data/ADODB.h"
 #include "platform/classlib/data/DBDataSource.h"
@@ -58,7 +59,8 @@ TGridDemoForm::TGridDemoForm(TComponent* owner) : TForm(owner)
     m_grid->SetOptionsGx(m_grid->OptionsGx() + TDBGridGxOptions{dghAutoSortMarking, dghMultiSortMarking,
                                                                 dghDblClickOptimizeColWidth, dghDialogFind,
                                                                 dghRecordMoving});
-    // A text cut off by its cell ends in "..." and shows whole in a tip under the mouse.
+    // A text cut off by its cell ends in "..." and shows whole in a tip under the mouse; a cut
+    // footer ends in "..." too.
     m_grid->SetShowHint(true);
     m_grid->ColumnDefValues()->SetFlag(cdfEndEllipsis, true);
     m_grid->ColumnDefValues()->SetFlag(cdfToolTips, true);
@@ -126,6 +128,7 @@ void TGridDemoForm::AddColumns()
         column->Title()->SetTitleButton(true);
         column->Footer()->SetValueType(listed.Footer);
         column->Footer()->SetValue(listed.FooterText);
+        column->Footer()->SetEndEllipsis(true);
     }
     m_grid->Columns().ColumnAt(3)->SetDisplayFormat("0.00");
     m_grid->Columns().ColumnAt(3)->Footer()->SetDisplayFormat("0.00");
@@ -134,11 +137,24 @@ void TGridDemoForm::AddColumns()
 
 void TGridDemoForm::SortMarkingChanged(TObject* /*sender*/) { Reopen(); }
 
+// The calls come again in the new order, and the user stays on the call they were on.
 void TGridDemoForm::Reopen()
 {
+    const std::int64_t current = CurrentId();
     m_query->Close();
     m_query->SQL()->SetText(SelectCalls + OrderBy());
     m_query->Open();
+    GoToCall(current);
+}
+
+void TGridDemoForm::GoToCall(std::int64_t id)
+{
+    m_query->DisableControls();
+    for (m_query->First(); !m_query->Eof() && CurrentId() != id;)
+        m_query->Next();
+    if (m_query->Eof())
+        m_query->First();
+    m_query->EnableControls();
 }
 
 // The marked columns in the order they were marked (a down marker sorts up from the smallest),
@@ -178,6 +194,8 @@ void TGridDemoForm::MoveRecords(TObject* /*sender*/, const std::vector<std::stri
     // their new order, and are put back on the same calls.
     m_grid->DataSelection().Clear();
     m_query->Refresh();
+    // The sum list numbers the calls by their place as they were read: it counts them afresh.
+    m_grid->SumList()->RecalculateTotals();
     const bool currentMoved = std::find(moved.begin(), moved.end(), current) != moved.end();
     MarkCalls(moved, currentMoved ? current : moved.front(), top);
 }

@@ -33,6 +33,8 @@ private:
     void SortMarkingChanged(TObject* sender);
     [[nodiscard]] std::string OrderBy() const;
     void Reopen();
+    // The call `id` becomes the current one; the first call when it is not shown.
+    void GoToCall(std::int64_t id);
     // The calls given by their bookmarks go to the place of call number `toRecNo`.
     void MoveRecords(TObject* sender, const std::vector<std::string>& bookmarks, int toRecNo, int treeLevel,
                      bool checkOnly, bool& result);

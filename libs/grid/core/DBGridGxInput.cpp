@@ -158,6 +158,7 @@ bool TCustomDBGridGx::PlainKey(WORD key, TShiftState shift)
 {
     TDataSet* dataSet = m_dataLink->DataSet();
     const int page = std::max(1, m_dataLink->RecordCount());
+    m_selectionInput->NavigationKey(key, shift);
     switch (key) {
     case VK_RETURN:
         // Enter as Tab moves on the key itself, so that a key-down without its character moves
@@ -180,18 +181,15 @@ bool TCustomDBGridGx::PlainKey(WORD key, TShiftState shift)
             dataSet->Append();
         return true;
     case VK_PRIOR:
-        m_selectionInput->ClearUnlessShifted(shift);
         (void)m_selectionInput->MoveRows(-page, shift);
         return true;
     case VK_NEXT:
-        m_selectionInput->ClearUnlessShifted(shift);
         (void)m_selectionInput->MoveRows(page, shift);
         return true;
     case VK_HOME:
     case VK_END:
         if (!m_options.Contains(dgRowSelect))
             return false;
-        m_selectionInput->ClearUnlessShifted(shift);
         key == VK_HOME ? dataSet->First() : dataSet->Last();
         return true;
     case VK_INSERT:

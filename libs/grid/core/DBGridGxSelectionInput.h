@@ -44,14 +44,14 @@ public:
     [[nodiscard]] bool Key(WORD key, TShiftState shift);
     // A key that moves to another record was pressed.
     void NavigationKey(WORD key, TShiftState shift);
-    // Without Shift the marked rows and cells are left behind.
-    void ClearUnlessShifted(TShiftState shift);
     // Moves by records, Shift marking the records passed; false when the data set did not move.
     bool MoveRows(int distance, TShiftState shift);
     // The first (direction < 0) or last record on screen.
     void MoveToScreenEdge(int direction, bool extend);
 
 private:
+    // Without Shift the marked rows and cells are left behind.
+    void ClearUnlessShifted(TShiftState shift);
     void MarkByDataClick(TGridCoord before, TGridCoord cell, TShiftState shift);
     [[nodiscard]] bool ClicksMarkRows() const;
     void MarkRowsFromAnchor();

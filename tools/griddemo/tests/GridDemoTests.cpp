@@ -347,8 +347,16 @@ TEST_P(GridDemoOnXTest, TitlesSortSizeAndMoveAndCtrlFFinds)
     };
     ASSERT_FALSE(oneName(shot)) << "the calls come in the order they were made";
 
+    // The user stays on the first call, Carl's, which now follows the five calls to Anna.
+    const std::uint32_t highlight = Rgb(GetSysColor(COLOR_HIGHLIGHT));
+    const auto rowOf = [&](int row) {
+        return RECT{nameLeft + 2, filterTop + pitch * (row + 1) + 2, nameLeft + 100, filterTop + pitch * (row + 2) - 2};
+    };
+    ASSERT_GT(CountIn(shot, rowOf(0), highlight), 100);
     ASSERT_TRUE(xdotool->Click(nameLeft + 60, titleY));
     step(oneName);
+    EXPECT_EQ(CountIn(shot, rowOf(0), highlight), 0);
+    EXPECT_GT(CountIn(shot, rowOf(5), highlight), 100) << "the sort keeps the current call";
     const std::vector<bool> first = name(shot, 1);
     Keep(shot, GRIDDEMO_SORTED_SCREENSHOT);
     ASSERT_TRUE(xdotool->Click(nameLeft + 60, titleY));
@@ -375,10 +383,9 @@ TEST_P(GridDemoOnXTest, TitlesSortSizeAndMoveAndCtrlFFinds)
     });
     Keep(shot, GRIDDEMO_ARRANGED_SCREENSHOT);
 
-    // Ctrl+F opens the find dialog; "Maja" found moves the current record off the first row.
-    const std::uint32_t highlight = Rgb(GetSysColor(COLOR_HIGHLIGHT));
-    const RECT firstRow{nameLeft + 2, filterTop + pitch + 2, nameLeft + 100, filterTop + 2 * pitch - 2};
-    ASSERT_GT(CountIn(shot, firstRow, highlight), 100);
+    // Ctrl+F opens the find dialog; "Maja" found moves the current record off Carl's row.
+    const RECT carlsRow = rowOf(5);
+    ASSERT_GT(CountIn(shot, carlsRow, highlight), 100);
     ASSERT_TRUE(xdotool->Key("ctrl+f"));
     bool dialog = false;
     for (const auto deadline = std::chrono::steady_clock::now() + PATIENCE;
@@ -387,7 +394,7 @@ TEST_P(GridDemoOnXTest, TitlesSortSizeAndMoveAndCtrlFFinds)
     ASSERT_TRUE(dialog) << ReadWholeFile(m_dir / "stderr.txt");
     for (const char* key : {"M", "a", "j", "a", "Return"})
         ASSERT_TRUE(xdotool->Key(key));
-    step([&](const Screenshot& taken) { return CountIn(taken, firstRow, highlight) == 0; });
+    step([&](const Screenshot& taken) { return CountIn(taken, carlsRow, highlight) == 0; });
     Keep(shot, GRIDDEMO_FIND_SCREENSHOT);
 }
 
@@ -411,7 +418,6 @@ TEST_P(GridDemoOnXTest, TitleEdgesFitTheirColumnsAndCtrlClicksTakeTheSortOff)
         shot = WaitFor(done);
         ASSERT_TRUE(done(shot)) << ReadWholeFile(m_dir / "stderr.txt");
     };
-    const std::vector<bool> unsorted = name(shot, 1);
     const std::vector<bool> third = name(shot, 2);
     ASSERT_FALSE(oneName(shot));
 
@@ -436,7 +442,8 @@ TEST_P(GridDemoOnXTest, TitleEdgesFitTheirColumnsAndCtrlClicksTakeTheSortOff)
     ASSERT_TRUE(xdotool->ClickHolding(nameLeft + 60, titleY, "ctrl"));
     step([&](const Screenshot& taken) { return oneName(taken) && name(taken, 1) != sorted; });
     ASSERT_TRUE(xdotool->ClickHolding(nameLeft + 60, titleY, "ctrl"));
-    step([&](const Screenshot& taken) { return !oneName(taken) && name(taken, 1) == unsorted; });
+    // The user is still on the second call: the third follows it again.
+    step([&](const Screenshot& taken) { return !oneName(taken) && name(taken, 2) == third; });
     Keep(shot, GRIDDEMO_UNSORTED_SCREENSHOT);
 }
 
@@ -528,6 +535,18 @@ TEST_P(GridDemoOnXTest, ACutOffNameShowsWholeInATip)
     shot = WaitFor([&](const Screenshot& taken) { return CountIn(taken, around, tip) > 300; });
     Keep(shot, GRIDDEMO_TIP_SCREENSHOT);
     EXPECT_GT(CountIn(shot, around, tip), 300) << ReadWholeFile(m_dir / "stderr.txt");
+
+    // The number column narrowed as well cuts its footer's "40 calls" off with "..." like its
+    // cells: the end of the footer's text has ink only on the line the dots stand on.
+    const int numberEdge = narrow + 1 + griddemo::NUMBER_WIDTH;
+    const int numberNarrow = narrow + 1 + 32;
+    ASSERT_TRUE(xdotool->Drag(numberEdge, titleY, numberNarrow, titleY));
+    const RECT textEnd{numberNarrow - 14, grid.bottom - 18, numberNarrow - 2, grid.bottom - 11};
+    const std::uint32_t ink = Rgb(GetSysColor(COLOR_WINDOWTEXT));
+    shot = WaitFor([&](const Screenshot& taken) { return taken.At(numberNarrow, rowY) == line; });
+    ASSERT_EQ(shot.At(numberNarrow, rowY), line) << ReadWholeFile(m_dir / "stderr.txt");
+    Keep(shot, GRIDDEMO_TIP_SCREENSHOT, "footer");
+    EXPECT_EQ(CountIn(shot, textEnd, ink), 0);
 }
 
 // Two calls marked by dragging over their indicators, then dragged by one of them four rows down,
@@ -587,6 +606,21 @@ TEST_P(GridDemoOnXTest, MarkedCallsDraggedByTheirIndicatorMove)
     EXPECT_TRUE(current(shot, 5) || current(shot, 6)) << "a moved call is the current one";
     EXPECT_GT(rowColoured(shot, names(0, 4)), 4000);
     EXPECT_EQ(CountIn(shot, names(0, 4), highlight), 0);
+
+    // The calls are numbered in their new order: Ctrl+End takes the scroll bar's thumb down to the
+    // last call (the thumb is in the face colour, its track only half).
+    const RECT bar = ScrollBar();
+    const int arrow = GetSystemMetrics(SM_CYVSCROLL) + 2;
+    const int middle = (bar.top + bar.bottom) / 2;
+    const std::uint32_t face = Rgb(GetSysColor(COLOR_BTNFACE));
+    const auto thumbDown = [&](const Screenshot& taken) {
+        return CountIn(taken, {bar.left, middle, bar.right, bar.bottom - arrow}, face) >
+               CountIn(taken, {bar.left, bar.top + arrow, bar.right, middle}, face) + 200;
+    };
+    ASSERT_FALSE(thumbDown(shot));
+    ASSERT_TRUE(xdotool->Key("ctrl+End"));
+    shot = WaitFor(thumbDown);
+    EXPECT_TRUE(thumbDown(shot)) << ReadWholeFile(m_dir / "stderr.txt");
 }
 
 // The window dragged larger by its corner: the grid's footer follows the bottom edge.

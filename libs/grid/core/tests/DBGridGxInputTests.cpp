@@ -76,9 +76,9 @@ TEST_F(DBGridInput, ControlDeleteWithMarkedRowsDeletesTheMarkedRows)
 {
     ShowPeople(5);
     m_db->SetOptions(ManagerOptions + TDBGridOptions{dgMultiSelect});
-    ClickWith(RowCentre(1), ModControl);
-    ClickWith(RowCentre(3), ModControl);
-    Key(VK_DOWN); // the current record, 5, is not marked
+    // The current record, 3, marked first and unmarked last: it is not among the marked ones.
+    for (const int row : {2, 1, 3, 2})
+        ClickWith(RowCentre(row), ModControl);
     ASSERT_EQ(m_db->SelectedRows().BookmarkCount(), 2);
 
     AnswerQuestions(mrCancel);

@@ -110,15 +110,16 @@ TEST_F(DBGridSelection, APlainClickMarksItsRecordWhereClicksMarkRows)
     }
 }
 
-// Paging and jumping to either end leave the marked records behind, unless Shift extends them.
-TEST_F(DBGridSelection, PagingAndJumpingWithoutShiftDropTheMarkedRecords)
+// Moving by records, paging and jumping to either end leave the marked records behind, unless Shift extends them.
+TEST_F(DBGridSelection, MovingWithoutShiftDropsTheMarkedRecords)
 {
     struct Case {
         WORD Key;
         unsigned Modifiers;
     };
     // clang-format off
-    const Case cases[] = {{VK_NEXT, 0},           {VK_PRIOR, 0},           {VK_HOME, 0},
+    const Case cases[] = {{VK_DOWN, 0},           {VK_UP, 0},
+                          {VK_NEXT, 0},           {VK_PRIOR, 0},           {VK_HOME, 0},
                           {VK_END, 0},            {VK_NEXT, ModControl},   {VK_PRIOR, ModControl},
                           {VK_HOME, ModControl},  {VK_END, ModControl},    {VK_DOWN, ModControl}};
     // clang-format on
