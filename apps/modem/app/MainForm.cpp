@@ -452,7 +452,7 @@ void TMainForm::PMSMClick(TObject*)
     if (CBNum->Items()->Count() > 0)
         CBNum->SetItemIndex(0);
     ShowPage(PS);
-    LSMS->SetCaption(std::to_string(SmsMaxLength));
+    m_smsComposePage->MMChange(); // the counter goes with the text that stays
     m_smsBoxesPage->HideBoxes();
 }
 

@@ -12,21 +12,26 @@
 
 #include <unistd.h>
 
+#include <iostream>
+
 namespace {
 
 // Whether the program was asked to end from outside; only the main thread looks.
 bool g_endAsked = false;
 
-// On the main thread: the main window closes as when the user closes it, putting the port with its
-// lock file, the settings and the database away, and the message loop ends. Asked while the
-// window is being made, it closes once made.
+// Nobody is left to answer a box once the end is asked: what fails on the way out goes to stderr.
+void ReportOnStderr(const std::string& text, const std::string& title) { std::cerr << title << ": " << text << '\n'; }
+
+// On the main thread: every message box and modal loop ends, and so does the message loop; then
+// the main window closes as when the user closes it, putting the port with its lock file, the
+// settings and the database away.
 void EndAsAsked()
 {
     if (g_endAsked)
         return;
     g_endAsked = true;
-    if (TCustomForm* form = Application->MainForm())
-        form->Close();
+    Application->SetShowExceptionHook(&ReportOnStderr);
+    Application->Terminate();
 }
 
 // SIGTERM (the session ending, an "end task") or SIGINT (Ctrl+C in the terminal that started it),
@@ -53,10 +58,13 @@ int main()
     FW = static_cast<TFW*>(TCustomForm::Create(TFW::StaticClass(), nullptr));
     Application->CreateForm(MainForm);
     MainForm->WarnIfRoot(geteuid());
-    if (g_endAsked)
-        MainForm->Close();
-    else
+    // Asked while the window was being made, it closes once made (before it shows); asked while
+    // it ran, it closes unless the user had closed it (closing hides it first).
+    const bool askedWhileMade = g_endAsked;
+    if (!askedWhileMade)
         Application->Run();
+    if (askedWhileMade || (g_endAsked && MainForm->Visible()))
+        MainForm->Close();
     // The windows go while everything they use is still there (the static objects of the libraries
     // end after main), the skin engine first, giving every window back its own look.
     FreeSkinManager();

@@ -13,6 +13,8 @@
 #include "platform/classlib/forms/stdctrls/StdCtrlsLabel.h"
 #include "platform/rtl/Strings.h"
 
+#include <algorithm>
+
 CLASSLIB_IMPLEMENT_CLASS(TDBGridGxFindDlg, TForm, ComponentCreator<TDBGridGxFindDlg>, nullptr)
 
 namespace {
@@ -32,6 +34,9 @@ constexpr int RowHeight = 28;
 constexpr int FirstRowTop = 10;
 
 [[nodiscard]] int RowTop(int row) { return FirstRowTop + row * RowHeight; }
+
+// Whether the column shows its field's text, which a search can match.
+bool ShowsText(const TColumnGx& column) { return !column.FieldName().empty() && !column.Checkboxes(); }
 
 template <class Control>
 Control* Place(TDBGridGxFindDlg& form, int left, int top, int width, int height)
@@ -153,8 +158,8 @@ void TDBGridGxFindDlg::Notification(TComponent* component, TOperation operation)
 }
 
 // The grid's visible titled columns by title, then "<All>"; the current column's title is chosen.
-// A current column without a field (a record-number column, say) holds nothing to find: the first
-// listed column with a field is chosen instead.
+// A current column that shows no text (a record-number column without a field, a check-box
+// column) holds nothing to find: the first listed column that shows text is chosen instead.
 void TDBGridGxFindDlg::FillColumns()
 {
     const TNotifyEvent onChange = cbFindIn->OnChange();
@@ -163,6 +168,7 @@ void TDBGridGxFindDlg::FillColumns()
     cbFindIn->KeyItems()->Clear();
     m_columnFields.clear();
     const TColumnGx* current = nullptr;
+    std::vector<const TColumnGx*> listed;
     for (int i = 0; i < m_grid->Columns().Count(); ++i) {
         const TColumnGx* column = m_grid->Columns().ColumnAt(i);
         if (i == m_grid->SelectedIndex())
@@ -171,25 +177,25 @@ void TDBGridGxFindDlg::FillColumns()
             continue;
         cbFindIn->Items()->Add(column->Title()->Caption());
         m_columnFields.push_back(column->FieldName());
+        listed.push_back(column);
     }
     cbFindIn->Items()->Add(AllColumns);
     // The captions are their own keys: the box shows only them, and typing picks among them.
     cbFindIn->KeyItems()->Assign(cbFindIn->Items());
     m_columnFields.emplace_back();
-    cbFindIn->SetItemIndex(current ? StartingColumn(*current) : -1);
+    cbFindIn->SetItemIndex(StartingColumn(listed, current));
     cbFindIn->SetOnChange(onChange);
 }
 
-int TDBGridGxFindDlg::StartingColumn(const TColumnGx& current) const
+int TDBGridGxFindDlg::StartingColumn(const std::vector<const TColumnGx*>& listed, const TColumnGx* current)
 {
-    const int listed = cbFindIn->Items()->Count() - 1; // without "<All>"
-    for (int i = 0; i < listed; ++i) {
-        const bool chosen = current.FieldName().empty() ? !m_columnFields[static_cast<std::size_t>(i)].empty()
-                                                        : cbFindIn->Items()->Strings(i) == current.Title()->Caption();
-        if (chosen)
-            return i;
-    }
-    return -1;
+    const auto isCurrent = std::find(listed.begin(), listed.end(), current);
+    if (isCurrent == listed.end())
+        return -1;
+    const auto chosen = ShowsText(*current) ? isCurrent
+                                            : std::find_if(listed.begin(), listed.end(),
+                                                           [](const TColumnGx* column) { return ShowsText(*column); });
+    return chosen == listed.end() ? -1 : static_cast<int>(chosen - listed.begin());
 }
 
 int TDBGridGxFindDlg::SearchOptions() const

@@ -90,6 +90,25 @@ COLORREF CaptionTextColour(TSkinElements& skin, bool active)
 
 void Post(HWND window, WPARAM command) { (void)PostMessageA(window, WM_SYSCOMMAND, command, 0); }
 
+// A minimised window's strip can be lower than the caption the skin places its buttons on: a
+// button that would be cut by the strip's edge is set on its centre line instead, and left out
+// when it is taller than the strip.
+void FitButtonsIntoStrip(const std::vector<std::unique_ptr<TWinSysButton>>& buttons, int stripHeight)
+{
+    for (const auto& button : buttons) {
+        RECT& rect = button->Rect;
+        const int height = rect.bottom - rect.top;
+        if (!button->Visible || (rect.top >= 0 && rect.bottom <= stripHeight))
+            continue;
+        if (height > stripHeight) {
+            button->Visible = false;
+            rect = RECT{};
+            continue;
+        }
+        (void)OffsetRect(&rect, 0, (stripHeight - height) / 2 - rect.top);
+    }
+}
+
 } // namespace
 
 void TNCObject::BecomeHot(TState state)
@@ -264,6 +283,8 @@ void TWinSkinForm::PaintCaptionBar(HDC dc, int width, int height)
     m_rightButtonsLeft = RightButtonsLeft(width);
     DrawCaptionText(bar, caption);
     PlaceButtons(width);
+    if (minimized)
+        FitButtonsIntoStrip(m_buttons, barHeight);
     DrawButtons(bar);
     (void)BitBlt(dc, 0, 0, width, barHeight, bar, 0, 0, SRCCOPY);
     (void)SetBkMode(bar, OPAQUE);

@@ -190,6 +190,32 @@ TEST_F(WinSkinFormTest, TheMinimiseButtonMinimisesTheWindow)
     EXPECT_TRUE(EqualRect(&restored, &normal));
 }
 
+// A skin whose caption buttons sit lower than the minimised strip is high: the strip shows them
+// whole, or not at all, never a cut-off part.
+TEST_F(WinSkinFormTest, TheMinimisedStripShowsItsButtonsWhole)
+{
+    ShowSkinned();
+    constexpr int Lower = 6; // the close button then reaches 27 down, past the 24 high strip
+    for (const auto& button : Skinner()->Buttons())
+        button->Element.YCoord += Lower;
+    (void)SendMessageA(Window(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    Pump();
+    ASSERT_TRUE(IsIconic(Window()));
+    RECT bar{};
+    (void)GetWindowRect(Window(), &bar);
+    int shown = 0;
+    for (const auto& button : Skinner()->Buttons()) {
+        if (!button->Visible || IsRectEmpty(&button->Rect))
+            continue;
+        ++shown;
+        EXPECT_GE(button->Rect.top, 0);
+        EXPECT_LE(button->Rect.bottom, bar.bottom - bar.top);
+    }
+    EXPECT_GT(shown, 0) << "restore and close fit the strip";
+    for (const auto& button : Skinner()->Buttons())
+        button->Element.YCoord -= Lower;
+}
+
 TEST_F(WinSkinFormTest, DraggingTheCaptionMovesTheWindow)
 {
     ShowSkinned();

@@ -336,11 +336,14 @@ TEST_F(PhonebookAndCallHistoryTest, CallAndSendMessageTakeTheTickedContactsAndCl
         Tick(name);
     Popup("PMPB");
     Click("PMSM");
+    m_form->MM->SetText("Hello");
     ShowPhonebookTab(AllTab);
     Tick("Ann");
     Popup("PMPB");
     Click("PMSM");
     EXPECT_TRUE(m_form->PS->Visible());
+    EXPECT_EQ(m_form->MM->Text(), "Hello");
+    EXPECT_EQ(m_form->LSMS->Caption(), "155") << "the counter goes with the text that stays";
     ASSERT_EQ(m_form->CBNum->Items()->Count(), 2);
     EXPECT_EQ(m_form->CBNum->Items()->Strings(0), "Ann");
     EXPECT_EQ(m_form->CBNum->Items()->Strings(1), "Bob");

@@ -11,44 +11,80 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace {
 
+namespace fs = std::filesystem;
+
+// The manager, run from its own folder against a simulated modem, its port's lock file in a
+// folder of the test's.
+class ModemProgramEndTest : public testing::Test {
+protected:
+    ModemProgramEndTest()
+    {
+        for (const char* folder : {"app", "home", "sys", "root", "lock"})
+            fs::create_directories(m_dir / folder);
+        // The program keeps its database and settings in its own folder.
+        std::error_code error;
+        fs::create_hard_link(MODEM_PROGRAM, m_dir / "app/Modem", error);
+        if (error)
+            fs::copy_file(MODEM_PROGRAM, m_dir / "app/Modem");
+        FakeModemOptions options;
+        options.overlayPath = (m_dir / "overlay.ini").string();
+        options.comName = "COM7";
+        m_modem = std::make_unique<FakeModem>(options);
+        std::string lockName = m_modem->DevicePath().substr(5); // "/dev/pts/3" -> "LCK..pts_3"
+        std::replace(lockName.begin(), lockName.end(), '/', '_');
+        m_lockFile = m_dir / "lock" / ("LCK.." + lockName);
+    }
+
+    // Starts the manager and waits until it has the modem up.
+    void StartManager()
+    {
+        ChildProgram::Environment environment = PrivateDesktopEnvironment("", m_dir.Path());
+        environment.emplace_back("MODEM_DISPLAY", "headless");
+        environment.emplace_back("MODEM_LOCK_DIR", (m_dir / "lock").string());
+        environment.emplace_back("MODEM_AUDIO_DRIVER", "null");
+        m_manager = std::make_unique<ChildProgram>((m_dir / "app/Modem").string(), std::vector<std::string>{},
+                                                   environment, m_dir / "stderr.txt");
+        // The main timer polls the signal once the modem is up.
+        (void)m_modem->ExpectCommand("AT+CSQ", std::chrono::seconds(120));
+    }
+
+    [[nodiscard]] std::string ErrorOutput() const { return ReadWholeFile(m_dir / "stderr.txt"); }
+
+    TempDir m_dir;
+    std::unique_ptr<FakeModem> m_modem;
+    fs::path m_lockFile;
+    std::unique_ptr<ChildProgram> m_manager;
+};
+
 // SIGTERM ends the manager as closing its window does: the port is closed and its lock file gone,
 // the settings are written, and the program ends with 0.
-TEST(ModemProgramEndTest, SigtermClosesTheManagerAsItsWindowDoesAndLeavesNoLockBehind)
+TEST_F(ModemProgramEndTest, SigtermClosesTheManagerAsItsWindowDoesAndLeavesNoLockBehind)
 {
-    namespace fs = std::filesystem;
-    TempDir dir;
-    for (const char* folder : {"app", "home", "sys", "root", "lock"})
-        fs::create_directories(dir / folder);
-    // The program keeps its database and settings in its own folder.
-    std::error_code error;
-    fs::create_hard_link(MODEM_PROGRAM, dir / "app/Modem", error);
-    if (error)
-        fs::copy_file(MODEM_PROGRAM, dir / "app/Modem");
-    FakeModemOptions options;
-    options.overlayPath = (dir / "overlay.ini").string();
-    options.comName = "COM7";
-    FakeModem modem(options);
-    std::string lockName = modem.DevicePath().substr(5); // "/dev/pts/3" -> "LCK..pts_3"
-    std::replace(lockName.begin(), lockName.end(), '/', '_');
-    const fs::path lockFile = dir / "lock" / ("LCK.." + lockName);
+    StartManager();
+    ASSERT_TRUE(fs::exists(m_lockFile));
 
-    ChildProgram::Environment environment = PrivateDesktopEnvironment("", dir.Path());
-    environment.emplace_back("MODEM_DISPLAY", "headless");
-    environment.emplace_back("MODEM_LOCK_DIR", (dir / "lock").string());
-    environment.emplace_back("MODEM_AUDIO_DRIVER", "null");
-    ChildProgram manager((dir / "app/Modem").string(), {}, environment, dir / "stderr.txt");
-    // The main timer polls the signal once the modem is up.
-    (void)modem.ExpectCommand("AT+CSQ", std::chrono::seconds(120));
-    ASSERT_TRUE(fs::exists(lockFile));
+    ASSERT_EQ(kill(m_manager->Pid(), SIGTERM), 0);
+    EXPECT_EQ(m_manager->AwaitExit(), 0) << ErrorOutput();
+    EXPECT_FALSE(fs::exists(m_lockFile));
+    EXPECT_TRUE(fs::exists(m_dir / "app/Modem.ini")) << "the settings are written at close";
+}
 
-    ASSERT_EQ(kill(manager.Pid(), SIGTERM), 0);
-    EXPECT_EQ(manager.AwaitExit(), 0) << ReadWholeFile(dir / "stderr.txt");
-    EXPECT_FALSE(fs::exists(lockFile));
-    EXPECT_TRUE(fs::exists(dir / "app/Modem.ini")) << "the settings are written at close";
+// Settings that cannot be written put up no box nobody would answer: the failure is told on
+// stderr and the end goes on, the port's lock file with it.
+TEST_F(ModemProgramEndTest, SigtermEndsTheManagerWhenTheSettingsCannotBeWritten)
+{
+    fs::create_directories(m_dir / "app/Modem.ini"); // reads as empty, refuses to be replaced
+    StartManager();
+
+    ASSERT_EQ(kill(m_manager->Pid(), SIGTERM), 0);
+    EXPECT_EQ(m_manager->AwaitExit(), 0) << ErrorOutput();
+    EXPECT_FALSE(fs::exists(m_lockFile));
+    EXPECT_NE(ErrorOutput().find("Unable to write to"), std::string::npos) << ErrorOutput();
 }
 
 } // namespace

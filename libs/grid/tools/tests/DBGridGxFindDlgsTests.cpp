@@ -119,6 +119,23 @@ TEST_F(FindDialogTest, FromAColumnWithoutAFieldTheSearchStartsOnTheFirstColumnWi
     EXPECT_EQ(RecNo(), 3);
 }
 
+// A tick column shows no text to find either: from it, as from a record-number column, the dialog
+// starts on the first column that shows text.
+TEST_F(FindDialogTest, FromACheckBoxColumnTheSearchStartsOnTheFirstColumnShowingText)
+{
+    TColumnGx* number = m_grid->Columns().Add();
+    number->Title()->SetCaption("No.");
+    number->SetIndex(0);
+    m_grid->ColumnByFieldName("NAME")->SetCheckboxes(true);
+    for (const char* from : {"No.", "NAME"}) {
+        SCOPED_TRACE(from);
+        m_grid->SetCol(m_grid->IndicatorOffset() + (std::string(from) == "No." ? 0 : 1));
+        TDBGridGxFindDlg& dialog = ShowDialog();
+        ASSERT_GE(dialog.cbFindIn->ItemIndex(), 0);
+        EXPECT_EQ(dialog.cbFindIn->Items()->Strings(dialog.cbFindIn->ItemIndex()), "CITY");
+    }
+}
+
 struct FindCase {
     const char* Name;
     int StartRecord;
