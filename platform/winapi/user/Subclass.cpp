@@ -14,25 +14,36 @@ struct ChainWalk {
     std::vector<detail::Subclass> chain;
     WNDPROC below = nullptr;
     std::size_t next = 0;
+    ChainWalk* outer = nullptr; // the walk under way when this one began
 };
 
-// The walks under way on this thread, innermost last: a subclass procedure may send its own
-// window another message before it passes the first one on.
-thread_local std::vector<ChainWalk*> t_walks;
+// The walks under way on this thread, innermost first, linked through the walks themselves: a
+// subclass procedure may send its own window another message before it passes the first one on.
+// A plain pointer has nothing to destroy, so windows destroyed while the program exits, after
+// the thread's own storage is gone, still walk their chains.
+thread_local ChainWalk* t_innermost = nullptr;
 
 class WalkScope {
 public:
-    explicit WalkScope(ChainWalk& walk) { t_walks.push_back(&walk); }
-    ~WalkScope() { t_walks.pop_back(); }
+    explicit WalkScope(ChainWalk& walk) : m_walk(walk)
+    {
+        walk.outer = t_innermost;
+        t_innermost = &walk;
+    }
+    ~WalkScope() { t_innermost = m_walk.outer; }
     WalkScope(const WalkScope&) = delete;
     WalkScope& operator=(const WalkScope&) = delete;
+
+private:
+    ChainWalk& m_walk;
 };
 
 ChainWalk* InnermostWalk(HWND window)
 {
-    const auto found =
-        std::find_if(t_walks.rbegin(), t_walks.rend(), [&](const ChainWalk* walk) { return walk->window == window; });
-    return found == t_walks.rend() ? nullptr : *found;
+    for (ChainWalk* walk = t_innermost; walk; walk = walk->outer)
+        if (walk->window == window)
+            return walk;
+    return nullptr;
 }
 
 auto FindSubclass(std::vector<detail::Subclass>& subclasses, SUBCLASSPROC proc, UINT_PTR id)
