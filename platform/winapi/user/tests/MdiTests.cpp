@@ -532,7 +532,7 @@ struct TileCase {
 
 class MdiTile : public Mdi, public ::testing::WithParamInterface<TileCase> {};
 
-TEST_P(MdiTile, TilingSharesTheClientInAGridWhoseLastColumnTakesWhatIsLeft)
+TEST_P(MdiTile, TilingSharesTheClientInAGridWhoseLastLineTakesWhatIsLeft)
 {
     ASSERT_TRUE(MoveWindow(g_client, 0, 0, 604, 364, TRUE)); // 600 x 360 inside the client edge
     ASSERT_EQ(ClientOf(g_client).right, 600);
@@ -563,7 +563,11 @@ INSTANTIATE_TEST_SUITE_P(
         TileCase{
             5,
             MDITILE_VERTICAL,
-            {{0, 0, 300, 180}, {0, 180, 300, 360}, {300, 0, 600, 120}, {300, 120, 600, 240}, {300, 240, 600, 360}}}));
+            {{0, 0, 300, 180}, {0, 180, 300, 360}, {300, 0, 600, 120}, {300, 120, 600, 240}, {300, 240, 600, 360}}},
+        TileCase{
+            5,
+            MDITILE_HORIZONTAL,
+            {{0, 0, 300, 180}, {300, 0, 600, 180}, {0, 180, 200, 360}, {200, 180, 400, 360}, {400, 180, 600, 360}}}));
 
 TEST_F(Mdi, CascadeStepsTheDocumentsDownFromTheBottomOneAndKeepsTheActiveOneOnTop)
 {
