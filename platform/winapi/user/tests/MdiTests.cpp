@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <functional>
 #include <string>
 #include <vector>
@@ -732,5 +733,62 @@ TEST_F(Mdi, AMinimisedDocumentLiesAtTheBottomOfTheClient)
     const RECT arranged = WindowRectIn(one, g_client);
     EXPECT_TRUE(EqualRect(&arranged, &icon));
 }
+
+// The middle of the part of a minimised document's bar that hit-tests as `hit`, from the frame's
+// top-left corner.
+POINT BarPartInFrame(HWND frame, HWND document, LRESULT hit)
+{
+    RECT bar{}, outer{};
+    (void)GetWindowRect(document, &bar);
+    (void)GetWindowRect(frame, &outer);
+    const int y = (bar.top + bar.bottom) / 2;
+    std::vector<int> xs;
+    for (int x = bar.left; x < bar.right; ++x)
+        if (SendMessageA(document, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == hit)
+            xs.push_back(x);
+    return xs.empty() ? POINT{-1, -1} : POINT{xs[xs.size() / 2] - outer.left, y - outer.top};
+}
+
+struct MinimisedBarCase {
+    const char* what;
+    LRESULT part;
+    int clicks;
+    const char* keys; // typed after the clicks
+    bool restored;
+    bool closed;
+};
+
+class MdiMinimisedBar : public Mdi, public ::testing::WithParamInterface<MinimisedBarCase> {};
+
+// A minimised document's bar is a caption: a click activates the document and leaves it minimised,
+// a click on its icon opens its system menu, a double click or the restore button restores it.
+TEST_P(MdiMinimisedBar, ActsAsTheDocumentsCaption)
+{
+    const MinimisedBarCase& bar = GetParam();
+    const HWND one = Open("One");
+    (void)Open("Two");
+    (void)ShowWindow(one, SW_MINIMIZE);
+    PumpMessages();
+    ASSERT_NE(Active(), one);
+    const POINT at = BarPartInFrame(m_frame, one, bar.part);
+    ASSERT_GE(at.x, 0) << bar.what;
+    for (int click = 0; click < bar.clicks; ++click)
+        m_display->InjectClick(TopLevelId(m_frame), at);
+    for (const char* key = bar.keys; *key; ++key)
+        m_display->InjectKeyPress(TopLevelId(m_frame), static_cast<unsigned char>(std::toupper(*key)),
+                                  std::string(1, *key));
+    PumpMessages();
+    EXPECT_EQ(IsWindow(one) == FALSE, bar.closed) << bar.what;
+    if (bar.closed)
+        return;
+    EXPECT_EQ(Active(), one) << bar.what;
+    EXPECT_EQ(IsIconic(one) == FALSE, bar.restored) << bar.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Parts, MdiMinimisedBar,
+                         ::testing::Values(MinimisedBarCase{"title", HTCAPTION, 1, "", false, false},
+                                           MinimisedBarCase{"title twice", HTCAPTION, 2, "", true, false},
+                                           MinimisedBarCase{"restore button", HTMINBUTTON, 1, "", true, false},
+                                           MinimisedBarCase{"icon, then Close", HTSYSMENU, 1, "c", false, true}));
 
 } // namespace
