@@ -734,6 +734,20 @@ TEST_F(Mdi, AMinimisedDocumentLiesAtTheBottomOfTheClient)
     EXPECT_TRUE(EqualRect(&arranged, &icon));
 }
 
+// Alt and a hyphen open the active document's system menu, where C closes it.
+TEST_F(Mdi, AltAndAHyphenOpenTheActiveDocumentsSystemMenu)
+{
+    const HWND one = Open("One");
+    const HWND two = Open("Two");
+    ASSERT_EQ(Active(), two);
+    m_display->InjectKeyChord(TopLevelId(m_frame), VK_OEM_MINUS, ModAlt, "-");
+    m_display->InjectKeyPress(TopLevelId(m_frame), 'C', "c");
+    PumpWithDocumentKeys();
+    EXPECT_FALSE(IsWindow(two));
+    EXPECT_TRUE(IsWindow(one));
+    EXPECT_TRUE(IsWindow(m_frame));
+}
+
 // The middle of the part of a minimised document's bar that hit-tests as `hit`, from the frame's
 // top-left corner.
 POINT BarPartInFrame(HWND frame, HWND document, LRESULT hit)
