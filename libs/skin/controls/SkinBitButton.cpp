@@ -139,7 +139,7 @@ void TSkinBitButton::PaintSkin(HDC dc, const RECT& rect)
     if (!HasPicture() || rect.right <= rect.left || rect.bottom <= rect.top)
         return;
     ReadWindowState();
-    const TButtonFrame frame = ButtonFrameOf(m_enabled, m_mouseState, m_focused);
+    const TButtonFrame frame = StateFrame();
     const int cell = frame == bfPressed ? 3 : frame == bfDisabled ? 2 : 1;
     TCanvas& canvas = PrepareBuffer(dc, rect, frame);
     PaintGlyphAndCaption(canvas, rect, frame, cell, false);

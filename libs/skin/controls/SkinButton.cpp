@@ -150,6 +150,12 @@ void TSkinButton::AfterMessage(TMessage& message)
     }
 }
 
+TButtonFrame TSkinButton::StateFrame() const
+{
+    const bool isDefault = (static_cast<DWORD>(GetWindowLongA(m_handle, GWL_STYLE)) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
+    return ButtonFrameOf(m_enabled, m_mouseState, m_focused || isDefault);
+}
+
 TColor ButtonCaptionColour(const TDataSkinButton& buttons, TButtonFrame frame, TColor text)
 {
     switch (frame) {
@@ -214,7 +220,7 @@ void TSkinButton::PaintSkin(HDC dc, const RECT& rect)
     if (!HasPicture() || rect.right <= 0 || rect.bottom <= 0)
         return;
     ReadWindowState();
-    const TButtonFrame frame = ButtonFrameOf(m_enabled, m_mouseState, m_focused);
+    const TButtonFrame frame = StateFrame();
     TCanvas& canvas = PrepareBuffer(dc, rect, frame);
     SelectCaptionFont(canvas, frame);
     DrawCaption(canvas, rect, DT_CENTER, CaptionText());
@@ -227,7 +233,7 @@ void TSkinMenuButton::PaintSkin(HDC dc, const RECT& rect)
         return;
     ReadWindowState();
     // Hot and focused look alike here.
-    TButtonFrame frame = ButtonFrameOf(m_enabled, m_mouseState, m_focused);
+    TButtonFrame frame = StateFrame();
     if (frame == bfFocused)
         frame = bfHot;
     TCanvas& canvas = PrepareBuffer(dc, rect, frame);

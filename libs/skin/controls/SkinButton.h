@@ -31,6 +31,9 @@ protected:
     // it, unless the skin turns it off.
     void DrawFocus(HDC dc, SIZE size) const;
     [[nodiscard]] TColor CaptionColour(TButtonFrame frame) const;
+    // The frame of the button's state; the default button (the one Enter clicks) wears the
+    // focused frame while it is not focused itself.
+    [[nodiscard]] TButtonFrame StateFrame() const;
     [[nodiscard]] bool HasPicture() const;
     // The buffer sized to `rect` with the button's background and, when `withFrame`, the Buttons
     // picture's frame drawn on it.

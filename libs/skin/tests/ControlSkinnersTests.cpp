@@ -334,6 +334,28 @@ TEST_F(ControlSkinnersTest, AButtonShowsNormalHotPressedFocusedAndDisabledFrames
     EXPECT_EQ(ShownButtonEdge(), SwapRB(ButtonEdge(bfDisabled)));
 }
 
+// The default button looks focused while the focus is in a control that is no button, and plain
+// again once it is no longer the default.
+TEST_F(ControlSkinnersTest, TheDefaultButtonWearsTheFocusedFrameWhileTheFocusIsElsewhere)
+{
+    // Along the middle of the top edge, where our skin's focused frame is coloured and the normal
+    // one white.
+    const auto topEdge = [&](TButtonFrame frame) {
+        TBitmap& image = m_data->Elements().Buttons().Image;
+        const int width = image.Width() / 5;
+        return SwapRB(static_cast<std::uint32_t>(PixelAt(image, width * (frame - 1) + width / 2, 1)) & 0xFFFFFF);
+    };
+    const auto shownTopEdge = [&] { return Shown(At(*m_button, {m_button->Width() / 2, 1})); };
+    ASSERT_NE(topEdge(bfFocused), topEdge(bfNormal));
+    m_button->SetDefault(true);
+    ShowWithFocusAside();
+    EXPECT_FALSE(m_button->Focused());
+    EXPECT_EQ(shownTopEdge(), topEdge(bfFocused));
+    m_button->SetDefault(false);
+    Pump();
+    EXPECT_EQ(shownTopEdge(), topEdge(bfNormal));
+}
+
 // The dotted focus rectangle runs 4 pixels inside the button's edge, as on a plain button, not
 // hugging the caption.
 TEST_F(ControlSkinnersTest, TheFocusRectangleRunsInsideTheButtonsEdge)

@@ -375,6 +375,43 @@ TEST_F(WinSkinFormMdiTest, AMinimisedDocumentOffersRestoreAndClose)
     }
 }
 
+// Alt and a hyphen open the active document's skinned system menu, where C closes it.
+TEST_F(WinSkinFormMdiTest, AltAndAHyphenOpenTheActiveDocumentsSystemMenu)
+{
+    ShowFrame();
+    const HWND one = Open("One");
+    const HWND two = Open("Two");
+    ASSERT_EQ(Active(), two);
+    const auto id = reinterpret_cast<WindowId>(m_frame);
+    m_display->InjectKeyChord(id, VK_OEM_MINUS, ModAlt, "-");
+    m_display->InjectKeyPress(id, 'C', "c");
+    Pump();
+    EXPECT_FALSE(IsWindow(two));
+    EXPECT_TRUE(IsWindow(one));
+}
+
+// A minimised document's skinned strip is its caption: a click on the title activates the
+// document and leaves it minimised, a double click restores it.
+TEST_F(WinSkinFormMdiTest, AMinimisedDocumentsStripActivatesOnAClickAndRestoresOnADoubleClick)
+{
+    ShowFrame();
+    const HWND one = Open("One");
+    (void)Open("Two");
+    (void)SendMessageA(one, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    Pump();
+    ASSERT_TRUE(IsIconic(one));
+    ASSERT_NE(Active(), one);
+    RECT bar{};
+    (void)GetWindowRect(one, &bar);
+    const POINT title{(bar.right - bar.left) / 3, (bar.bottom - bar.top) / 2};
+    ASSERT_EQ(SendMessageA(one, WM_NCHITTEST, 0, MAKELPARAM(bar.left + title.x, bar.top + title.y)), HTCAPTION);
+    ClickIn(one, title);
+    EXPECT_EQ(Active(), one);
+    EXPECT_TRUE(IsIconic(one));
+    ClickIn(one, title);
+    EXPECT_FALSE(IsIconic(one));
+}
+
 // A title is cut only where it would run into the caption's buttons: a narrow document shows the
 // whole of a short title, as a wide one does.
 TEST_F(WinSkinFormMdiTest, ADocumentsTitleIsCutOnlyWhereItWouldReachTheButtons)

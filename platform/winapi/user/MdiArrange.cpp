@@ -95,8 +95,8 @@ LRESULT MdiClient::Cascade(WPARAM how)
     return static_cast<LRESULT>(children.size());
 }
 
-// Columns side by side (MDITILE_VERTICAL) or rows one under the other (MDITILE_HORIZONTAL):
-// a grid of about the square root of the count, the last column taking the windows left over.
+// Columns side by side (MDITILE_VERTICAL) or rows one under the other (MDITILE_HORIZONTAL), each
+// line holding about the square root of the count, the last line taking the windows left over.
 // The row of minimised windows at the bottom stays free.
 LRESULT MdiClient::Tile(WPARAM how)
 {
@@ -110,20 +110,23 @@ LRESULT MdiClient::Tile(WPARAM how)
     }
     if (total == 0)
         return 0;
-    int rows = static_cast<int>(std::sqrt(static_cast<double>(total)));
-    int columns = total / rows;
-    if (how & MDITILE_HORIZONTAL)
-        std::swap(rows, columns);
-    const int width = (area.right - area.left) / columns;
-    int height = (area.bottom - area.top) / rows;
+    const bool inRows = (how & MDITILE_HORIZONTAL) != 0;
+    const int across = inRows ? area.bottom - area.top : area.right - area.left;
+    const int along = inRows ? area.right - area.left : area.bottom - area.top;
+    const int perLine = static_cast<int>(std::sqrt(static_cast<double>(total)));
+    const int lines = total / perLine;
+    const int thickness = across / lines;
     std::size_t next = 0;
-    for (int column = 0, placed = 0; column < columns && next < children.size(); ++column) {
-        if (column == columns - 1) {
-            rows = total - placed;
-            height = (area.bottom - area.top) / rows;
+    for (int line = 0; line < lines; ++line) {
+        const int count = line == lines - 1 ? total - line * perLine : perLine;
+        const int length = along / count;
+        for (int slot = 0; slot < count; ++slot) {
+            const int offset = line * thickness, position = slot * length;
+            if (inRows)
+                Place(children[next++], area.left + position, area.top + offset, length, thickness);
+            else
+                Place(children[next++], area.left + offset, area.top + position, thickness, length);
         }
-        for (int row = 0; row < rows && next < children.size(); ++row, ++placed)
-            Place(children[next++], column * width, area.top + row * height, width, height);
     }
     return 1;
 }

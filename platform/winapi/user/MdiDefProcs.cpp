@@ -89,6 +89,13 @@ LRESULT DefFrameProcA(HWND hWnd, HWND hWndMDIClient, UINT uMsg, WPARAM wParam, L
             if (mdi->FrameRetitled(reinterpret_cast<const char*>(lParam)))
                 return TRUE;
             break;
+        case WM_SYSCOMMAND:
+            // Alt and a hyphen open the active document's system menu, as Alt and a blank open the
+            // frame's.
+            if ((wParam & 0xFFF0) == SC_KEYMENU && lParam == '-')
+                if (const HWND active = mdi->Active())
+                    return SendMessageA(active, WM_SYSCOMMAND, SC_KEYMENU, ' ');
+            break;
         default:
             break;
         }

@@ -176,8 +176,11 @@ LRESULT DefaultHitTest(const Window& window, POINT pt)
     const NonClientLayout layout = LayoutNonClient(window, ScreenWindowRect(window));
     if (!Inside(layout.outer, pt) || !ShapeContains(window, pt))
         return HTNOWHERE;
-    if (window.style & WS_MINIMIZE) // the bar of a minimised window is caption round its buttons
-        return Inside(layout.closeButton, pt) ? HTCLOSE : Inside(layout.minButton, pt) ? HTMINBUTTON : HTCAPTION;
+    if (window.style & WS_MINIMIZE) // the bar of a minimised window is caption round its icon and buttons
+        return Inside(layout.closeButton, pt) ? HTCLOSE
+               : Inside(layout.minButton, pt) ? HTMINBUTTON
+               : Inside(layout.icon, pt)      ? HTSYSMENU
+                                              : HTCAPTION;
     if (Inside(ScreenClientRect(window), pt))
         return HTCLIENT;
     if ((window.style & WS_THICKFRAME) && !(window.style & (WS_MINIMIZE | WS_MAXIMIZE)))

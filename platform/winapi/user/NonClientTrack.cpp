@@ -198,8 +198,9 @@ LRESULT NonClientButtonDown(HWND hwnd, WPARAM hit, LPARAM lParam)
     const POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     switch (static_cast<LRESULT>(hit)) {
     case HTCAPTION:
-        // A minimised window's bar brings the window back.
-        if (IsIconic(hwnd))
+        // A minimised top-level window's bar, standing in for its taskbar button, brings the window
+        // back; a minimised child's bar is a caption like any other, to activate and move.
+        if (IsIconic(hwnd) && !(GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD))
             return SendMessageA(hwnd, WM_SYSCOMMAND, SC_RESTORE, lParam);
         return SendMessageA(hwnd, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, lParam);
     case HTLEFT:

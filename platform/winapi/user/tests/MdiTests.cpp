@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <functional>
 #include <string>
 #include <vector>
@@ -532,7 +533,7 @@ struct TileCase {
 
 class MdiTile : public Mdi, public ::testing::WithParamInterface<TileCase> {};
 
-TEST_P(MdiTile, TilingSharesTheClientInAGridWhoseLastColumnTakesWhatIsLeft)
+TEST_P(MdiTile, TilingSharesTheClientInAGridWhoseLastLineTakesWhatIsLeft)
 {
     ASSERT_TRUE(MoveWindow(g_client, 0, 0, 604, 364, TRUE)); // 600 x 360 inside the client edge
     ASSERT_EQ(ClientOf(g_client).right, 600);
@@ -563,7 +564,11 @@ INSTANTIATE_TEST_SUITE_P(
         TileCase{
             5,
             MDITILE_VERTICAL,
-            {{0, 0, 300, 180}, {0, 180, 300, 360}, {300, 0, 600, 120}, {300, 120, 600, 240}, {300, 240, 600, 360}}}));
+            {{0, 0, 300, 180}, {0, 180, 300, 360}, {300, 0, 600, 120}, {300, 120, 600, 240}, {300, 240, 600, 360}}},
+        TileCase{
+            5,
+            MDITILE_HORIZONTAL,
+            {{0, 0, 300, 180}, {300, 0, 600, 180}, {0, 180, 200, 360}, {200, 180, 400, 360}, {400, 180, 600, 360}}}));
 
 TEST_F(Mdi, CascadeStepsTheDocumentsDownFromTheBottomOneAndKeepsTheActiveOneOnTop)
 {
@@ -728,5 +733,76 @@ TEST_F(Mdi, AMinimisedDocumentLiesAtTheBottomOfTheClient)
     const RECT arranged = WindowRectIn(one, g_client);
     EXPECT_TRUE(EqualRect(&arranged, &icon));
 }
+
+// Alt and a hyphen open the active document's system menu, where C closes it.
+TEST_F(Mdi, AltAndAHyphenOpenTheActiveDocumentsSystemMenu)
+{
+    const HWND one = Open("One");
+    const HWND two = Open("Two");
+    ASSERT_EQ(Active(), two);
+    m_display->InjectKeyChord(TopLevelId(m_frame), VK_OEM_MINUS, ModAlt, "-");
+    m_display->InjectKeyPress(TopLevelId(m_frame), 'C', "c");
+    PumpWithDocumentKeys();
+    EXPECT_FALSE(IsWindow(two));
+    EXPECT_TRUE(IsWindow(one));
+    EXPECT_TRUE(IsWindow(m_frame));
+}
+
+// The middle of the part of a minimised document's bar that hit-tests as `hit`, from the frame's
+// top-left corner.
+POINT BarPartInFrame(HWND frame, HWND document, LRESULT hit)
+{
+    RECT bar{}, outer{};
+    (void)GetWindowRect(document, &bar);
+    (void)GetWindowRect(frame, &outer);
+    const int y = (bar.top + bar.bottom) / 2;
+    std::vector<int> xs;
+    for (int x = bar.left; x < bar.right; ++x)
+        if (SendMessageA(document, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == hit)
+            xs.push_back(x);
+    return xs.empty() ? POINT{-1, -1} : POINT{xs[xs.size() / 2] - outer.left, y - outer.top};
+}
+
+struct MinimisedBarCase {
+    const char* what;
+    LRESULT part;
+    int clicks;
+    const char* keys; // typed after the clicks
+    bool restored;
+    bool closed;
+};
+
+class MdiMinimisedBar : public Mdi, public ::testing::WithParamInterface<MinimisedBarCase> {};
+
+// A minimised document's bar is a caption: a click activates the document and leaves it minimised,
+// a click on its icon opens its system menu, a double click or the restore button restores it.
+TEST_P(MdiMinimisedBar, ActsAsTheDocumentsCaption)
+{
+    const MinimisedBarCase& bar = GetParam();
+    const HWND one = Open("One");
+    (void)Open("Two");
+    (void)ShowWindow(one, SW_MINIMIZE);
+    PumpMessages();
+    ASSERT_NE(Active(), one);
+    const POINT at = BarPartInFrame(m_frame, one, bar.part);
+    ASSERT_GE(at.x, 0) << bar.what;
+    for (int click = 0; click < bar.clicks; ++click)
+        m_display->InjectClick(TopLevelId(m_frame), at);
+    for (const char* key = bar.keys; *key; ++key)
+        m_display->InjectKeyPress(TopLevelId(m_frame), static_cast<unsigned char>(std::toupper(*key)),
+                                  std::string(1, *key));
+    PumpMessages();
+    EXPECT_EQ(IsWindow(one) == FALSE, bar.closed) << bar.what;
+    if (bar.closed)
+        return;
+    EXPECT_EQ(Active(), one) << bar.what;
+    EXPECT_EQ(IsIconic(one) == FALSE, bar.restored) << bar.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Parts, MdiMinimisedBar,
+                         ::testing::Values(MinimisedBarCase{"title", HTCAPTION, 1, "", false, false},
+                                           MinimisedBarCase{"title twice", HTCAPTION, 2, "", true, false},
+                                           MinimisedBarCase{"restore button", HTMINBUTTON, 1, "", true, false},
+                                           MinimisedBarCase{"icon, then Close", HTSYSMENU, 1, "c", false, true}));
 
 } // namespace
