@@ -107,7 +107,7 @@ struct TWindowPoint {
     int y;
 };
 constexpr TWindowPoint MinimiseButton{369, 12};
-constexpr TWindowPoint MinimisedBarRestoreButton{130, 12};
+constexpr TWindowPoint MinimisedBarCaption{60, 12}; // a click on a minimised window's bar restores it
 constexpr TWindowPoint CloseButton{415, 12};
 constexpr TWindowPoint PhonebookPageButton{4 + 4 + 82 * 3 + 40, 26 + 24};
 
@@ -155,26 +155,23 @@ TEST_P(ManagerWindowOnXTest, MovedMinimisedRestoredAndClosedFromOutside)
 
     // Minimised by its own button, it leaves its place. The window manager keeps its icon and brings
     // it back; on the bare desktop it stays on the screen as a small caption bar at the bottom left,
-    // and a click on the bar's restore button (left of its close button) brings it back.
+    // and a click on the bar brings it back.
     const Xdotool::Place normal = *window;
     ASSERT_TRUE(ClickAt(*window, MinimiseButton));
     ASSERT_TRUE(AwaitAnswering([&] { return !Painted(normal); }, "the window minimised"));
     if (GetParam() == Desktop::Managed) {
         ASSERT_TRUE(m_input->ActivateWindow("USB MODEM"));
     } else {
-        // The bar's caption starts in the inactive caption's colour (no window is active).
-        const COLORREF caption = GetSysColor(COLOR_INACTIVECAPTION);
-        const std::uint32_t barColour = GetRValue(caption) << 16 | GetGValue(caption) << 8 | GetBValue(caption);
+        // The skin draws the bar (its caption covers the screen's black there); a click on it restores it.
         ASSERT_TRUE(AwaitAnswering(
             [&] {
                 return (window = MainWindow()) && window->width == 160 && window->top == 768 - 24 &&
-                       m_input->ScreenPixel(window->left + 3, window->top + 3) == barColour;
+                       m_input->ScreenPixel(window->left + 3, window->top + 3) != 0x000000u;
             },
             "the minimised window's bar"));
         EXPECT_EQ(window->left, 0);
         SaveScreen("minimised");
-        ASSERT_TRUE(
-            m_input->Click(window->left + MinimisedBarRestoreButton.x, window->top + MinimisedBarRestoreButton.y));
+        ASSERT_TRUE(m_input->Click(window->left + MinimisedBarCaption.x, window->top + MinimisedBarCaption.y));
     }
     ASSERT_TRUE(
         AwaitAnswering([&] { return (window = MainWindow()) && window->width == normal.width && Painted(*window); },
