@@ -252,13 +252,10 @@ BarStep KeysOnBar(HWND hwnd, int item)
     ShowKeysOnBar(hwnd, item);
     MSG msg{};
     while (!t_barHot.left && GetActiveWindow() == hwnd) {
-        const BOOL got = GetMessageA(&msg, nullptr, 0, 0);
-        if (got <= 0) {
-            if (got == 0)
-                PostQuitMessage(static_cast<int>(msg.wParam)); // the outer loop must see WM_QUIT too
+        const MenuMessage next = NextMenuMessage(msg);
+        if (next == MenuMessage::End)
             break;
-        }
-        if (CallMsgFilterA(&msg, MSGF_MENU))
+        if (next == MenuMessage::Filtered)
             continue;
         if (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST) {
             if (const auto step = KeyOnBar(hwnd, item, msg))

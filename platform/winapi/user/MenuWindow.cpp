@@ -582,6 +582,17 @@ HWND MenuLoop::KeyWindow() const
 
 bool MenuLoop::OwnsCapture() const { return !m_levels.empty() && GetCapture() == m_levels.front().window; }
 
+MenuMessage NextMenuMessage(MSG& msg)
+{
+    const BOOL got = GetMessageA(&msg, nullptr, 0, 0);
+    if (got <= 0) {
+        if (got == 0)
+            PostQuitMessage(static_cast<int>(msg.wParam)); // the outer loop must see WM_QUIT too
+        return MenuMessage::End;
+    }
+    return CallMsgFilterA(&msg, MSGF_MENU) ? MenuMessage::Filtered : MenuMessage::Act;
+}
+
 UINT MenuLoop::Run(HMENU menu, POINT at)
 {
     m_activeAtStart = GetActiveWindow();
@@ -596,13 +607,10 @@ UINT MenuLoop::Run(HMENU menu, POINT at)
     }
     MSG msg{};
     while (!m_done && IsWindow(m_owner) && OwnsCapture()) {
-        const BOOL got = GetMessageA(&msg, nullptr, 0, 0);
-        if (got <= 0) {
-            if (got == 0)
-                PostQuitMessage(static_cast<int>(msg.wParam)); // the outer loop must see WM_QUIT too
+        const MenuMessage next = NextMenuMessage(msg);
+        if (next == MenuMessage::End)
             break;
-        }
-        if (CallMsgFilterA(&msg, MSGF_MENU))
+        if (next == MenuMessage::Filtered)
             continue;
         if (IsKeyboard(msg.message)) {
             Key(msg.message, msg.wParam);

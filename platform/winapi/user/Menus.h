@@ -28,6 +28,11 @@ struct Menu {
     std::vector<MenuItem> items;
 };
 
+// The next message of a menu's own loop: one to act on, one a message filter hook (MSGF_MENU)
+// took, or the end (WM_QUIT, posted again for the outer loop, or a failed read).
+enum class MenuMessage { Act, Filtered, End };
+[[nodiscard]] MenuMessage NextMenuMessage(MSG& msg);
+
 // The menu a handle names, or nullptr (ERROR_INVALID_MENU_HANDLE). Menus belong to the GUI
 // thread; pointers stay valid until the menu is destroyed.
 [[nodiscard]] Menu* FindMenu(HMENU hmenu);
