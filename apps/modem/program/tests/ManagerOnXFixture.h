@@ -1,5 +1,6 @@
 #pragma once
 
+#include "apps/modem/program/tests/ManagerFolder.h"
 #include "libs/skin/data/SkinData.h"
 #include "libs/skin/data/SkinElements.h"
 #include "platform/classlib/core/Streams.h"
@@ -58,7 +59,6 @@ protected:
 
     void SetUp() override
     {
-        namespace fs = std::filesystem;
         if (!XvfbServer::Installed())
             GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb)";
         if (!DesktopAvailable(GetParam()))
@@ -68,15 +68,8 @@ protected:
         m_input = Xdotool::Find(m_server->Name(), m_dir / "xdotool.txt");
         if (!m_input)
             GTEST_SKIP() << "xdotool is not installed";
-        for (const char* folder : {"app", "home", "sys", "root"})
-            fs::create_directories(m_dir / folder);
-        std::error_code error;
-        fs::create_hard_link(MODEM_PROGRAM, m_dir / "app/Modem", error);
-        if (error)
-            fs::copy_file(MODEM_PROGRAM, m_dir / "app/Modem");
-        FakeModemOptions options;
-        options.overlayPath = (m_dir / "overlay.ini").string();
-        options.comName = "COM7";
+        PlaceManager(m_dir.Path());
+        FakeModemOptions options = PlacedManagersModem(m_dir.Path());
         options.settings.signal = 26;
         options.settings.smsDelay = std::chrono::milliseconds(20);
         m_modem = std::make_unique<FakeModem>(options);

@@ -1,5 +1,6 @@
 // The manager asked to end from outside, as the session's end or `kill` asks it.
 
+#include "apps/modem/program/tests/ManagerFolder.h"
 #include "tests/support/ChildProgram.h"
 #include "tests/support/TempDir.h"
 #include "tools/fakemodem/lib/FakeModem.h"
@@ -24,17 +25,9 @@ class ModemProgramEndTest : public testing::Test {
 protected:
     ModemProgramEndTest()
     {
-        for (const char* folder : {"app", "home", "sys", "root", "lock"})
-            fs::create_directories(m_dir / folder);
-        // The program keeps its database and settings in its own folder.
-        std::error_code error;
-        fs::create_hard_link(MODEM_PROGRAM, m_dir / "app/Modem", error);
-        if (error)
-            fs::copy_file(MODEM_PROGRAM, m_dir / "app/Modem");
-        FakeModemOptions options;
-        options.overlayPath = (m_dir / "overlay.ini").string();
-        options.comName = "COM7";
-        m_modem = std::make_unique<FakeModem>(options);
+        PlaceManager(m_dir.Path());
+        fs::create_directories(m_dir / "lock");
+        m_modem = std::make_unique<FakeModem>(PlacedManagersModem(m_dir.Path()));
         std::string lockName = m_modem->DevicePath().substr(5); // "/dev/pts/3" -> "LCK..pts_3"
         std::replace(lockName.begin(), lockName.end(), '/', '_');
         m_lockFile = m_dir / "lock" / ("LCK.." + lockName);
