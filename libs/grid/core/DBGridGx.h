@@ -101,6 +101,9 @@ class TCustomDBGridGx : public TCustomGridGx, public IDataGridGx, public IInplac
     [[nodiscard]] TField* SelectedField() const;
     [[nodiscard]] TColumnGx* ColumnByFieldName(const std::string& name) const;
     [[nodiscard]] int SelectedIndex() const { return Col() - m_indicatorOffset; }
+    // The column keys act on: the current cell's; a row-select grid keeps its current column on
+    // the first, so there the column of the cell last clicked (none before a click).
+    [[nodiscard]] TColumnGx* KeyedColumn() const;
 
     // ---- Options
     [[nodiscard]] TDBGridOptions Options() const { return m_options; }
@@ -161,6 +164,9 @@ class TCustomDBGridGx : public TCustomGridGx, public IDataGridGx, public IInplac
     [[nodiscard]] TDBGridGxSelection& DataSelection() { return *m_selection; }
     [[nodiscard]] TDBGridGxAllowedSelections AllowedSelections() const { return m_allowedSelections; }
     void SetAllowedSelections(TDBGridGxAllowedSelections value);
+    // A move made for the user by other means than the grid's keys (a find, say) follows the rule
+    // of a plain navigation key: with dghClearSelection the selection goes.
+    void PlainMoveMade();
     // The bookmark of the record shown in data row `dataRow`.
     [[nodiscard]] TBookmarkStr BookmarkOfRow(int dataRow);
     void SetOnSelectionChanged(const TNotifyEvent& handler) { m_onSelectionChanged = handler; }
@@ -580,7 +586,6 @@ private:
     void CopyPreviousRecordValue();
     [[nodiscard]] bool ClearSteppedCell();
     [[nodiscard]] bool ColumnCanToggle(TColumnGx& column);
-    [[nodiscard]] TColumnGx* KeyedColumn() const;
     void ConfirmAndDelete();
     // Ctrl+F: false when the grid has no find dialog to open.
     bool OpenFindDialog();

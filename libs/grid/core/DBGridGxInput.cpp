@@ -339,8 +339,6 @@ bool TCustomDBGridGx::ColumnCanToggle(TColumnGx& column)
     return !m_readOnly && m_allowedOperations.Contains(alopUpdateGx) && column.CanModify(false);
 }
 
-// The column keys act on: the current cell's; a row-select grid keeps no current column, so there
-// the one last clicked.
 TColumnGx* TCustomDBGridGx::KeyedColumn() const
 {
     return ColumnAtGridCol(m_options.Contains(dgRowSelect) ? m_clickedCol : Col());

@@ -325,13 +325,13 @@ void TDBGridGxSelectionInput::NavigationKey(WORD key, TShiftState shift)
 {
     const bool navigation = key == VK_UP || key == VK_DOWN || key == VK_PRIOR || key == VK_NEXT || key == VK_HOME ||
                             key == VK_END;
-    if (navigation && m_grid.OptionsGx().Contains(dghClearSelection))
-        ClearUnlessShifted(shift);
+    if (navigation && !shift.Contains(ssShift))
+        PlainMove();
 }
 
-void TDBGridGxSelectionInput::ClearUnlessShifted(TShiftState shift)
+void TDBGridGxSelectionInput::PlainMove()
 {
-    if (!shift.Contains(ssShift) && m_grid.DataSelection().SelectionType() != gstNon)
+    if (m_grid.OptionsGx().Contains(dghClearSelection) && m_grid.DataSelection().SelectionType() != gstNon)
         m_grid.DataSelection().Clear();
 }
 
@@ -388,6 +388,8 @@ void TCustomDBGridGx::SetAllowedSelections(TDBGridGxAllowedSelections value)
     if (kind != gstNon && !value.Contains(kind))
         m_selection->Clear();
 }
+
+void TCustomDBGridGx::PlainMoveMade() { m_selectionInput->PlainMove(); }
 
 void TCustomDBGridGx::SelectRecordBookmarks()
 {

@@ -42,16 +42,17 @@ public:
 
     // Ctrl+A and Esc; false when the key is not the selection's.
     [[nodiscard]] bool Key(WORD key, TShiftState shift);
-    // A key that moves to another record was pressed.
+    // A key that moves to another record was pressed: without Shift it is a plain move.
     void NavigationKey(WORD key, TShiftState shift);
+    // The current record or cell moved with nothing to extend: dghClearSelection drops the
+    // selection.
+    void PlainMove();
     // Moves by records, Shift marking the records passed; false when the data set did not move.
     bool MoveRows(int distance, TShiftState shift);
     // The first (direction < 0) or last record on screen.
     void MoveToScreenEdge(int direction, bool extend);
 
 private:
-    // Without Shift the marked rows and cells are left behind.
-    void ClearUnlessShifted(TShiftState shift);
     void MarkByDataClick(TGridCoord before, TGridCoord cell, TShiftState shift);
     [[nodiscard]] bool ClicksMarkRows() const;
     void MarkRowsFromAnchor();

@@ -35,6 +35,14 @@ constexpr int FirstRowTop = 10;
 
 [[nodiscard]] int RowTop(int row) { return FirstRowTop + row * RowHeight; }
 
+// The column a search starts on: the one the grid's keys act on (on a row-select grid the one
+// last clicked), else the current one.
+const TColumnGx* StartOfSearch(const TCustomDBGridGx& grid)
+{
+    const TColumnGx* keyed = grid.KeyedColumn();
+    return keyed ? keyed : grid.SelectedColumn();
+}
+
 // Whether the column shows its field's text, which a search can match.
 bool ShowsText(const TColumnGx& column) { return !column.FieldName().empty() && !column.Checkboxes(); }
 
@@ -157,7 +165,8 @@ void TDBGridGxFindDlg::Notification(TComponent* component, TOperation operation)
     }
 }
 
-// The grid's visible titled columns by title, then "<All>"; the current column's title is chosen.
+// The grid's visible titled columns by title, then "<All>"; the title of the column the search
+// starts on is chosen.
 // A current column that shows no text (a record-number column without a field, a check-box
 // column) holds nothing to find: the first listed column that shows text is chosen instead.
 void TDBGridGxFindDlg::FillColumns()
@@ -167,12 +176,9 @@ void TDBGridGxFindDlg::FillColumns()
     cbFindIn->Items()->Clear();
     cbFindIn->KeyItems()->Clear();
     m_columnFields.clear();
-    const TColumnGx* current = nullptr;
     std::vector<const TColumnGx*> listed;
     for (int i = 0; i < m_grid->Columns().Count(); ++i) {
         const TColumnGx* column = m_grid->Columns().ColumnAt(i);
-        if (i == m_grid->SelectedIndex())
-            current = column;
         if (!column->Visible() || Trim(column->Title()->Caption()).empty())
             continue;
         cbFindIn->Items()->Add(column->Title()->Caption());
@@ -183,7 +189,7 @@ void TDBGridGxFindDlg::FillColumns()
     // The captions are their own keys: the box shows only them, and typing picks among them.
     cbFindIn->KeyItems()->Assign(cbFindIn->Items());
     m_columnFields.emplace_back();
-    cbFindIn->SetItemIndex(StartingColumn(listed, current));
+    cbFindIn->SetItemIndex(StartingColumn(listed, StartOfSearch(*m_grid)));
     cbFindIn->SetOnChange(onChange);
 }
 
@@ -239,9 +245,10 @@ void TDBGridGxFindDlg::bFindClick(TObject*)
     if (GridLocateText(m_grid, fieldName, text, SearchOptions(),
                        static_cast<TLocateTextDirectionGx>(SearchDirection(inverted)),
                        match >= ltmAnyPartGx && match <= ltmFromBeginningGx ? static_cast<TLocateTextMatchTypeGx>(match)
-                                                                            : ltmAnyPartGx))
+                                                                            : ltmAnyPartGx)) {
         m_firstTry = false;
-    else {
+        m_grid->PlainMoveMade();
+    } else {
         // Nothing found: the bell says so, and the text stays chosen, to be typed over at once.
         (void)MessageBeep(0);
         cbText->SelectAll();

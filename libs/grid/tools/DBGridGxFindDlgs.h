@@ -53,8 +53,8 @@ private:
     void BuildControls();
     void BindGrid(TCustomDBGridGx* grid);
     void FillColumns();
-    // The item of cbFindIn (one per listed column) a search starts on, for the grid's current
-    // column; -1 for none.
+    // The item of cbFindIn (one per listed column) a search starts on, for the grid's column it
+    // would start from; -1 for none.
     [[nodiscard]] static int StartingColumn(const std::vector<const TColumnGx*>& listed, const TColumnGx* current);
     [[nodiscard]] int SearchOptions() const;
     [[nodiscard]] int SearchDirection(bool inverted) const;

@@ -237,6 +237,60 @@ TEST_F(DBGridInput, ShiftArrowsMarkRowsAndTakeThemBackControlArrowsGoToTheScreen
     EXPECT_EQ(RecNo(), 1) << "the first record on screen";
 }
 
+// A row-select grid keeps its current column on the first: a click tells the column keys act on
+// instead. Elsewhere a click makes its column current, and that is the keyed one.
+TEST_F(DBGridInput, AClickOnARowSelectGridKeysItsColumnAndLeavesTheCurrentOne)
+{
+    Exec("CREATE TABLE P (ID INTEGER PRIMARY KEY, NAME TEXT(20))");
+    Exec("INSERT INTO P VALUES (1, 'Anna'), (2, 'Bob'), (3, 'Carl')");
+    TColumnGx* id = nullptr;
+    TColumnGx* name = nullptr;
+    ShowQuery("SELECT ID, NAME FROM P ORDER BY ID", [&](TDBGridGx& grid) {
+        id = grid.Columns().Add();
+        id->SetFieldName("ID");
+        name = grid.Columns().Add();
+        name->SetFieldName("NAME");
+    });
+    EXPECT_EQ(m_db->KeyedColumn(), nullptr) << "nothing clicked yet";
+
+    struct Case {
+        bool RowSelect;
+        int ClickedCol;
+        int Current;
+        TColumnGx* Keyed;
+    };
+    for (const Case& c :
+         {Case{true, 2, 0, name}, Case{true, 1, 0, id}, Case{false, 2, 1, name}, Case{false, 1, 0, id}}) {
+        SCOPED_TRACE(testing::Message() << "row select " << c.RowSelect << ", column " << c.ClickedCol);
+        m_db->SetOptions(c.RowSelect ? ManagerOptions : ManagerOptions - TDBGridOptions{dgRowSelect});
+        Click(CellCentre(c.ClickedCol, 3));
+        EXPECT_EQ(RecNo(), 3);
+        EXPECT_EQ(m_db->SelectedIndex(), c.Current);
+        EXPECT_EQ(m_db->KeyedColumn(), c.Keyed);
+        Click(CellCentre(c.ClickedCol, 1));
+    }
+}
+
+// A move made for the user outside the grid's keys follows the plain keys' rule: with
+// dghClearSelection the rows a click marked are left behind; without it they stay.
+TEST_F(DBGridInput, APlainMoveMadeDropsTheMarksAsAPlainKeyDoes)
+{
+    ShowPeople(5);
+    m_db->SetOptions(ManagerOptions + TDBGridOptions{dgMultiSelect});
+    for (const bool clears : {true, false}) {
+        SCOPED_TRACE(clears);
+        m_db->SetOptionsGx(clears ? DefaultDBGridGxOptions
+                                  : DefaultDBGridGxOptions - TDBGridGxOptions{dghClearSelection});
+        // A new row each time: a second click on the same spot would be a double click.
+        Click(CellCentre(1, clears ? 2 : 3));
+        ASSERT_EQ(m_db->SelectedRows().BookmarkCount(), 1);
+        m_query->MoveBy(1);
+        m_db->PlainMoveMade();
+        EXPECT_EQ(m_db->SelectedRows().BookmarkCount(), clears ? 0 : 1);
+        m_db->DataSelection().Clear();
+    }
+}
+
 TEST_F(DBGridInput, ClipboardKeysRunTheEditActionsTheGridTakes)
 {
     ShowPeople(5);

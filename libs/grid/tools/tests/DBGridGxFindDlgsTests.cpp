@@ -39,6 +39,21 @@ protected:
     {
         dialog.cbFindIn->SetItemIndex(dialog.cbFindIn->Items()->IndexOf(caption));
     }
+
+    [[nodiscard]] static std::string StartingCaption(const TDBGridGxFindDlg& dialog)
+    {
+        const int item = dialog.cbFindIn->ItemIndex();
+        return item < 0 ? std::string() : dialog.cbFindIn->Items()->Strings(item);
+    }
+
+    // A left click on the grid's data cell: `col` counts the columns, `row` the records on screen,
+    // both from 1.
+    void ClickCell(int col, int row)
+    {
+        const TRect cell = m_grid->CellRect(col, row);
+        MouseInput(*m_display).Click(m_grid->Handle(), {(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2});
+        Pump();
+    }
 };
 
 TEST_F(FindDialogTest, CtrlFOpensTheModalDialogWhereEnterFindsNextAndEscapeCloses)
@@ -133,6 +148,51 @@ TEST_F(FindDialogTest, FromACheckBoxColumnTheSearchStartsOnTheFirstColumnShowing
         TDBGridGxFindDlg& dialog = ShowDialog();
         ASSERT_GE(dialog.cbFindIn->ItemIndex(), 0);
         EXPECT_EQ(dialog.cbFindIn->Items()->Strings(dialog.cbFindIn->ItemIndex()), "CITY");
+    }
+}
+
+// A row-select grid keeps its current column on the first: the search starts on the column of
+// the cell last clicked, and on the current one before any click.
+TEST_F(FindDialogTest, OnARowSelectGridTheSearchStartsOnTheClickedColumn)
+{
+    m_grid->SetOptions(m_grid->Options() + TDBGridOptions{dgRowSelect});
+    TDBGridGxFindDlg& dialog = ShowDialog();
+    EXPECT_EQ(StartingCaption(dialog), "NAME");
+    dialog.Close();
+    ClickCell(2, 2);
+    ASSERT_EQ(m_grid->SelectedIndex(), 0);
+    ShowDialog();
+    EXPECT_EQ(StartingCaption(dialog), "CITY");
+    dialog.cbFindDirection->SetItemIndex(ltdDownGx);
+    Type(dialog.Handle(), "paris");
+    Key(dialog.Handle(), VK_RETURN);
+    EXPECT_EQ(RecNo(), 4);
+}
+
+// A find moves like a plain key: with dghClearSelection the rows a plain click marked are left
+// behind, without it they stay; a miss moves nothing and leaves them.
+TEST_F(FindDialogTest, AFindThatMovesDropsTheMarksOfAPlainClickAsAPlainKeyDoes)
+{
+    m_grid->SetOptions(m_grid->Options() + TDBGridOptions{dgRowSelect, dgMultiSelect});
+    const TDBGridGxOptions options = m_grid->OptionsGx();
+    ASSERT_TRUE(options.Contains(dghClearSelection));
+    for (const bool clears : {true, false}) {
+        SCOPED_TRACE(clears);
+        m_grid->SetOptionsGx(clears ? options : options - TDBGridGxOptions{dghClearSelection});
+        // A new row each time: a second click on the same spot would be a double click.
+        ClickCell(1, clears ? 2 : 3);
+        ASSERT_EQ(m_grid->SelectedRows().BookmarkCount(), 1);
+        TDBGridGxFindDlg& dialog = ShowDialog();
+        dialog.cbFindDirection->SetItemIndex(ltdDownGx);
+        Type(dialog.Handle(), "zzz");
+        Key(dialog.Handle(), VK_RETURN);
+        EXPECT_EQ(m_grid->SelectedRows().BookmarkCount(), 1) << "a miss";
+        Type(dialog.Handle(), "carl");
+        Key(dialog.Handle(), VK_RETURN);
+        EXPECT_EQ(RecNo(), 4);
+        EXPECT_EQ(m_grid->SelectedRows().BookmarkCount(), clears ? 0 : 1);
+        dialog.Close();
+        m_grid->DataSelection().Clear();
     }
 }
 
