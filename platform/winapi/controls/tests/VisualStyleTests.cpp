@@ -7,6 +7,7 @@
 #include "platform/winapi/controls/Header.h"
 #include "platform/winapi/controls/ListView.h"
 #include "platform/winapi/controls/ProgressBar.h"
+#include "platform/winapi/controls/TabControl.h"
 #include "platform/winapi/controls/UpDown.h"
 #include "platform/winapi/devices/VisualStyleSetting.h"
 #include "platform/winapi/gdi/Gdi.h"
@@ -81,6 +82,7 @@ protected:
         const HWND list = Child("ListBox", 0, {290, 40, 390, 100}, "", WS_EX_CLIENTEDGE);
         const HWND view = Child(WC_LISTVIEWA, LVS_REPORT, {290, 110, 390, 170}, "", WS_EX_CLIENTEDGE);
         const HWND picker = Child(DATETIMEPICK_CLASSA, 0, {160, 150, 280, 171}, "", WS_EX_CLIENTEDGE);
+        const HWND tabs = Tabs({10, 180, 200, 260});
         RECT comboClient{};
         (void)GetClientRect(combo, &comboClient);
         const int middle = comboClient.bottom / 2;
@@ -113,8 +115,38 @@ protected:
             {"progress bar", bar, {0, 9}, border(L"PROGRESS", PP_BAR, 1)},
             // The middle row of the first chunk, a pixel clear of the frame.
             {"progress chunk", bar, {4, 8}, [] { return Ink(L"PROGRESS", PP_CHUNK, 1, TMT_FILLCOLOR); }},
+            {"tab control's pane", tabs, {0, 70}, border(L"TAB", TABP_PANE, 1)},
+            // The foot of the selected tab covers the pane's border: it joins the pane.
+            {"selected tab",
+             tabs,
+             {10, SelectedFoot(tabs)},
+             [] { return Ink(L"TAB", TABP_TABITEM, TIS_SELECTED, TMT_FILLCOLOR); }},
         };
     }
+
+    // A tab control with three tabs, the first selected.
+    HWND Tabs(RECT rect)
+    {
+        const HWND tabs = Child(WC_TABCONTROLA, 0, rect);
+        for (const char* text : {"One", "Two", "Three"}) {
+            TCITEMA item{};
+            item.mask = TCIF_TEXT;
+            item.pszText = const_cast<char*>(text);
+            (void)SendMessageA(tabs, TCM_INSERTITEMA, 99, reinterpret_cast<LPARAM>(&item));
+        }
+        Pump();
+        return tabs;
+    }
+
+    static RECT TabRect(HWND tabs, int index)
+    {
+        RECT rect{};
+        (void)SendMessageA(tabs, TCM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&rect));
+        return rect;
+    }
+
+    // The row of the pane's top border, under the selected tab's foot.
+    static int SelectedFoot(HWND tabs) { return TabRect(tabs, 0).bottom; }
 
     // Every pixel of a control and its frame, as shown.
     [[nodiscard]] std::vector<std::uint32_t> Pixels(HWND control) const
@@ -282,6 +314,41 @@ TEST_F(VisualStyleTest, AHeadersItemsAreTheStylesHeaderItems)
     EXPECT_EQ(Mismatches(header, L"HEADER", first, HP_HEADERITEM, HIS_PRESSED, edgeStrip), 0);
     Press(header, {40, 10}, false);
     Pump();
+}
+
+// A tab control's tabs are the style's tabs: the one under the pointer hot until it leaves, the
+// selected one standing forward over the pane, all disabled with the control.
+TEST_F(VisualStyleTest, ATabControlsTabsAreTheStylesTabsInTheirStates)
+{
+    const HWND tabs = Tabs({10, 10, 250, 110});
+    const RECT second = TabRect(tabs, 1);
+    // The right edge and the top band of the second tab, clear of its caption and of the
+    // selected tab, which stands two pixels out over its neighbours.
+    const auto shows = [&](int state) {
+        const RECT edge{second.right - 3, second.top, second.right, second.bottom};
+        const RECT band{second.left + 3, second.top, second.right, second.top + 3};
+        return Mismatches(tabs, L"TAB", second, TABP_TABITEM, state, edge) +
+               Mismatches(tabs, L"TAB", second, TABP_TABITEM, state, band);
+    };
+    EXPECT_EQ(shows(TIS_NORMAL), 0);
+    Hover(tabs, {second.left + 4, second.top + 4});
+    EXPECT_EQ(shows(TIS_HOT), 0);
+    Hover(m_host, {300, 250});
+    EXPECT_EQ(shows(TIS_NORMAL), 0) << "the pointer left";
+
+    RECT first = TabRect(tabs, 0);
+    first = {first.left - 2, first.top - 2, first.right + 2, first.bottom + 1};
+    const RECT firstEdge{first.left, first.top, first.left + 3, first.bottom};
+    EXPECT_EQ(Mismatches(tabs, L"TAB", first, TABP_TABITEMLEFTEDGE, TIS_SELECTED, firstEdge), 0);
+    RECT client{};
+    (void)GetClientRect(tabs, &client);
+    const RECT pane{0, second.bottom, client.right, client.bottom};
+    const RECT paneRight{client.right - 3, pane.top, client.right, client.bottom};
+    EXPECT_EQ(Mismatches(tabs, L"TAB", pane, TABP_PANE, 1, paneRight), 0);
+
+    (void)EnableWindow(tabs, FALSE);
+    Pump();
+    EXPECT_EQ(shows(TIS_DISABLED), 0);
 }
 
 // Switched on and off live, every control repaints in the new look; off again, it is exactly
