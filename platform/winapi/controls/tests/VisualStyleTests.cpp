@@ -17,6 +17,7 @@
 #include "platform/winapi/theme/UxTheme.h"
 #include "platform/winapi/user/Button.h"
 #include "platform/winapi/user/ButtonStyle.h"
+#include "platform/winapi/user/ScrollBarControl.h"
 
 #include <functional>
 #include <string>
@@ -83,6 +84,10 @@ protected:
         const HWND view = Child(WC_LISTVIEWA, LVS_REPORT, {290, 110, 390, 170}, "", WS_EX_CLIENTEDGE);
         const HWND picker = Child(DATETIMEPICK_CLASSA, 0, {160, 150, 280, 171}, "", WS_EX_CLIENTEDGE);
         const HWND tabs = Tabs({10, 180, 200, 260});
+        const HWND scrollBar = ScrollBar({400, 10, 417, 110});
+        const HWND memo = Child(WC_EDITA, ES_MULTILINE | WS_VSCROLL, {210, 180, 330, 260}, "Memo", WS_EX_CLIENTEDGE);
+        RECT memoClient{};
+        (void)GetClientRect(memo, &memoClient);
         RECT comboClient{};
         (void)GetClientRect(combo, &comboClient);
         const int middle = comboClient.bottom / 2;
@@ -115,6 +120,9 @@ protected:
             {"progress bar", bar, {0, 9}, border(L"PROGRESS", PP_BAR, 1)},
             // The middle row of the first chunk, a pixel clear of the frame.
             {"progress chunk", bar, {4, 8}, [] { return Ink(L"PROGRESS", PP_CHUNK, 1, TMT_FILLCOLOR); }},
+            {"scroll bar's arrow", scrollBar, {0, 8}, border(L"SCROLLBAR", SBP_ARROWBTN, ABS_UPNORMAL)},
+            // Its one line leaves nothing to scroll: the bar is disabled.
+            {"window's scroll bar", memo, {memoClient.right, 8}, border(L"SCROLLBAR", SBP_ARROWBTN, ABS_UPDISABLED)},
             {"tab control's pane", tabs, {0, 70}, border(L"TAB", TABP_PANE, 1)},
             // The foot of the selected tab covers the pane's border: it joins the pane.
             {"selected tab",
@@ -136,6 +144,16 @@ protected:
         }
         Pump();
         return tabs;
+    }
+
+    // A vertical scroll bar control over a range of 0 to 100, ten to a page.
+    HWND ScrollBar(RECT rect)
+    {
+        const HWND bar = Child(WC_SCROLLBARA, SBS_VERT, rect);
+        const SCROLLINFO info{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_POS, 0, 100, 10, 0, 0};
+        (void)SendMessageA(bar, SBM_SETSCROLLINFO, TRUE, reinterpret_cast<LPARAM>(&info));
+        Pump();
+        return bar;
     }
 
     static RECT TabRect(HWND tabs, int index)
@@ -349,6 +367,42 @@ TEST_F(VisualStyleTest, ATabControlsTabsAreTheStylesTabsInTheirStates)
     (void)EnableWindow(tabs, FALSE);
     Pump();
     EXPECT_EQ(shows(TIS_DISABLED), 0);
+}
+
+// A scroll bar's arrows, thumb and track are the style's: the part under the pointer hot until it
+// leaves, the part held down pressed, all disabled with the bar.
+TEST_F(VisualStyleTest, AScrollBarsPartsAreTheStylesInTheirStates)
+{
+    const HWND bar = ScrollBar({10, 10, 27, 210});
+    SCROLLBARINFO info{};
+    info.cbSize = sizeof(info);
+    (void)SendMessageA(bar, SBM_GETSCROLLBARINFO, 0, reinterpret_cast<LPARAM>(&info));
+    const int arrow = info.dxyLineButton;
+    const RECT up{0, 0, 17, arrow};
+    const RECT down{0, 200 - arrow, 17, 200};
+    const RECT thumb{0, info.xyThumbTop, 17, info.xyThumbBottom};
+    const RECT thumbEdge{0, info.xyThumbTop, 3, info.xyThumbBottom}; // beside its gripper
+    const RECT track{0, info.xyThumbBottom, 17, 200 - arrow};
+    const auto shows = [&](int upState, int downState, int thumbState, int trackState) {
+        return Mismatches(bar, L"SCROLLBAR", up, SBP_ARROWBTN, upState, {}) +
+               Mismatches(bar, L"SCROLLBAR", down, SBP_ARROWBTN, downState, {}) +
+               Mismatches(bar, L"SCROLLBAR", thumb, SBP_THUMBBTNVERT, thumbState, thumbEdge) +
+               Mismatches(bar, L"SCROLLBAR", track, SBP_UPPERTRACKVERT, trackState, {});
+    };
+    EXPECT_EQ(shows(ABS_UPNORMAL, ABS_DOWNNORMAL, SCRBS_NORMAL, SCRBS_NORMAL), 0);
+    Hover(bar, {8, 200 - arrow / 2});
+    EXPECT_EQ(shows(ABS_UPNORMAL, ABS_DOWNHOT, SCRBS_NORMAL, SCRBS_NORMAL), 0);
+    Hover(bar, {8, (info.xyThumbTop + info.xyThumbBottom) / 2});
+    EXPECT_EQ(shows(ABS_UPNORMAL, ABS_DOWNNORMAL, SCRBS_HOT, SCRBS_NORMAL), 0);
+    Hover(m_host, {300, 250});
+    EXPECT_EQ(shows(ABS_UPNORMAL, ABS_DOWNNORMAL, SCRBS_NORMAL, SCRBS_NORMAL), 0) << "the pointer left";
+    // A disabled bar has no thumb: the track runs between the arrows.
+    (void)EnableWindow(bar, FALSE);
+    Pump();
+    const RECT middle{0, arrow, 17, 200 - arrow};
+    EXPECT_EQ(Mismatches(bar, L"SCROLLBAR", up, SBP_ARROWBTN, ABS_UPDISABLED, {}) +
+                  Mismatches(bar, L"SCROLLBAR", middle, SBP_LOWERTRACKVERT, SCRBS_DISABLED, {}),
+              0);
 }
 
 // Switched on and off live, every control repaints in the new look; off again, it is exactly
