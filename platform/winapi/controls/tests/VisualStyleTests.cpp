@@ -8,6 +8,7 @@
 #include "platform/winapi/controls/ListView.h"
 #include "platform/winapi/controls/ProgressBar.h"
 #include "platform/winapi/controls/TabControl.h"
+#include "platform/winapi/controls/TrackBar.h"
 #include "platform/winapi/controls/UpDown.h"
 #include "platform/winapi/devices/VisualStyleSetting.h"
 #include "platform/winapi/gdi/Gdi.h"
@@ -86,6 +87,9 @@ protected:
         const HWND tabs = Tabs({10, 180, 200, 260});
         const HWND scrollBar = ScrollBar({400, 10, 417, 110});
         const HWND memo = Child(WC_EDITA, ES_MULTILINE | WS_VSCROLL, {210, 180, 330, 260}, "Memo", WS_EX_CLIENTEDGE);
+        const HWND slider = Child(TRACKBAR_CLASSA, 0, {340, 180, 460, 210});
+        RECT sliderThumb{};
+        (void)SendMessageA(slider, TBM_GETTHUMBRECT, 0, reinterpret_cast<LPARAM>(&sliderThumb));
         RECT memoClient{};
         (void)GetClientRect(memo, &memoClient);
         RECT comboClient{};
@@ -123,6 +127,10 @@ protected:
             {"scroll bar's arrow", scrollBar, {0, 8}, border(L"SCROLLBAR", SBP_ARROWBTN, ABS_UPNORMAL)},
             // Its one line leaves nothing to scroll: the bar is disabled.
             {"window's scroll bar", memo, {memoClient.right, 8}, border(L"SCROLLBAR", SBP_ARROWBTN, ABS_UPDISABLED)},
+            {"track bar's thumb",
+             slider,
+             {sliderThumb.left, sliderThumb.top + 6},
+             border(L"TRACKBAR", TKP_THUMBBOTTOM, TUS_NORMAL)},
             {"tab control's pane", tabs, {0, 70}, border(L"TAB", TABP_PANE, 1)},
             // The foot of the selected tab covers the pane's border: it joins the pane.
             {"selected tab",
@@ -403,6 +411,46 @@ TEST_F(VisualStyleTest, AScrollBarsPartsAreTheStylesInTheirStates)
     EXPECT_EQ(Mismatches(bar, L"SCROLLBAR", up, SBP_ARROWBTN, ABS_UPDISABLED, {}) +
                   Mismatches(bar, L"SCROLLBAR", middle, SBP_LOWERTRACKVERT, SCRBS_DISABLED, {}),
               0);
+}
+
+// A track bar's channel and thumb are the style's; the thumb points at one-sided tick marks, is
+// hot under the pointer until it leaves, pressed while dragged, focused with the focus, and
+// disabled with the bar.
+TEST_F(VisualStyleTest, ATrackBarsChannelAndThumbAreTheStylesInTheirStates)
+{
+    const HWND horizontal = Child(TRACKBAR_CLASSA, 0, {10, 10, 210, 45});
+    const HWND vertical = Child(TRACKBAR_CLASSA, TBS_VERT | TBS_LEFT, {220, 10, 255, 210});
+    const HWND both = Child(TRACKBAR_CLASSA, TBS_BOTH, {10, 60, 210, 95});
+    const auto rectOf = [](HWND bar, UINT message) {
+        RECT rect{};
+        (void)SendMessageA(bar, message, 0, reinterpret_cast<LPARAM>(&rect));
+        return rect;
+    };
+    const RECT thumb = rectOf(horizontal, TBM_GETTHUMBRECT);
+    const auto shows = [&](HWND bar, int part, int state) {
+        return Mismatches(bar, L"TRACKBAR", rectOf(bar, TBM_GETTHUMBRECT), part, state, {});
+    };
+    EXPECT_EQ(shows(horizontal, TKP_THUMBBOTTOM, TUS_NORMAL), 0);
+    EXPECT_EQ(shows(vertical, TKP_THUMBLEFT, TUS_NORMAL), 0);
+    EXPECT_EQ(shows(both, TKP_THUMB, TUS_NORMAL), 0);
+    const RECT channel = rectOf(horizontal, TBM_GETCHANNELRECT);
+    const RECT pastThumb{thumb.right, channel.top, channel.right, channel.bottom};
+    EXPECT_EQ(Mismatches(horizontal, L"TRACKBAR", channel, TKP_TRACK, TKS_NORMAL, pastThumb), 0);
+
+    const POINT onThumb{(thumb.left + thumb.right) / 2, (thumb.top + thumb.bottom) / 2};
+    Hover(horizontal, onThumb);
+    EXPECT_EQ(shows(horizontal, TKP_THUMBBOTTOM, TUS_HOT), 0);
+    Hover(m_host, {300, 250});
+    EXPECT_EQ(shows(horizontal, TKP_THUMBBOTTOM, TUS_NORMAL), 0) << "the pointer left";
+    Press(horizontal, onThumb, true);
+    Pump();
+    EXPECT_EQ(shows(horizontal, TKP_THUMBBOTTOM, TUS_PRESSED), 0);
+    Press(horizontal, onThumb, false);
+    Hover(m_host, {300, 250});
+    EXPECT_EQ(shows(horizontal, TKP_THUMBBOTTOM, TUS_FOCUSED), 0) << "the press gave it the focus";
+    (void)EnableWindow(horizontal, FALSE);
+    Pump();
+    EXPECT_EQ(shows(horizontal, TKP_THUMBBOTTOM, TUS_DISABLED), 0);
 }
 
 // Switched on and off live, every control repaints in the new look; off again, it is exactly
