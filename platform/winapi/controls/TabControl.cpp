@@ -313,12 +313,13 @@ int TabPart(const TabControl& control, int index)
     return rightEdge ? TABP_TABITEMRIGHTEDGE : TABP_TABITEM;
 }
 
+// A disabled control's selected tab still stands forward, but without the selection's accent.
 int TabState(const TabControl& control, int index)
 {
-    if (index == control.selected)
-        return TIS_SELECTED;
     if (!IsWindowEnabled(control.Window()))
         return TIS_DISABLED;
+    if (index == control.selected)
+        return TIS_SELECTED;
     return index == control.hot ? TIS_HOT : TIS_NORMAL;
 }
 

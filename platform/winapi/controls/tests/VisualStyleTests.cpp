@@ -375,6 +375,8 @@ TEST_F(VisualStyleTest, ATabControlsTabsAreTheStylesTabsInTheirStates)
     (void)EnableWindow(tabs, FALSE);
     Pump();
     EXPECT_EQ(shows(TIS_DISABLED), 0);
+    EXPECT_EQ(Mismatches(tabs, L"TAB", first, TABP_TABITEMLEFTEDGE, TIS_DISABLED, firstEdge), 0)
+        << "the selected tab loses its accent";
 }
 
 // A scroll bar's arrows, thumb and track are the style's: the part under the pointer hot until it
