@@ -122,6 +122,16 @@ void PaintScrollTrack(HDC dc, const RECT& rect, int state, Along across)
         Band(dc, rect, TrackEdge, TrackFace, across);
 }
 
+// The border or the fill of a part: the disabled ones in every class alike.
+std::optional<COLORREF> PartInk(int property, bool disabled, COLORREF border, COLORREF fill)
+{
+    if (property == TMT_BORDERCOLOR)
+        return disabled ? DisabledBorder : border;
+    if (property == TMT_FILLCOLOR)
+        return disabled ? DisabledFace : fill;
+    return std::nullopt;
+}
+
 constexpr Pointing ArrowPointing[] = {Pointing::Up, Pointing::Down, Pointing::Left, Pointing::Right};
 
 } // namespace
@@ -147,14 +157,8 @@ bool TabPartDisabled(int part, int state) { return TabItem(part) && state == TIS
 
 std::optional<COLORREF> TabPartColor(int part, int state, int property, const SchemeInks& inks)
 {
-    const bool disabled = TabPartDisabled(part, state);
-    if (property == TMT_BORDERCOLOR)
-        return disabled ? DisabledBorder : inks.FieldBorder;
-    if (property != TMT_FILLCOLOR)
-        return std::nullopt;
-    if (disabled)
-        return DisabledFace;
-    return TabItem(part) && !Forward(state) ? HeaderFaceBottom : PaneFace;
+    return PartInk(property, TabPartDisabled(part, state), inks.FieldBorder,
+                   TabItem(part) && !Forward(state) ? HeaderFaceBottom : PaneFace);
 }
 
 int ScrollBarStateCount(int part)
@@ -198,15 +202,9 @@ bool ScrollBarPartDisabled(int part, int state)
 
 std::optional<COLORREF> ScrollBarPartColor(int part, int state, int property, const SchemeInks& inks)
 {
-    const bool disabled = ScrollBarPartDisabled(part, state);
-    if (property == TMT_BORDERCOLOR)
-        return disabled ? DisabledBorder : inks.DropBorder;
-    if (property != TMT_FILLCOLOR)
-        return std::nullopt;
-    if (disabled)
-        return DisabledFace;
     const bool track = part >= SBP_LOWERTRACKHORZ && part <= SBP_UPPERTRACKVERT;
-    return track ? TrackFace : inks.DropFaceBottom;
+    return PartInk(property, ScrollBarPartDisabled(part, state), inks.DropBorder,
+                   track ? TrackFace : inks.DropFaceBottom);
 }
 
 int TrackBarStateCount(int part)
@@ -218,45 +216,28 @@ int TrackBarStateCount(int part)
 
 void PaintTrackBarPart(HDC dc, int part, int state, const RECT& rect, const SchemeInks& inks)
 {
-    switch (part) {
-    case TKP_TRACK:
-    case TKP_TRACKVERT:
+    if (part == TKP_TRACK || part == TKP_TRACKVERT) {
         Fill(dc, rect, inks.FieldBorder);
         Fill(dc, Inside(rect), BarTop);
         return;
-    case TKP_THUMB:
-        PaintThumb(dc, rect, state, true, Thumb::Plain, inks);
-        return;
-    case TKP_THUMBBOTTOM:
-        PaintThumb(dc, rect, state, true, Thumb::PointsToEnd, inks);
-        return;
-    case TKP_THUMBTOP:
-        PaintThumb(dc, rect, state, true, Thumb::PointsToStart, inks);
-        return;
-    case TKP_THUMBVERT:
-        PaintThumb(dc, rect, state, false, Thumb::Plain, inks);
-        return;
-    case TKP_THUMBLEFT:
-        PaintThumb(dc, rect, state, false, Thumb::PointsToStart, inks);
-        return;
-    default:
-        PaintThumb(dc, rect, state, false, Thumb::PointsToEnd, inks);
-        return;
     }
+    // The thumbs from TKP_THUMB on: whether each stands upright, and where it points.
+    struct ThumbLook {
+        bool upright;
+        Thumb shape;
+    };
+    constexpr ThumbLook Thumbs[] = {{true, Thumb::Plain},  {true, Thumb::PointsToEnd},    {true, Thumb::PointsToStart},
+                                    {false, Thumb::Plain}, {false, Thumb::PointsToStart}, {false, Thumb::PointsToEnd}};
+    const ThumbLook& look = Thumbs[part - TKP_THUMB];
+    PaintThumb(dc, rect, state, look.upright, look.shape, inks);
 }
 
 bool TrackBarPartDisabled(int part, int state) { return part >= TKP_THUMB && state == TUS_DISABLED; }
 
 std::optional<COLORREF> TrackBarPartColor(int part, int state, int property, const SchemeInks& inks)
 {
-    const bool disabled = TrackBarPartDisabled(part, state);
-    if (property == TMT_BORDERCOLOR)
-        return disabled ? DisabledBorder : inks.FieldBorder;
-    if (property != TMT_FILLCOLOR)
-        return std::nullopt;
-    if (disabled)
-        return DisabledFace;
-    return part == TKP_TRACK || part == TKP_TRACKVERT ? BarTop : FaceBottom;
+    return PartInk(property, TrackBarPartDisabled(part, state), inks.FieldBorder,
+                   part == TKP_TRACK || part == TKP_TRACKVERT ? BarTop : FaceBottom);
 }
 
 } // namespace winapi_theme::detail

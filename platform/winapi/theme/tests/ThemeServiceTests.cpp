@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <numeric>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -63,6 +64,23 @@ protected:
     }
     void TearDown() override { ResetVisualStyleSetting(); }
 };
+
+// Whether the part looks different in each of the states, drawn over `rect` on white.
+bool StatesLookApart(const Theme& theme, int part, const std::vector<int>& states, const RECT& rect)
+{
+    std::vector<std::vector<COLORREF>> looks;
+    for (const int state : states) {
+        Surface surface(rect.right, rect.bottom);
+        EXPECT_EQ(DrawThemeBackground(theme.Get(), surface.Dc(), part, state, &rect, nullptr), S_OK) << state;
+        std::vector<COLORREF> look;
+        for (int y = 0; y < rect.bottom; ++y)
+            for (int x = 0; x < rect.right; ++x)
+                look.push_back(surface.At(x, y));
+        looks.push_back(std::move(look));
+    }
+    std::ranges::sort(looks);
+    return std::adjacent_find(looks.begin(), looks.end()) == looks.end();
+}
 
 TEST_F(ThemeServiceTest, WithTheClassicLookNoThemeOpensAndEveryClassOpensWithAStyleOn)
 {
@@ -239,18 +257,9 @@ TEST_F(ThemeServiceTest, HeaderSpinAndToolBarPartsDrawEachOfTheirStatesApart)
                           Case{L"SPIN", "down", SPNP_DOWN, 4}, Case{L"TOOLBAR", "tool-bar button", TP_BUTTON, 5}}) {
         SCOPED_TRACE(c.name);
         const Theme theme(c.themeClass);
-        std::vector<std::vector<COLORREF>> looks;
-        for (int state = 1; state <= c.states; ++state) {
-            Surface surface(24, 18);
-            ASSERT_EQ(DrawThemeBackground(theme.Get(), surface.Dc(), c.part, state, &rect, nullptr), S_OK) << state;
-            std::vector<COLORREF> look;
-            for (int y = 0; y < 18; ++y)
-                for (int x = 0; x < 24; ++x)
-                    look.push_back(surface.At(x, y));
-            looks.push_back(std::move(look));
-        }
-        std::ranges::sort(looks);
-        EXPECT_EQ(std::adjacent_find(looks.begin(), looks.end()), looks.end()) << "two states look alike";
+        std::vector<int> states(static_cast<std::size_t>(c.states));
+        std::iota(states.begin(), states.end(), 1);
+        EXPECT_TRUE(StatesLookApart(theme, c.part, states, rect)) << "two states look alike";
         Surface surface(24, 18);
         EXPECT_EQ(DrawThemeBackground(theme.Get(), surface.Dc(), c.part, c.states + 1, &rect, nullptr), E_INVALIDARG);
         EXPECT_EQ(DrawThemeBackground(theme.Get(), surface.Dc(), 3, 1, &rect, nullptr), E_INVALIDARG);
@@ -283,18 +292,7 @@ TEST_F(ThemeServiceTest, TabScrollBarAndTrackBarPartsDrawEachOfTheirStatesApart)
          }) {
         SCOPED_TRACE(c.name);
         const Theme theme(c.themeClass);
-        std::vector<std::vector<COLORREF>> looks;
-        for (const int state : c.states) {
-            Surface surface(21, 24);
-            ASSERT_EQ(DrawThemeBackground(theme.Get(), surface.Dc(), c.part, state, &rect, nullptr), S_OK) << state;
-            std::vector<COLORREF> look;
-            for (int y = 0; y < 24; ++y)
-                for (int x = 0; x < 21; ++x)
-                    look.push_back(surface.At(x, y));
-            looks.push_back(std::move(look));
-        }
-        std::ranges::sort(looks);
-        EXPECT_EQ(std::adjacent_find(looks.begin(), looks.end()), looks.end()) << "two states look alike";
+        EXPECT_TRUE(StatesLookApart(theme, c.part, c.states, rect)) << "two states look alike";
         Surface surface(21, 24);
         EXPECT_EQ(DrawThemeBackground(theme.Get(), surface.Dc(), c.part, c.lastState + 1, &rect, nullptr),
                   E_INVALIDARG);
