@@ -216,6 +216,7 @@ void EnsureShown(TabControl& control, int index)
 
 void Changed(TabControl& control)
 {
+    control.hot = -1; // the tabs moved: the next move of the pointer finds the hot one
     Layout(control);
     (void)InvalidateRect(control.Window(), nullptr, TRUE);
 }

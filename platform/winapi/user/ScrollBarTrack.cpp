@@ -87,30 +87,14 @@ void DrawTrack(HDC dc, const RECT& rect, bool pressed)
 using winapi_user::ScrollBarPiece;
 using winapi_user::ScrollBarPieceState;
 
-// What the style draws for one part of the bar.
-class StyledBar {
-public:
-    StyledBar(const winapi_user::ScrollBarStyle& style, HDC dc, const detail::ScrollBarGeometry& g)
-        : m_style(style), m_dc(dc), m_g(g)
-    {
-    }
-
-    void Draw(ScrollBarPiece piece, const RECT& rect, bool disabled, bool pressed, bool hot) const
-    {
-        if (rect.right <= rect.left || rect.bottom <= rect.top)
-            return;
-        const ScrollBarPieceState state = disabled  ? ScrollBarPieceState::Disabled
-                                          : pressed ? ScrollBarPieceState::Pressed
-                                          : hot     ? ScrollBarPieceState::Hot
-                                                    : ScrollBarPieceState::Normal;
-        m_style.DrawPiece(m_dc, {piece, state, m_g.vertical}, rect);
-    }
-
-private:
-    const winapi_user::ScrollBarStyle& m_style;
-    HDC m_dc;
-    const detail::ScrollBarGeometry& m_g;
-};
+ScrollBarPieceState PieceState(bool disabled, bool pressed, bool hot)
+{
+    if (disabled)
+        return ScrollBarPieceState::Disabled;
+    if (pressed)
+        return ScrollBarPieceState::Pressed;
+    return hot ? ScrollBarPieceState::Hot : ScrollBarPieceState::Normal;
+}
 
 WORD CodeOf(detail::ScrollPart part)
 {
@@ -297,15 +281,18 @@ namespace {
 void DrawStyledScrollBar(const winapi_user::ScrollBarStyle& style, HDC dc, const Window& window, int bar,
                          const ScrollBarGeometry& g, ScrollPart pressed)
 {
-    const StyledBar styled(style, dc, g);
     const int length = Length(g);
     const bool enabled = BarEnabled(window, bar);
     const UINT disabled = BarState(window, bar).disabledArrows;
     const ScrollPart hot = HotPart(window.handle, bar);
     const auto draw = [&](ScrollBarPiece piece, ScrollPart part, int from, int to, bool partDisabled) {
-        const bool held = part != ScrollPart::None && pressed == part;
-        styled.Draw(piece, PartRect(g, from, to), !enabled || partDisabled, held,
-                    part != ScrollPart::None && hot == part);
+        const RECT rect = PartRect(g, from, to);
+        if (rect.right <= rect.left || rect.bottom <= rect.top)
+            return;
+        const bool live = part != ScrollPart::None;
+        const ScrollBarPieceState state =
+            PieceState(!enabled || partDisabled, live && pressed == part, live && hot == part);
+        style.DrawPiece(dc, {piece, state, g.vertical}, rect);
     };
     draw(ScrollBarPiece::LineUpArrow, ScrollPart::LineUp, 0, g.arrow, (disabled & ESB_DISABLE_LTUP) != 0);
     draw(ScrollBarPiece::LineDownArrow, ScrollPart::LineDown, length - g.arrow, length,
