@@ -14,6 +14,7 @@
 #include "platform/winapi/controls/Tooltips.h"
 #include "platform/winapi/controls/TrackBar.h"
 #include "platform/winapi/controls/UpDown.h"
+#include "platform/winapi/theme/ScrollBarTheme.h"
 #include "platform/winapi/user/Button.h"
 #include "platform/winapi/user/ScrollBarControl.h"
 
@@ -22,6 +23,7 @@ void InitCommonControls()
     RegisterButtonClass();
     winapi_controls::detail::InstallButtonTheme();
     RegisterScrollBarClass();
+    InstallScrollBarTheme();
     RegisterEditClass();
     RegisterRichEditClass();
     RegisterListBoxClass();

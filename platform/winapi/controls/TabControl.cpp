@@ -1,5 +1,6 @@
 #include "platform/winapi/controls/TabControl.h"
 
+#include "platform/winapi/controls/ThemeHandle.h"
 #include "platform/winapi/gdi/DrawHelpers.h"
 #include "platform/winapi/gdi/Font.h"
 #include "platform/winapi/gdi/Gdi.h"
@@ -8,12 +9,14 @@
 #include "platform/winapi/gdi/TextUtf8.h"
 #include "platform/winapi/user/ControlInstance.h"
 #include "platform/winapi/user/ControlPaint.h"
+#include "platform/winapi/user/HotTracker.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -47,6 +50,9 @@ struct TabControl : ControlInstance {
     int rows = 1;
     // The first tab shown when a single row is wider than the control.
     int firstShown = 0;
+    // Under a visual style, the tab under the pointer (-1: none).
+    HotTracker hotTracker;
+    int hot = -1;
 };
 
 DWORD StyleOf(HWND window) { return static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE)); }
@@ -210,6 +216,7 @@ void EnsureShown(TabControl& control, int index)
 
 void Changed(TabControl& control)
 {
+    control.hot = -1; // the tabs moved: the next move of the pointer finds the hot one
     Layout(control);
     (void)InvalidateRect(control.Window(), nullptr, TRUE);
 }
@@ -292,14 +299,51 @@ void DrawTabContent(const TabControl& control, HDC dc, const Tab& tab, RECT rect
                     DT_SINGLELINE | DT_VCENTER | DT_LEFT);
 }
 
-// False when the parent destroyed the control as it drew the tab.
-[[nodiscard]] bool DrawTab(const TabControl& control, HDC dc, int index)
+// The style's tab part: a tab at the start or the end of its row takes the edge variant.
+int TabPart(const TabControl& control, int index)
 {
-    RECT rect = DrawnRect(control, index);
+    RECT client{};
+    (void)GetClientRect(control.Window(), &client);
+    const RECT& rect = control.tabs[static_cast<std::size_t>(index)].rect;
+    const bool leftEdge = rect.left <= TABS_MARGIN;
+    const bool rightEdge = rect.right >= client.right - TABS_MARGIN;
+    if (leftEdge && rightEdge)
+        return TABP_TABITEMBOTHEDGE;
+    if (leftEdge)
+        return TABP_TABITEMLEFTEDGE;
+    return rightEdge ? TABP_TABITEMRIGHTEDGE : TABP_TABITEM;
+}
+
+// A disabled control's selected tab still stands forward, but without the selection's accent.
+int TabState(const TabControl& control, int index)
+{
+    if (!IsWindowEnabled(control.Window()))
+        return TIS_DISABLED;
+    if (index == control.selected)
+        return TIS_SELECTED;
+    return index == control.hot ? TIS_HOT : TIS_NORMAL;
+}
+
+void DrawTabFrame(const TabControl& control, HDC dc, HTHEME theme, int index, RECT rect)
+{
+    if (theme) {
+        const int state = TabState(control, index);
+        (void)DrawThemeBackground(theme, dc, TabPart(control, index), state, &rect, nullptr);
+        COLORREF text = 0;
+        if (GetThemeColor(theme, TabPart(control, index), state, TMT_TEXTCOLOR, &text) == S_OK)
+            (void)SetTextColor(dc, text);
+        return;
+    }
     if (index == control.selected)
         (void)FillRect(dc, &rect, GetSysColorBrush(COLOR_BTNFACE));
-    RECT frame = rect;
-    (void)DrawEdge(dc, &frame, EDGE_RAISED, BF_LEFT | BF_TOP | BF_RIGHT | BF_SOFT);
+    (void)DrawEdge(dc, &rect, EDGE_RAISED, BF_LEFT | BF_TOP | BF_RIGHT | BF_SOFT);
+}
+
+// False when the parent destroyed the control as it drew the tab.
+[[nodiscard]] bool DrawTab(const TabControl& control, HDC dc, HTHEME theme, int index)
+{
+    const RECT rect = DrawnRect(control, index);
+    DrawTabFrame(control, dc, theme, index, rect);
     RECT inner{rect.left + 2, rect.top + 2, rect.right - 2, rect.bottom - 1};
     if ((StyleOf(control.Window()) & TCS_OWNERDRAWFIXED) != 0)
         return DrawOwnerTab(control, dc, index, inner);
@@ -345,17 +389,21 @@ void Paint(const TabControl& control, HDC dc)
     (void)SetBkMode(dc, TRANSPARENT);
     (void)SetTextColor(dc, GetSysColor(IsWindowEnabled(control.Window()) ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
     RECT pane{0, PaneTop(control), client.right, client.bottom};
-    (void)DrawEdge(dc, &pane, EDGE_RAISED, BF_RECT | BF_SOFT);
+    const winapi_controls::detail::ThemeHandle theme(control.Window(), L"TAB");
+    if (theme)
+        (void)DrawThemeBackground(theme.Get(), dc, TABP_PANE, 1, &pane, nullptr);
+    else
+        (void)DrawEdge(dc, &pane, EDGE_RAISED, BF_RECT | BF_SOFT);
     if (Overflows(control)) {
         DrawArrows(control, dc);
         const RECT arrows = ArrowsRect(control);
         (void)ExcludeClipRect(dc, arrows.left, 0, arrows.right, PaneTop(control));
     }
     for (int i = 0; i < Count(control); ++i)
-        if (i != control.selected && !DrawTab(control, dc, i))
+        if (i != control.selected && !DrawTab(control, dc, theme.Get(), i))
             return;
     if (control.selected >= 0)
-        (void)DrawTab(control, dc, control.selected);
+        (void)DrawTab(control, dc, theme.Get(), control.selected);
 }
 
 // ---- Items --------------------------------------------------------------------------------
@@ -561,6 +609,31 @@ void ButtonDown(TabControl& control, LPARAM lParam)
     (void)Select(control, hit, true);
 }
 
+void InvalidateTab(const TabControl& control, int index)
+{
+    if (index < 0 || index >= Count(control))
+        return;
+    const RECT rect = DrawnRect(control, index);
+    (void)InvalidateRect(control.Window(), &rect, TRUE);
+}
+
+void SetHot(TabControl& control, int index)
+{
+    if (index == control.hot)
+        return;
+    InvalidateTab(control, std::exchange(control.hot, index));
+    InvalidateTab(control, index);
+}
+
+// Under a visual style the tab under the pointer is drawn hot until the pointer leaves it.
+void TrackHot(TabControl& control, LPARAM lParam)
+{
+    if (!IsThemeActive())
+        return;
+    (void)control.hotTracker.Enter(control.Window());
+    SetHot(control, HitTest(control, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}));
+}
+
 } // namespace
 
 LRESULT TabControl::Handle(UINT message, WPARAM wParam, LPARAM lParam)
@@ -579,7 +652,15 @@ LRESULT TabControl::Handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_ENABLE:
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
+    case WM_THEMECHANGED:
         (void)InvalidateRect(window, nullptr, TRUE);
+        return 0;
+    case WM_MOUSEMOVE:
+        TrackHot(*this, lParam);
+        return 0;
+    case WM_MOUSELEAVE:
+        if (hotTracker.Leave())
+            SetHot(*this, -1);
         return 0;
     case WM_SETFONT:
         font = reinterpret_cast<HFONT>(wParam);

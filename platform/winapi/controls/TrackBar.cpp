@@ -1,10 +1,12 @@
 #include "platform/winapi/controls/TrackBar.h"
 
+#include "platform/winapi/controls/ThemeHandle.h"
 #include "platform/winapi/gdi/DrawHelpers.h"
 #include "platform/winapi/gdi/Gdi.h"
 #include "platform/winapi/gdi/GdiOwners.h"
 #include "platform/winapi/user/ControlInstance.h"
 #include "platform/winapi/user/ControlPaint.h"
+#include "platform/winapi/user/HotTracker.h"
 
 #include <algorithm>
 #include <utility>
@@ -92,6 +94,9 @@ private:
     void OnKeyDown(WPARAM key);
     void OnButtonDown(POINT point);
     void OnMouseMove(POINT point);
+    // Under a visual style the thumb is drawn hot while the pointer is over it.
+    void TrackHot(POINT point);
+    void OnMouseLeave();
     void OnTimer();
     void EndTracking();
 
@@ -101,6 +106,9 @@ private:
     void PaintChannel(HDC dc) const;
     void PaintTics(HDC dc) const;
     void PaintThumb(HDC dc) const;
+    // The style's thumb part and state: pointing at one-sided tick marks.
+    [[nodiscard]] int ThumbPart() const;
+    [[nodiscard]] int ThumbState() const;
 
     int m_min = 0;
     int m_max = 100;
@@ -117,6 +125,8 @@ private:
     // -1 or +1 while a press on the channel pages towards the pointer.
     int m_pageDirection = 0;
     POINT m_mouse{};
+    HotTracker m_hotTracker;
+    bool m_thumbHot = false;
 };
 
 RECT TrackBar::Oriented(int alongStart, int acrossStart, int alongEnd, int acrossEnd) const
@@ -293,8 +303,28 @@ void TrackBar::OnButtonDown(POINT point)
     (void)SetTimer(Window(), REPEAT_TIMER, FIRST_REPEAT_MS, nullptr);
 }
 
+void TrackBar::TrackHot(POINT point)
+{
+    if (!IsThemeActive())
+        return;
+    (void)m_hotTracker.Enter(Window());
+    const RECT thumb = ThumbRect();
+    const bool hot = PtInRect(&thumb, point) != FALSE;
+    if (hot == m_thumbHot)
+        return;
+    m_thumbHot = hot;
+    Redraw(true);
+}
+
+void TrackBar::OnMouseLeave()
+{
+    if (m_hotTracker.Leave() && std::exchange(m_thumbHot, false))
+        Redraw(true);
+}
+
 void TrackBar::OnMouseMove(POINT point)
 {
+    TrackHot(point);
     m_mouse = point;
     if (!m_dragging)
         return;
@@ -347,8 +377,15 @@ LRESULT TrackBar::CustomDraw(NMCUSTOMDRAW& draw, DWORD stage, DWORD_PTR item, co
 void TrackBar::PaintChannel(HDC dc) const
 {
     RECT channel = ChannelRect();
-    (void)DrawEdge(dc, &channel, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
-    (void)FillRect(dc, &channel, GetSysColorBrush(COLOR_WINDOW));
+    const winapi_controls::detail::ThemeHandle theme(Window(), L"TRACKBAR");
+    if (theme) {
+        (void)DrawThemeBackground(theme.Get(), dc, Vertical() ? TKP_TRACKVERT : TKP_TRACK, TKS_NORMAL, &channel,
+                                  nullptr);
+        (void)InflateRect(&channel, -1, -1);
+    } else {
+        (void)DrawEdge(dc, &channel, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
+        (void)FillRect(dc, &channel, GetSysColorBrush(COLOR_WINDOW));
+    }
     if (!HasStyle(TBS_ENABLESELRANGE) || m_selEnd <= m_selStart)
         return;
     RECT selection = channel;
@@ -403,10 +440,35 @@ std::vector<POINT> TrackBar::ThumbOutline() const
     return outline;
 }
 
+int TrackBar::ThumbPart() const
+{
+    if (HasStyle(TBS_BOTH))
+        return Vertical() ? TKP_THUMBVERT : TKP_THUMB;
+    if (Vertical())
+        return HasStyle(TBS_LEFT) ? TKP_THUMBLEFT : TKP_THUMBRIGHT;
+    return HasStyle(TBS_TOP) ? TKP_THUMBTOP : TKP_THUMBBOTTOM;
+}
+
+int TrackBar::ThumbState() const
+{
+    if (!IsWindowEnabled(Window()))
+        return TUS_DISABLED;
+    if (m_dragging)
+        return TUS_PRESSED;
+    if (m_thumbHot)
+        return TUS_HOT;
+    return GetFocus() == Window() ? TUS_FOCUSED : TUS_NORMAL;
+}
+
 void TrackBar::PaintThumb(HDC dc) const
 {
     if (HasStyle(TBS_NOTHUMB))
         return;
+    if (const winapi_controls::detail::ThemeHandle theme(Window(), L"TRACKBAR"); theme) {
+        const RECT thumb = ThumbRect();
+        (void)DrawThemeBackground(theme.Get(), dc, ThumbPart(), ThumbState(), &thumb, nullptr);
+        return;
+    }
     const std::vector<POINT> outline = ThumbOutline();
     PaintRaisedPolygon(dc, outline);
     // A disabled or grabbed thumb shows the classic dithered face.
@@ -575,6 +637,12 @@ LRESULT TrackBar::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_MOUSEMOVE:
         OnMouseMove(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        return 0;
+    case WM_MOUSELEAVE:
+        OnMouseLeave();
+        return 0;
+    case WM_THEMECHANGED:
+        Redraw(true);
         return 0;
     case WM_LBUTTONUP:
         if (GetCapture() == Window())

@@ -2,6 +2,8 @@
 
 #include "platform/winapi/gdi/Gdi.h"
 #include "platform/winapi/gdi/GdiOwners.h"
+#include "platform/winapi/theme/ThemeBarParts.h"
+#include "platform/winapi/theme/ThemeDrawing.h"
 
 #include <algorithm>
 #include <array>
@@ -9,76 +11,12 @@
 #include <cmath>
 #include <string>
 
-// The style's parts, drawn with solid fills a line at a time: faces run from a light top to a
-// darker bottom, borders are one pixel with rounded corners (the corner pixel is left to what
-// lies below, the one diagonally inside it takes the border).
+// The style's parts of the buttons, fields, bars, headers and spin buttons; the tabs, scroll bars
+// and track bars are ThemeBarParts'.
 
 namespace winapi_theme::detail {
 
 namespace {
-
-[[nodiscard]] COLORREF Mix(COLORREF a, COLORREF b, int weightOfA)
-{
-    const auto channel = [&](int shift) {
-        const int ca = (a >> shift) & 0xFF;
-        const int cb = (b >> shift) & 0xFF;
-        return static_cast<COLORREF>((ca * weightOfA + cb * (255 - weightOfA) + 127) / 255) << shift;
-    };
-    return channel(0) | channel(8) | channel(16);
-}
-
-void Fill(HDC dc, const RECT& rect, COLORREF colour)
-{
-    if (rect.right <= rect.left || rect.bottom <= rect.top)
-        return;
-    const GdiObject<HBRUSH> brush(CreateSolidBrush(colour));
-    (void)FillRect(dc, &rect, brush.Get());
-}
-
-enum class Along { Down, Across };
-
-// From `first` at the top (or left) to `last` at the bottom (or right).
-void Gradient(HDC dc, const RECT& rect, COLORREF first, COLORREF last, Along along)
-{
-    const int length = along == Along::Down ? rect.bottom - rect.top : rect.right - rect.left;
-    for (int i = 0; i < length; ++i) {
-        const int weight = length > 1 ? 255 - i * 255 / (length - 1) : 255;
-        const RECT line = along == Along::Down ? RECT{rect.left, rect.top + i, rect.right, rect.top + i + 1}
-                                               : RECT{rect.left + i, rect.top, rect.left + i + 1, rect.bottom};
-        Fill(dc, line, Mix(first, last, weight));
-    }
-}
-
-// Light at both edges, full in the middle.
-void Band(HDC dc, const RECT& rect, COLORREF edge, COLORREF middle, Along along)
-{
-    RECT firstHalf = rect;
-    RECT secondHalf = rect;
-    if (along == Along::Down)
-        firstHalf.bottom = secondHalf.top = rect.top + (rect.bottom - rect.top) / 2;
-    else
-        firstHalf.right = secondHalf.left = rect.left + (rect.right - rect.left) / 2;
-    Gradient(dc, firstHalf, edge, middle, along);
-    Gradient(dc, secondHalf, middle, edge, along);
-}
-
-// A one-pixel outline with rounded corners, drawn over the face.
-void RoundedOutline(HDC dc, const RECT& rect, COLORREF colour)
-{
-    const auto [l, t, r, b] = rect;
-    Fill(dc, {l + 2, t, r - 2, t + 1}, colour);
-    Fill(dc, {l + 2, b - 1, r - 2, b}, colour);
-    Fill(dc, {l, t + 2, l + 1, b - 2}, colour);
-    Fill(dc, {r - 1, t + 2, r, b - 2}, colour);
-    for (const POINT corner : {POINT{l + 1, t + 1}, POINT{r - 2, t + 1}, POINT{l + 1, b - 2}, POINT{r - 2, b - 2}})
-        (void)SetPixelV(dc, corner.x, corner.y, colour);
-}
-
-[[nodiscard]] RECT Inside(RECT rect)
-{
-    (void)InflateRect(&rect, -1, -1);
-    return rect;
-}
 
 // Two rings inside a face: the outer in `outer`, the inner half way to the face below it.
 void Ring(HDC dc, const RECT& rect, COLORREF outer, COLORREF inner)
@@ -250,54 +188,6 @@ void PaintButtonPart(HDC dc, int part, int state, const RECT& rect, const Scheme
     }
 }
 
-enum class Pointing { Up, Down };
-
-// A chevron pointing down, its middle column reaching the centre; pointing up, the same turned
-// over about the row above the centre.
-void PaintChevron(HDC dc, const RECT& rect, COLORREF colour, Pointing pointing)
-{
-    const int cx = (rect.left + rect.right) / 2;
-    const int cy = (rect.top + rect.bottom) / 2;
-    const auto run = [&](int dy, int left, int right) {
-        const int y = pointing == Pointing::Down ? cy + dy : cy - 2 - dy;
-        Fill(dc, {left, y, right, y + 1}, colour);
-    };
-    for (int row = 0; row < 4; ++row) {
-        const int reach = 4 - row;
-        if (reach >= 3) {
-            run(row - 3, cx - reach, cx - reach + 3);
-            run(row - 3, cx + reach - 2, cx + reach + 1);
-        } else {
-            run(row - 3, cx - reach, cx + reach + 1);
-        }
-    }
-    run(1, cx, cx + 1);
-}
-
-// The drop-down button of a combo box and the halves of a spin button, whose states run alike:
-// normal, hot, pressed, disabled (CBXS_*, UPS_*, DNS_*).
-void PaintArrowButton(HDC dc, const RECT& rect, int state, Pointing pointing, const SchemeInks& inks)
-{
-    const bool disabled = state == CBXS_DISABLED;
-    const RECT face = Inside(rect);
-    switch (state) {
-    case CBXS_DISABLED:
-        Fill(dc, face, DisabledFace);
-        break;
-    case CBXS_HOT:
-        Gradient(dc, face, RGB(255, 255, 255), inks.DropFaceTop, Along::Down);
-        break;
-    case CBXS_PRESSED:
-        Gradient(dc, face, inks.DropFaceBottom, inks.DropFaceTop, Along::Down);
-        break;
-    default:
-        Gradient(dc, face, inks.DropFaceTop, inks.DropFaceBottom, Along::Down);
-        break;
-    }
-    RoundedOutline(dc, rect, disabled ? DisabledBorder : inks.DropBorder);
-    PaintChevron(dc, rect, disabled ? DisabledBorder : inks.DropArrow, pointing);
-}
-
 // A light face over a band three pixels high (the scheme's shade, orange while hot), with a
 // divider at the right edge; a pressed item sinks, its face running from dark to light.
 void PaintHeaderItem(HDC dc, const RECT& rect, int state, const SchemeInks& inks)
@@ -391,6 +281,12 @@ void PaintChunks(HDC dc, const RECT& rect, Along along, const SchemeInks& inks)
         return part == SPNP_UP || part == SPNP_DOWN ? 4 : 0;
     case ThemeClass::ToolBar:
         return part == TP_BUTTON ? 5 : 0;
+    case ThemeClass::Tab:
+        return TabStateCount(part);
+    case ThemeClass::ScrollBar:
+        return ScrollBarStateCount(part);
+    case ThemeClass::TrackBar:
+        return TrackBarStateCount(part);
     }
     return 0;
 }
@@ -408,6 +304,12 @@ void PaintChunks(HDC dc, const RECT& rect, Along along, const SchemeInks& inks)
         return state == UPS_DISABLED;
     case ThemeClass::ToolBar:
         return state == TS_DISABLED;
+    case ThemeClass::Tab:
+        return TabPartDisabled(part, state);
+    case ThemeClass::ScrollBar:
+        return ScrollBarPartDisabled(part, state);
+    case ThemeClass::TrackBar:
+        return TrackBarPartDisabled(part, state);
     case ThemeClass::Progress:
     case ThemeClass::Header:
         return false;
@@ -435,6 +337,12 @@ std::optional<ThemeClass> ThemeClassOfName(std::string_view name)
         return ThemeClass::Spin;
     if (upper == "TOOLBAR")
         return ThemeClass::ToolBar;
+    if (upper == "TAB")
+        return ThemeClass::Tab;
+    if (upper == "SCROLLBAR")
+        return ThemeClass::ScrollBar;
+    if (upper == "TRACKBAR")
+        return ThemeClass::TrackBar;
     return std::nullopt;
 }
 
@@ -457,6 +365,15 @@ void PaintPart(HDC dc, ThemeClass themeClass, int part, int state, const RECT& r
         return;
     case ThemeClass::ToolBar:
         PaintToolBarButton(dc, rect, state, inks);
+        return;
+    case ThemeClass::Tab:
+        PaintTabPart(dc, part, state, rect, inks);
+        return;
+    case ThemeClass::ScrollBar:
+        PaintScrollBarPart(dc, part, state, rect, inks);
+        return;
+    case ThemeClass::TrackBar:
+        PaintTrackBarPart(dc, part, state, rect, inks);
         return;
     case ThemeClass::Edit:
         PaintEditText(dc, rect, state, inks);
@@ -482,9 +399,19 @@ void PaintPart(HDC dc, ThemeClass themeClass, int part, int state, const RECT& r
 std::optional<COLORREF> PartColor(ThemeClass themeClass, int part, int state, int property, const SchemeInks& inks)
 {
     const bool disabled = Disabled(themeClass, part, state);
-    switch (property) {
-    case TMT_TEXTCOLOR:
+    if (property == TMT_TEXTCOLOR)
         return disabled ? DisabledText : GetSysColor(COLOR_BTNTEXT);
+    switch (themeClass) {
+    case ThemeClass::Tab:
+        return TabPartColor(part, state, property, inks);
+    case ThemeClass::ScrollBar:
+        return ScrollBarPartColor(part, state, property, inks);
+    case ThemeClass::TrackBar:
+        return TrackBarPartColor(part, state, property, inks);
+    default:
+        break;
+    }
+    switch (property) {
     case TMT_BORDERCOLOR:
         if (disabled)
             return DisabledBorder;
@@ -500,6 +427,10 @@ std::optional<COLORREF> PartColor(ThemeClass themeClass, int part, int state, in
         case ThemeClass::Edit:
         case ThemeClass::Progress:
             return inks.FieldBorder;
+        case ThemeClass::Tab:
+        case ThemeClass::ScrollBar:
+        case ThemeClass::TrackBar:
+            break; // answered above
         }
         return std::nullopt;
     case TMT_FILLCOLOR:
@@ -518,6 +449,10 @@ std::optional<COLORREF> PartColor(ThemeClass themeClass, int part, int state, in
             return HeaderFaceBottom;
         case ThemeClass::ToolBar:
             return disabled ? DisabledFace : BarTop;
+        case ThemeClass::Tab:
+        case ThemeClass::ScrollBar:
+        case ThemeClass::TrackBar:
+            break; // answered above
         }
         return std::nullopt;
     default:
@@ -545,6 +480,9 @@ SIZE PartSize(ThemeClass themeClass, int part, THEMESIZE size, const RECT* rect)
     case ThemeClass::Header:
     case ThemeClass::Spin:
     case ThemeClass::ToolBar:
+    case ThemeClass::Tab:
+    case ThemeClass::ScrollBar:
+    case ThemeClass::TrackBar:
         break;
     }
     // Borders and faces stretch: at least their frame, or all they are given.

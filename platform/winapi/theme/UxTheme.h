@@ -149,3 +149,71 @@ constexpr int TS_HOT = 2;
 constexpr int TS_PRESSED = 3;
 constexpr int TS_DISABLED = 4;
 constexpr int TS_CHECKED = 5;
+
+// "TAB": the tabs of a tab control and the pane under them. A tab at the control's left edge (or
+// right edge, or filling the row) has its own part; the TOPTABITEM parts are the tabs of the row
+// next to the pane. The selected tab stands forward and its foot joins the pane.
+constexpr int TABP_TABITEM = 1;
+constexpr int TABP_TABITEMLEFTEDGE = 2;
+constexpr int TABP_TABITEMRIGHTEDGE = 3;
+constexpr int TABP_TABITEMBOTHEDGE = 4;
+constexpr int TABP_TOPTABITEM = 5;
+constexpr int TABP_TOPTABITEMLEFTEDGE = 6;
+constexpr int TABP_TOPTABITEMRIGHTEDGE = 7;
+constexpr int TABP_TOPTABITEMBOTHEDGE = 8;
+constexpr int TABP_PANE = 9;
+constexpr int TABP_BODY = 10;
+constexpr int TIS_NORMAL = 1;
+constexpr int TIS_HOT = 2;
+constexpr int TIS_SELECTED = 3;
+constexpr int TIS_DISABLED = 4;
+constexpr int TIS_FOCUSED = 5;
+
+// "SCROLLBAR": the arrow buttons (four states, normal, hot, pressed, disabled, for each of up,
+// down, left and right), the thumb and its gripper, and the track on each side of the thumb.
+constexpr int SBP_ARROWBTN = 1;
+constexpr int SBP_THUMBBTNHORZ = 2;
+constexpr int SBP_THUMBBTNVERT = 3;
+constexpr int SBP_LOWERTRACKHORZ = 4;
+constexpr int SBP_UPPERTRACKHORZ = 5;
+constexpr int SBP_LOWERTRACKVERT = 6;
+constexpr int SBP_UPPERTRACKVERT = 7;
+constexpr int SBP_GRIPPERHORZ = 8;
+constexpr int SBP_GRIPPERVERT = 9;
+constexpr int ABS_UPNORMAL = 1;
+constexpr int ABS_UPHOT = 2;
+constexpr int ABS_UPPRESSED = 3;
+constexpr int ABS_UPDISABLED = 4;
+constexpr int ABS_DOWNNORMAL = 5;
+constexpr int ABS_DOWNHOT = 6;
+constexpr int ABS_DOWNPRESSED = 7;
+constexpr int ABS_DOWNDISABLED = 8;
+constexpr int ABS_LEFTNORMAL = 9;
+constexpr int ABS_LEFTHOT = 10;
+constexpr int ABS_LEFTPRESSED = 11;
+constexpr int ABS_LEFTDISABLED = 12;
+constexpr int ABS_RIGHTNORMAL = 13;
+constexpr int ABS_RIGHTHOT = 14;
+constexpr int ABS_RIGHTPRESSED = 15;
+constexpr int ABS_RIGHTDISABLED = 16;
+constexpr int SCRBS_NORMAL = 1;
+constexpr int SCRBS_HOT = 2;
+constexpr int SCRBS_PRESSED = 3;
+constexpr int SCRBS_DISABLED = 4;
+
+// "TRACKBAR": the channel (one state, 1) and the thumb, plain or pointing at one-sided tick
+// marks; every thumb has the same five states.
+constexpr int TKP_TRACK = 1;
+constexpr int TKP_TRACKVERT = 2;
+constexpr int TKP_THUMB = 3;
+constexpr int TKP_THUMBBOTTOM = 4;
+constexpr int TKP_THUMBTOP = 5;
+constexpr int TKP_THUMBVERT = 6;
+constexpr int TKP_THUMBLEFT = 7;
+constexpr int TKP_THUMBRIGHT = 8;
+constexpr int TKS_NORMAL = 1;
+constexpr int TUS_NORMAL = 1;
+constexpr int TUS_HOT = 2;
+constexpr int TUS_PRESSED = 3;
+constexpr int TUS_FOCUSED = 4;
+constexpr int TUS_DISABLED = 5;

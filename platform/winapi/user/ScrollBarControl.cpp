@@ -5,6 +5,7 @@
 #include "platform/winapi/gdi/SysColors.h"
 #include "platform/winapi/user/ControlInstance.h"
 #include "platform/winapi/user/ControlPaint.h"
+#include "platform/winapi/user/HotTracker.h"
 #include "platform/winapi/user/ScrollBars.h"
 
 namespace detail = winapi_user::detail;
@@ -41,8 +42,8 @@ WORD KeyCode(WPARAM key)
 // record that holds its bar.
 class ScrollBarWindow {
 public:
-    ScrollBarWindow(const ControlInstance& control, detail::Window& window)
-        : m_control(control), m_hwnd(control.Window()), m_window(window),
+    ScrollBarWindow(const ControlInstance& control, detail::Window& window, HotTracker& hot)
+        : m_control(control), m_hwnd(control.Window()), m_window(window), m_hot(hot),
           m_bar((window.style & SBS_VERT) ? SB_VERT : SB_HORZ), m_state(detail::BarState(window, m_bar))
     {
     }
@@ -66,6 +67,17 @@ public:
             return 0;
         case WM_KEYDOWN:
             KeyDown(wParam);
+            return 0;
+        case WM_MOUSEMOVE:
+            TrackHot(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+            return 0;
+        case WM_MOUSELEAVE:
+            if (m_hot.Leave() && detail::HotPart(m_hwnd, m_bar) != detail::ScrollPart::None &&
+                detail::SetHotPart(m_hwnd, m_bar, detail::ScrollPart::None))
+                Redraw(true);
+            return 0;
+        case WM_THEMECHANGED:
+            Redraw(true);
             return 0;
         case SBM_SETPOS:
             return SetInfo(SCROLLINFO{sizeof(SCROLLINFO), SIF_POS, 0, 0, 0, static_cast<int>(wParam), 0}, lParam != 0);
@@ -142,6 +154,19 @@ private:
             (void)InvalidateRect(m_hwnd, nullptr, FALSE);
     }
 
+    // Under a visual style the part under the pointer is drawn hot until the pointer leaves.
+    void TrackHot(POINT client)
+    {
+        const auto rect = detail::ScrollBarRect(m_window, m_bar);
+        if (SizeGrip() || !rect || !detail::ScrollBarStyled())
+            return;
+        (void)m_hot.Enter(m_hwnd);
+        const POINT point{client.x + m_window.clientRect.left - m_window.windowRect.left,
+                          client.y + m_window.clientRect.top - m_window.windowRect.top};
+        if (detail::SetHotPart(m_hwnd, m_bar, detail::PartAt(detail::GeometryOf(m_window, m_bar, *rect), point)))
+            Redraw(true);
+    }
+
     void Track(POINT client)
     {
         if (SizeGrip())
@@ -182,6 +207,7 @@ private:
     const ControlInstance& m_control;
     HWND m_hwnd;
     detail::Window& m_window;
+    HotTracker& m_hot;
     int m_bar;
     detail::ScrollBarState& m_state;
 };
@@ -202,8 +228,11 @@ public:
         const auto window = detail::FindWindowObject(Window());
         if (!window)
             return DefWindowProcA(Window(), message, wParam, lParam);
-        return ScrollBarWindow(*this, *window).Handle(message, wParam, lParam);
+        return ScrollBarWindow(*this, *window, m_hot).Handle(message, wParam, lParam);
     }
+
+private:
+    HotTracker m_hot;
 };
 
 } // namespace

@@ -3,9 +3,11 @@
 #include "platform/winapi/gdi/GdiOwners.h"
 #include "platform/winapi/gdi/SysColors.h"
 #include "platform/winapi/user/Painting.h"
+#include "platform/winapi/user/ScrollBarStyle.h"
 #include "platform/winapi/user/ScrollBars.h"
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 
 namespace detail = winapi_user::detail;
@@ -28,6 +30,10 @@ struct Tracking {
 
 std::mutex g_trackMutex;
 Tracking g_tracking;
+// The part under the pointer, drawn hot under a visual style.
+Tracking g_hot;
+
+std::atomic<const winapi_user::ScrollBarStyle*> g_scrollBarStyle{nullptr};
 
 void SetTracking(const Tracking& tracking)
 {
@@ -76,6 +82,18 @@ void DrawTrack(HDC dc, const RECT& rect, bool pressed)
     (void)FillRect(dc, &rect, TrackBrush());
     (void)SetTextColor(dc, text);
     (void)SetBkColor(dc, back);
+}
+
+using winapi_user::ScrollBarPiece;
+using winapi_user::ScrollBarPieceState;
+
+ScrollBarPieceState PieceState(bool disabled, bool pressed, bool hot)
+{
+    if (disabled)
+        return ScrollBarPieceState::Disabled;
+    if (pressed)
+        return ScrollBarPieceState::Pressed;
+    return hot ? ScrollBarPieceState::Hot : ScrollBarPieceState::Normal;
 }
 
 WORD CodeOf(detail::ScrollPart part)
@@ -235,12 +253,71 @@ ScrollPart PressedPart(HWND hwnd, int bar)
     return g_tracking.hwnd == hwnd && g_tracking.bar == bar ? g_tracking.part : ScrollPart::None;
 }
 
+ScrollPart HotPart(HWND hwnd, int bar)
+{
+    std::lock_guard lock(g_trackMutex);
+    return g_hot.hwnd == hwnd && g_hot.bar == bar ? g_hot.part : ScrollPart::None;
+}
+
+bool SetHotPart(HWND hwnd, int bar, ScrollPart part)
+{
+    std::lock_guard lock(g_trackMutex);
+    const Tracking hot = part == ScrollPart::None ? Tracking{} : Tracking{hwnd, bar, part};
+    if (hot.hwnd == g_hot.hwnd && hot.bar == g_hot.bar && hot.part == g_hot.part)
+        return false;
+    g_hot = hot;
+    return true;
+}
+
+bool ScrollBarStyled()
+{
+    const winapi_user::ScrollBarStyle* style = g_scrollBarStyle.load();
+    return style && style->Active();
+}
+
+namespace {
+
+// The bar in the style's pieces: arrows, the track on each side of the thumb, and the thumb.
+void DrawStyledScrollBar(const winapi_user::ScrollBarStyle& style, HDC dc, const Window& window, int bar,
+                         const ScrollBarGeometry& g, ScrollPart pressed)
+{
+    const int length = Length(g);
+    const bool enabled = BarEnabled(window, bar);
+    const UINT disabled = BarState(window, bar).disabledArrows;
+    const ScrollPart hot = HotPart(window.handle, bar);
+    const auto draw = [&](ScrollBarPiece piece, ScrollPart part, int from, int to, bool partDisabled) {
+        const RECT rect = PartRect(g, from, to);
+        if (rect.right <= rect.left || rect.bottom <= rect.top)
+            return;
+        const bool live = part != ScrollPart::None;
+        const ScrollBarPieceState state =
+            PieceState(!enabled || partDisabled, live && pressed == part, live && hot == part);
+        style.DrawPiece(dc, {piece, state, g.vertical}, rect);
+    };
+    draw(ScrollBarPiece::LineUpArrow, ScrollPart::LineUp, 0, g.arrow, (disabled & ESB_DISABLE_LTUP) != 0);
+    draw(ScrollBarPiece::LineDownArrow, ScrollPart::LineDown, length - g.arrow, length,
+         (disabled & ESB_DISABLE_RTDN) != 0);
+    if (g.thumbBottom <= g.thumbTop) {
+        draw(ScrollBarPiece::PageUpTrack, ScrollPart::None, g.arrow, length - g.arrow, false);
+        return;
+    }
+    draw(ScrollBarPiece::PageUpTrack, ScrollPart::PageUp, g.arrow, g.thumbTop, false);
+    draw(ScrollBarPiece::PageDownTrack, ScrollPart::PageDown, g.thumbBottom, length - g.arrow, false);
+    draw(ScrollBarPiece::Thumb, ScrollPart::Thumb, g.thumbTop, g.thumbBottom, false);
+}
+
+} // namespace
+
 void DrawScrollBar(HDC dc, const Window& window, int bar, ScrollPart pressed)
 {
     const auto rect = ScrollBarRect(window, bar);
     if (!rect)
         return;
     const ScrollBarGeometry g = GeometryOf(window, bar, *rect);
+    if (const winapi_user::ScrollBarStyle* style = g_scrollBarStyle.load(); style && style->Active()) {
+        DrawStyledScrollBar(*style, dc, window, bar, g, pressed);
+        return;
+    }
     const int length = Length(g);
     const bool enabled = BarEnabled(window, bar);
     const UINT disabled = BarState(window, bar).disabledArrows;
@@ -267,3 +344,9 @@ void TrackScrollBar(HWND hwnd, int bar, POINT screenPoint)
 }
 
 } // namespace winapi_user::detail
+
+namespace winapi_user {
+
+void SetScrollBarStyle(const ScrollBarStyle* style) { g_scrollBarStyle.store(style); }
+
+} // namespace winapi_user

@@ -40,6 +40,12 @@ void FillScrollBarInfo(const Window& window, int bar, const RECT& rect, SCROLLBA
 void DrawScrollBar(HDC windowDC, const Window& window, int bar, ScrollPart pressed);
 // The pressed part of the bar being tracked, for drawing and GetScrollBarInfo.
 [[nodiscard]] ScrollPart PressedPart(HWND hwnd, int bar);
+// Whether a visual style draws the bars (ScrollBarStyle.h).
+[[nodiscard]] bool ScrollBarStyled();
+// The part under the pointer, drawn hot while a style is on; one bar has it at a time. Setting
+// answers whether it changed.
+[[nodiscard]] ScrollPart HotPart(HWND hwnd, int bar);
+bool SetHotPart(HWND hwnd, int bar, ScrollPart part);
 
 // WM_NCLBUTTONDOWN on HTHSCROLL/HTVSCROLL (or a scroll bar control's WM_LBUTTONDOWN): the modal
 // tracking loop, until the button goes up.

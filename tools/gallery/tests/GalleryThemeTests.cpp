@@ -45,21 +45,29 @@ bool Near(std::uint32_t a, std::uint32_t b)
 struct SchemeLook {
     std::uint32_t buttonBorder;
     std::uint32_t chunk;
+    std::uint32_t scrollArrowBorder;
+    std::uint32_t tabPaneBorder;
+    std::uint32_t trackBorder;
 };
+
+std::uint32_t Ink(const wchar_t* themeClass, int part, int state, int property)
+{
+    COLORREF colour = 0;
+    const HTHEME theme = OpenThemeData(nullptr, themeClass);
+    EXPECT_EQ(GetThemeColor(theme, part, state, property, &colour), S_OK);
+    (void)CloseThemeData(theme);
+    return Rgb(colour);
+}
 
 SchemeLook LookOf(const std::string& scheme)
 {
     SetVisualStyleSetting({.active = true, .colorName = scheme});
-    COLORREF border = 0;
-    COLORREF chunk = 0;
-    const HTHEME button = OpenThemeData(nullptr, L"BUTTON");
-    const HTHEME progress = OpenThemeData(nullptr, L"PROGRESS");
-    EXPECT_EQ(GetThemeColor(button, BP_PUSHBUTTON, PBS_NORMAL, TMT_BORDERCOLOR, &border), S_OK);
-    EXPECT_EQ(GetThemeColor(progress, PP_CHUNK, 1, TMT_FILLCOLOR, &chunk), S_OK);
-    (void)CloseThemeData(button);
-    (void)CloseThemeData(progress);
+    const SchemeLook look{
+        Ink(L"BUTTON", BP_PUSHBUTTON, PBS_NORMAL, TMT_BORDERCOLOR), Ink(L"PROGRESS", PP_CHUNK, 1, TMT_FILLCOLOR),
+        Ink(L"SCROLLBAR", SBP_ARROWBTN, ABS_LEFTNORMAL, TMT_BORDERCOLOR), Ink(L"TAB", TABP_PANE, 1, TMT_BORDERCOLOR),
+        Ink(L"TRACKBAR", TKP_TRACK, TKS_NORMAL, TMT_BORDERCOLOR)};
     ResetVisualStyleSetting();
-    return {Rgb(border), Rgb(chunk)};
+    return look;
 }
 
 struct Scheme {
@@ -185,8 +193,9 @@ TEST_P(ThemedGalleryOnXTest, ShowsTheControlLibraryInEachColourScheme)
 }
 
 // The standard page's own window classes take the style too: the push button, the bit button and
-// the speed button its border, the progress bar its chunks. The disabled month calendar's title
-// keeps the enabled one's ground.
+// the speed button its border, the progress bar its chunks, the scroll bar its arrows, the tab
+// control its pane and the track bar its channel. The disabled month calendar's title keeps the
+// enabled one's ground.
 TEST_P(ThemedGalleryOnXTest, ShowsTheStandardControlsInEachColourScheme)
 {
     const RECT bar = OnScreen(ENABLED_COLUMN, gallery::PROGRESS_BAR);
@@ -194,6 +203,9 @@ TEST_P(ThemedGalleryOnXTest, ShowsTheStandardControlsInEachColourScheme)
                             OnScreen(ENABLED_COLUMN, gallery::SPEED_BUTTON_UP)};
     const RECT titles[] = {OnScreen(ENABLED_COLUMN, gallery::MONTH_CALENDAR),
                            OnScreen(DISABLED_COLUMN, gallery::MONTH_CALENDAR)};
+    const RECT scrollBar = OnScreen(ENABLED_COLUMN, gallery::SCROLL_BAR);
+    const RECT tabs = OnScreen(ENABLED_COLUMN, gallery::TAB_CONTROL);
+    const RECT trackBar = OnScreen(ENABLED_COLUMN, gallery::TRACK_BAR);
     for (const Scheme& scheme : Schemes) {
         SCOPED_TRACE(scheme.name);
         const SchemeLook look = LookOf(scheme.name);
@@ -207,9 +219,15 @@ TEST_P(ThemedGalleryOnXTest, ShowsTheStandardControlsInEachColourScheme)
             const auto titleGround = [&](const RECT& calendar) {
                 return taken.At(calendar.left + 4, calendar.top + 4);
             };
+            // The left arrow's left edge half way down, the pane's left edge near its foot, and the
+            // last column of the channel, which runs eight pixels short of the bar's ends across
+            // the middle of the thumb's 20 pixels, 8 pixels down.
             return std::all_of(std::begin(buttons), std::end(buttons), bordered) &&
                    taken.At(bar.left + 4, bar.top + (bar.bottom - bar.top) / 2 - 1) == look.chunk &&
-                   titleGround(titles[0]) == titleGround(titles[1]);
+                   titleGround(titles[0]) == titleGround(titles[1]) &&
+                   taken.At(scrollBar.left, (scrollBar.top + scrollBar.bottom) / 2) == look.scrollArrowBorder &&
+                   taken.At(tabs.left, tabs.bottom - 4) == look.tabPaneBorder &&
+                   taken.At(trackBar.right - 9, trackBar.top + 17) == look.trackBorder;
         };
         const Screenshot shot = Await(styled);
         Keep(shot, std::string("themed-") + scheme.name, GALLERY_SCREENSHOT);

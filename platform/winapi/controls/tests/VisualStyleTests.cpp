@@ -7,6 +7,8 @@
 #include "platform/winapi/controls/Header.h"
 #include "platform/winapi/controls/ListView.h"
 #include "platform/winapi/controls/ProgressBar.h"
+#include "platform/winapi/controls/TabControl.h"
+#include "platform/winapi/controls/TrackBar.h"
 #include "platform/winapi/controls/UpDown.h"
 #include "platform/winapi/devices/VisualStyleSetting.h"
 #include "platform/winapi/gdi/Gdi.h"
@@ -16,6 +18,7 @@
 #include "platform/winapi/theme/UxTheme.h"
 #include "platform/winapi/user/Button.h"
 #include "platform/winapi/user/ButtonStyle.h"
+#include "platform/winapi/user/ScrollBarControl.h"
 
 #include <functional>
 #include <string>
@@ -81,6 +84,14 @@ protected:
         const HWND list = Child("ListBox", 0, {290, 40, 390, 100}, "", WS_EX_CLIENTEDGE);
         const HWND view = Child(WC_LISTVIEWA, LVS_REPORT, {290, 110, 390, 170}, "", WS_EX_CLIENTEDGE);
         const HWND picker = Child(DATETIMEPICK_CLASSA, 0, {160, 150, 280, 171}, "", WS_EX_CLIENTEDGE);
+        const HWND tabs = Tabs({10, 180, 200, 260});
+        const HWND scrollBar = ScrollBar({400, 10, 417, 110});
+        const HWND memo = Child(WC_EDITA, ES_MULTILINE | WS_VSCROLL, {210, 180, 330, 260}, "Memo", WS_EX_CLIENTEDGE);
+        const HWND slider = Child(TRACKBAR_CLASSA, 0, {340, 180, 460, 210});
+        RECT sliderThumb{};
+        (void)SendMessageA(slider, TBM_GETTHUMBRECT, 0, reinterpret_cast<LPARAM>(&sliderThumb));
+        RECT memoClient{};
+        (void)GetClientRect(memo, &memoClient);
         RECT comboClient{};
         (void)GetClientRect(combo, &comboClient);
         const int middle = comboClient.bottom / 2;
@@ -113,8 +124,55 @@ protected:
             {"progress bar", bar, {0, 9}, border(L"PROGRESS", PP_BAR, 1)},
             // The middle row of the first chunk, a pixel clear of the frame.
             {"progress chunk", bar, {4, 8}, [] { return Ink(L"PROGRESS", PP_CHUNK, 1, TMT_FILLCOLOR); }},
+            {"scroll bar's arrow", scrollBar, {0, 8}, border(L"SCROLLBAR", SBP_ARROWBTN, ABS_UPNORMAL)},
+            // Its one line leaves nothing to scroll: the bar is disabled.
+            {"window's scroll bar", memo, {memoClient.right, 8}, border(L"SCROLLBAR", SBP_ARROWBTN, ABS_UPDISABLED)},
+            {"track bar's thumb",
+             slider,
+             {sliderThumb.left, sliderThumb.top + 6},
+             border(L"TRACKBAR", TKP_THUMBBOTTOM, TUS_NORMAL)},
+            {"tab control's pane", tabs, {0, 70}, border(L"TAB", TABP_PANE, 1)},
+            // The foot of the selected tab covers the pane's border: it joins the pane.
+            {"selected tab",
+             tabs,
+             {10, SelectedFoot(tabs)},
+             [] { return Ink(L"TAB", TABP_TABITEM, TIS_SELECTED, TMT_FILLCOLOR); }},
         };
     }
+
+    // A tab control with three tabs, the first selected.
+    HWND Tabs(RECT rect)
+    {
+        const HWND tabs = Child(WC_TABCONTROLA, 0, rect);
+        for (const char* text : {"One", "Two", "Three"}) {
+            TCITEMA item{};
+            item.mask = TCIF_TEXT;
+            item.pszText = const_cast<char*>(text);
+            (void)SendMessageA(tabs, TCM_INSERTITEMA, 99, reinterpret_cast<LPARAM>(&item));
+        }
+        Pump();
+        return tabs;
+    }
+
+    // A vertical scroll bar control over a range of 0 to 100, ten to a page.
+    HWND ScrollBar(RECT rect)
+    {
+        const HWND bar = Child(WC_SCROLLBARA, SBS_VERT, rect);
+        const SCROLLINFO info{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_POS, 0, 100, 10, 0, 0};
+        (void)SendMessageA(bar, SBM_SETSCROLLINFO, TRUE, reinterpret_cast<LPARAM>(&info));
+        Pump();
+        return bar;
+    }
+
+    static RECT TabRect(HWND tabs, int index)
+    {
+        RECT rect{};
+        (void)SendMessageA(tabs, TCM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&rect));
+        return rect;
+    }
+
+    // The row of the pane's top border, under the selected tab's foot.
+    static int SelectedFoot(HWND tabs) { return TabRect(tabs, 0).bottom; }
 
     // Every pixel of a control and its frame, as shown.
     [[nodiscard]] std::vector<std::uint32_t> Pixels(HWND control) const
@@ -282,6 +340,119 @@ TEST_F(VisualStyleTest, AHeadersItemsAreTheStylesHeaderItems)
     EXPECT_EQ(Mismatches(header, L"HEADER", first, HP_HEADERITEM, HIS_PRESSED, edgeStrip), 0);
     Press(header, {40, 10}, false);
     Pump();
+}
+
+// A tab control's tabs are the style's tabs: the one under the pointer hot until it leaves, the
+// selected one standing forward over the pane, all disabled with the control.
+TEST_F(VisualStyleTest, ATabControlsTabsAreTheStylesTabsInTheirStates)
+{
+    const HWND tabs = Tabs({10, 10, 250, 110});
+    const RECT second = TabRect(tabs, 1);
+    // The right edge and the top band of the second tab, clear of its caption and of the
+    // selected tab, which stands two pixels out over its neighbours.
+    const auto shows = [&](int state) {
+        const RECT edge{second.right - 3, second.top, second.right, second.bottom};
+        const RECT band{second.left + 3, second.top, second.right, second.top + 3};
+        return Mismatches(tabs, L"TAB", second, TABP_TABITEM, state, edge) +
+               Mismatches(tabs, L"TAB", second, TABP_TABITEM, state, band);
+    };
+    EXPECT_EQ(shows(TIS_NORMAL), 0);
+    Hover(tabs, {second.left + 4, second.top + 4});
+    EXPECT_EQ(shows(TIS_HOT), 0);
+    Hover(m_host, {300, 250});
+    EXPECT_EQ(shows(TIS_NORMAL), 0) << "the pointer left";
+
+    RECT first = TabRect(tabs, 0);
+    first = {first.left - 2, first.top - 2, first.right + 2, first.bottom + 1};
+    const RECT firstEdge{first.left, first.top, first.left + 3, first.bottom};
+    EXPECT_EQ(Mismatches(tabs, L"TAB", first, TABP_TABITEMLEFTEDGE, TIS_SELECTED, firstEdge), 0);
+    RECT client{};
+    (void)GetClientRect(tabs, &client);
+    const RECT pane{0, second.bottom, client.right, client.bottom};
+    const RECT paneRight{client.right - 3, pane.top, client.right, client.bottom};
+    EXPECT_EQ(Mismatches(tabs, L"TAB", pane, TABP_PANE, 1, paneRight), 0);
+
+    (void)EnableWindow(tabs, FALSE);
+    Pump();
+    EXPECT_EQ(shows(TIS_DISABLED), 0);
+    EXPECT_EQ(Mismatches(tabs, L"TAB", first, TABP_TABITEMLEFTEDGE, TIS_DISABLED, firstEdge), 0)
+        << "the selected tab loses its accent";
+}
+
+// A scroll bar's arrows, thumb and track are the style's: the part under the pointer hot until it
+// leaves, the part held down pressed, all disabled with the bar.
+TEST_F(VisualStyleTest, AScrollBarsPartsAreTheStylesInTheirStates)
+{
+    const HWND bar = ScrollBar({10, 10, 27, 210});
+    SCROLLBARINFO info{};
+    info.cbSize = sizeof(info);
+    (void)SendMessageA(bar, SBM_GETSCROLLBARINFO, 0, reinterpret_cast<LPARAM>(&info));
+    const int arrow = info.dxyLineButton;
+    const RECT up{0, 0, 17, arrow};
+    const RECT down{0, 200 - arrow, 17, 200};
+    const RECT thumb{0, info.xyThumbTop, 17, info.xyThumbBottom};
+    const RECT thumbEdge{0, info.xyThumbTop, 3, info.xyThumbBottom}; // beside its gripper
+    const RECT track{0, info.xyThumbBottom, 17, 200 - arrow};
+    const auto shows = [&](int upState, int downState, int thumbState, int trackState) {
+        return Mismatches(bar, L"SCROLLBAR", up, SBP_ARROWBTN, upState, {}) +
+               Mismatches(bar, L"SCROLLBAR", down, SBP_ARROWBTN, downState, {}) +
+               Mismatches(bar, L"SCROLLBAR", thumb, SBP_THUMBBTNVERT, thumbState, thumbEdge) +
+               Mismatches(bar, L"SCROLLBAR", track, SBP_UPPERTRACKVERT, trackState, {});
+    };
+    EXPECT_EQ(shows(ABS_UPNORMAL, ABS_DOWNNORMAL, SCRBS_NORMAL, SCRBS_NORMAL), 0);
+    Hover(bar, {8, 200 - arrow / 2});
+    EXPECT_EQ(shows(ABS_UPNORMAL, ABS_DOWNHOT, SCRBS_NORMAL, SCRBS_NORMAL), 0);
+    Hover(bar, {8, (info.xyThumbTop + info.xyThumbBottom) / 2});
+    EXPECT_EQ(shows(ABS_UPNORMAL, ABS_DOWNNORMAL, SCRBS_HOT, SCRBS_NORMAL), 0);
+    Hover(m_host, {300, 250});
+    EXPECT_EQ(shows(ABS_UPNORMAL, ABS_DOWNNORMAL, SCRBS_NORMAL, SCRBS_NORMAL), 0) << "the pointer left";
+    // A disabled bar has no thumb: the track runs between the arrows.
+    (void)EnableWindow(bar, FALSE);
+    Pump();
+    const RECT middle{0, arrow, 17, 200 - arrow};
+    EXPECT_EQ(Mismatches(bar, L"SCROLLBAR", up, SBP_ARROWBTN, ABS_UPDISABLED, {}) +
+                  Mismatches(bar, L"SCROLLBAR", middle, SBP_LOWERTRACKVERT, SCRBS_DISABLED, {}),
+              0);
+}
+
+// A track bar's channel and thumb are the style's; the thumb points at one-sided tick marks, is
+// hot under the pointer until it leaves, pressed while dragged, focused with the focus, and
+// disabled with the bar.
+TEST_F(VisualStyleTest, ATrackBarsChannelAndThumbAreTheStylesInTheirStates)
+{
+    const HWND horizontal = Child(TRACKBAR_CLASSA, 0, {10, 10, 210, 45});
+    const HWND vertical = Child(TRACKBAR_CLASSA, TBS_VERT | TBS_LEFT, {220, 10, 255, 210});
+    const HWND both = Child(TRACKBAR_CLASSA, TBS_BOTH, {10, 60, 210, 95});
+    const auto rectOf = [](HWND bar, UINT message) {
+        RECT rect{};
+        (void)SendMessageA(bar, message, 0, reinterpret_cast<LPARAM>(&rect));
+        return rect;
+    };
+    const RECT thumb = rectOf(horizontal, TBM_GETTHUMBRECT);
+    const auto shows = [&](HWND bar, int part, int state) {
+        return Mismatches(bar, L"TRACKBAR", rectOf(bar, TBM_GETTHUMBRECT), part, state, {});
+    };
+    EXPECT_EQ(shows(horizontal, TKP_THUMBBOTTOM, TUS_NORMAL), 0);
+    EXPECT_EQ(shows(vertical, TKP_THUMBLEFT, TUS_NORMAL), 0);
+    EXPECT_EQ(shows(both, TKP_THUMB, TUS_NORMAL), 0);
+    const RECT channel = rectOf(horizontal, TBM_GETCHANNELRECT);
+    const RECT pastThumb{thumb.right, channel.top, channel.right, channel.bottom};
+    EXPECT_EQ(Mismatches(horizontal, L"TRACKBAR", channel, TKP_TRACK, TKS_NORMAL, pastThumb), 0);
+
+    const POINT onThumb{(thumb.left + thumb.right) / 2, (thumb.top + thumb.bottom) / 2};
+    Hover(horizontal, onThumb);
+    EXPECT_EQ(shows(horizontal, TKP_THUMBBOTTOM, TUS_HOT), 0);
+    Hover(m_host, {300, 250});
+    EXPECT_EQ(shows(horizontal, TKP_THUMBBOTTOM, TUS_NORMAL), 0) << "the pointer left";
+    Press(horizontal, onThumb, true);
+    Pump();
+    EXPECT_EQ(shows(horizontal, TKP_THUMBBOTTOM, TUS_PRESSED), 0);
+    Press(horizontal, onThumb, false);
+    Hover(m_host, {300, 250});
+    EXPECT_EQ(shows(horizontal, TKP_THUMBBOTTOM, TUS_FOCUSED), 0) << "the press gave it the focus";
+    (void)EnableWindow(horizontal, FALSE);
+    Pump();
+    EXPECT_EQ(shows(horizontal, TKP_THUMBBOTTOM, TUS_DISABLED), 0);
 }
 
 // Switched on and off live, every control repaints in the new look; off again, it is exactly

@@ -11,7 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <numeric>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -63,6 +65,23 @@ protected:
     void TearDown() override { ResetVisualStyleSetting(); }
 };
 
+// Whether the part looks different in each of the states, drawn over `rect` on white.
+bool StatesLookApart(const Theme& theme, int part, const std::vector<int>& states, const RECT& rect)
+{
+    std::vector<std::vector<COLORREF>> looks;
+    for (const int state : states) {
+        Surface surface(rect.right, rect.bottom);
+        EXPECT_EQ(DrawThemeBackground(theme.Get(), surface.Dc(), part, state, &rect, nullptr), S_OK) << state;
+        std::vector<COLORREF> look;
+        for (int y = 0; y < rect.bottom; ++y)
+            for (int x = 0; x < rect.right; ++x)
+                look.push_back(surface.At(x, y));
+        looks.push_back(std::move(look));
+    }
+    std::ranges::sort(looks);
+    return std::adjacent_find(looks.begin(), looks.end()) == looks.end();
+}
+
 TEST_F(ThemeServiceTest, WithTheClassicLookNoThemeOpensAndEveryClassOpensWithAStyleOn)
 {
     SetVisualStyleSetting({.active = false});
@@ -73,8 +92,8 @@ TEST_F(ThemeServiceTest, WithTheClassicLookNoThemeOpensAndEveryClassOpensWithASt
     SetVisualStyleSetting({.active = true});
     EXPECT_TRUE(IsThemeActive());
     EXPECT_TRUE(IsAppThemed());
-    for (const wchar_t* list :
-         {L"BUTTON", L"edit", L"ComboBox", L"PROGRESS", L"TreeView;Button", L"Header", L"spin", L"ToolBar"}) {
+    for (const wchar_t* list : {L"BUTTON", L"edit", L"ComboBox", L"PROGRESS", L"TreeView;Button", L"Header", L"spin",
+                                L"ToolBar", L"Tab", L"ScrollBar", L"TRACKBAR"}) {
         const HTHEME theme = OpenThemeData(nullptr, list);
         EXPECT_NE(theme, nullptr);
         EXPECT_EQ(CloseThemeData(theme), S_OK);
@@ -238,21 +257,87 @@ TEST_F(ThemeServiceTest, HeaderSpinAndToolBarPartsDrawEachOfTheirStatesApart)
                           Case{L"SPIN", "down", SPNP_DOWN, 4}, Case{L"TOOLBAR", "tool-bar button", TP_BUTTON, 5}}) {
         SCOPED_TRACE(c.name);
         const Theme theme(c.themeClass);
-        std::vector<std::vector<COLORREF>> looks;
-        for (int state = 1; state <= c.states; ++state) {
-            Surface surface(24, 18);
-            ASSERT_EQ(DrawThemeBackground(theme.Get(), surface.Dc(), c.part, state, &rect, nullptr), S_OK) << state;
-            std::vector<COLORREF> look;
-            for (int y = 0; y < 18; ++y)
-                for (int x = 0; x < 24; ++x)
-                    look.push_back(surface.At(x, y));
-            looks.push_back(std::move(look));
-        }
-        std::ranges::sort(looks);
-        EXPECT_EQ(std::adjacent_find(looks.begin(), looks.end()), looks.end()) << "two states look alike";
+        std::vector<int> states(static_cast<std::size_t>(c.states));
+        std::iota(states.begin(), states.end(), 1);
+        EXPECT_TRUE(StatesLookApart(theme, c.part, states, rect)) << "two states look alike";
         Surface surface(24, 18);
         EXPECT_EQ(DrawThemeBackground(theme.Get(), surface.Dc(), c.part, c.states + 1, &rect, nullptr), E_INVALIDARG);
         EXPECT_EQ(DrawThemeBackground(theme.Get(), surface.Dc(), 3, 1, &rect, nullptr), E_INVALIDARG);
+    }
+}
+
+// Every state of the tab, scroll-bar and track-bar parts a control asks for has a look of its
+// own (a selected tab's is also its focused one's; a track has no hot look); a state past the
+// last is refused.
+TEST_F(ThemeServiceTest, TabScrollBarAndTrackBarPartsDrawEachOfTheirStatesApart)
+{
+    struct Case {
+        const wchar_t* themeClass;
+        const char* name;
+        int part;
+        std::vector<int> states;
+        int lastState;
+    };
+    const RECT rect{0, 0, 21, 24};
+    for (const Case& c : {
+             Case{L"TAB", "tab", TABP_TABITEM, {TIS_NORMAL, TIS_HOT, TIS_SELECTED, TIS_DISABLED}, TIS_FOCUSED},
+             Case{L"SCROLLBAR", "arrow", SBP_ARROWBTN, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}, 16},
+             Case{L"SCROLLBAR", "thumb", SBP_THUMBBTNVERT, {1, 2, 3, 4}, SCRBS_DISABLED},
+             Case{L"SCROLLBAR",
+                  "track",
+                  SBP_LOWERTRACKHORZ,
+                  {SCRBS_NORMAL, SCRBS_PRESSED, SCRBS_DISABLED},
+                  SCRBS_DISABLED},
+             Case{L"TRACKBAR", "thumb", TKP_THUMBBOTTOM, {1, 2, 3, 4, 5}, TUS_DISABLED},
+         }) {
+        SCOPED_TRACE(c.name);
+        const Theme theme(c.themeClass);
+        EXPECT_TRUE(StatesLookApart(theme, c.part, c.states, rect)) << "two states look alike";
+        Surface surface(21, 24);
+        EXPECT_EQ(DrawThemeBackground(theme.Get(), surface.Dc(), c.part, c.lastState + 1, &rect, nullptr),
+                  E_INVALIDARG);
+    }
+}
+
+// A track bar's thumb narrows to a one-pixel tip at the end it points to and is flat at the
+// other; a scroll bar's arrows point their four ways.
+TEST_F(ThemeServiceTest, ThumbsPointAtTheirTicksAndArrowsTheirFourWays)
+{
+    const Theme trackBar(L"TRACKBAR");
+    const COLORREF white = RGB(255, 255, 255);
+    struct Thumb {
+        int part;
+        RECT rect;
+        POINT tip;       // the lone pixel of the pointed end
+        POINT besideTip; // the background beside it
+        POINT flatEnd;   // the middle of the flat end, drawn
+    };
+    for (const Thumb& t : {Thumb{TKP_THUMBBOTTOM, {0, 0, 11, 21}, {5, 20}, {4, 20}, {5, 0}},
+                           Thumb{TKP_THUMBTOP, {0, 0, 11, 21}, {5, 0}, {6, 0}, {5, 20}},
+                           Thumb{TKP_THUMBRIGHT, {0, 0, 21, 11}, {20, 5}, {20, 4}, {0, 5}},
+                           Thumb{TKP_THUMBLEFT, {0, 0, 21, 11}, {0, 5}, {0, 6}, {20, 5}}}) {
+        SCOPED_TRACE(t.part);
+        Surface surface(21, 21);
+        ASSERT_EQ(DrawThemeBackground(trackBar.Get(), surface.Dc(), t.part, TUS_NORMAL, &t.rect, nullptr), S_OK);
+        const COLORREF border = trackBar.Color(t.part, TUS_NORMAL, TMT_BORDERCOLOR);
+        EXPECT_EQ(surface.At(t.tip.x, t.tip.y), border);
+        EXPECT_EQ(surface.At(t.besideTip.x, t.besideTip.y), white);
+        EXPECT_EQ(surface.At(t.flatEnd.x, t.flatEnd.y), border);
+    }
+
+    // The tip of each arrow is the lone pixel of its middle line, one pixel past the centre.
+    const Theme scrollBar(L"SCROLLBAR");
+    const RECT rect{0, 0, 16, 16};
+    const COLORREF ink = RGB(77, 97, 133); // the blue scheme's arrow
+    for (const auto& [state, tip, beside] :
+         {std::tuple{ABS_DOWNNORMAL, POINT{8, 9}, POINT{7, 9}}, std::tuple{ABS_UPNORMAL, POINT{8, 5}, POINT{7, 5}},
+          std::tuple{ABS_RIGHTNORMAL, POINT{9, 8}, POINT{9, 7}},
+          std::tuple{ABS_LEFTNORMAL, POINT{5, 8}, POINT{5, 7}}}) {
+        SCOPED_TRACE(state);
+        Surface surface(16, 16);
+        ASSERT_EQ(DrawThemeBackground(scrollBar.Get(), surface.Dc(), SBP_ARROWBTN, state, &rect, nullptr), S_OK);
+        EXPECT_EQ(surface.At(tip.x, tip.y), ink);
+        EXPECT_NE(surface.At(beside.x, beside.y), ink);
     }
 }
 
