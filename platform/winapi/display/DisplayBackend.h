@@ -168,7 +168,8 @@ public:
     [[nodiscard]] virtual std::optional<POINT> PointerPosition() const { return std::nullopt; }
 
     // Popup menus track the mouse anywhere on the screen: while grabbed, every pointer event
-    // goes to `window` (coordinates relative to it, possibly outside it).
+    // outside the program's windows goes to `window` (coordinates relative to it, possibly outside
+    // it). A press on another program's window reaches that program too, as on Windows.
     virtual void GrabPointer(WindowId) {}
     virtual void ReleasePointer() {}
 

@@ -28,6 +28,13 @@
 #include <stdexcept>
 #include <thread>
 
+// Xlib comes last: its macros (None, Bool, Status) would clash with the window system's names, and
+// its Display type with the window system's Display().
+#define Display XDisplay
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#undef Display
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -49,6 +56,70 @@ struct DemoGeometry {
         const RECT& c = windemo::CHILD_RECT;
         return Client((c.left + c.right) / 2, (c.top + c.bottom) / 2);
     }
+};
+
+// Another program's window beside the demo: a plain X client of the test's own, which records the
+// presses it is given.
+class OtherProgramWindow {
+public:
+    OtherProgramWindow(const std::string& displayName, const RECT& rect) : m_display(XOpenDisplay(displayName.c_str()))
+    {
+        if (!m_display)
+            throw std::runtime_error("cannot open " + displayName);
+        const int screen = DefaultScreen(m_display);
+        // Left alone by a window manager, so that it stands where the test put it.
+        XSetWindowAttributes attributes{};
+        attributes.override_redirect = True;
+        attributes.background_pixel = WhitePixel(m_display, screen);
+        m_window = XCreateWindow(m_display, RootWindow(m_display, screen), rect.left, rect.top,
+                                 static_cast<unsigned>(rect.right - rect.left),
+                                 static_cast<unsigned>(rect.bottom - rect.top), 0, CopyFromParent, InputOutput, nullptr,
+                                 CWOverrideRedirect | CWBackPixel, &attributes);
+        XSelectInput(m_display, m_window, ButtonPressMask);
+        XMapWindow(m_display, m_window);
+        XFlush(m_display);
+    }
+    ~OtherProgramWindow() { XCloseDisplay(m_display); }
+    OtherProgramWindow(const OtherProgramWindow&) = delete;
+    OtherProgramWindow& operator=(const OtherProgramWindow&) = delete;
+
+    // Its middle on the screen, once the server shows it.
+    [[nodiscard]] std::optional<POINT> ShownCentre()
+    {
+        XWindowAttributes attributes{};
+        const auto viewable = [&] {
+            return XGetWindowAttributes(m_display, m_window, &attributes) && attributes.map_state == IsViewable;
+        };
+        if (!Await(viewable))
+            return std::nullopt;
+        int x = 0, y = 0;
+        Window child = 0;
+        XTranslateCoordinates(m_display, m_window, DefaultRootWindow(m_display), attributes.width / 2,
+                              attributes.height / 2, &x, &y, &child);
+        return POINT{x, y};
+    }
+
+    [[nodiscard]] bool Pressed()
+    {
+        XEvent event;
+        return Await([&] { return XCheckWindowEvent(m_display, m_window, ButtonPressMask, &event); });
+    }
+
+private:
+    // Whether `happened` came true in time.
+    static bool Await(const std::function<bool()>& happened)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + PATIENCE;
+        while (!happened()) {
+            if (std::chrono::steady_clock::now() >= deadline)
+                return false;
+            std::this_thread::sleep_for(20ms);
+        }
+        return true;
+    }
+
+    XDisplay* m_display;
+    Window m_window = 0;
 };
 
 class WinDemoTest : public ::testing::Test {
@@ -192,6 +263,33 @@ TEST_P(WinDemoOnXTest, PopupMenuClosesOnAClickOutsideTheProgram)
     const Screenshot shot = AwaitStillScreen(m_server->Name(), closed, 200ms, PATIENCE);
     ASSERT_TRUE(WritePngFile(std::filesystem::path(MODEM_TEST_PICTURES) /
                                  ("windemo-menu-outside-" + DesktopName(GetParam()) + ".png"),
+                             shot.width, shot.height, shot.pixels.data(), static_cast<std::ptrdiff_t>(shot.width) * 4));
+    EXPECT_TRUE(closed(shot));
+    EXPECT_TRUE(m_demo->Running()) << ReadWholeFile(m_dir / "stderr.txt");
+}
+
+// A click on another program's window closes the open menu and still reaches that window, as on
+// Windows: the menu watches the pointer without holding it.
+TEST_P(WinDemoOnXTest, AClickOnAnotherProgramClosesTheMenuAndReachesIt)
+{
+    const auto xdotool = Xdotool::Find(m_server->Name(), m_dir / "xdotool.txt");
+    if (!xdotool)
+        GTEST_SKIP() << "xdotool is not installed (Debian package xdotool)";
+    const RECT& window = windemo::WINDOW_RECT;
+    OtherProgramWindow other(m_server->Name(),
+                             RECT{window.right + 30, window.bottom + 20, window.right + 180, window.bottom + 120});
+    const auto centre = other.ShownCentre();
+    ASSERT_TRUE(centre);
+    const auto menuShown = [&](const Screenshot& s) { return MenuShown(s) && ClientShown(s); };
+    ASSERT_TRUE(menuShown(AwaitScreen({"--menu"}, menuShown)));
+    (void)AwaitStillScreen(m_server->Name(), menuShown, 200ms, PATIENCE);
+
+    ASSERT_TRUE(xdotool->Click(centre->x, centre->y)) << ReadWholeFile(m_dir / "xdotool.txt");
+    EXPECT_TRUE(other.Pressed());
+    const auto closed = [&](const Screenshot& s) { return !MenuShown(s) && ClientShown(s); };
+    const Screenshot shot = AwaitStillScreen(m_server->Name(), closed, 200ms, PATIENCE);
+    ASSERT_TRUE(WritePngFile(std::filesystem::path(MODEM_TEST_PICTURES) /
+                                 ("windemo-menu-other-program-" + DesktopName(GetParam()) + ".png"),
                              shot.width, shot.height, shot.pixels.data(), static_cast<std::ptrdiff_t>(shot.width) * 4));
     EXPECT_TRUE(closed(shot));
     EXPECT_TRUE(m_demo->Running()) << ReadWholeFile(m_dir / "stderr.txt");

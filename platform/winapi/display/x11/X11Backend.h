@@ -99,6 +99,11 @@ private:
     void Translate(XEvent& xevent);
     void TranslateKey(WindowId id, XKeyEvent& key);
     void TranslateButton(WindowId id, const XButtonEvent& button);
+    // While a menu is open: a press on another program's window goes on to it, one on ours stays.
+    void ReplayOrKeepPress(const XButtonEvent& press);
+    // While a menu is open, pointer events outside our windows come on the root window: the menu
+    // takes them, in its own coordinates, as it took them from an active grab.
+    [[nodiscard]] WindowId RouteToMenu(XEvent& xevent);
     void TranslateConfigure(WindowId id, const XConfigureEvent& configure);
     [[nodiscard]] RECT ConfiguredRect(const TopLevel& window, const XConfigureEvent& configure) const;
     void TranslateProperty(WindowId id, const XPropertyEvent& property);
@@ -137,6 +142,7 @@ private:
     // one).
     std::optional<std::uint32_t> m_serverClockOffset;
     std::map<WindowId, TopLevel> m_windows;
+    WindowId m_menuGrab = 0; // the open menu that sees every press (GrabPointer)
     std::map<StandardCursor, Cursor> m_cursors;
     std::deque<DisplayEvent> m_pending;
     std::set<unsigned> m_heldKeys; // keycodes down, to tell auto-repeat from a new press

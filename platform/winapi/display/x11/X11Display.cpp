@@ -494,19 +494,25 @@ std::optional<POINT> X11Backend::PointerPosition() const
     return POINT{rootX, rootY};
 }
 
+// An open menu must see a press anywhere, yet must not hold the pointer: an active grab would
+// keep the press from the program it was meant for, and stop the window manager from taking the
+// pointer for its own keys (openbox gives up Alt+Tab when it cannot). A passive grab of every
+// button on the root window is matched before any other window's, so each press reaches us
+// first, with the pointer frozen until we say where the press goes (ReplayOrKeepPress).
 void X11Backend::GrabPointer(WindowId id)
 {
-    const TopLevel* window = Find(id);
-    if (!window)
+    if (!Find(id))
         return;
-    XGrabPointer(m_display, window->xid, True,
-                 ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask | LeaveWindowMask,
-                 GrabModeAsync, GrabModeAsync, XNone, XNone, CurrentTime);
+    m_menuGrab = id;
+    XGrabButton(m_display, AnyButton, AnyModifier, m_root, True,
+                ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeSync, GrabModeAsync, XNone, XNone);
     XFlush(m_display);
 }
 
 void X11Backend::ReleasePointer()
 {
+    m_menuGrab = 0;
+    XUngrabButton(m_display, AnyButton, AnyModifier, m_root);
     XUngrabPointer(m_display, CurrentTime);
     XFlush(m_display);
 }

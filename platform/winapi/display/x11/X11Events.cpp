@@ -112,7 +112,7 @@ std::uint32_t X11Backend::KernelTime(Time serverTime)
 void X11Backend::Translate(XEvent& xevent)
 {
     using Kind = DisplayEvent::Kind;
-    const WindowId id = IdOf(xevent.xany.window);
+    const WindowId id = xevent.xany.window == m_root ? RouteToMenu(xevent) : IdOf(xevent.xany.window);
     switch (xevent.type) {
     case SelectionRequest:
         AnswerSelectionRequest(xevent.xselectionrequest);
@@ -136,6 +136,8 @@ void X11Backend::Translate(XEvent& xevent)
     case ButtonPress:
     case ButtonRelease:
         m_lastTime = xevent.xbutton.time;
+        if (xevent.type == ButtonPress)
+            ReplayOrKeepPress(xevent.xbutton);
         TranslateButton(id, xevent.xbutton);
         break;
     case MotionNotify: {
@@ -305,6 +307,41 @@ void X11Backend::TranslateButton(WindowId id, const XButtonEvent& button)
         return; // horizontal wheel: no Win32 message of the era
     }
     Push(std::move(event));
+}
+
+// The press is ours when it came on one of our windows; on the root window it was meant for
+// another program's (or the desktop), which gets it now, as if nobody had grabbed it. The menu
+// closes on it all the same: it sees the press too.
+void X11Backend::ReplayOrKeepPress(const XButtonEvent& press)
+{
+    XAllowEvents(m_display, press.window == m_root ? ReplayPointer : AsyncPointer, press.time);
+    XFlush(m_display);
+}
+
+WindowId X11Backend::RouteToMenu(XEvent& xevent)
+{
+    const TopLevel* menu = Find(m_menuGrab);
+    if (!menu)
+        return 0;
+    int* x = nullptr;
+    int* y = nullptr;
+    int rootX = 0, rootY = 0;
+    switch (xevent.type) {
+    case ButtonPress:
+    case ButtonRelease:
+        x = &xevent.xbutton.x, y = &xevent.xbutton.y;
+        rootX = xevent.xbutton.x_root, rootY = xevent.xbutton.y_root;
+        break;
+    case MotionNotify:
+        x = &xevent.xmotion.x, y = &xevent.xmotion.y;
+        rootX = xevent.xmotion.x_root, rootY = xevent.xmotion.y_root;
+        break;
+    default:
+        return 0;
+    }
+    Window child = 0;
+    XTranslateCoordinates(m_display, m_root, menu->xid, rootX, rootY, x, y, &child);
+    return m_menuGrab;
 }
 
 // Where the event says the window is, in screen coordinates. A window manager that reparents
