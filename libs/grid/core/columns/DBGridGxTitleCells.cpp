@@ -46,8 +46,7 @@ void TCustomDBGridGx::PaintTitleCell(TColumnGx& column, TRect rect)
     const TRect markerRect{rect.right - markWidth, rect.top, rect.right, rect.bottom};
     // A caption beside a marker keeps its margin from it, as from the title's left edge.
     TRect captionRect = rect;
-    captionRect.right = markWidth > 0 ? std::max(rect.left, markerRect.left - TColumnTitleGx::CaptionMargin)
-                                      : rect.right;
+    captionRect.right = std::max(rect.left, rect.right - TColumnTitleGx::CaptionCut(markWidth));
     if (m_titleImages && title->ImageIndex() >= 0)
         DrawImageClipped(m_titleImages, nullptr, *canvas, captionRect, leaf ? taCenter : title->Alignment(), 0,
                          title->ImageIndex());
