@@ -543,7 +543,10 @@ TEST_P(GridDemoOnXTest, ACutOffNameShowsWholeInATip)
     ASSERT_TRUE(xdotool->Drag(numberEdge, titleY, numberNarrow, titleY));
     const RECT textEnd{numberNarrow - 14, grid.bottom - 18, numberNarrow - 2, grid.bottom - 11};
     const std::uint32_t ink = Rgb(GetSysColor(COLOR_WINDOWTEXT));
-    shot = WaitFor([&](const Screenshot& taken) { return taken.At(numberNarrow, rowY) == line; });
+    // The rows are painted before the footer: the picture is taken once both show the new width.
+    shot = WaitFor([&](const Screenshot& taken) {
+        return taken.At(numberNarrow, rowY) == line && CountIn(taken, textEnd, ink) == 0;
+    });
     ASSERT_EQ(shot.At(numberNarrow, rowY), line) << ReadWholeFile(m_dir / "stderr.txt");
     Keep(shot, GRIDDEMO_TIP_SCREENSHOT, "footer");
     EXPECT_EQ(CountIn(shot, textEnd, ink), 0);

@@ -46,6 +46,20 @@ protected:
         (void)CloseThemeData(theme);
         return RgbOf(colour);
     }
+    // The people's first two columns sorted (the first down, the second by `second`), their
+    // titles captioned `caption` in maroon.
+    void ShowTwoSortedTitles(const std::string& caption, TSortMarkerGx second)
+    {
+        ShowPeople(3);
+        m_db->SetOptionsGx(m_db->OptionsGx() + TDBGridGxOptions{dghMultiSortMarking});
+        for (int col = 0; col < 2; ++col) {
+            TColumnTitleGx& title = *m_db->Columns().ColumnAt(col)->Title();
+            title.Font()->SetColor(clMaroon);
+            title.SetCaption(caption);
+            title.SetSortMarker(col == 0 ? smDownGx : second);
+        }
+    }
+
     // The header item's band and divider colour.
     [[nodiscard]] static std::uint32_t HeaderShade() { return Border(L"HEADER", HP_HEADERITEM, HIS_NORMAL); }
 
@@ -126,15 +140,8 @@ TEST_F(DBGridThemed, FixedCellsStandOnHeaderItemsAndNoCellKeepsA3DEdge)
 // caption's margin; classic and in the style alike.
 TEST_F(DBGridThemed, SortArrowsAndNumbersTakeTheTitlesTextColourClearOfItsEdge)
 {
-    ShowPeople(3);
-    m_db->SetOptionsGx(m_db->OptionsGx() + TDBGridGxOptions{dghMultiSortMarking});
+    ShowTwoSortedTitles("", smUpGx);
     const std::uint32_t ink = RgbOf(ColorToRGB(clMaroon));
-    for (int col = 0; col < 2; ++col) {
-        TColumnTitleGx& title = *m_db->Columns().ColumnAt(col)->Title();
-        title.Font()->SetColor(clMaroon);
-        title.SetCaption("");
-        title.SetSortMarker(col == 0 ? smDownGx : smUpGx);
-    }
     ASSERT_EQ(m_db->SortMarkedColumns().size(), 2u);
     for (const bool on : {false, true}) {
         Style(on);
@@ -156,15 +163,8 @@ TEST_F(DBGridThemed, SortArrowsAndNumbersTakeTheTitlesTextColourClearOfItsEdge)
 // clear of the caption and of the title's edge by the caption's margin; classic and in the style.
 TEST_F(DBGridThemed, TheSortNumberStandsWholeClearOfCaptionAndEdgeInAnyWidth)
 {
-    ShowPeople(3);
-    m_db->SetOptionsGx(m_db->OptionsGx() + TDBGridGxOptions{dghMultiSortMarking});
+    ShowTwoSortedTitles("NNNNNNNN", smDownGx);
     const std::uint32_t ink = RgbOf(ColorToRGB(clMaroon));
-    for (int col = 0; col < 2; ++col) {
-        TColumnTitleGx& title = *m_db->Columns().ColumnAt(col)->Title();
-        title.Font()->SetColor(clMaroon);
-        title.SetCaption("NNNNNNNN");
-        title.SetSortMarker(smDownGx);
-    }
     TColumnGx& column = *m_db->Columns().ColumnAt(0);
     // The inked columns of the title, left to right, and the first column of the number (the
     // last run of them).
