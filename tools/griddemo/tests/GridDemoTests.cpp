@@ -613,8 +613,8 @@ TEST_P(GridDemoOnXTest, MarkedCallsDraggedByTheirIndicatorMove)
     EXPECT_EQ(CountIn(shot, names(0, 4), highlight), 0);
 
     // Flicked by an indicator (the press, one jump to row 1 and the release in one burst, quicker
-    // than the program reads them), they land where the button came up: above row 1, the call
-    // there following them in row 3 and the call that followed them on in row 4.
+    // than the program reads them), they land where the button came up: above row 1, so that the
+    // call there follows them in row 3 and the call the demo started with in row 4 is back there.
     ASSERT_TRUE(xdotool->QuickDrag(indicatorX, rowY(5), indicatorX, rowY(1)));
     const auto flicked = [&](const Screenshot& taken) { return name(taken, 3) == first && name(taken, 4) == fourth; };
     shot = WaitFor(flicked);
