@@ -169,6 +169,12 @@ bool Xdotool::Hold(int fromX, int fromY, int toX, int toY) const
 
 bool Xdotool::Release() const { return Run({"mouseup", "1"}); }
 
+bool Xdotool::QuickDrag(int fromX, int fromY, int toX, int toY) const
+{
+    const auto at = [](int value) { return std::to_string(value); };
+    return Run({"mousemove", at(fromX), at(fromY), "mousedown", "1", "mousemove", at(toX), at(toY), "mouseup", "1"});
+}
+
 bool Xdotool::WindowShown(const std::string& name) const { return !ShownWindows(name).empty(); }
 
 bool Xdotool::Run(const std::vector<std::string>& args) const

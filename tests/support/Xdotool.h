@@ -50,6 +50,8 @@ public:
     // Drag without the release: the button stays down at the other point until Release.
     [[nodiscard]] bool Hold(int fromX, int fromY, int toX, int toY) const;
     [[nodiscard]] bool Release() const;
+    // A flick: press at one point, one jump to the other and the release there, in one burst.
+    [[nodiscard]] bool QuickDrag(int fromX, int fromY, int toX, int toY) const;
     // Whether a window of the screen has exactly this name.
     [[nodiscard]] bool WindowShown(const std::string& name) const;
 

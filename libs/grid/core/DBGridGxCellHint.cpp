@@ -71,7 +71,8 @@ bool TDBGridGxCellHint::TitleTip(TColumnGx& column, TPoint cursor, TCellTip& tip
             tip.Text.clear();
     }
     if (title.SortMarker() != smNoneGx)
-        tip.TakeRight(std::clamp(title.SortMarkerWidth(), 0, std::max(0, tip.Area.right - tip.Area.left)));
+        tip.TakeRight(std::clamp(TColumnTitleGx::CaptionCut(title.SortMarkerWidth()), 0,
+                                 std::max(0, tip.Area.right - tip.Area.left)));
     tip.Alignment = title.Alignment();
     tip.Vertical = title.Orientation() == tohVertical;
     tip.Wrap = !tip.Vertical && (m_grid.UseMultiTitle() || m_grid.FixedTitleHeight());

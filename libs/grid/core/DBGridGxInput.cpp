@@ -500,7 +500,7 @@ void TCustomDBGridGx::MouseUp(TMouseButton button, TShiftState shift, int x, int
     m_pressedTitle = {};
     m_tracedSizing = {};
     if (m_recordMoving->Active()) {
-        m_recordMoving->End(true);
+        m_recordMoving->Drop(y);
         TCustomGridGx::MouseUp(button, shift, x, y);
         return;
     }

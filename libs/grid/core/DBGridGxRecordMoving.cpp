@@ -57,6 +57,12 @@ void TDBGridGxRecordMoving::Tick()
     DrawLine();
 }
 
+void TDBGridGxRecordMoving::Drop(int y)
+{
+    MouseMove(y);
+    End(true);
+}
+
 void TDBGridGxRecordMoving::End(bool drop)
 {
     if (!m_active)

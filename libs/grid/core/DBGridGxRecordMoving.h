@@ -30,6 +30,9 @@ public:
     void MouseMove(int y);
     // The drag timer's look at the mouse.
     void Tick();
+    // The release at client y: the line goes to the row under it, though no move may have told the
+    // way there (a display merges a quick drag's moves), and the records go to the line.
+    void Drop(int y);
     // Ends the drag; `drop` moves the records to the line.
     void End(bool drop);
     // The grid painted its cells: the line goes over them again.

@@ -543,7 +543,10 @@ TEST_P(GridDemoOnXTest, ACutOffNameShowsWholeInATip)
     ASSERT_TRUE(xdotool->Drag(numberEdge, titleY, numberNarrow, titleY));
     const RECT textEnd{numberNarrow - 14, grid.bottom - 18, numberNarrow - 2, grid.bottom - 11};
     const std::uint32_t ink = Rgb(GetSysColor(COLOR_WINDOWTEXT));
-    shot = WaitFor([&](const Screenshot& taken) { return taken.At(numberNarrow, rowY) == line; });
+    // The rows are painted before the footer: the picture is taken once both show the new width.
+    shot = WaitFor([&](const Screenshot& taken) {
+        return taken.At(numberNarrow, rowY) == line && CountIn(taken, textEnd, ink) == 0;
+    });
     ASSERT_EQ(shot.At(numberNarrow, rowY), line) << ReadWholeFile(m_dir / "stderr.txt");
     Keep(shot, GRIDDEMO_TIP_SCREENSHOT, "footer");
     EXPECT_EQ(CountIn(shot, textEnd, ink), 0);
@@ -552,7 +555,7 @@ TEST_P(GridDemoOnXTest, ACutOffNameShowsWholeInATip)
 // Two calls marked by dragging over their indicators, then dragged by one of them four rows down,
 // take their place after the call they were dropped on; the calls between move up by two (rows
 // of one colour are compared, the letters' edges blending into it). The moved calls stay marked
-// where they landed, one of them the current call.
+// where they landed, one of them the current call. A flick moves them as well.
 TEST_P(GridDemoOnXTest, MarkedCallsDraggedByTheirIndicatorMove)
 {
     const auto xdotool = Xdotool::Find(m_server->Name(), m_dir / "xdotool.txt");
@@ -569,9 +572,11 @@ TEST_P(GridDemoOnXTest, MarkedCallsDraggedByTheirIndicatorMove)
     const auto name = [&](const Screenshot& taken, int row) {
         return NameInk(taken, edge + griddemo::NAME_LEFT, filterTop, row);
     };
+    const std::vector<bool> first = name(shot, 1);
     const std::vector<bool> fourth = name(shot, 4);
     const std::vector<bool> fifth = name(shot, 5);
     ASSERT_NE(name(shot, 2), fourth);
+    ASSERT_NE(name(shot, 5), first);
 
     // Rows 2 and 3 marked: they leave the row colours for the selection's.
     ASSERT_TRUE(xdotool->Drag(indicatorX, rowY(2), indicatorX, rowY(3)));
@@ -606,6 +611,15 @@ TEST_P(GridDemoOnXTest, MarkedCallsDraggedByTheirIndicatorMove)
     EXPECT_TRUE(current(shot, 5) || current(shot, 6)) << "a moved call is the current one";
     EXPECT_GT(rowColoured(shot, names(0, 4)), 4000);
     EXPECT_EQ(CountIn(shot, names(0, 4), highlight), 0);
+
+    // Flicked by an indicator (the press, one jump to row 1 and the release in one burst, quicker
+    // than the program reads them), they land where the button came up: above row 1, so that the
+    // call there follows them in row 3 and the call the demo started with in row 4 is back there.
+    ASSERT_TRUE(xdotool->QuickDrag(indicatorX, rowY(5), indicatorX, rowY(1)));
+    const auto flicked = [&](const Screenshot& taken) { return name(taken, 3) == first && name(taken, 4) == fourth; };
+    shot = WaitFor(flicked);
+    Keep(shot, GRIDDEMO_MOVED_SCREENSHOT, "flicked");
+    EXPECT_TRUE(flicked(shot)) << ReadWholeFile(m_dir / "stderr.txt");
 
     // The calls are numbered in their new order: Ctrl+End takes the scroll bar's thumb down to the
     // last call (the thumb is in the face colour, its track only half).

@@ -38,8 +38,6 @@ void DescribeColumnTitle(TClassBuilder& c)
 // Room for the arrow of the sort marker.
 constexpr int SortArrowWidth = 14;
 constexpr int SortMarkerRoom = 16;
-// The margin a title's caption keeps from the title's edges.
-constexpr int TitleMargin = 2;
 // Half the base of the painted arrow.
 constexpr int ArrowHalfWidth = 4;
 
@@ -390,7 +388,7 @@ int TColumnTitleGx::PaintedMarkerWidth(TSortMarkerGx marker) const
 // ascending)" and the first title click give) or up (smUpGx, descending), and, when several
 // columns are sorted, the column's place in the sort order after it; a narrow marker keeps only
 // the number. Both are in the title's text colour, so that they read on any face a look gives the
-// title, and the number keeps the caption's margin from the title's edge.
+// title. The number keeps the caption's margin from the title's right side, and from the arrow.
 void TColumnTitleGx::PaintSortMarker(TCanvas& canvas, TSortMarkerGx marker, const TRect& rect) const
 {
     int left = rect.left;
@@ -403,15 +401,17 @@ void TColumnTitleGx::PaintSortMarker(TCanvas& canvas, TSortMarkerGx marker, cons
             const int y = down ? middle - 2 + step : middle + 2 - step;
             canvas.FillRect(TRect{centre - ArrowHalfWidth + step, y, centre + ArrowHalfWidth - step + 1, y + 1});
         }
-        // The arrow leaves the end of its room free: the number takes the caption's margin there.
-        left += SortMarkerRoom - TitleMargin;
+        // The arrow leaves the end of its room free: the number may take the caption's margin there.
+        left += SortMarkerRoom - CaptionMargin;
     }
     IDataGridGx* grid = Grid();
-    if (!grid || m_sortIndex == 0 || grid->SortMarkedColumns().size() < 2 || left >= rect.right)
+    const TRect numberRect{left, rect.top, rect.right - CaptionMargin, rect.bottom};
+    if (!grid || m_sortIndex == 0 || grid->SortMarkedColumns().size() < 2 || numberRect.left >= numberRect.right)
         return;
+    const std::string number = std::to_string(m_sortIndex);
     canvas.Brush()->SetColor(Color());
-    DrawCellText(canvas, TRect{left, rect.top, rect.right, rect.bottom}, false, TitleMargin, 0,
-                 std::to_string(m_sortIndex), taRightJustify, tlCenter, false, false, 0, 0, false);
+    DrawCellText(canvas, numberRect, false, numberRect.right - numberRect.left - canvas.TextWidth(number), 0, number,
+                 taLeftJustify, tlCenter, false, false, 0, 0, false);
 }
 
 bool TColumnTitleGx::IsAlignmentStored() const

@@ -62,6 +62,10 @@ class TColumnTitleGx : public TPersistent {
     // A title click: cycles none, down, up and back (down without Multi); without Multi every
     // other column loses its marker.
     void ToggleSortMarker(bool multi);
+    // The margin a title's caption keeps from the title's edges and from its sort marker.
+    static constexpr int CaptionMargin = 2;
+    // What a marker `markWidth` wide takes from the caption's room: its own and the margin from it.
+    [[nodiscard]] static int CaptionCut(int markWidth) { return markWidth > 0 ? markWidth + CaptionMargin : 0; }
     // Room the marker and its number take at the right of the caption.
     [[nodiscard]] int SortMarkerWidth() const;
     // Room `marker` takes when painted on the title: SortMarkerWidth for a sorted title, the arrow's

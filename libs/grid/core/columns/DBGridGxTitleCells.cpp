@@ -43,15 +43,17 @@ void TCustomDBGridGx::PaintTitleCell(TColumnGx& column, TRect rect)
     if (leaf)
         rect.top = std::min(rect.bottom, m_titleTree->BandRect(*leaf, dataCol, rect).top);
     const int markWidth = std::clamp(title->PaintedMarkerWidth(marker), 0, std::max(0, rect.right - rect.left));
+    const TRect markerRect{rect.right - markWidth, rect.top, rect.right, rect.bottom};
+    // A caption beside a marker keeps its margin from it, as from the title's left edge.
     TRect captionRect = rect;
-    captionRect.right -= markWidth;
+    captionRect.right = std::max(rect.left, rect.right - TColumnTitleGx::CaptionCut(markWidth));
     if (m_titleImages && title->ImageIndex() >= 0)
         DrawImageClipped(m_titleImages, nullptr, *canvas, captionRect, leaf ? taCenter : title->Alignment(), 0,
                          title->ImageIndex());
     else
         PaintTitleCaption(*title, captionRect, leaf ? leaf->Text() : title->Caption(), leaf != nullptr);
     if (markWidth > 0)
-        title->PaintSortMarker(*canvas, marker, TRect{captionRect.right, rect.top, rect.right, rect.bottom});
+        title->PaintSortMarker(*canvas, marker, markerRect);
     DrawRaisedEdge(rect);
 }
 
@@ -62,12 +64,13 @@ void TCustomDBGridGx::PaintTitleCaption(const TColumnTitleGx& title, const TRect
 {
     TCanvas& canvas = *Canvas();
     if (title.Orientation() == tohVertical) {
-        (void)DrawCellTextVertical(canvas, rect, false, 2, 2, caption, title.Alignment(), tlCenter, false);
+        (void)DrawCellTextVertical(canvas, rect, false, TColumnTitleGx::CaptionMargin, 2, caption, title.Alignment(),
+                                   tlCenter, false);
         return;
     }
     const bool wrap = leaf || FixedTitleHeight();
-    DrawCellText(canvas, rect, false, 2, 2, caption, leaf ? taCenter : title.Alignment(), wrap ? tlTop : tlCenter, wrap,
-                 title.EndEllipsis(), 0, 0, false);
+    DrawCellText(canvas, rect, false, TColumnTitleGx::CaptionMargin, 2, caption, leaf ? taCenter : title.Alignment(),
+                 wrap ? tlTop : tlCenter, wrap, title.EndEllipsis(), 0, 0, false);
 }
 
 void TCustomDBGridGx::Paint()

@@ -644,6 +644,27 @@ TEST_F(RecordMoving, MarkedRecordsGoToTheLine)
     EXPECT_EQ(m_calls.size(), 2u) << "an unmarked record is not dragged";
 }
 
+// The records go where the button comes up, down or up, even when no move told the way there: a
+// display that merges a quick drag's moves may hand over little more than the press and the release.
+TEST_F(RecordMoving, TheReleaseDropsWhereTheButtonComesUp)
+{
+    ShowMovablePeople(10);
+    struct Case {
+        int pressed;
+        int released;
+        int toRecNo;
+    };
+    for (const Case c : {Case{1, 5, 6}, Case{6, 2, 3}}) {
+        SCOPED_TRACE(std::to_string(c.pressed) + " to " + std::to_string(c.released));
+        m_calls.clear();
+        Press(Indicator(c.pressed), true);
+        Press(Indicator(c.released), false);
+        ASSERT_EQ(m_calls.size(), 2u);
+        EXPECT_FALSE(m_calls[1].CheckOnly);
+        EXPECT_EQ(m_calls[1].ToRecNo, c.toRecNo);
+    }
+}
+
 // The drop line stands across the whole row, over every cell, wherever the drag takes it: also by
 // the current row of the focused grid, whose dotted focus frame would make a line drawn over it look
 // like the frame alone.

@@ -46,6 +46,20 @@ protected:
         (void)CloseThemeData(theme);
         return RgbOf(colour);
     }
+    // The people's first two columns sorted (the first down, the second by `second`), their
+    // titles captioned `caption` in maroon.
+    void ShowTwoSortedTitles(const std::string& caption, TSortMarkerGx second)
+    {
+        ShowPeople(3);
+        m_db->SetOptionsGx(m_db->OptionsGx() + TDBGridGxOptions{dghMultiSortMarking});
+        for (int col = 0; col < 2; ++col) {
+            TColumnTitleGx& title = *m_db->Columns().ColumnAt(col)->Title();
+            title.Font()->SetColor(clMaroon);
+            title.SetCaption(caption);
+            title.SetSortMarker(col == 0 ? smDownGx : second);
+        }
+    }
+
     // The header item's band and divider colour.
     [[nodiscard]] static std::uint32_t HeaderShade() { return Border(L"HEADER", HP_HEADERITEM, HIS_NORMAL); }
 
@@ -126,15 +140,8 @@ TEST_F(DBGridThemed, FixedCellsStandOnHeaderItemsAndNoCellKeepsA3DEdge)
 // caption's margin; classic and in the style alike.
 TEST_F(DBGridThemed, SortArrowsAndNumbersTakeTheTitlesTextColourClearOfItsEdge)
 {
-    ShowPeople(3);
-    m_db->SetOptionsGx(m_db->OptionsGx() + TDBGridGxOptions{dghMultiSortMarking});
+    ShowTwoSortedTitles("", smUpGx);
     const std::uint32_t ink = RgbOf(ColorToRGB(clMaroon));
-    for (int col = 0; col < 2; ++col) {
-        TColumnTitleGx& title = *m_db->Columns().ColumnAt(col)->Title();
-        title.Font()->SetColor(clMaroon);
-        title.SetCaption("");
-        title.SetSortMarker(col == 0 ? smDownGx : smUpGx);
-    }
     ASSERT_EQ(m_db->SortMarkedColumns().size(), 2u);
     for (const bool on : {false, true}) {
         Style(on);
@@ -148,6 +155,55 @@ TEST_F(DBGridThemed, SortArrowsAndNumbersTakeTheTitlesTextColourClearOfItsEdge)
             EXPECT_EQ(Count(arrow, ink), 25) << "a triangle nine pixels wide and five high";
             EXPECT_GT(Count(number, ink), 5);
             EXPECT_EQ(Count(margin, ink), 0);
+        }
+    }
+}
+
+// The sort number stands whole whether the arrow is beside it or a narrow title has dropped it,
+// clear of the caption and of the title's edge by the caption's margin; classic and in the style.
+TEST_F(DBGridThemed, TheSortNumberStandsWholeClearOfCaptionAndEdgeInAnyWidth)
+{
+    ShowTwoSortedTitles("NNNNNNNN", smDownGx);
+    const std::uint32_t ink = RgbOf(ColorToRGB(clMaroon));
+    TColumnGx& column = *m_db->Columns().ColumnAt(0);
+    // The inked columns of the title, left to right, and the first column of the number (the
+    // last run of them).
+    const auto inkedColumns = [&] {
+        const TRect cell = m_db->CellRect(1, 0);
+        std::vector<bool> inked;
+        for (int x = cell.left; x < cell.right; ++x)
+            inked.push_back(Count(TRect{x, cell.top, x + 1, cell.bottom}, ink) > 0);
+        return inked;
+    };
+    const auto numberStart = [](const std::vector<bool>& inked) {
+        auto last = inked.size();
+        while (last > 0 && !inked[last - 1])
+            --last;
+        auto first = last;
+        while (first > 0 && inked[first - 1])
+            --first;
+        return first;
+    };
+    for (const bool on : {false, true}) {
+        Style(on);
+        column.SetWidth(64);
+        Repaint();
+        const std::vector<bool> besideArrow = inkedColumns();
+        const auto besideArrowStart = numberStart(besideArrow);
+        // The marker's room is the width less 4: two pixels short of the arrow and the number.
+        column.SetWidth(column.Title()->SortMarkerWidth() + 2);
+        Repaint();
+        const std::vector<bool> alone = inkedColumns();
+        const auto aloneStart = numberStart(alone);
+        for (const auto& [inked, start] : {std::pair{besideArrow, besideArrowStart}, std::pair{alone, aloneStart}}) {
+            SCOPED_TRACE(std::string(on ? "in the style, " : "classic, ") + std::to_string(inked.size()) + " wide");
+            EXPECT_EQ(std::vector<bool>(inked.begin() + static_cast<std::ptrdiff_t>(start), inked.end()),
+                      std::vector<bool>(besideArrow.begin() + static_cast<std::ptrdiff_t>(besideArrowStart),
+                                        besideArrow.end()))
+                << "the number is whole";
+            ASSERT_GE(start, 2u);
+            EXPECT_FALSE(inked[start - 1] || inked[start - 2]) << "the number keeps the margin from what is before it";
+            EXPECT_FALSE(inked[inked.size() - 2] || inked[inked.size() - 3]) << "and from the title's edge line";
         }
     }
 }
