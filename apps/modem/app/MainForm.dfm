@@ -366,6 +366,7 @@ object MainForm: TMainForm
               Width = 43
             end
             item
+              EndEllipsis = True
               FieldName = 'NAME'
               ReadOnly = True
               Title.Caption = 'Name'
@@ -400,6 +401,7 @@ object MainForm: TMainForm
               Width = 30
             end
             item
+              EndEllipsis = True
               FieldName = 'NAME'
               ReadOnly = True
               Title.Caption = 'Name'
@@ -434,6 +436,7 @@ object MainForm: TMainForm
               Width = 30
             end
             item
+              EndEllipsis = True
               FieldName = 'NAME'
               ReadOnly = True
               Title.Caption = 'Name'
@@ -870,6 +873,7 @@ object MainForm: TMainForm
                 Width = 33
               end
               item
+                EndEllipsis = True
                 FieldName = 'NAME'
                 ReadOnly = True
                 Title.Caption = 'Name'
@@ -910,6 +914,7 @@ object MainForm: TMainForm
                 Width = 33
               end
               item
+                EndEllipsis = True
                 FieldName = 'NAME'
                 ReadOnly = True
                 Title.Caption = 'Name'
@@ -950,6 +955,7 @@ object MainForm: TMainForm
                 Width = 33
               end
               item
+                EndEllipsis = True
                 FieldName = 'NAME'
                 ReadOnly = True
                 Title.Caption = 'Name'
@@ -1201,6 +1207,7 @@ object MainForm: TMainForm
               Width = 25
             end
             item
+              EndEllipsis = True
               FieldName = 'NAME'
               ReadOnly = True
               Title.Caption = 'Name'
@@ -1235,6 +1242,7 @@ object MainForm: TMainForm
               Width = 25
             end
             item
+              EndEllipsis = True
               FieldName = 'NAME'
               ReadOnly = True
               Title.Caption = 'Name'
@@ -1269,6 +1277,7 @@ object MainForm: TMainForm
               Width = 25
             end
             item
+              EndEllipsis = True
               FieldName = 'NAME'
               ReadOnly = True
               Title.Caption = 'Name'
@@ -1303,6 +1312,7 @@ object MainForm: TMainForm
               Width = 25
             end
             item
+              EndEllipsis = True
               FieldName = 'NAME'
               ReadOnly = True
               Title.Caption = 'Name'

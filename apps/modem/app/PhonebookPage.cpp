@@ -15,6 +15,7 @@
 #include "platform/classlib/forms/stdctrls/StdCtrlsButtons.h"
 #include "platform/classlib/forms/stdctrls/StdCtrlsComboBox.h"
 #include "platform/classlib/forms/stdctrls/StdCtrlsEdit.h"
+#include "platform/rtl/Strings.h"
 #include "platform/winapi/user/WinUser.h"
 
 namespace {
@@ -119,6 +120,11 @@ bool TPhonebookPage::Confirm(const char* question) const
 void TPhonebookPage::BPBOpClick()
 {
     const TContact contact = PanelContact();
+    // A row without name and number would only be a blank line in every list that shows contacts.
+    if (Trim(contact.Name).empty() && Trim(contact.Number).empty()) {
+        (void)MessageBoxA(m_form.Handle(), "Please enter a name or a number.", Title, MB_OK);
+        return;
+    }
     if (!IsContactNumber(contact.Number)) {
         (void)MessageBoxA(m_form.Handle(), NumberRuleText(MaxContactNumberLength).c_str(), Title, MB_OK);
         return;

@@ -250,8 +250,8 @@ void TSmsBoxesPage::BackToCompose()
 // The sender joins the recipients; the text typed so far stays.
 void TSmsBoxesPage::BIRClick()
 {
-    if (m_reading && m_reading->Number != NoNumber)
-        (void)m_compose.CBNumAdd(m_reading->Name, m_reading->Number);
+    if (m_reading)
+        AddRecipientOf(*m_reading);
     BackToCompose();
 }
 
@@ -278,10 +278,17 @@ void TSmsBoxesPage::ReopenForSending(TSmsBox box, std::int64_t key)
     if (!message)
         return;
     m_compose.MDelAClick();
-    if (message->Number != NoNumber)
-        (void)m_compose.CBNumAdd(message->Name == UnknownName ? message->Number : message->Name, message->Number);
+    AddRecipientOf(*message);
     m_form.MM->SetText(message->Text);
     m_form.PCSMS->SetVisible(false);
+}
+
+// A party the phonebook did not know is stored by the name "Unknown": the recipient box names it
+// by its number instead, which is what the message goes to.
+void TSmsBoxesPage::AddRecipientOf(const TStoredMessage& message)
+{
+    if (message.Number != NoNumber)
+        (void)m_compose.CBNumAdd(message.Name == UnknownName ? message.Number : message.Name, message.Number);
 }
 
 // ---- The template panel -------------------------------------------------------------------------

@@ -73,6 +73,8 @@ private:
     void Open(const TChosenRow& row);
     void Read(TSmsBox box, std::int64_t key);
     void ReopenForSending(TSmsBox box, std::int64_t key);
+    // The other party of a stored message joins the recipients, shown as it will be sent to.
+    void AddRecipientOf(const TStoredMessage& message);
     void OpenTemplate(std::int64_t key);
     void BackToCompose();
     [[nodiscard]] bool Confirm(const char* question, const char* title) const;

@@ -1160,8 +1160,12 @@ using PFLASHWINFO = FLASHWINFO*;
 
 // The window's top-level window asks the user to look at it (the window manager marks it as
 // urgent) until it is activated or FLASHW_STOP withdraws the request; with FLASHW_TIMERNOFG a
-// window already in the foreground asks nothing. The count and the rate are the window
-// manager's. Returns whether the window was in the foreground.
+// window already in the foreground asks nothing. Under a window manager the count and the rate
+// are the window manager's. Without one the window flashes itself: its caption, or its strip
+// while minimised, is drawn inactive and active in turn (WM_NCACTIVATE) every dwTimeout
+// milliseconds (0: the caret's blink time), uCount times (at least once), with FLASHW_TIMER until
+// FLASHW_STOP, with FLASHW_TIMERNOFG until the window is in the foreground. Returns whether the
+// window was in the foreground.
 BOOL FlashWindowEx(PFLASHWINFO pfwi);
 
 // ==== Menus and message boxes (Menus.cpp, MenuWindow.cpp, MessageBox.cpp) ====================

@@ -14,11 +14,13 @@
 #include "platform/classlib/forms/graphics/GraphicsCanvas.h"
 #include "platform/classlib/forms/graphics/GraphicsObjects.h"
 #include "platform/rtl/DateTime.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/windows/HeadlessWindows.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -223,6 +225,44 @@ TEST_F(ManagerGridTest, EveryTimeColumnHoldsTheWidestTime)
         ASSERT_EQ(time->FieldName(), "DT");
         EXPECT_GE(time->Width(), needed) << static_cast<int>(list);
     }
+}
+
+// A name too long for its column ends in "..." rather than in half a letter: near the cell's right
+// edge only the low dots are inked, nothing as high as the letters.
+TEST_F(ManagerGridTest, EveryNameColumnEndsALongNameWithAnEllipsis)
+{
+    Show(TModemQuery::QIB, TManagerList::Inbox);
+    AddMessage(std::string(40, 'W'), false, 10);
+    const int top = m_grid->TitleOffset();
+    for (const TManagerList list :
+         {TManagerList::Outbox, TManagerList::SentBox, TManagerList::PhonebookAll, TManagerList::PhonebookGroup,
+          TManagerList::CallLog, TManagerList::MissedCalls, TManagerList::Inbox}) {
+        UseList(list);
+        Application->ProcessMessages();
+        int name = 0;
+        while (m_grid->Columns().ColumnAt(name)->FieldName() != "NAME")
+            ++name;
+        const TRect cell = m_grid->CellRect(name + 1, top);
+        const std::uint32_t background = Shown({cell.left + 1, cell.top + 1});
+        // The rows of the cell's text, inside the row's focus rectangle.
+        const auto inkedRows = [&](int left, int right) {
+            std::vector<int> rows;
+            for (int y = cell.top + 1; y < cell.bottom - 2; ++y)
+                for (int x = left; x < right; ++x)
+                    if (Shown({x, y}) != background) {
+                        rows.push_back(y);
+                        break;
+                    }
+            return rows;
+        };
+        const std::vector<int> letters = inkedRows(cell.left + 2, cell.left + 40);
+        const std::vector<int> end = inkedRows(cell.right - 2 - m_grid->Canvas()->TextWidth("..."), cell.right - 1);
+        ASSERT_FALSE(letters.empty()) << static_cast<int>(list);
+        ASSERT_FALSE(end.empty()) << static_cast<int>(list);
+        EXPECT_GT(end.front(), letters.front() + (letters.back() - letters.front()) / 2) << static_cast<int>(list);
+    }
+    const auto picture = std::filesystem::path(MODEM_TEST_PICTURES) / "modem-app-inbox-long-name.png";
+    EXPECT_TRUE(m_display->SaveWindowPng(TopLevelId(m_form->Handle()), picture));
 }
 
 TEST(PhonebookGroupFilter, EachGroupTabFiltersItsGroupAndAllShowsEveryone)

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <vector>
 
 // Xlib comes last: its macros (None, Bool, Status) would clash with the window system's names, and
 // its Display type with the window system's Display().
@@ -185,9 +186,19 @@ TEST_P(ManagerWindowOnXTest, MovedMinimisedRestoredAndClosedFromOutside)
     EXPECT_EQ(m_manager->AwaitExit(), 0) << Errors();
 }
 
+// The pixels of a minimised window's bar on a screenshot.
+std::vector<std::uint32_t> BarPixels(const Screenshot& shot, const Xdotool::Place& bar)
+{
+    std::vector<std::uint32_t> pixels;
+    for (int y = bar.top; y < bar.top + bar.height; ++y)
+        for (int x = bar.left; x < bar.left + bar.width; ++x)
+            pixels.push_back(shot.At(x, y));
+    return pixels;
+}
+
 // A call that rings while the window is minimised marks it as urgent; a window manager shows the
 // mark (and takes it away once the user brings the window back). The bare desktop has nobody to
-// show it: the minimised bar is all there is.
+// show it: there the minimised bar itself blinks, drawn active and inactive in turn.
 TEST_P(ManagerWindowOnXTest, ACallWhileMinimisedAsksForAttention)
 {
     StartManager();
@@ -220,7 +231,22 @@ TEST_P(ManagerWindowOnXTest, ACallWhileMinimisedAsksForAttention)
                 return attention && !attention->urgent && !attention->demanding;
             },
             "the mark taken away by the window brought back"));
+        return;
     }
+    ASSERT_TRUE(window = MainWindow());
+    // The bar's looks in the order seen: one, the other, the first again.
+    std::vector<Screenshot> looks;
+    ASSERT_TRUE(AwaitAnswering(
+        [&] {
+            const std::optional<Screenshot> shot = TakeXScreenshot(m_server->Name());
+            if (shot && (looks.empty() || BarPixels(looks.back(), *window) != BarPixels(*shot, *window)))
+                looks.push_back(*shot);
+            return looks.size() >= 3;
+        },
+        "the minimised bar blinking"));
+    EXPECT_EQ(BarPixels(looks[0], *window), BarPixels(looks[2], *window)) << "two looks in turn";
+    Save(looks[0], "ringing-minimised-bar-one");
+    Save(looks[1], "ringing-minimised-bar-other");
 }
 
 INSTANTIATE_ON_EVERY_DESKTOP(ManagerWindowOnXTest);

@@ -248,6 +248,51 @@ TEST_F(PhonebookAndCallHistoryTest, ContactsAreAddedUnderEveryTabAndDeletedOnlyW
     EXPECT_TRUE(m_errors.empty()) << m_errors;
 }
 
+// A contact needs a name or a number: one with neither (blanks count as nothing) is refused, new
+// or changed, before the question is asked, and the panel keeps everything typed into it.
+TEST_F(PhonebookAndCallHistoryTest, AContactWithNeitherNameNorNumberIsRefusedAndThePanelKeepsTheInput)
+{
+    StartProgram();
+    ShowPhonebookTab(AllTab);
+    AddContact("Ann", "5550001", 1);
+    struct Case {
+        const char* item;
+        std::string name, number;
+        bool refused;
+    };
+    // clang-format off
+    const std::vector<Case> cases = {
+        {"PMAdd", "",   "",        true},
+        {"PPME",  "  ", "",        true},
+        {"PMAdd", "Cy", "",        false},
+        {"PMAdd", "",   "5550003", false},
+    };
+    // clang-format on
+    for (const Case& each : cases) {
+        SCOPED_TRACE(std::string(each.item) + " '" + each.name + "' '" + each.number + "'");
+        ChooseRow(*m_form->QAll, "Ann");
+        Popup("PMPB");
+        Click(each.item);
+        FillPanel(each.name, each.number, 2);
+        Control<TMemo>("PBA").SetText("1 High Street");
+        m_asked.clear();
+        Control<TButton>("BPBOp").Click();
+        if (!each.refused) {
+            EXPECT_FALSE(m_form->POp->Visible());
+            continue;
+        }
+        EXPECT_EQ(m_asked, std::vector<std::string>{"PhoneBook: Please enter a name or a number."});
+        EXPECT_TRUE(m_form->POp->Visible());
+        EXPECT_FALSE(m_form->PCPB->Enabled());
+        EXPECT_EQ(Control<TEdit>("PBNam").Text(), each.name);
+        EXPECT_EQ(Control<TMemo>("PBA").Text(), "1 High Street");
+        EXPECT_EQ(Control<TComboBox>("PBG").ItemIndex(), 2);
+        Control<TButton>("BPBC").Click();
+    }
+    EXPECT_EQ(Contacts(), (std::vector<std::string>{"5550003|2", "Ann|5550001|1", "Cy||2"}));
+    EXPECT_TRUE(m_errors.empty()) << m_errors;
+}
+
 TEST_F(PhonebookAndCallHistoryTest, EditAfterACancelChangesTheContactThePanelShows)
 {
     StartProgram();

@@ -177,12 +177,14 @@ TEST_F(SmsBoxesTest, ReplyAndForwardActOnTheMessageReadAndReadingTakesTheUnreadM
     Click("BIR");
     SaveScreenshot("window-sms-replied");
     EXPECT_TRUE(ComposeShown());
-    EXPECT_EQ(Recipients(), std::vector<std::string>{"Unknown"});
+    EXPECT_EQ(Recipients(), std::vector<std::string>{"5551111"}) << "the number the reply goes to";
     EXPECT_EQ(m_form->MM->Text(), "Yes, ") << "a reply keeps the text typed";
     m_form->BMSend->Click();
     ASSERT_TRUE(PumpUntil([&] { return Transcript().find("AT$QCMGS=") != std::string::npos; })) << Transcript();
     EXPECT_NE(Transcript().find("AT$QCMGS=\"5551111\""), std::string::npos) << "to the sender of the message read\n"
                                                                             << Transcript();
+    ASSERT_TRUE(PumpUntil([&] { return !Rows("SELECT * FROM SB", {"NUM"}).empty(); })) << Transcript();
+    EXPECT_EQ(Rows("SELECT * FROM SB", {"NAME", "NUM"}), std::vector<std::string>{"Unknown|5551111"});
 
     ShowBox(m_form->TSIB);
     Choose(*m_form->QIB, "NUM", "5552222");
@@ -207,6 +209,29 @@ TEST_F(SmsBoxesTest, ReplyAndForwardActOnTheMessageReadAndReadingTakesTheUnreadM
     EXPECT_FALSE(m_form->PSMS->Visible());
     EXPECT_TRUE(m_form->PCSMS->Visible() && m_form->PCSMS->Enabled());
     EXPECT_TRUE(Rows("SELECT * FROM IB WHERE R <> 0", {"NUM"}).empty());
+    EXPECT_TRUE(m_errors.empty()) << m_errors;
+}
+
+// A reply's recipient reads as the message will be addressed: the sender's name when the phonebook
+// knew it, its number otherwise, never the "Unknown" the inbox shows for a stranger.
+TEST_F(SmsBoxesTest, AReplyShowsItsRecipientAsItWillBeSentTo)
+{
+    StartProgram();
+    Store("IB", "Unknown", "5551111", "From a stranger");
+    Store("IB", "Eve", "5552222", "From a contact");
+    struct Case {
+        std::string text;
+        std::vector<std::string> recipients;
+    };
+    const std::vector<Case> cases = {{"From a stranger", {"5551111"}}, {"From a contact", {"5551111", "Eve"}}};
+    for (const Case& each : cases) {
+        ShowBox(m_form->TSIB);
+        Choose(*m_form->QIB, "TEXT", each.text);
+        DoubleClick(*m_form->DBGIB);
+        Click("BIR");
+        EXPECT_TRUE(ComposeShown()) << each.text;
+        EXPECT_EQ(Recipients(), each.recipients) << each.text;
+    }
     EXPECT_TRUE(m_errors.empty()) << m_errors;
 }
 
