@@ -104,7 +104,7 @@ public:
             return 0;
         case WM_MOUSEMOVE:
             if (m_state.tracking && GetCapture() == Window())
-                (void)SendMessageA(Window(), BM_SETSTATE, Inside(lParam) ? TRUE : FALSE, 0);
+                FollowHeldPointer(Inside(lParam));
             else if (m_state.hot.Enter(Window()))
                 RedrawHot();
             return 0;
@@ -212,6 +212,17 @@ private:
         Redraw();
         if (Style() & BS_NOTIFY)
             (void)CommandParent(focused ? BN_SETFOCUS : BN_KILLFOCUS);
+    }
+
+    // While the button is held, it is pressed and hot only with the pointer over it: dragged off,
+    // it shows its plain look, not the hot one.
+    void FollowHeldPointer(bool inside)
+    {
+        const bool hotChanged = inside ? m_state.hot.Enter(Window()) : m_state.hot.Leave();
+        if (m_state.pushed != inside)
+            (void)SendMessageA(Window(), BM_SETSTATE, inside ? TRUE : FALSE, 0);
+        else if (hotChanged)
+            RedrawHot();
     }
 
     // The mouse takes the focus; the space bar already has it.

@@ -259,6 +259,12 @@ LRESULT DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
         return IsWindowEnabled(hWnd) ? detail::NonClientButtonDown(hWnd, wParam, lParam) : 0;
     case WM_NCLBUTTONDBLCLK:
         return IsWindowEnabled(hWnd) ? detail::NonClientDoubleClick(hWnd, wParam, lParam) : 0;
+    case WM_NCMOUSEMOVE:
+        detail::NonClientMouseMove(hWnd, wParam, lParam);
+        return 0;
+    case WM_NCMOUSELEAVE:
+        detail::NonClientMouseLeave(hWnd);
+        return 0;
     case WM_GETICON:
         return GetIcon(*window, wParam);
     case WM_SETICON:

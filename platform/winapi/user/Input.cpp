@@ -16,7 +16,7 @@ namespace detail = winapi_user::detail;
 // capture or the pointer; where it lands is settled when it comes to the head of that queue
 // (ResolveMouseInput): the target window (capture, else the window under the pointer),
 // WM_MOUSEACTIVATE and activation for a click, WM_NCHITTEST and WM_SETCURSOR before a mouse
-// message, double clicks for classes with CS_DBLCLKS, and WM_MOUSELEAVE for TrackMouseEvent. Keys
+// message, double clicks for classes with CS_DBLCLKS, and WM_(NC)MOUSELEAVE for TrackMouseEvent. Keys
 // take the focus the thread has when it takes them out of its queue (KeyboardRouter). The wheel
 // goes to the focus.
 
@@ -30,7 +30,8 @@ struct LastClick {
 };
 
 struct MouseState {
-    HWND tracked = nullptr; // TrackMouseEvent(TME_LEAVE)
+    HWND tracked = nullptr;          // TrackMouseEvent(TME_LEAVE)
+    HWND trackedNonClient = nullptr; // TrackMouseEvent(TME_LEAVE | TME_NONCLIENT)
     LastClick lastClick;
 };
 
@@ -134,13 +135,23 @@ bool IsDoubleClick(HWND hwnd, UINT message, DWORD time, POINT screen)
     return isDouble;
 }
 
-// The window whose TrackMouseEvent ends because the pointer is now over `target`, if any.
-HWND EndMouseTrackingUnless(HWND target)
+using TrackedArea = HWND MouseState::*;
+
+// The window whose TrackMouseEvent of `area` ends because the pointer is now over `target` (in
+// that area), if any.
+HWND EndMouseTrackingUnless(HWND target, TrackedArea area = &MouseState::tracked)
 {
     std::lock_guard lock(g_mutex);
-    if (!g_mouse.tracked || g_mouse.tracked == target)
+    HWND& tracked = g_mouse.*area;
+    if (!tracked || tracked == target)
         return nullptr;
-    return std::exchange(g_mouse.tracked, nullptr);
+    return std::exchange(tracked, nullptr);
+}
+
+// The pointer is over the window's frame, caption, menu bar or scroll bars.
+bool OverNonClient(LRESULT hit)
+{
+    return hit != HTCLIENT && hit != HTNOWHERE && hit != HTERROR && hit != HTTRANSPARENT;
 }
 
 // A click on an inactive window asks it (WM_MOUSEACTIVATE) whether to activate; MA_NOACTIVATE
@@ -219,6 +230,10 @@ std::vector<detail::InputMessage> ResolveMouse(const MSG& raw)
         if (const HWND left = EndMouseTrackingUnless(target))
             messages.push_back(MouseMessage(left, WM_MOUSELEAVE, 0, 0, raw));
     const LRESULT hit = HitTest(target, capture, screen);
+    if (raw.message == WM_MOUSEMOVE)
+        if (const HWND left =
+                EndMouseTrackingUnless(OverNonClient(hit) ? target : nullptr, &MouseState::trackedNonClient))
+            messages.push_back(MouseMessage(left, WM_NCMOUSELEAVE, 0, 0, raw));
     const bool buttonDown = IsButtonDown(raw.message);
     if (hit == HTERROR && buttonDown)
         ActivateEnabledPopup(target);
@@ -405,6 +420,8 @@ void TranslateDisplayEvent(const DisplayEvent& event)
     case DisplayEvent::Kind::MouseLeave:
         if (const HWND left = EndMouseTrackingUnless(nullptr))
             PostInput(left, WM_MOUSELEAVE, 0, 0, event);
+        if (const HWND left = EndMouseTrackingUnless(nullptr, &MouseState::trackedNonClient))
+            PostInput(left, WM_NCMOUSELEAVE, 0, 0, event);
         break;
     case DisplayEvent::Kind::FocusGained:
         // A disabled window (the owner of a modal box) passes the activation on to its enabled
@@ -459,6 +476,8 @@ void ForgetMouseTracking(HWND hwnd)
     std::lock_guard lock(g_mutex);
     if (g_mouse.tracked == hwnd)
         g_mouse.tracked = nullptr;
+    if (g_mouse.trackedNonClient == hwnd)
+        g_mouse.trackedNonClient = nullptr;
     if (g_mouse.lastClick.hwnd == hwnd)
         g_mouse.lastClick = LastClick{};
 }
@@ -486,14 +505,15 @@ BOOL TrackMouseEvent(LPTRACKMOUSEEVENT lpEventTrack)
         detail::ForgetMouseTracking(track.hwndTrack);
         return TRUE;
     }
+    const bool nonClient = (track.dwFlags & TME_NONCLIENT) != 0;
     POINT cursor{};
     (void)GetCursorPos(&cursor);
     if (WindowFromPoint(cursor) != track.hwndTrack) {
         // Win32 reports the leave at once when the pointer is not over the window.
-        (void)PostMessageA(track.hwndTrack, WM_MOUSELEAVE, 0, 0);
+        (void)PostMessageA(track.hwndTrack, nonClient ? WM_NCMOUSELEAVE : WM_MOUSELEAVE, 0, 0);
         return TRUE;
     }
     std::lock_guard lock(g_mutex);
-    g_mouse.tracked = track.hwndTrack;
+    g_mouse.*(nonClient ? &MouseState::trackedNonClient : &MouseState::tracked) = track.hwndTrack;
     return TRUE;
 }

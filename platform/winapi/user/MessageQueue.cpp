@@ -30,7 +30,7 @@ bool MessageFilter::AdmitsMouse(UINT clientMessage) const
 {
     constexpr UINT clientToNonClient = WM_LBUTTONDOWN - WM_NCLBUTTONDOWN;
     return Admits(clientMessage) || Admits(clientMessage - clientToNonClient) ||
-           (clientMessage == WM_MOUSEMOVE && Admits(WM_MOUSELEAVE));
+           (clientMessage == WM_MOUSEMOVE && (Admits(WM_MOUSELEAVE) || Admits(WM_NCMOUSELEAVE)));
 }
 
 UINT QueueStatusBitOf(UINT message)

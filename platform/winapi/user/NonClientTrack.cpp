@@ -189,6 +189,42 @@ void TrackButton(HWND hwnd, LRESULT hit)
         (void)SendMessageA(hwnd, WM_SYSCOMMAND, ButtonCommand(*window, hit), 0);
 }
 
+// The piece of the window's scroll bar `bar` under a screen point.
+detail::ScrollPart ScrollPartAt(HWND hwnd, int bar, POINT screen)
+{
+    const auto window = detail::FindWindowObject(hwnd);
+    const auto rect = window ? detail::ScrollBarRect(*window, bar) : std::nullopt;
+    RECT frame{};
+    if (!rect || !GetWindowRect(hwnd, &frame))
+        return detail::ScrollPart::None;
+    return detail::PartAt(detail::GeometryOf(*window, bar, *rect), POINT{screen.x - frame.left, screen.y - frame.top});
+}
+
+// Repaints the window's scroll bars alone, not its client area.
+void RedrawScrollBars(HWND hwnd)
+{
+    const auto window = detail::FindWindowObject(hwnd);
+    if (!window)
+        return;
+    const int dx = window->windowRect.left - window->clientRect.left;
+    const int dy = window->windowRect.top - window->clientRect.top;
+    for (const int bar : {SB_VERT, SB_HORZ})
+        if (auto rect = detail::ScrollBarRect(*window, bar)) {
+            (void)OffsetRect(&*rect, dx, dy);
+            (void)RedrawWindow(hwnd, &*rect, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_NOCHILDREN);
+        }
+}
+
+// The window's bars show `part` of `bar` hot (none: neither bar); a piece another window's bar
+// has hot is left to that window.
+void ShowHotScrollPart(HWND hwnd, int bar, detail::ScrollPart part)
+{
+    const bool hotHere = detail::HotPart(hwnd, SB_VERT) != detail::ScrollPart::None ||
+                         detail::HotPart(hwnd, SB_HORZ) != detail::ScrollPart::None;
+    if ((hotHere || part != detail::ScrollPart::None) && detail::SetHotPart(hwnd, bar, part))
+        RedrawScrollBars(hwnd);
+}
+
 } // namespace
 
 namespace winapi_user::detail {
@@ -269,5 +305,20 @@ void MoveOrSize(HWND hwnd, WPARAM command, LPARAM lParam)
         return;
     MoveSizeLoop(hwnd, edge, start);
 }
+
+void NonClientMouseMove(HWND hwnd, WPARAM hit, LPARAM lParam)
+{
+    if (!ScrollBarStyled())
+        return;
+    TRACKMOUSEEVENT leave{sizeof(TRACKMOUSEEVENT), TME_LEAVE | TME_NONCLIENT, hwnd, HOVER_DEFAULT};
+    (void)TrackMouseEvent(&leave);
+    const int bar = hit == HTHSCROLL ? SB_HORZ : SB_VERT;
+    const bool overBar = hit == HTHSCROLL || hit == HTVSCROLL;
+    ShowHotScrollPart(hwnd, bar,
+                      overBar ? ScrollPartAt(hwnd, bar, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)})
+                              : ScrollPart::None);
+}
+
+void NonClientMouseLeave(HWND hwnd) { ShowHotScrollPart(hwnd, SB_VERT, ScrollPart::None); }
 
 } // namespace winapi_user::detail

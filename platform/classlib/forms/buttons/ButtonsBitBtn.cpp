@@ -152,8 +152,10 @@ void TBitBtn::DrawItem(const DRAWITEMSTRUCT& item)
     const bool focused = (item.itemState & ODS_FOCUS) != 0;
     const TButtonState state = !Enabled() ? bsDisabled : down ? bsDown : bsUp;
     RECT face = item.rcItem;
+    // Held by the mouse (it has the capture), it shows pressed over the button and plain off it.
+    const bool held = GetCapture() == Handle();
     const TThemedFaceLook look{
-        .state = state, .hot = m_mouseInControl, .defaulted = focused || Active(), .flat = false};
+        .state = state, .hot = m_mouseInControl && !held, .defaulted = focused || Active(), .flat = false};
     // The style's rounded corners show the parent.
     const bool themed = IsThemeActive() && DrawThemeParentBackground(Handle(), dc, nullptr) == S_OK &&
                         DrawThemedButtonFace(dc, face, look);

@@ -191,7 +191,9 @@ void TSpeedButton::Paint()
     const TButtonState state = !Enabled() ? bsDisabled : m_state;
     RECT face = ClientRect();
     // The style's face has rounded corners that show the parent painted below.
-    const TThemedFaceLook look{.state = state, .hot = m_mouseInControl, .defaulted = false, .flat = m_flat};
+    // Held by the mouse, it shows pressed over the button and plain off it.
+    const TThemedFaceLook look{
+        .state = state, .hot = m_mouseInControl && !m_dragging, .defaulted = false, .flat = m_flat};
     if (!DrawThemedButtonFace(dc, face, look))
         PaintClassicFace(dc, face, state);
     RECT content = face;

@@ -70,6 +70,14 @@ TEST_F(ButtonsThemedFaceTest, GlyphButtonsWearTheStylesFaceForTheirState)
     const auto nothing = [](TControl&) {};
     const auto hover = [this](TControl& control) { Hover(control); };
     const auto latch = [](TControl& control) { static_cast<TSpeedButton&>(control).SetDown(true); };
+    // Pressed under the pointer and dragged off, still held: the plain face, not the hot one.
+    const auto dragOff = [this](TControl& control) {
+        Hover(control);
+        PumpMessages();
+        m_display->InjectMouseButton(Id(*m_form), InTopLevel(control, POINT{3, 3}), MouseButton::Left, true);
+        PumpMessages();
+        m_display->InjectMouseMove(Id(*m_form), InTopLevel(control, POINT{-6, -6}), ModLeftButton);
+    };
     const std::vector<Case> cases{
         {"bit button at rest", bitBtn, nothing, L"BUTTON", BP_PUSHBUTTON, PBS_NORMAL},
         {"bit button under the pointer", bitBtn, hover, L"BUTTON", BP_PUSHBUTTON, PBS_HOT},
@@ -78,10 +86,13 @@ TEST_F(ButtonsThemedFaceTest, GlyphButtonsWearTheStylesFaceForTheirState)
              m_display->InjectMouseButton(Id(*m_form), InTopLevel(control, POINT{3, 3}), MouseButton::Left, true);
          },
          L"BUTTON", BP_PUSHBUTTON, PBS_PRESSED},
+        // The press gave it the focus: it is the button Enter clicks.
+        {"bit button dragged off while held", bitBtn, dragOff, L"BUTTON", BP_PUSHBUTTON, PBS_DEFAULTED},
         {"bit button disabled", bitBtn, [](TControl& control) { control.SetEnabled(false); }, L"BUTTON", BP_PUSHBUTTON,
          PBS_DISABLED},
         {"speed button at rest", speed, nothing, L"BUTTON", BP_PUSHBUTTON, PBS_NORMAL},
         {"speed button under the pointer", speed, hover, L"BUTTON", BP_PUSHBUTTON, PBS_HOT},
+        {"speed button dragged off while held", speed, dragOff, L"BUTTON", BP_PUSHBUTTON, PBS_NORMAL},
         {"speed button latched down", speed, latch, L"BUTTON", BP_PUSHBUTTON, PBS_PRESSED},
         {"flat speed button at rest", flat, nothing, nullptr, 0, 0},
         {"flat speed button under the pointer", flat, hover, L"TOOLBAR", TP_BUTTON, TS_HOT},

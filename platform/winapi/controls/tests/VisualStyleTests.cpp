@@ -276,6 +276,54 @@ TEST_F(VisualStyleTest, ButtonsShowTheStylesStateForHotPressedDefaultedAndDisabl
     EXPECT_EQ(white, 0);
 }
 
+// A button held down and dragged off shows its plain look, not the hot one, until the pointer
+// comes back over it and it shows pressed again.
+TEST_F(VisualStyleTest, AButtonDraggedOffWhileHeldIsNotHot)
+{
+    struct Case {
+        const char* name;
+        DWORD style;
+        RECT bounds;
+        RECT area;  // where the part lies
+        RECT shown; // the piece of it clear of the caption
+        int part;
+        int normal;
+        int pressed;
+    };
+    const Case cases[] = {
+        {"push button",
+         BS_PUSHBUTTON,
+         {10, 10, 90, 35},
+         {0, 0, 80, 25},
+         {0, 0, 3, 25},
+         BP_PUSHBUTTON,
+         PBS_NORMAL,
+         PBS_PRESSED},
+        {"check box",
+         BS_AUTOCHECKBOX,
+         {10, 10, 100, 27},
+         {0, 2, 13, 15},
+         {},
+         BP_CHECKBOX,
+         CBS_UNCHECKEDNORMAL,
+         CBS_UNCHECKEDPRESSED},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const HWND button = Child(WC_BUTTONA, c.style, c.bounds, "Held");
+        Hover(button, {40, 12});
+        Press(button, {40, 12}, true);
+        Move(button, {250, 150});
+        EXPECT_EQ(Mismatches(button, c.area, c.part, c.normal, c.shown), 0) << "dragged off";
+        Move(button, {40, 12});
+        EXPECT_EQ(Mismatches(button, c.area, c.part, c.pressed, c.shown), 0) << "back over it";
+        Move(button, {250, 150});
+        Press(button, {250, 150}, false);
+        EXPECT_EQ(Mismatches(button, c.area, c.part, c.normal, c.shown), 0) << "let go off it";
+        (void)DestroyWindow(button);
+    }
+}
+
 // The combo box's drop-down button is hot while the pointer is over the combo.
 TEST_F(VisualStyleTest, AComboBoxsDropDownButtonIsHotWhileThePointerIsOverIt)
 {
@@ -413,6 +461,37 @@ TEST_F(VisualStyleTest, AScrollBarsPartsAreTheStylesInTheirStates)
     EXPECT_EQ(Mismatches(bar, L"SCROLLBAR", up, SBP_ARROWBTN, ABS_UPDISABLED, {}) +
                   Mismatches(bar, L"SCROLLBAR", middle, SBP_LOWERTRACKVERT, SCRBS_DISABLED, {}),
               0);
+}
+
+// A window's own scroll bar follows the pointer over its frame: the arrow under the pointer is hot
+// until the pointer moves to another piece, into the client area or off the window.
+TEST_F(VisualStyleTest, AWindowsScrollBarShowsThePieceUnderThePointerHot)
+{
+    std::string lines;
+    for (int line = 0; line < 30; ++line)
+        lines += "line\r\n";
+    const HWND memo = Child(WC_EDITA, ES_MULTILINE | WS_VSCROLL, {10, 10, 130, 210}, lines.c_str());
+    RECT client{};
+    (void)GetClientRect(memo, &client);
+    const int width = GetSystemMetrics(SM_CXVSCROLL);
+    const int arrow = GetSystemMetrics(SM_CYVSCROLL);
+    const RECT up{client.right, 0, client.right + width, arrow};
+    const RECT down{client.right, client.bottom - arrow, client.right + width, client.bottom};
+    const auto shows = [&](int upState, int downState) {
+        return Mismatches(memo, L"SCROLLBAR", up, SBP_ARROWBTN, upState, {}) +
+               Mismatches(memo, L"SCROLLBAR", down, SBP_ARROWBTN, downState, {});
+    };
+    const POINT onDown{client.right + width / 2, client.bottom - arrow / 2};
+    EXPECT_EQ(shows(ABS_UPNORMAL, ABS_DOWNNORMAL), 0);
+    Hover(memo, onDown);
+    EXPECT_EQ(shows(ABS_UPNORMAL, ABS_DOWNHOT), 0);
+    Hover(memo, {client.right + width / 2, arrow / 2});
+    EXPECT_EQ(shows(ABS_UPHOT, ABS_DOWNNORMAL), 0) << "moved to the other arrow";
+    Hover(memo, {20, 20});
+    EXPECT_EQ(shows(ABS_UPNORMAL, ABS_DOWNNORMAL), 0) << "moved into the client area";
+    Hover(memo, onDown);
+    Hover(m_host, {300, 250});
+    EXPECT_EQ(shows(ABS_UPNORMAL, ABS_DOWNNORMAL), 0) << "moved off the window";
 }
 
 // A track bar's channel and thumb are the style's; the thumb points at one-sided tick marks, is
