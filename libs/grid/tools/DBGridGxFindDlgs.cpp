@@ -123,7 +123,8 @@ void TDBGridGxFindDlg::BuildControls()
 
 void TDBGridGxFindDlg::ShowFor(TCustomDBGridGx& grid, const std::string& text, bool modal)
 {
-    cbText->SetText(text);
+    // The opening text is the box's value, not the user's typing: Escape closes at once.
+    cbText->SetEditorText(text);
     BindGrid(&grid);
     FillColumns();
     m_firstTry = true;

@@ -50,17 +50,25 @@ Region ChildShapes(const detail::Window& window)
     return shapes;
 }
 
-// The shapes of the visible siblings above the window.
+// The shapes of the visible siblings above the window that reach into it. A sibling's shape lies
+// within its window rectangle: one that misses the window's own takes nothing from it, and is not
+// merged (a caret's blink asks for this twice per blink, beside every control of a dialog).
 Region HigherSiblingShapes(const detail::Window& window)
 {
     Region shapes;
     const auto parent = detail::FindWindowObject(window.parent);
     if (!parent)
         return shapes;
+    const RECT bounds = detail::ScreenWindowRect(window);
     for (HWND sibling : parent->children) {
         if (sibling == window.handle)
             break;
-        if (const auto other = detail::FindWindowObject(sibling); other && (other->style & WS_VISIBLE))
+        const auto other = detail::FindWindowObject(sibling);
+        if (!other || !(other->style & WS_VISIBLE))
+            continue;
+        RECT overlap{};
+        const RECT rect = detail::ScreenWindowRect(*other);
+        if (IntersectRect(&overlap, &rect, &bounds))
             shapes = detail::Unite(shapes, detail::ScreenShape(*other));
     }
     return shapes;

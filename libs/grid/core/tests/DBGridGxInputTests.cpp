@@ -490,6 +490,23 @@ TEST_F(DBGridInput, BestWidthMeasuresTitleImagesButtonsAndImageCells)
     sel->SetImageList(nullptr);
 }
 
+// Fitting a column reads every record and comes back to the current one: the rows on screen stay
+// where they were.
+TEST_F(DBGridInput, BestWidthKeepsTheRowsOnScreen)
+{
+    ShowEditablePeople(60);
+    m_db->SetOptionsGx(m_db->OptionsGx() + TDBGridGxOptions{dghDblClickOptimizeColWidth});
+    (void)m_query->MoveBy(30);
+    (void)m_query->MoveBy(-3);
+    Pump();
+    const int top = RecNo() - m_db->DataLink().ActiveRecord();
+    const int current = RecNo();
+    ASSERT_GT(m_db->DataLink().ActiveRecord(), 0);
+    DoubleClickTitleEdge(1);
+    EXPECT_EQ(RecNo(), current);
+    EXPECT_EQ(RecNo() - m_db->DataLink().ActiveRecord(), top) << "the first record on screen";
+}
+
 // The texts measured are those the cells and footers show: after the grid's and the column's cell
 // events and OnGetFooterParams, in the fonts they leave. The whole columns selected, or all of
 // them, are fitted with the clicked one; the column's maximum width still holds.

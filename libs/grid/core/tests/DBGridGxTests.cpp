@@ -554,6 +554,25 @@ TEST_F(DBGridFixture, ACutCellsTipShowsInTheCellsFontOverItsText)
     (void)GetWindowRect(tip->Handle(), &window);
     EXPECT_EQ(window.left, corner.x);
     EXPECT_EQ(window.top, corner.y);
+
+    // The tip laid over the text comes between the pointer and the grid: the display tells of
+    // the pointer leaving the grid's window, and a resting hand moves it a pixel over the tip.
+    // The tip stays until its time is up.
+    const HWND gridWindow = m_db->Handle();
+    POINT resting = m_db->ClientToScreen(TPoint{cell.left + 11, (cell.top + cell.bottom) / 2});
+    (void)ScreenToClient(tip->Handle(), &resting);
+    DisplayEvent leave;
+    leave.kind = DisplayEvent::Kind::MouseLeave;
+    leave.window = TopLevelId(gridWindow);
+    m_display->InjectEvent(leave);
+    m_display->InjectMouseMove(TopLevelId(tip->Handle()), InTopLevel(tip->Handle(), resting));
+    Pump();
+    clock.Advance(static_cast<std::uint64_t>(Application->HintHidePause() - 100));
+    Pump();
+    EXPECT_TRUE(tipShown()) << "the tip stays while the pointer rests on its cell";
+    clock.Advance(200);
+    Pump();
+    EXPECT_FALSE(tipShown()) << "the usual time is up";
     Application->CancelHint();
 }
 

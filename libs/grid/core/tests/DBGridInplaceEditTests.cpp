@@ -118,6 +118,32 @@ TEST_F(CellEditorFixture, F2AndTypingOpenTheEditorEscRevertsAndEnterWrites)
     EXPECT_EQ(RecNo(), 2);
 }
 
+// A character the field refuses (a letter in a number) rings the bell and leaves the text, whether
+// it opens the editor (on the cell's text) or arrives in the open one.
+TEST_F(CellEditorFixture, ARefusedCharacterRingsTheBell)
+{
+    GoTo(QtyCol);
+    const struct {
+        const char* Case;
+        bool EditorOpen;
+        const char* Typed;
+        int Beeps;
+        const char* Shown;
+    } cases[] = {
+        {"a digit opens the editor", false, "9", 0, "9"},
+        {"a letter into the open editor", true, "x", 1, "9"},
+        {"a letter on the closed cell", false, "x", 1, "5"},
+    };
+    for (const auto& c : cases) {
+        if (!c.EditorOpen && m_db->EditorShowing())
+            Key(VK_ESCAPE);
+        const int beeps = m_display->BeepCount();
+        Type(c.Typed);
+        EXPECT_EQ(m_display->BeepCount() - beeps, c.Beeps) << c.Case;
+        EXPECT_EQ(Shown(), c.Shown) << c.Case;
+    }
+}
+
 TEST_F(CellEditorFixture, LeavingACellForAnotherColumnWritesItsOwnField)
 {
     GoTo(NameCol);

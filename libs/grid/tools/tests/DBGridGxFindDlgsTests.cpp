@@ -286,6 +286,26 @@ TEST_F(FindDialogTest, FindButtonSearchesAndEscapeClosesTheNonModalDialog)
     EXPECT_FALSE(dialog.Visible());
 }
 
+// The text the dialog opens with is no typing of the user's: the first Escape closes it, whatever
+// the box held before.
+TEST_F(FindDialogTest, EscapeClosesTheReopenedDialogAtOnce)
+{
+    GoTo(1, "CITY");
+    TDBGridGxFindDlg& dialog = ShowDialog();
+    Type(dialog.Handle(), "Annapolis");
+    Key(dialog.Handle(), VK_RETURN);
+    Key(dialog.Handle(), VK_ESCAPE);
+    ASSERT_FALSE(dialog.Visible());
+    for (const char* opening : {"", "Annapolis", "Paris"}) {
+        ShowGridFindDialog(*m_grid, opening, false);
+        Pump();
+        ASSERT_TRUE(dialog.Visible()) << opening;
+        Key(dialog.Handle(), VK_ESCAPE);
+        EXPECT_FALSE(dialog.Visible()) << "opened with \"" << opening << "\"";
+        dialog.Close();
+    }
+}
+
 TEST_F(FindDialogTest, ShowsTheChoicesAsSet)
 {
     TDBGridGxFindDlg& dialog = ShowDialog();

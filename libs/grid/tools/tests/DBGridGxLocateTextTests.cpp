@@ -59,6 +59,25 @@ TEST_P(GridLocateTextTest, FindsOrStaysPut)
 INSTANTIATE_TEST_SUITE_P(Cases, GridLocateTextTest, ::testing::ValuesIn(LocateCases),
                          [](const auto& info) { return std::string(info.param.Name); });
 
+// A record found among the rows on screen moves the current row there: the rows stay, also when
+// the search began from the first record.
+TEST_F(GridToolsFixture, AFindOnScreenKeepsTheRows)
+{
+    const TRect third = m_grid->CellRect(1, 3);
+    m_grid->SetHeight(third.bottom + 2 + m_grid->Height() - m_grid->ClientHeight());
+    Pump();
+    ASSERT_EQ(m_grid->DataLink().RecordCount(), 3) << "the records on screen";
+    for (const TLocateTextDirectionGx direction : {ltdUpGx, ltdAllGx}) {
+        GoTo(1, "NAME");
+        GoTo(4, "NAME");
+        ASSERT_EQ(m_grid->DataLink().ActiveRecord(), 2) << "records 2 to 4 on screen";
+        ASSERT_TRUE(GridLocateText(m_grid, "", "anna-maria", 0, direction, ltmWholeFieldGx));
+        Pump();
+        EXPECT_EQ(RecNo(), 3);
+        EXPECT_EQ(m_grid->DataLink().ActiveRecord(), 1) << "record 2 is still the first row";
+    }
+}
+
 TEST_F(GridToolsFixture, LocateTextComparesDisplayTextOnlyWhenAsked)
 {
     TColumnGx* city = m_grid->ColumnByFieldName("CITY");

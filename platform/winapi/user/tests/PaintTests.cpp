@@ -62,6 +62,47 @@ TEST_F(PaintTest, SiblingsWithClipSiblingsKeepOffTheHigherOne)
     EXPECT_EQ(Shown(parent, 60, 60), Rgb(GREEN));
 }
 
+// Drawing through a window's own DC keeps off the siblings above it that overlap it (or its
+// parent), wherever they lie: beside it, across an edge, with a region, hidden.
+TEST_F(PaintTest, ADrawingKeepsOffTheOverlappingHigherSiblingsOnly)
+{
+    constexpr COLORREF YELLOW = RGB(200, 200, 0);
+    constexpr COLORREF WHITE = RGB(255, 255, 255);
+    const HWND parent = Top(WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, {0, 0, 200, 120}, RED);
+    const HWND panel = Child(parent, WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, {10, 10, 110, 110}, RED);
+    const HWND lower = Child(panel, WS_VISIBLE | WS_CLIPSIBLINGS, {10, 10, 90, 90}, GREEN);
+    const HWND across = Child(panel, WS_VISIBLE | WS_CLIPSIBLINGS, {70, 70, 100, 100}, BLUE);
+    (void)Child(panel, WS_VISIBLE | WS_CLIPSIBLINGS, {0, 92, 100, 100}, BLUE); // beside it
+    const HWND hidden = Child(panel, WS_CLIPSIBLINGS, {10, 10, 30, 30}, BLUE);
+    const HWND shaped = Child(panel, WS_VISIBLE | WS_CLIPSIBLINGS, {40, 0, 60, 60}, YELLOW);
+    ASSERT_NE(SetWindowRgn(shaped, CreateRectRgn(0, 0, 20, 20), TRUE), 0); // down to y = 20 of the panel
+    const HWND overPanel = Child(parent, WS_VISIBLE | WS_CLIPSIBLINGS, {0, 80, 30, 120}, YELLOW);
+    const HWND farAway = Child(parent, WS_VISIBLE | WS_CLIPSIBLINGS, {150, 10, 190, 50}, YELLOW);
+    for (const HWND upper : {across, hidden, shaped})
+        (void)SetWindowPos(upper, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    for (const HWND upper : {overPanel, farAway})
+        (void)SetWindowPos(upper, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    Pump();
+    const HDC dc = GetDCEx(lower, nullptr, DCX_CACHE | DCX_CLIPSIBLINGS);
+    const HBRUSH white = CreateSolidBrush(WHITE);
+    const RECT all{-50, -50, 300, 300};
+    (void)FillRect(dc, &all, white);
+    (void)DeleteObject(white);
+    (void)ReleaseDC(lower, dc);
+    Pump();
+    struct Point {
+        const char* what;
+        int x, y; // in the top-level window
+        COLORREF shown;
+    };
+    for (const Point& p :
+         {Point{"open", 30, 50, WHITE}, Point{"under the one across its corner", 85, 85, BLUE},
+          Point{"under the hidden one", 25, 25, WHITE}, Point{"under the shaped one", 55, 25, YELLOW},
+          Point{"below its region", 55, 40, WHITE}, Point{"under the parent's sibling", 25, 95, YELLOW},
+          Point{"beyond it, in the one beside", 50, 105, BLUE}, Point{"far away", 170, 30, YELLOW}})
+        EXPECT_EQ(Shown(parent, p.x, p.y), Rgb(p.shown)) << p.what;
+}
+
 TEST_F(PaintTest, AWindowRegionClipsPaintingHitTestingAndTheShape)
 {
     const HWND parent = Top(WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, {100, 100, 200, 180}, RED);
