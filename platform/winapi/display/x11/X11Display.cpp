@@ -4,6 +4,7 @@
 #include "platform/winapi/gdi/Surface.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <string>
@@ -21,6 +22,16 @@ int IgnoreXError(XDisplay* display, XErrorEvent* error)
         TraceLine(TraceChannel::Display,
                   std::string("X error ") + text + " (request " + std::to_string(error->request_code) + ")");
     }
+    return 0;
+}
+
+// The connection broke: the server ended (the session closed) or was killed. Xlib's own handler
+// would end the program on the spot, from inside whatever call met the break, with the program's
+// objects in mid-use; ours only says so. The display's exit handler (below) then lets the call
+// return, and the window system ends the program in order.
+int ReportLostConnection(XDisplay* display)
+{
+    std::fprintf(stderr, "The connection to the X display \"%s\" was lost\n", DisplayString(display));
     return 0;
 }
 
@@ -61,11 +72,14 @@ X11Backend::X11Backend(const std::string& displayName)
     std::call_once(handlerInstalled, [] {
         XInitThreads(); // the GUI thread and a test's helper threads may each hold a connection
         XSetErrorHandler(IgnoreXError);
+        XSetIOErrorHandler(ReportLostConnection);
     });
 
     m_display = XOpenDisplay(displayName.empty() ? nullptr : displayName.c_str());
     if (!m_display)
         throw EDisplayError(NoDisplayMessage(displayName));
+    XSetIOErrorExitHandler(
+        m_display, [](XDisplay*, void* backend) { static_cast<X11Backend*>(backend)->m_lost = true; }, this);
     m_screen = DefaultScreen(m_display);
     m_root = RootWindow(m_display, m_screen);
 
@@ -105,6 +119,8 @@ X11Backend::X11Backend(const std::string& displayName)
     // The clipboard belongs to the program, not to any one window, so it has a window of its own.
     m_clipboardWindow = XCreateSimpleWindow(m_display, m_root, -10, -10, 1, 1, 0, 0, 0);
     XSelectInput(m_display, m_clipboardWindow, PropertyChangeMask);
+    // The focus falling back to the root (OrphanedFocus).
+    XSelectInput(m_display, m_root, FocusChangeMask);
     XFlush(m_display);
 }
 
@@ -345,6 +361,49 @@ void X11Backend::FocusNow(TopLevel& window)
     m_lastFocusRequest = NextRequest(m_display);
     XSetInputFocus(m_display, window.xid, RevertToParent, CurrentTime);
     XFlush(m_display);
+}
+
+// Without a window manager nobody passes the focus on when the window that had it goes (its
+// program ended): the focus falls back to the root, or to nothing, and the keyboard reaches no
+// window until a click. Win32 activates the next top-level window instead. Here the program whose
+// window is the highest on the screen takes it back, and only that one: every program sees the
+// fall, and two of them must not fight over the focus.
+void X11Backend::OrphanedFocus(const XFocusChangeEvent& focus)
+{
+    if (focus.mode == NotifyGrab || focus.mode == NotifyUngrab || !FocusOnRoot() || HasWindowManager())
+        return;
+    TopLevel* highest = Find(IdOf(HighestNormalWindow()));
+    if (highest && highest->kind == TopLevelKind::Normal)
+        FocusNow(*highest);
+}
+
+bool X11Backend::FocusOnRoot() const
+{
+    Window focus = 0;
+    int revertTo = 0;
+    XGetInputFocus(m_display, &focus, &revertTo);
+    return focus == XNone || focus == PointerRoot || focus == m_root;
+}
+
+// The highest shown window on the screen that takes the focus (menus and hints do not), whoever
+// shows it; 0 when there is none.
+Window X11Backend::HighestNormalWindow() const
+{
+    Window rootReturn = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(m_display, m_root, &rootReturn, &parent, &children, &count))
+        return 0;
+    Window highest = 0;
+    for (unsigned i = count; i-- > 0 && !highest;) { // listed from the bottom up
+        XWindowAttributes attributes{};
+        if (XGetWindowAttributes(m_display, children[i], &attributes) && attributes.map_state == IsViewable &&
+            !attributes.override_redirect)
+            highest = children[i];
+    }
+    if (children)
+        XFree(children);
+    return highest;
 }
 
 void X11Backend::Raise(WindowId id)

@@ -123,6 +123,12 @@ void X11Backend::Translate(XEvent& xevent)
     case MappingNotify:
         XRefreshKeyboardMapping(&xevent.xmapping);
         return;
+    case FocusIn:
+        if (xevent.xfocus.window == m_root) {
+            OrphanedFocus(xevent.xfocus);
+            return;
+        }
+        break;
     }
     if (!id)
         return;
