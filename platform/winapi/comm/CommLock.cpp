@@ -12,15 +12,25 @@
 namespace winapi_comm::detail {
 namespace {
 
-std::mutex g_mutex;
-std::set<unsigned long> g_claimed;
-std::string g_folder;
+// The devices this process holds. Never destroyed: a port may close from a static object's
+// destructor (the class library's Application and its forms), after any other exit handler.
+struct Registry {
+    std::mutex mutex;
+    std::set<unsigned long> claimed;
+    std::string folder;
+};
+
+Registry& Claims()
+{
+    static Registry& registry = *new Registry;
+    return registry;
+}
 
 // The folder set by the program, else MODEM_LOCK_DIR, else the system's.
 std::string LockFolder()
 {
-    if (!g_folder.empty())
-        return g_folder;
+    if (!Claims().folder.empty())
+        return Claims().folder;
     if (const char* configured = std::getenv("MODEM_LOCK_DIR"); configured && *configured)
         return configured;
     struct stat info {};
@@ -41,8 +51,9 @@ std::string LockFilePath(const std::string& devicePath)
 
 std::unique_ptr<CommLock> CommLock::Acquire(const std::string& devicePath, unsigned long deviceNumber)
 {
-    std::lock_guard lock(g_mutex);
-    if (g_claimed.count(deviceNumber)) {
+    Registry& registry = Claims();
+    std::lock_guard lock(registry.mutex);
+    if (registry.claimed.count(deviceNumber)) {
         SetLastError(ERROR_ACCESS_DENIED);
         return nullptr;
     }
@@ -57,13 +68,13 @@ std::unique_ptr<CommLock> CommLock::Acquire(const std::string& devicePath, unsig
     case UucpLockFile::Outcome::Taken:
         break;
     }
-    g_claimed.insert(deviceNumber);
+    registry.claimed.insert(deviceNumber);
     return std::unique_ptr<CommLock>(new CommLock(deviceNumber, std::move(lockFile)));
 }
 
 pid_t CommLock::Holder(const std::string& devicePath)
 {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(Claims().mutex);
     return UucpLockFile(LockFilePath(devicePath), getpid()).Holder();
 }
 
@@ -74,16 +85,18 @@ CommLock::CommLock(unsigned long deviceNumber, std::string lockFile)
 
 CommLock::~CommLock()
 {
-    std::lock_guard lock(g_mutex);
+    Registry& registry = Claims();
+    std::lock_guard lock(registry.mutex);
     if (!m_lockFile.empty())
         UucpLockFile(m_lockFile, getpid()).Release();
-    g_claimed.erase(m_deviceNumber);
+    registry.claimed.erase(m_deviceNumber);
 }
 
 void CommLock::SetFolder(const std::string& folder)
 {
-    std::lock_guard lock(g_mutex);
-    g_folder = folder;
+    Registry& registry = Claims();
+    std::lock_guard lock(registry.mutex);
+    registry.folder = folder;
 }
 
 } // namespace winapi_comm::detail

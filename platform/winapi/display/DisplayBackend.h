@@ -158,6 +158,9 @@ public:
     [[nodiscard]] virtual bool EventsAlreadyRead() { return false; }
     // Non-blocking: the next event, or false when there is none now.
     [[nodiscard]] virtual bool NextEvent(DisplayEvent&) { return false; }
+    // True once the screen has gone (the X server ended with the session, or was killed): nothing
+    // shows any more and no event comes. The calls still return, doing nothing.
+    [[nodiscard]] virtual bool ConnectionLost() const { return false; }
 
     // Whether a window manager runs: it keeps the icons of minimised windows (Iconify). Without
     // one, the window system shows a minimised window itself.

@@ -91,6 +91,15 @@ private:
 
 bool OnDisplayThread() { return g_displayThread != 0 && g_displayThread == GetCurrentThreadId(); }
 
+// A screen that went away ends the program's message loop, as the end of a session would: the
+// program closes its ports and files as it does on any end. Its windows, destroyed meanwhile,
+// meet a display without a screen, which forgets them without a word to the broken connection.
+void EndAfterLostDisplay()
+{
+    (void)SelectDisplay("headless");
+    PostQuitMessage(0);
+}
+
 } // namespace
 
 namespace winapi_user::detail {
@@ -104,12 +113,19 @@ void PumpDisplayEvents()
     DisplayEvent event;
     while (Display().NextEvent(event))
         TranslateDisplayEvent(event);
+    if (Display().ConnectionLost())
+        EndAfterLostDisplay();
 }
 
 void PrepareDisplayWait()
 {
     if (!OnDisplayThread())
         return;
+    // A screen lost outside the drain (while presenting, say): the next drain ends the program.
+    if (Display().ConnectionLost()) {
+        CurrentQueue()->Signal();
+        return;
+    }
     const int descriptor = Display().EventDescriptor();
     if (descriptor < 0)
         return;

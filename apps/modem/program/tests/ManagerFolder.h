@@ -2,7 +2,9 @@
 
 #include "tools/fakemodem/lib/FakeModem.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 // The manager as a test runs it: from a folder of the test's own, where it keeps its database and
@@ -26,4 +28,13 @@ inline FakeModemOptions PlacedManagersModem(const std::filesystem::path& dir)
     options.overlayPath = (dir / "overlay.ini").string();
     options.comName = "COM7";
     return options;
+}
+
+// The lock file the placed manager keeps for the simulated modem's port while it holds it, when
+// its lock folder (MODEM_LOCK_DIR) is `lockFolder`: "/dev/pts/3" -> "LCK..pts_3".
+inline std::filesystem::path PlacedManagersLockFile(const std::filesystem::path& lockFolder, const FakeModem& modem)
+{
+    std::string name = modem.DevicePath().substr(5);
+    std::replace(name.begin(), name.end(), '/', '_');
+    return lockFolder / ("LCK.." + name);
 }

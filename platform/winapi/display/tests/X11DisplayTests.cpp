@@ -28,6 +28,31 @@ constexpr auto PATIENCE = std::chrono::seconds(20);
 
 constexpr std::uint32_t RED = 0xFF0000, GREEN = 0x00FF00, BLUE = 0x0000FF, WHITE = 0xFFFFFF, BLACK = 0x000000;
 
+// Reads a backend's events until one satisfies `wanted`; every event read is kept in `seen`.
+bool ReadUntil(DisplayBackend& backend, const std::function<bool(const DisplayEvent&)>& wanted,
+               std::vector<DisplayEvent>& seen)
+{
+    const auto deadline = Clock::now() + PATIENCE;
+    while (Clock::now() < deadline) {
+        DisplayEvent event;
+        while (backend.NextEvent(event)) {
+            seen.push_back(event);
+            if (wanted(event))
+                return true;
+        }
+        pollfd entry{backend.EventDescriptor(), POLLIN, 0};
+        poll(&entry, 1, 200);
+    }
+    return false;
+}
+
+bool ReadUntilEvent(DisplayBackend& backend, Kind kind, WindowId id)
+{
+    std::vector<DisplayEvent> seen;
+    return ReadUntil(
+        backend, [&](const DisplayEvent& e) { return e.kind == kind && e.window == id; }, seen);
+}
+
 class X11DisplayTest : public testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -56,18 +81,7 @@ protected:
     // Reads the backend's events until one satisfies `wanted`; every event read is kept.
     bool PumpUntil(const std::function<bool(const DisplayEvent&)>& wanted)
     {
-        const auto deadline = Clock::now() + PATIENCE;
-        while (Clock::now() < deadline) {
-            DisplayEvent event;
-            while (m_backend->NextEvent(event)) {
-                m_seen.push_back(event);
-                if (wanted(event))
-                    return true;
-            }
-            pollfd entry{m_backend->EventDescriptor(), POLLIN, 0};
-            poll(&entry, 1, 200);
-        }
-        return false;
+        return ReadUntil(*m_backend, wanted, m_seen);
     }
 
     bool PumpUntilEvent(Kind kind, WindowId id)
@@ -163,6 +177,18 @@ TEST_F(X11DisplayTest, PresentedPixelsAppearWhereTheWindowIsAndOnlyTheDirtyAreaI
 
 // Another program's window closes over ours while we ask the server something: the exposure
 // arrives with the reply, so only the backend can tell that it waits.
+// What a hidden window was given shows the moment the server maps it, before the program hears of
+// the exposure (it may be busy a while): never what lay beneath the window.
+TEST_F(X11DisplayTest, PixelsPresentedBeforeAWindowShowsAreOnTheScreenAsItMaps)
+{
+    m_backend->CreateTopLevel(1, TopLevelDesc{RECT{20, 20, 120, 100}, TopLevelKind::Normal, "Hidden", 0});
+    Surface surface(100, 80);
+    FillRect(surface, RECT{0, 0, 100, 80}, GREEN);
+    m_backend->Present(1, surface, {RECT{0, 0, 100, 80}});
+    m_backend->ShowTopLevel(1, true);
+    EXPECT_TRUE(ScreenShows({{21, 21, GREEN}, {119, 99, GREEN}}));
+}
+
 TEST_F(X11DisplayTest, AnExposureReadWithAReplyIsReportedThoughTheDescriptorStaysQuiet)
 {
     CreateShown(1, RECT{40, 30, 160, 110});
@@ -221,6 +247,39 @@ TEST_F(X11DisplayTest, APopupMapsWithoutTakingTheFocus)
     EXPECT_EQ(focus, Native(1));
     for (const DisplayEvent& e : m_seen)
         EXPECT_FALSE(e.kind == Kind::FocusLost || (e.kind == Kind::FocusGained && e.window == 2));
+}
+
+// Without a window manager nobody passes on the focus that a program's window had when the program
+// ended: the program whose window is now the highest takes it, and only that one (the program
+// below must not take it back).
+TEST_F(X11DisplayTest, WithoutAWindowManagerTheHighestWindowTakesTheFocusAnEndedProgramLeft)
+{
+    auto below = OpenX11Display(s_server->Name());
+    below->CreateTopLevel(1, TopLevelDesc{RECT{10, 10, 200, 200}, TopLevelKind::Normal, "Below", 0});
+    below->ShowTopLevel(1, true);
+    ASSERT_TRUE(ReadUntilEvent(*below, Kind::Exposed, 1));
+    CreateShown(3, RECT{50, 50, 250, 250});
+    auto ending = OpenX11Display(s_server->Name());
+    ending->CreateTopLevel(2, TopLevelDesc{RECT{100, 100, 300, 300}, TopLevelKind::Normal, "Ending", 0});
+    ending->ShowTopLevel(2, true);
+    ending->Activate(2);
+    ASSERT_TRUE(ReadUntilEvent(*ending, Kind::FocusGained, 2));
+
+    ending->DestroyTopLevel(2);
+    (void)ending->PointerPosition(); // a round trip: the server has let the focus fall to the root
+    ending.reset();
+    ASSERT_TRUE(PumpUntilEvent(Kind::FocusGained, 3));
+
+    // The program below has read the fall, and anything it asked for since has been done.
+    (void)below->PointerPosition();
+    DisplayEvent ignored;
+    while (below->NextEvent(ignored)) {
+    }
+    (void)below->PointerPosition();
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(m_observer, &focus, &revert);
+    EXPECT_EQ(focus, Native(3));
 }
 
 // The focus moves the program asks for come back as events after it has moved on: a window it
@@ -568,6 +627,38 @@ TEST_F(X11DisplayTest, TheClipboardTravelsBetweenTwoConnectionsByFormatName)
     m_backend->OfferClipboard({{CLIPBOARD_TEXT_FORMAT, "mine"}});
     EXPECT_TRUE(pump.AwaitEvent(Kind::ClipboardLost));
     EXPECT_EQ(m_backend->ClipboardData(CLIPBOARD_TEXT_FORMAT), "mine");
+}
+
+// The server going away (the session ends, the server is killed) leaves the program running: the
+// backend says the screen is lost, and its calls, its end included, do nothing from then on.
+TEST(X11DisplayLossTest, AServerThatEndsLeavesTheProgramRunningWithTheLossReported)
+{
+    if (!XvfbServer::Installed())
+        GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb): the X11 backend is not tested";
+    auto server = std::make_unique<XvfbServer>();
+    auto backend = OpenX11Display(server->Name());
+    backend->CreateTopLevel(1, TopLevelDesc{RECT{10, 10, 110, 60}, TopLevelKind::Normal, "Lost", 0});
+    backend->ShowTopLevel(1, true);
+    EXPECT_FALSE(backend->ConnectionLost());
+
+    server.reset();
+    const auto deadline = Clock::now() + PATIENCE;
+    DisplayEvent event;
+    while (!backend->ConnectionLost() && Clock::now() < deadline) {
+        while (backend->NextEvent(event)) {
+        }
+        pollfd entry{backend->EventDescriptor(), POLLIN, 0};
+        poll(&entry, 1, 200);
+    }
+    ASSERT_TRUE(backend->ConnectionLost());
+
+    EXPECT_FALSE(backend->NextEvent(event));
+    Surface surface(100, 50);
+    backend->Present(1, surface, {RECT{0, 0, 100, 50}});
+    EXPECT_EQ(backend->PointerPosition(), std::nullopt);
+    backend->CreateTopLevel(2, TopLevelDesc{RECT{0, 0, 50, 50}, TopLevelKind::Normal, "After", 0});
+    backend->DestroyTopLevel(1);
+    backend.reset();
 }
 
 } // namespace

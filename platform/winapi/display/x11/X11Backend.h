@@ -46,6 +46,7 @@ public:
     [[nodiscard]] int EventDescriptor() const override;
     [[nodiscard]] bool NextEvent(DisplayEvent& event) override;
     [[nodiscard]] bool EventsAlreadyRead() override;
+    [[nodiscard]] bool ConnectionLost() const override { return m_lost; }
 
     [[nodiscard]] bool HasWindowManager() const override;
     [[nodiscard]] RECT ScreenRect() const override;
@@ -91,9 +92,15 @@ private:
     void SetNormalHints(const TopLevel& window);
     void CreateInputContext(TopLevel& window);
     void FocusNow(TopLevel& window);
+    void OrphanedFocus(const XFocusChangeEvent& focus);
+    [[nodiscard]] bool FocusOnRoot() const;
+    [[nodiscard]] Window HighestNormalWindow() const;
     // The urgency hint and the window manager's demands-attention state, set or cleared.
     void MarkUrgent(TopLevel& window, bool urgent);
     [[nodiscard]] Cursor StandardXCursor(StandardCursor cursor);
+
+    void PresentAsBackground(const TopLevel& window, const Surface& surface);
+    void PutPixels(Drawable target, const Surface& surface, const std::vector<RECT>& dirty);
 
     // Input (X11Events.cpp)
     void Translate(XEvent& xevent);
@@ -131,6 +138,7 @@ private:
     GC m_gc = nullptr;
     XIM m_inputMethod = nullptr;
     bool m_hasShape = false;
+    bool m_lost = false; // the server went away: Xlib's calls do nothing from then on
     Window m_clipboardWindow = 0;
     Atoms m_atoms{};
     Time m_lastTime = CurrentTime;

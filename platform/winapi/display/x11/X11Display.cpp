@@ -4,6 +4,7 @@
 #include "platform/winapi/gdi/Surface.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <string>
@@ -21,6 +22,16 @@ int IgnoreXError(XDisplay* display, XErrorEvent* error)
         TraceLine(TraceChannel::Display,
                   std::string("X error ") + text + " (request " + std::to_string(error->request_code) + ")");
     }
+    return 0;
+}
+
+// The connection broke: the server ended (the session closed) or was killed. Xlib's own handler
+// would end the program on the spot, from inside whatever call met the break, with the program's
+// objects in mid-use; ours only says so. The display's exit handler (below) then lets the call
+// return, and the window system ends the program in order.
+int ReportLostConnection(XDisplay* display)
+{
+    std::fprintf(stderr, "The connection to the X display \"%s\" was lost\n", DisplayString(display));
     return 0;
 }
 
@@ -61,11 +72,14 @@ X11Backend::X11Backend(const std::string& displayName)
     std::call_once(handlerInstalled, [] {
         XInitThreads(); // the GUI thread and a test's helper threads may each hold a connection
         XSetErrorHandler(IgnoreXError);
+        XSetIOErrorHandler(ReportLostConnection);
     });
 
     m_display = XOpenDisplay(displayName.empty() ? nullptr : displayName.c_str());
     if (!m_display)
         throw EDisplayError(NoDisplayMessage(displayName));
+    XSetIOErrorExitHandler(
+        m_display, [](XDisplay*, void* backend) { static_cast<X11Backend*>(backend)->m_lost = true; }, this);
     m_screen = DefaultScreen(m_display);
     m_root = RootWindow(m_display, m_screen);
 
@@ -105,6 +119,8 @@ X11Backend::X11Backend(const std::string& displayName)
     // The clipboard belongs to the program, not to any one window, so it has a window of its own.
     m_clipboardWindow = XCreateSimpleWindow(m_display, m_root, -10, -10, 1, 1, 0, 0, 0);
     XSelectInput(m_display, m_clipboardWindow, PropertyChangeMask);
+    // The focus falling back to the root (OrphanedFocus).
+    XSelectInput(m_display, m_root, FocusChangeMask);
     XFlush(m_display);
 }
 
@@ -347,6 +363,49 @@ void X11Backend::FocusNow(TopLevel& window)
     XFlush(m_display);
 }
 
+// Without a window manager nobody passes the focus on when the window that had it goes (its
+// program ended): the focus falls back to the root, or to nothing, and the keyboard reaches no
+// window until a click. Win32 activates the next top-level window instead. Here the program whose
+// window is the highest on the screen takes it back, and only that one: every program sees the
+// fall, and two of them must not fight over the focus.
+void X11Backend::OrphanedFocus(const XFocusChangeEvent& focus)
+{
+    if (focus.mode == NotifyGrab || focus.mode == NotifyUngrab || !FocusOnRoot() || HasWindowManager())
+        return;
+    TopLevel* highest = Find(IdOf(HighestNormalWindow()));
+    if (highest && highest->kind == TopLevelKind::Normal)
+        FocusNow(*highest);
+}
+
+bool X11Backend::FocusOnRoot() const
+{
+    Window focus = 0;
+    int revertTo = 0;
+    XGetInputFocus(m_display, &focus, &revertTo);
+    return focus == XNone || focus == PointerRoot || focus == m_root;
+}
+
+// The highest shown window on the screen that takes the focus (menus and hints do not), whoever
+// shows it; 0 when there is none.
+Window X11Backend::HighestNormalWindow() const
+{
+    Window rootReturn = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(m_display, m_root, &rootReturn, &parent, &children, &count))
+        return 0;
+    Window highest = 0;
+    for (unsigned i = count; i-- > 0 && !highest;) { // listed from the bottom up
+        XWindowAttributes attributes{};
+        if (XGetWindowAttributes(m_display, children[i], &attributes) && attributes.map_state == IsViewable &&
+            !attributes.override_redirect)
+            highest = children[i];
+    }
+    if (children)
+        XFree(children);
+    return highest;
+}
+
 void X11Backend::Raise(WindowId id)
 {
     if (TopLevel* window = Find(id)) {
@@ -410,6 +469,26 @@ void X11Backend::Present(WindowId id, const Surface& surface, const std::vector<
     TopLevel* window = Find(id);
     if (!window || !m_gc)
         return;
+    if (window->mapped)
+        PutPixels(window->xid, surface, dirty);
+    else
+        PresentAsBackground(*window, surface);
+    XFlush(m_display);
+}
+
+// A window not shown yet takes its pixels as its background: the server fills the window with them
+// as it maps it, however late the program answers the exposure (MapNotify lets them go).
+void X11Backend::PresentAsBackground(const TopLevel& window, const Surface& surface)
+{
+    const Pixmap background = XCreatePixmap(m_display, window.xid, static_cast<unsigned>(surface.Width()),
+                                            static_cast<unsigned>(surface.Height()), 24);
+    PutPixels(background, surface, {RECT{0, 0, surface.Width(), surface.Height()}});
+    XSetWindowBackgroundPixmap(m_display, window.xid, background);
+    XFreePixmap(m_display, background); // the window holds it
+}
+
+void X11Backend::PutPixels(Drawable target, const Surface& surface, const std::vector<RECT>& dirty)
+{
     std::vector<std::uint32_t> packed;
     for (RECT r : dirty) {
         r.left = std::max<LONG>(r.left, 0);
@@ -427,11 +506,10 @@ void X11Backend::Present(WindowId id, const Surface& surface, const std::vector<
         if (!image)
             continue;
         image->byte_order = LSBFirst; // the words are in this machine's order
-        XPutImage(m_display, window->xid, m_gc, image, 0, 0, r.left, r.top, width, height);
+        XPutImage(m_display, target, m_gc, image, 0, 0, r.left, r.top, width, height);
         image->data = nullptr; // the pixels are ours
         XDestroyImage(image);
     }
-    XFlush(m_display);
 }
 
 int X11Backend::EventDescriptor() const { return ConnectionNumber(m_display); }

@@ -123,6 +123,12 @@ void X11Backend::Translate(XEvent& xevent)
     case MappingNotify:
         XRefreshKeyboardMapping(&xevent.xmapping);
         return;
+    case FocusIn:
+        if (xevent.xfocus.window == m_root) {
+            OrphanedFocus(xevent.xfocus);
+            return;
+        }
+        break;
     }
     if (!id)
         return;
@@ -189,6 +195,7 @@ void X11Backend::Translate(XEvent& xevent)
     }
     case MapNotify:
         window.viewable = true;
+        XSetWindowBackgroundPixmap(m_display, window.xid, XNone); // shown: the pixels presented before go
         if (window.focusPending)
             FocusNow(window);
         break;
