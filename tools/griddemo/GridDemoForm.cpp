@@ -3,6 +3,7 @@
 #include "libs/grid/core/DBGridGx.h"
 #include "libs/grid/core/columns/DBGridGxColumnDefValues.h"
 #include "libs/grid/core/columns/DBGridGxColumnTitle.h"
+#include "libs/grid/core/filterrow/DBGridGxFilterRow.h"
 #include "libs/grid/core/footers/DBGridGxFooter.h"
 #include "platform/classlib/core/StringLists.h"
 #include "platform/classlib/data/ADODB.h"
@@ -68,6 +69,7 @@ TGridDemoForm::TGridDemoForm(TComponent* owner) : TForm(owner)
     m_grid->ColumnDefValues()->Title()->SetToolTips(true);
     m_grid->SetOnSortMarkingChanged(TNotifyEvent(this, &TGridDemoForm::SortMarkingChanged));
     m_grid->SetOnMoveRecords(TMoveRecordsEventGx(this, &TGridDemoForm::MoveRecords));
+    m_grid->SetOnApplyFilter(TNotifyEvent(this, &TGridDemoForm::ApplyFilter));
     m_grid->VertScrollBar()->SetVisibleMode(sbAlwaysShowGx);
     m_grid->SetRowHeight(griddemo::ROW_HEIGHT);
     m_grid->SetOddRowColor(static_cast<TColor>(griddemo::ODD_ROW_COLOR));
@@ -137,13 +139,29 @@ void TGridDemoForm::AddColumns()
 
 void TGridDemoForm::SortMarkingChanged(TObject* /*sender*/) { Reopen(); }
 
-// The calls come again in the new order, and the user stays on the call they were on.
+// The calls come again in the new order, and the user stays on the call they were on. The marks
+// name the calls as they were read: they go before the calls are read again and are put back on
+// the same calls.
 void TGridDemoForm::Reopen()
 {
     const std::int64_t current = CurrentId();
+    const std::vector<std::int64_t> marked = MarkedCalls();
+    m_grid->DataSelection().Clear();
     m_query->Close();
     m_query->SQL()->SetText(SelectCalls + OrderBy());
     m_query->Open();
+    m_query->DisableControls();
+    MarkCalls(marked);
+    GoToCall(current);
+    m_query->EnableControls();
+}
+
+// The filter row filters the calls in memory; the user stays on the call they were on while it is
+// shown.
+void TGridDemoForm::ApplyFilter(TObject* /*sender*/)
+{
+    const std::int64_t current = CurrentId();
+    m_grid->FilterRow().ApplyInMemory();
     GoToCall(current);
 }
 
@@ -197,7 +215,7 @@ void TGridDemoForm::MoveRecords(TObject* /*sender*/, const std::vector<std::stri
     // The sum list numbers the calls by their place as they were read: it counts them afresh.
     m_grid->SumList()->RecalculateTotals();
     const bool currentMoved = std::find(moved.begin(), moved.end(), current) != moved.end();
-    MarkCalls(moved, currentMoved ? current : moved.front(), top);
+    ShowMovedCalls(moved, currentMoved ? current : moved.front(), top);
 }
 
 // The calls in their order with the moved ones taken out and put beside the target call.
@@ -235,18 +253,16 @@ void TGridDemoForm::Renumber(const std::vector<std::int64_t>& order) const
 
 // The moved calls stay marked, so that the user can go on with them, and the current call is one
 // of them. The call `top` is shown first again, as far as the rows after it allow.
-void TGridDemoForm::MarkCalls(const std::vector<std::int64_t>& ids, std::int64_t current, std::int64_t top)
+void TGridDemoForm::ShowMovedCalls(const std::vector<std::int64_t>& ids, std::int64_t current, std::int64_t top)
 {
     m_query->DisableControls();
+    MarkCalls(ids);
     TBookmarkStr currentCall;
     TBookmarkStr topCall;
     for (m_query->First(); !m_query->Eof(); m_query->Next()) {
-        const std::int64_t id = CurrentId();
-        if (std::find(ids.begin(), ids.end(), id) != ids.end())
-            m_grid->SelectedRows().MarkCurrent(true);
-        if (id == current)
+        if (CurrentId() == current)
             currentCall = m_query->Bookmark();
-        if (id == top)
+        if (CurrentId() == top)
             topCall = m_query->Bookmark();
     }
     // Up to the top call first: the data set's window then starts with it, and keeps it while the
@@ -254,4 +270,24 @@ void TGridDemoForm::MarkCalls(const std::vector<std::int64_t>& ids, std::int64_t
     m_query->SetBookmark(topCall);
     m_query->SetBookmark(currentCall);
     m_query->EnableControls();
+}
+
+void TGridDemoForm::MarkCalls(const std::vector<std::int64_t>& ids)
+{
+    for (m_query->First(); !m_query->Eof(); m_query->Next())
+        if (std::find(ids.begin(), ids.end(), CurrentId()) != ids.end())
+            m_grid->SelectedRows().MarkCurrent(true);
+}
+
+std::vector<std::int64_t> TGridDemoForm::MarkedCalls()
+{
+    std::vector<std::int64_t> ids;
+    TBookmarkListGx& marks = m_grid->SelectedRows();
+    m_query->DisableControls();
+    for (int i = 0; i < marks.BookmarkCount(); ++i) {
+        m_query->SetBookmark(marks.Bookmark(i));
+        ids.push_back(CurrentId());
+    }
+    m_query->EnableControls();
+    return ids;
 }

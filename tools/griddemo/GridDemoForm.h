@@ -33,6 +33,7 @@ private:
     void SortMarkingChanged(TObject* sender);
     [[nodiscard]] std::string OrderBy() const;
     void Reopen();
+    void ApplyFilter(TObject* sender);
     // The call `id` becomes the current one; the first call when it is not shown.
     void GoToCall(std::int64_t id);
     // The calls given by their bookmarks go to the place of call number `toRecNo`.
@@ -40,7 +41,11 @@ private:
                      bool checkOnly, bool& result);
     [[nodiscard]] std::vector<std::int64_t> OrderWith(const std::vector<std::int64_t>& moved, std::int64_t target);
     void Renumber(const std::vector<std::int64_t>& order) const;
-    void MarkCalls(const std::vector<std::int64_t>& ids, std::int64_t current, std::int64_t top);
+    void ShowMovedCalls(const std::vector<std::int64_t>& ids, std::int64_t current, std::int64_t top);
+    // Marks the calls `ids`; the cursor ends after the last call.
+    void MarkCalls(const std::vector<std::int64_t>& ids);
+    // The marked calls; the cursor ends on the last of them.
+    [[nodiscard]] std::vector<std::int64_t> MarkedCalls();
     [[nodiscard]] std::int64_t CurrentId() const;
 
     static inline std::string s_database;

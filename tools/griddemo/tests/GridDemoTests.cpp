@@ -163,6 +163,32 @@ protected:
         return shot;
     }
 
+    // The name cell of record row `row`, the rows following the filter row at filterTop.
+    [[nodiscard]] RECT NameCell(int filterTop, int row) const
+    {
+        const int pitch = griddemo::ROW_HEIGHT + 1;
+        const int left = Grid().left + GetSystemMetrics(SM_CXEDGE) + griddemo::NAME_LEFT;
+        const int middle = filterTop + pitch * (row + 1) + pitch / 2;
+        return RECT{left + 2, middle - 6, left + 100, middle + 6};
+    }
+
+    // How much of the name cell of record row `row` is in either row colour: little when the row
+    // is marked or current (the current one's focus frame).
+    [[nodiscard]] int RowColoured(const Screenshot& shot, int filterTop, int row) const
+    {
+        const RECT cell = NameCell(filterTop, row);
+        return CountIn(shot, cell, Rgb(GetSysColor(COLOR_WINDOW))) + CountIn(shot, cell, Rgb(griddemo::ODD_ROW_COLOR));
+    }
+
+    // Clicks the name cell of record row `row`, holding `key` when one is given.
+    void ClickName(const Xdotool& xdotool, int filterTop, int row, const std::string& key = {}) const
+    {
+        const RECT cell = NameCell(filterTop, row);
+        const int x = cell.left + 58;
+        const int y = (cell.top + cell.bottom) / 2;
+        ASSERT_TRUE(key.empty() ? xdotool.Click(x, y) : xdotool.ClickHolding(x, y, key));
+    }
+
     TempDir m_dir;
     std::unique_ptr<XvfbServer> m_server;
     std::unique_ptr<WindowManager> m_windowManager;
@@ -503,6 +529,86 @@ TEST_P(GridDemoOnXTest, ClicksMarkCallsAndTheirDragShowsWhereTheyLand)
     Keep(shot, GRIDDEMO_DRAGGING_SCREENSHOT);
     EXPECT_GT(changedAlong(shot), 200) << ReadWholeFile(m_dir / "stderr.txt");
     ASSERT_TRUE(xdotool->Release());
+}
+
+// Marked calls stay marked when a title sorts the calls: Anna's call on row 7 and Carl's on row 8
+// (the current one) go to rows 0 and 6 once sorted by name, where the calls between them are not
+// marked.
+TEST_P(GridDemoOnXTest, MarkedCallsStayMarkedThroughASort)
+{
+    const auto xdotool = Xdotool::Find(m_server->Name(), m_dir / "xdotool.txt");
+    if (!xdotool)
+        GTEST_SKIP() << "xdotool is not installed (Debian package xdotool): the calls are not marked";
+    Screenshot shot;
+    ASSERT_NO_FATAL_FAILURE(StartShown(shot));
+    const int filterTop = FilterRowTop(shot);
+    ASSERT_NO_FATAL_FAILURE(ClickName(*xdotool, filterTop, 7));
+    ASSERT_NO_FATAL_FAILURE(ClickName(*xdotool, filterTop, 8, "ctrl"));
+    shot = WaitFor([&](const Screenshot& taken) {
+        return RowColoured(taken, filterTop, 7) < 100 && RowColoured(taken, filterTop, 8) < 100;
+    });
+    ASSERT_LT(RowColoured(shot, filterTop, 7), 100) << ReadWholeFile(m_dir / "stderr.txt");
+
+    const int titleY = (Grid().top + filterTop) / 2;
+    ASSERT_TRUE(xdotool->Click(NameCell(filterTop, 0).left + 58, titleY));
+    const auto sortedAndMarked = [&](const Screenshot& taken) {
+        for (int row = 0; row <= 8; ++row)
+            if ((RowColoured(taken, filterTop, row) < 500) != (row == 0 || row == 6))
+                return false;
+        return true;
+    };
+    shot = WaitFor(sortedAndMarked);
+    Keep(shot, GRIDDEMO_SORTED_SCREENSHOT, "marked");
+    EXPECT_TRUE(sortedAndMarked(shot)) << ReadWholeFile(m_dir / "stderr.txt");
+}
+
+// "(Clear filter)" brings all the calls back and the user stays on the call they were on.
+TEST_P(GridDemoOnXTest, ClearingTheFilterKeepsTheCurrentCall)
+{
+    const auto xdotool = Xdotool::Find(m_server->Name(), m_dir / "xdotool.txt");
+    if (!xdotool)
+        GTEST_SKIP() << "xdotool is not installed (Debian package xdotool): the filter row is not driven";
+    Screenshot shot;
+    ASSERT_NO_FATAL_FAILURE(StartShown(shot));
+    const RECT grid = Grid();
+    const int filterTop = FilterRowTop(shot);
+    const std::uint32_t ink = Rgb(GetSysColor(COLOR_WINDOWTEXT));
+    const auto keys = [&](std::initializer_list<const char*> names) {
+        for (const char* name : names)
+            ASSERT_TRUE(xdotool->Key(name)) << ReadWholeFile(m_dir / "xdotool.txt");
+    };
+    const auto step = [&](const auto& done) {
+        shot = WaitFor(done);
+        ASSERT_TRUE(done(shot)) << ReadWholeFile(m_dir / "stderr.txt");
+    };
+    // The current row, the only one not in a row colour (grey while the filter cell has the focus).
+    const auto current = [&](const Screenshot& taken, int row) { return RowColoured(taken, filterTop, row) < 500; };
+    const int filterX = grid.left + griddemo::NAME_LEFT + 60;
+
+    // Anna's first call, on row 7, is current; her five calls are chosen in the name's cell.
+    keys({"Down", "Down", "Down", "Down", "Down", "Down", "Down"});
+    ASSERT_NO_FATAL_FAILURE(step([&](const Screenshot& taken) { return current(taken, 7); }));
+    ASSERT_TRUE(xdotool->Click(filterX, filterTop + 4));
+    keys({"alt+Down", "ctrl+Home", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Return"});
+    ASSERT_NO_FATAL_FAILURE(step([&](const Screenshot& taken) {
+        return Count(taken, grid, filterTop + 110, 100, ink) == 0 && current(taken, 0);
+    }));
+
+    // The list again: (Empty), (Not empty), (All), (Clear filter), ...
+    keys({"alt+Down", "ctrl+Home", "Down", "Down", "Down", "Return"});
+    const auto cleared = [&](const Screenshot& taken) { return Count(taken, grid, filterTop + 110, 100, ink) > 200; };
+    shot = WaitFor(cleared);
+    Keep(shot, GRIDDEMO_FILTERED_SCREENSHOT, "cleared");
+    ASSERT_TRUE(cleared(shot)) << ReadWholeFile(m_dir / "stderr.txt");
+    // Anna's call stays current, shown first, and Eva's missed call follows it on row 2; from the
+    // first call on, the first missed call would be on row 4.
+    const auto ticked = [&](int row) {
+        const RECT cell = NameCell(filterTop, row);
+        const int missedLeft = cell.left - 2 + griddemo::MINUTES_LEFT - griddemo::NAME_LEFT + 80 + 1 + 100 + 1;
+        return CountIn(shot, RECT{missedLeft + 10, cell.top, missedLeft + 50, cell.bottom}, ink);
+    };
+    EXPECT_TRUE(current(shot, 0));
+    EXPECT_GT(ticked(2), ticked(4) + 8);
 }
 
 // The name column narrowed by its title's edge cuts the names off with "..."; the mouse resting on
