@@ -249,6 +249,9 @@ private:
     void UpdateButtonVisibility(TWinSysButton& button) const;
     void DrawButtons(HDC dc);
     void DrawButtonFrame(HDC dc, TWinSysButton& button, int frame);
+    // The picture of the button's image that shows: its state's, the disabled one, or the inactive
+    // one while the window is inactive.
+    [[nodiscard]] int ButtonFrame(const TWinSysButton& button) const;
     void TakeWindowIcon();
     [[nodiscard]] std::string WindowText() const;
     [[nodiscard]] TNCObject* ObjectAt(POINT frame) const;

@@ -430,13 +430,17 @@ void TWinSkinForm::DrawButtons(HDC dc)
             DrawTransparent(dc, button->Rect, m_iconBitmap, SkinKeyColour);
             continue;
         }
-        int frame = button->Frames() < 4 || (m_active && button->Enabled) ? 1 : 4;
-        if (!button->Enabled)
-            frame = button->Frames() > 3 ? 4 : 1;
-        else if (button->State != TNCObject::Normal)
-            frame = button->State;
-        DrawButtonFrame(dc, *button, frame);
+        DrawButtonFrame(dc, *button, ButtonFrame(*button));
     }
+}
+
+int TWinSkinForm::ButtonFrame(const TWinSysButton& button) const
+{
+    if (!button.Enabled)
+        return button.Frames() > 3 ? 4 : 1;
+    if (button.State != TNCObject::Normal)
+        return button.State;
+    return button.Frames() < 4 || m_active ? 1 : 4;
 }
 
 void TWinSkinForm::DrawButtonFrame(HDC dc, TWinSysButton& button, int frame)

@@ -110,7 +110,7 @@ void TWinSkinForm::DrawMdiButtons(HDC dc)
     for (const auto& button : m_buttons) {
         if (!button->Visible || button->Image().Empty() || button->Element.Visibility != 100)
             continue;
-        DrawButtonFrame(dc, *button, button->State == TNCObject::Normal ? 1 : button->State);
+        DrawButtonFrame(dc, *button, ButtonFrame(*button));
     }
     if (TSkinManage* manager = SkinManager(); manager && !manager->MDIMaximised())
         manager->SetMDIMaximised(true);

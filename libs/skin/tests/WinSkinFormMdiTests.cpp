@@ -1,6 +1,7 @@
 #include "SkinnedFormFixture.h"
 
 #include "libs/skin/data/SkinElements.h"
+#include "libs/skin/drawing/SkinDraw.h"
 #include "libs/skin/forms/WinSkinMenuBar.h"
 
 #include <algorithm>
@@ -228,6 +229,56 @@ TEST_F(WinSkinFormMdiTest, AMaximisedDocumentsButtonsOnTheSkinnedBarActOnIt)
     FrameSkinner()->PaintFrame();
     ClickCaptionButton(m_frame, *FrameButton(7));
     EXPECT_TRUE(IsIconic(one));
+}
+
+// The maximised document's buttons on the bar go inactive with the frame, as its caption's do:
+// where the skin's active and inactive pictures of a button differ, the bar shows the picture of
+// the frame's state.
+TEST_F(WinSkinFormMdiTest, AMaximisedDocumentsButtonsOnTheBarShowTheFramesActivity)
+{
+    ShowFrame();
+    const HWND document = Open("One");
+    (void)SendMessageA(g_client, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(document), 0);
+    Pump();
+    const auto showsPicture = [&](int picture) {
+        int differing = 0, matching = 0;
+        for (int action : {7, 8, 9}) {
+            const TWinSysButton& button = *FrameButton(action);
+            TBitmap& image = button.Image();
+            const HDC source = image.Canvas()->Handle();
+            const int width = image.Width() / button.Frames();
+            for (int y = 0; y < image.Height(); ++y)
+                for (int x = 0; x < width; ++x) {
+                    const COLORREF active = GetPixel(source, x, y);
+                    const COLORREF inactive = GetPixel(source, 3 * width + x, y);
+                    if (active == inactive || active == static_cast<COLORREF>(SkinKeyColour) ||
+                        inactive == static_cast<COLORREF>(SkinKeyColour))
+                        continue;
+                    ++differing;
+                    const COLORREF expected = picture == 1 ? active : inactive;
+                    const std::uint32_t shown = *m_display->WindowPixel(reinterpret_cast<WindowId>(m_frame),
+                                                                        button.Rect.left + x, button.Rect.top + y);
+                    matching += (shown & 0xFFFFFFu) ==
+                                ((GetRValue(expected) << 16) | (GetGValue(expected) << 8) | GetBValue(expected));
+                }
+        }
+        return differing > 0 && matching == differing;
+    };
+    FrameSkinner()->PaintFrame();
+    ASSERT_TRUE(FrameButton(9)->Visible);
+    ASSERT_EQ(FrameButton(9)->Frames(), 4);
+    EXPECT_TRUE(showsPicture(1));
+
+    const HWND other = CreateWindowExA(0, "SkinMdiDocument", "Other", WS_OVERLAPPED | WS_VISIBLE, 600, 500, 100, 80,
+                                       nullptr, nullptr, nullptr, nullptr);
+    (void)SetActiveWindow(other);
+    Pump();
+    ASSERT_FALSE(FrameSkinner()->Active());
+    EXPECT_TRUE(showsPicture(4)) << "the inactive pictures";
+    (void)DestroyWindow(other);
+    (void)SetActiveWindow(m_frame);
+    Pump();
+    EXPECT_TRUE(showsPicture(1));
 }
 
 // The maximised document's icon leads the skinned bar, before the frame's menus, and opens the
