@@ -770,12 +770,14 @@ struct MinimisedBarCase {
     const char* keys; // typed after the clicks
     bool restored;
     bool closed;
+    bool maximised = false;
 };
 
 class MdiMinimisedBar : public Mdi, public ::testing::WithParamInterface<MinimisedBarCase> {};
 
 // A minimised document's bar is a caption: a click activates the document and leaves it minimised,
-// a click on its icon opens its system menu, a double click or the restore button restores it.
+// a click on its icon opens its system menu, a double click or the restore button restores it; it
+// offers Maximise and Close too, as Win32's does.
 TEST_P(MdiMinimisedBar, ActsAsTheDocumentsCaption)
 {
     const MinimisedBarCase& bar = GetParam();
@@ -797,12 +799,15 @@ TEST_P(MdiMinimisedBar, ActsAsTheDocumentsCaption)
         return;
     EXPECT_EQ(Active(), one) << bar.what;
     EXPECT_EQ(IsIconic(one) == FALSE, bar.restored) << bar.what;
+    EXPECT_EQ(IsZoomed(one) != FALSE, bar.maximised) << bar.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(Parts, MdiMinimisedBar,
                          ::testing::Values(MinimisedBarCase{"title", HTCAPTION, 1, "", false, false},
                                            MinimisedBarCase{"title twice", HTCAPTION, 2, "", true, false},
                                            MinimisedBarCase{"restore button", HTMINBUTTON, 1, "", true, false},
-                                           MinimisedBarCase{"icon, then Close", HTSYSMENU, 1, "c", false, true}));
+                                           MinimisedBarCase{"icon, then Close", HTSYSMENU, 1, "c", false, true},
+                                           MinimisedBarCase{"maximise button", HTMAXBUTTON, 1, "", true, false, true},
+                                           MinimisedBarCase{"close button", HTCLOSE, 1, "", false, true}));
 
 } // namespace
