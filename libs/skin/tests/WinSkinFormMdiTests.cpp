@@ -392,16 +392,23 @@ TEST_F(WinSkinFormMdiTest, AMinimisedDocumentKeepsTheSkinnedCaption)
                                          std::filesystem::path(MODEM_TEST_PICTURES) / "skinned-mdi-minimised.png"));
 }
 
-// Its strip offers Restore and Close, as the standard one does, and Restore brings it back, also
-// when it was maximised before.
-TEST_F(WinSkinFormMdiTest, AMinimisedDocumentOffersRestoreAndClose)
+// Its strip offers Restore, Maximise and Close, as the standard one does: Restore (on the minimise
+// button, wearing the restore picture) brings it back, also when it was maximised before, and
+// Maximise maximises it.
+TEST_F(WinSkinFormMdiTest, AMinimisedDocumentOffersRestoreMaximiseAndClose)
 {
     ShowFrame();
     (void)Open("One");
     const HWND two = Open("Two");
-    for (const int before : {SW_SHOWNORMAL, SW_SHOWMAXIMIZED}) {
-        SCOPED_TRACE(before == SW_SHOWNORMAL ? "from normal" : "from maximised");
-        (void)ShowWindow(two, before);
+    struct Case {
+        int before;
+        int action; // of the button clicked
+        bool maximised;
+    };
+    for (const Case& c :
+         {Case{SW_SHOWNORMAL, 2, false}, Case{SW_SHOWMAXIMIZED, 2, true}, Case{SW_SHOWNORMAL, 1, true}}) {
+        SCOPED_TRACE(testing::Message() << "shown " << c.before << ", then the button of action " << c.action);
+        (void)ShowWindow(two, c.before);
         (void)SendMessageA(two, WM_SYSCOMMAND, SC_MINIMIZE, 0);
         Pump();
         ASSERT_TRUE(IsIconic(two));
@@ -410,19 +417,22 @@ TEST_F(WinSkinFormMdiTest, AMinimisedDocumentOffersRestoreAndClose)
         TWinSkinForm* skinner = SkinManager()->FindFormSkinner(two);
         skinner->PaintFrame();
         std::vector<std::string> shown;
-        const TWinSysButton* restore = nullptr;
+        const TWinSysButton* clicked = nullptr;
         for (const auto& button : skinner->Buttons())
             if (button->Visible && !IsRectEmpty(&button->Rect)) {
                 shown.push_back(button->Element.Name);
-                if (button->Element.Action == 1)
-                    restore = button.get();
+                if (button->Element.Action == c.action)
+                    clicked = button.get();
+                if (button->Element.Action == 2)
+                    EXPECT_EQ(&button->Image(), &skinner->Buttons()[3]->Element.Image) << "the restore picture";
             }
-        EXPECT_EQ(shown, (std::vector<std::string>{"BUTTON.ICON", "BUTTON.CLOSE", "BUTTON.RESTORE"}));
-        ASSERT_NE(restore, nullptr);
-        ClickCaptionButton(two, *restore);
+        EXPECT_EQ(shown,
+                  (std::vector<std::string>{"BUTTON.ICON", "BUTTON.CLOSE", "BUTTON.MAXIMIZE", "BUTTON.MINIMIZE"}));
+        ASSERT_NE(clicked, nullptr);
+        ClickCaptionButton(two, *clicked);
         Advance(1000); // the next click is no double click
         EXPECT_FALSE(IsIconic(two));
-        EXPECT_EQ(IsZoomed(two) != FALSE, before == SW_SHOWMAXIMIZED);
+        EXPECT_EQ(IsZoomed(two) != FALSE, c.maximised);
     }
 }
 
