@@ -223,6 +223,9 @@ private:
     void MdiChildSized();
     [[nodiscard]] bool IsMaximisedMdiChild() const;
     [[nodiscard]] bool IsMinimisedDocument() const { return m_mdiKind == mkChild && m_windowState == wsMinimized; }
+    // A minimised document's strip leaves its title the room the standard strip leaves it, beside
+    // the skin's icon, blanks and buttons.
+    [[nodiscard]] int MinimisedDocumentWidth();
     // A frame whose active document is maximised and which has a skinned menu bar.
     [[nodiscard]] bool ShowsMdiButtons() const;
     // The Visibility 100 caption buttons (a maximised document's) on the menu bar.

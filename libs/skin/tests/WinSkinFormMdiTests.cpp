@@ -436,6 +436,47 @@ TEST_F(WinSkinFormMdiTest, AMinimisedDocumentOffersRestoreMaximiseAndClose)
     }
 }
 
+// Minimised, a document's strip shows a title such as "Document 9" whole beside the skin's icon and
+// buttons, as the standard strip does; strips wider than the standard one lie side by side along
+// the client's bottom, also when arranged.
+TEST_F(WinSkinFormMdiTest, AMinimisedDocumentShowsItsWholeTitleAndStripsLieSideBySide)
+{
+    ShowFrame();
+    const HWND wide = Open("Document 9");
+    ASSERT_TRUE(MoveWindow(wide, 0, 0, 500, 200, TRUE));
+    Pump();
+    const auto textOf = [](HWND document) { return SkinManager()->FindFormSkinner(document)->CaptionTextRect(); };
+    const RECT whole = textOf(wide);
+    std::vector<HWND> minimised;
+    for (const char* title : {"Document 8", "Document 9"}) {
+        minimised.push_back(Open(title));
+        (void)SendMessageA(minimised.back(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+        Pump();
+        ASSERT_TRUE(IsIconic(minimised.back()));
+    }
+    const auto placeOf = [](HWND document) {
+        RECT rect{};
+        (void)GetWindowRect(document, &rect);
+        (void)MapWindowPoints(nullptr, g_client, reinterpret_cast<POINT*>(&rect), 2);
+        return rect;
+    };
+    for (int arranged = 0; arranged < 2; ++arranged) {
+        SCOPED_TRACE(arranged ? "arranged" : "as minimised");
+        RECT first = placeOf(minimised[0]), second = placeOf(minimised[1]);
+        if (second.left < first.left)
+            std::swap(first, second); // arranged in z-order
+        EXPECT_GT(first.right - first.left, GetSystemMetrics(SM_CXMINIMIZED)) << "wider than the standard strip";
+        EXPECT_EQ(first.left, 0);
+        EXPECT_EQ(second.left, first.right) << "side by side";
+        EXPECT_EQ(second.bottom, first.bottom);
+        SkinManager()->FindFormSkinner(minimised[1])->PaintFrame();
+        const RECT shown = textOf(minimised[1]);
+        EXPECT_EQ(shown.right - shown.left, whole.right - whole.left) << "the whole title";
+        (void)SendMessageA(g_client, WM_MDIICONARRANGE, 0, 0);
+        Pump();
+    }
+}
+
 // Alt and a hyphen open the active document's skinned system menu, where C closes it.
 TEST_F(WinSkinFormMdiTest, AltAndAHyphenOpenTheActiveDocumentsSystemMenu)
 {

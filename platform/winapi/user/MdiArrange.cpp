@@ -131,16 +131,23 @@ LRESULT MdiClient::Tile(WPARAM how)
     return 1;
 }
 
-// Minimised children in a row along the client's bottom from the left, rows stacking upwards.
+// Minimised children in a row along the client's bottom from the left, rows stacking upwards; each
+// keeps its width (a skinned caption may be wider than the standard one).
 void MdiClient::ArrangeIcons()
 {
     const RECT area = ClientArea(Window());
-    const int width = GetSystemMetrics(SM_CXMINIMIZED), height = GetSystemMetrics(SM_CYMINIMIZED);
-    const int perRow = std::max(1, static_cast<int>(area.right - area.left) / width);
-    const std::vector<HWND> icons = Arrangeable(true, false);
-    for (std::size_t i = 0; i < icons.size(); ++i) {
-        const int slot = static_cast<int>(i);
-        Place(icons[i], (slot % perRow) * width, area.bottom - (slot / perRow + 1) * height, width, height);
+    const int height = GetSystemMetrics(SM_CYMINIMIZED);
+    int left = 0, bottom = area.bottom;
+    for (const HWND icon : Arrangeable(true, false)) {
+        RECT rect{};
+        (void)GetWindowRect(icon, &rect);
+        const int width = rect.right - rect.left;
+        if (left > 0 && left + width > area.right) {
+            left = 0;
+            bottom -= height;
+        }
+        Place(icon, left, bottom - height, width, height);
+        left += width;
     }
 }
 
