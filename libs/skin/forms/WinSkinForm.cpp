@@ -371,6 +371,11 @@ bool TWinSkinForm::TopLevelMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESU
     case WM_WINDOWPOSCHANGED:
         ReadWindowState();
         return false;
+    case WM_WINDOWPOSCHANGING:
+        if (auto* pos = reinterpret_cast<WINDOWPOS*>(lParam);
+            pos && m_mdiKind == mkChild && IsIconic(m_window) && !(pos->flags & SWP_NOSIZE))
+            pos->cx = MinimisedDocumentWidth();
+        return false;
     case WM_GETMINMAXINFO:
         result = CallOld(msg, wParam, lParam);
         ReadWindowState();

@@ -77,6 +77,9 @@ public:
     bool Enabled = true;
     // Window icon buttons draw the window's icon instead of their own picture.
     bool ShowsIcon = false;
+    // Another button whose picture this one wears for now (a minimised document's Minimise button
+    // wears Restore's), or null.
+    TDataSkinSysButton* Wears = nullptr;
 };
 
 // The skinner of one top-level window: a form of the application or a bare window such as a
@@ -219,6 +222,10 @@ private:
     void ReleaseMdiClient();
     void MdiChildSized();
     [[nodiscard]] bool IsMaximisedMdiChild() const;
+    [[nodiscard]] bool IsMinimisedDocument() const { return m_mdiKind == mkChild && m_windowState == wsMinimized; }
+    // A minimised document's strip leaves its title the room the standard strip leaves it, beside
+    // the skin's icon, blanks and buttons.
+    [[nodiscard]] int MinimisedDocumentWidth();
     // A frame whose active document is maximised and which has a skinned menu bar.
     [[nodiscard]] bool ShowsMdiButtons() const;
     // The Visibility 100 caption buttons (a maximised document's) on the menu bar.
@@ -246,9 +253,14 @@ private:
     // The left edge of the leftmost right-aligned caption button (0 for none): it limits the
     // caption text of popup windows.
     [[nodiscard]] int RightButtonsLeft(int width) const;
+    // The skin's Restore button (the Maximise button's picture for a maximised window), or null.
+    [[nodiscard]] TDataSkinSysButton* RestorePicture() const;
     void UpdateButtonVisibility(TWinSysButton& button) const;
     void DrawButtons(HDC dc);
     void DrawButtonFrame(HDC dc, TWinSysButton& button, int frame);
+    // The picture of the button's image that shows: its state's, the disabled one, or the inactive
+    // one while the window is inactive.
+    [[nodiscard]] int ButtonFrame(const TWinSysButton& button) const;
     void TakeWindowIcon();
     [[nodiscard]] std::string WindowText() const;
     [[nodiscard]] TNCObject* ObjectAt(POINT frame) const;

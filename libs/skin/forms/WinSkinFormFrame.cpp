@@ -147,9 +147,14 @@ void TNCObject::Leave()
     Paint();
 }
 
-TBitmap& TWinSysButton::Image() const { return ShowsIcon ? m_form.m_iconBitmap : Element.Image; }
+TBitmap& TWinSysButton::Image() const
+{
+    if (ShowsIcon)
+        return m_form.m_iconBitmap;
+    return (Wears ? *Wears : Element).Image;
+}
 
-int TWinSysButton::Frames() const { return ShowsIcon ? 1 : ::Frames(Element.Frame); }
+int TWinSysButton::Frames() const { return ShowsIcon ? 1 : ::Frames((Wears ? *Wears : Element).Frame); }
 
 void TWinSysButton::Paint() { m_form.PaintFrame(); }
 
@@ -333,14 +338,19 @@ void TWinSkinForm::DrawCaptionText(HDC dc, const RECT& caption)
     (void)SetBkMode(dc, oldMode);
 }
 
+// A minimised window's strip offers what the standard one does: a top-level window's Restore (on
+// the Maximise button) and Close; a document's Restore (on the Minimise button, wearing Restore's
+// picture), Maximise and Close.
 void TWinSkinForm::UpdateButtonVisibility(TWinSysButton& button) const
 {
     const bool minimized = m_windowState == wsMinimized;
-    const TVisibilityFacts facts{m_windowState != wsNormal, m_active, m_hasSysMenu,     m_hasMinimize, m_hasMaximize,
-                                 m_borderKind == bkDialog,  m_dialog, ShowsMdiButtons()};
+    const bool restoresOnMaximise = m_windowState == wsMaximized || (minimized && !IsMinimisedDocument());
+    const TVisibilityFacts facts{restoresOnMaximise,       m_active, m_hasSysMenu,     m_hasMinimize, m_hasMaximize,
+                                 m_borderKind == bkDialog, m_dialog, ShowsMdiButtons()};
     const TDataSkinSysButton& e = button.Element;
     bool visible = FirstCode(e.Visibility, facts, m_window, e.Action) && SecondCode(e.Visibility1, facts);
     button.Enabled = true;
+    button.Wears = nullptr;
     switch (e.Action) {
     case 0:
         visible = visible && m_hasSysMenu;
@@ -349,9 +359,10 @@ void TWinSkinForm::UpdateButtonVisibility(TWinSysButton& button) const
         button.Enabled = m_hasMaximize && m_hasSysMenu;
         break;
     case 2:
-        // A minimised window's strip offers Restore and Close, as the standard one does.
-        visible = visible && !minimized;
+        visible = visible && (!minimized || IsMinimisedDocument());
         button.Enabled = m_hasMinimize && m_hasSysMenu;
+        if (IsMinimisedDocument())
+            button.Wears = RestorePicture();
         break;
     case 3:
     case 11:
@@ -362,6 +373,18 @@ void TWinSkinForm::UpdateButtonVisibility(TWinSysButton& button) const
         break;
     }
     button.Visible = visible;
+}
+
+TDataSkinSysButton* TWinSkinForm::RestorePicture() const
+{
+    const TVisibilityFacts maximised{true, m_active, m_hasSysMenu, m_hasMinimize, m_hasMaximize, false, false, false};
+    for (const auto& button : m_buttons) {
+        TDataSkinSysButton& e = button->Element;
+        if (e.Action == 1 && !e.Image.Empty() && StateCode(e.Visibility, maximised).value_or(false) &&
+            !StateCode(e.Visibility, TVisibilityFacts{}).value_or(true))
+            return &e;
+    }
+    return nullptr;
 }
 
 int TWinSkinForm::RightButtonsLeft(int width) const
@@ -430,13 +453,17 @@ void TWinSkinForm::DrawButtons(HDC dc)
             DrawTransparent(dc, button->Rect, m_iconBitmap, SkinKeyColour);
             continue;
         }
-        int frame = button->Frames() < 4 || (m_active && button->Enabled) ? 1 : 4;
-        if (!button->Enabled)
-            frame = button->Frames() > 3 ? 4 : 1;
-        else if (button->State != TNCObject::Normal)
-            frame = button->State;
-        DrawButtonFrame(dc, *button, frame);
+        DrawButtonFrame(dc, *button, ButtonFrame(*button));
     }
+}
+
+int TWinSkinForm::ButtonFrame(const TWinSysButton& button) const
+{
+    if (!button.Enabled)
+        return button.Frames() > 3 ? 4 : 1;
+    if (button.State != TNCObject::Normal)
+        return button.State;
+    return button.Frames() < 4 || m_active ? 1 : 4;
 }
 
 void TWinSkinForm::DrawButtonFrame(HDC dc, TWinSysButton& button, int frame)
@@ -579,7 +606,7 @@ void TWinSkinForm::DoButtonAction(TWinSysButton& button)
         if (!button.Enabled)
             break;
         ForgetHotObject();
-        m_windowState = m_windowState == wsNormal ? wsMaximized : wsNormal;
+        m_windowState = m_windowState == wsNormal || IsMinimisedDocument() ? wsMaximized : wsNormal;
         Post(m_window, m_windowState == wsMaximized ? SC_MAXIMIZE : SC_RESTORE);
         if (TSkinManage* manager = SkinManager(); manager && m_mdiKind == mkChild && m_windowState == wsMaximized)
             manager->SetMDIMaximised(true);

@@ -4,6 +4,10 @@
 #include "libs/skin/drawing/SkinRoutines.h"
 #include "libs/skin/forms/WinSkinForm.h"
 #include "libs/skin/forms/WinSkinMenuBar.h"
+#include "platform/winapi/gdi/Text.h"
+
+#include <algorithm>
+#include <utility>
 
 // Multiple-document windows under the skin. The frame's skinned menu bar replaces the window
 // menu, so a maximised document's buttons are the skin's own (Visibility 100) on that bar; the
@@ -103,6 +107,29 @@ void TWinSkinForm::MdiMaximisedChanged()
     PaintFrame();
 }
 
+int TWinSkinForm::MinimisedDocumentWidth()
+{
+    const int standard = GetSystemMetrics(SM_CXMINIMIZED);
+    if (!m_data || m_data->Pending())
+        return standard;
+    // The standard strip's title has what its frame, its icon and its three buttons leave.
+    const int titleRoom = standard - 2 * GetSystemMetrics(SM_CXDLGFRAME) - (GetSystemMetrics(SM_CXSMICON) + 4) -
+                          3 * GetSystemMetrics(SM_CXSIZE);
+    const TWindowState state = std::exchange(m_windowState, wsMinimized);
+    const int buttonsLeft = RightButtonsLeft(standard);
+    m_windowState = state;
+    const int buttonsRoom = buttonsLeft > 5 ? standard - buttonsLeft + 5 : 0;
+    const HDC dc = GetWindowDC(m_window);
+    RECT blanks{};
+    {
+        const SelectionGuard font(dc, m_captionFont.Get());
+        (void)DrawTextAuto(dc, u"   ", blanks, DT_CALCRECT | DT_NOCLIP | DT_SINGLELINE);
+    }
+    (void)ReleaseDC(m_window, dc);
+    const int textLeft = m_data->Elements().Title().LeftWidth + blanks.right - blanks.left;
+    return std::max(standard, textLeft + titleRoom + buttonsRoom);
+}
+
 void TWinSkinForm::DrawMdiButtons(HDC dc)
 {
     if (!ShowsMdiButtons())
@@ -110,7 +137,7 @@ void TWinSkinForm::DrawMdiButtons(HDC dc)
     for (const auto& button : m_buttons) {
         if (!button->Visible || button->Image().Empty() || button->Element.Visibility != 100)
             continue;
-        DrawButtonFrame(dc, *button, button->State == TNCObject::Normal ? 1 : button->State);
+        DrawButtonFrame(dc, *button, ButtonFrame(*button));
     }
     if (TSkinManage* manager = SkinManager(); manager && !manager->MDIMaximised())
         manager->SetMDIMaximised(true);

@@ -1,6 +1,7 @@
 #include "SkinnedFormFixture.h"
 
 #include "libs/skin/data/SkinElements.h"
+#include "libs/skin/drawing/SkinDraw.h"
 #include "libs/skin/forms/WinSkinMenuBar.h"
 
 #include <algorithm>
@@ -230,6 +231,56 @@ TEST_F(WinSkinFormMdiTest, AMaximisedDocumentsButtonsOnTheSkinnedBarActOnIt)
     EXPECT_TRUE(IsIconic(one));
 }
 
+// The maximised document's buttons on the bar go inactive with the frame, as its caption's do:
+// where the skin's active and inactive pictures of a button differ, the bar shows the picture of
+// the frame's state.
+TEST_F(WinSkinFormMdiTest, AMaximisedDocumentsButtonsOnTheBarShowTheFramesActivity)
+{
+    ShowFrame();
+    const HWND document = Open("One");
+    (void)SendMessageA(g_client, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(document), 0);
+    Pump();
+    const auto showsPicture = [&](int picture) {
+        int differing = 0, matching = 0;
+        for (int action : {7, 8, 9}) {
+            const TWinSysButton& button = *FrameButton(action);
+            TBitmap& image = button.Image();
+            const HDC source = image.Canvas()->Handle();
+            const int width = image.Width() / button.Frames();
+            for (int y = 0; y < image.Height(); ++y)
+                for (int x = 0; x < width; ++x) {
+                    const COLORREF active = GetPixel(source, x, y);
+                    const COLORREF inactive = GetPixel(source, 3 * width + x, y);
+                    if (active == inactive || active == static_cast<COLORREF>(SkinKeyColour) ||
+                        inactive == static_cast<COLORREF>(SkinKeyColour))
+                        continue;
+                    ++differing;
+                    const COLORREF expected = picture == 1 ? active : inactive;
+                    const std::uint32_t shown = *m_display->WindowPixel(reinterpret_cast<WindowId>(m_frame),
+                                                                        button.Rect.left + x, button.Rect.top + y);
+                    matching += (shown & 0xFFFFFFu) ==
+                                ((GetRValue(expected) << 16) | (GetGValue(expected) << 8) | GetBValue(expected));
+                }
+        }
+        return differing > 0 && matching == differing;
+    };
+    FrameSkinner()->PaintFrame();
+    ASSERT_TRUE(FrameButton(9)->Visible);
+    ASSERT_EQ(FrameButton(9)->Frames(), 4);
+    EXPECT_TRUE(showsPicture(1));
+
+    const HWND other = CreateWindowExA(0, "SkinMdiDocument", "Other", WS_OVERLAPPED | WS_VISIBLE, 600, 500, 100, 80,
+                                       nullptr, nullptr, nullptr, nullptr);
+    (void)SetActiveWindow(other);
+    Pump();
+    ASSERT_FALSE(FrameSkinner()->Active());
+    EXPECT_TRUE(showsPicture(4)) << "the inactive pictures";
+    (void)DestroyWindow(other);
+    (void)SetActiveWindow(m_frame);
+    Pump();
+    EXPECT_TRUE(showsPicture(1));
+}
+
 // The maximised document's icon leads the skinned bar, before the frame's menus, and opens the
 // document's system menu, whose commands go to the document.
 TEST_F(WinSkinFormMdiTest, AMaximisedDocumentsIconOnTheSkinnedBarOpensItsSystemMenu)
@@ -341,16 +392,23 @@ TEST_F(WinSkinFormMdiTest, AMinimisedDocumentKeepsTheSkinnedCaption)
                                          std::filesystem::path(MODEM_TEST_PICTURES) / "skinned-mdi-minimised.png"));
 }
 
-// Its strip offers Restore and Close, as the standard one does, and Restore brings it back, also
-// when it was maximised before.
-TEST_F(WinSkinFormMdiTest, AMinimisedDocumentOffersRestoreAndClose)
+// Its strip offers Restore, Maximise and Close, as the standard one does: Restore (on the minimise
+// button, wearing the restore picture) brings it back, also when it was maximised before, and
+// Maximise maximises it.
+TEST_F(WinSkinFormMdiTest, AMinimisedDocumentOffersRestoreMaximiseAndClose)
 {
     ShowFrame();
     (void)Open("One");
     const HWND two = Open("Two");
-    for (const int before : {SW_SHOWNORMAL, SW_SHOWMAXIMIZED}) {
-        SCOPED_TRACE(before == SW_SHOWNORMAL ? "from normal" : "from maximised");
-        (void)ShowWindow(two, before);
+    struct Case {
+        int before;
+        int action; // of the button clicked
+        bool maximised;
+    };
+    for (const Case& c :
+         {Case{SW_SHOWNORMAL, 2, false}, Case{SW_SHOWMAXIMIZED, 2, true}, Case{SW_SHOWNORMAL, 1, true}}) {
+        SCOPED_TRACE(testing::Message() << "shown " << c.before << ", then the button of action " << c.action);
+        (void)ShowWindow(two, c.before);
         (void)SendMessageA(two, WM_SYSCOMMAND, SC_MINIMIZE, 0);
         Pump();
         ASSERT_TRUE(IsIconic(two));
@@ -359,19 +417,63 @@ TEST_F(WinSkinFormMdiTest, AMinimisedDocumentOffersRestoreAndClose)
         TWinSkinForm* skinner = SkinManager()->FindFormSkinner(two);
         skinner->PaintFrame();
         std::vector<std::string> shown;
-        const TWinSysButton* restore = nullptr;
+        const TWinSysButton* clicked = nullptr;
         for (const auto& button : skinner->Buttons())
             if (button->Visible && !IsRectEmpty(&button->Rect)) {
                 shown.push_back(button->Element.Name);
-                if (button->Element.Action == 1)
-                    restore = button.get();
+                if (button->Element.Action == c.action)
+                    clicked = button.get();
+                if (button->Element.Action == 2)
+                    EXPECT_EQ(&button->Image(), &skinner->Buttons()[3]->Element.Image) << "the restore picture";
             }
-        EXPECT_EQ(shown, (std::vector<std::string>{"BUTTON.ICON", "BUTTON.CLOSE", "BUTTON.RESTORE"}));
-        ASSERT_NE(restore, nullptr);
-        ClickCaptionButton(two, *restore);
+        EXPECT_EQ(shown,
+                  (std::vector<std::string>{"BUTTON.ICON", "BUTTON.CLOSE", "BUTTON.MAXIMIZE", "BUTTON.MINIMIZE"}));
+        ASSERT_NE(clicked, nullptr);
+        ClickCaptionButton(two, *clicked);
         Advance(1000); // the next click is no double click
         EXPECT_FALSE(IsIconic(two));
-        EXPECT_EQ(IsZoomed(two) != FALSE, before == SW_SHOWMAXIMIZED);
+        EXPECT_EQ(IsZoomed(two) != FALSE, c.maximised);
+    }
+}
+
+// Minimised, a document's strip shows a title such as "Document 9" whole beside the skin's icon and
+// buttons, as the standard strip does; strips wider than the standard one lie side by side along
+// the client's bottom, also when arranged.
+TEST_F(WinSkinFormMdiTest, AMinimisedDocumentShowsItsWholeTitleAndStripsLieSideBySide)
+{
+    ShowFrame();
+    const HWND wide = Open("Document 9");
+    ASSERT_TRUE(MoveWindow(wide, 0, 0, 500, 200, TRUE));
+    Pump();
+    const auto textOf = [](HWND document) { return SkinManager()->FindFormSkinner(document)->CaptionTextRect(); };
+    const RECT whole = textOf(wide);
+    std::vector<HWND> minimised;
+    for (const char* title : {"Document 8", "Document 9"}) {
+        minimised.push_back(Open(title));
+        (void)SendMessageA(minimised.back(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+        Pump();
+        ASSERT_TRUE(IsIconic(minimised.back()));
+    }
+    const auto placeOf = [](HWND document) {
+        RECT rect{};
+        (void)GetWindowRect(document, &rect);
+        (void)MapWindowPoints(nullptr, g_client, reinterpret_cast<POINT*>(&rect), 2);
+        return rect;
+    };
+    for (int arranged = 0; arranged < 2; ++arranged) {
+        SCOPED_TRACE(arranged ? "arranged" : "as minimised");
+        RECT first = placeOf(minimised[0]), second = placeOf(minimised[1]);
+        if (second.left < first.left)
+            std::swap(first, second); // arranged in z-order
+        EXPECT_GT(first.right - first.left, GetSystemMetrics(SM_CXMINIMIZED)) << "wider than the standard strip";
+        EXPECT_EQ(first.left, 0);
+        EXPECT_EQ(second.left, first.right) << "side by side";
+        EXPECT_EQ(second.bottom, first.bottom);
+        SkinManager()->FindFormSkinner(minimised[1])->PaintFrame();
+        const RECT shown = textOf(minimised[1]);
+        EXPECT_EQ(shown.right - shown.left, whole.right - whole.left) << "the whole title";
+        (void)SendMessageA(g_client, WM_MDIICONARRANGE, 0, 0);
+        Pump();
     }
 }
 

@@ -73,22 +73,17 @@ void MdiClient::RestoreMaximised()
 }
 
 // The bottom window of the z-order takes the first place, so that the active one ends on top of
-// the pile, furthest in; the z-order stays. More windows than a stack holds go into further stacks
-// side by side, each in its own column of the client, so that no window covers another's caption.
+// the pile, furthest in; the z-order stays. The windows are all of one size, and the staircase
+// starts again at the client's top-left corner where the next step would take a window out of it.
 LRESULT MdiClient::Cascade(WPARAM how)
 {
     RestoreMaximised();
     std::vector<HWND> children = Arrangeable(false, (how & MDITILE_SKIPDISABLED) != 0);
     std::reverse(children.begin(), children.end());
-    const RECT area = ClientArea(Window());
-    const CascadeSteps cascade(area);
-    const std::size_t stacks =
-        std::max<std::size_t>(1, (children.size() + cascade.PerStack() - 1) / cascade.PerStack());
-    const int column = (area.right - area.left) / static_cast<int>(stacks);
-    const SIZE size = cascade.WindowSize(column, area.bottom - area.top);
     for (std::size_t index = 0; index < children.size(); ++index) {
-        const int left = column * static_cast<int>(index / cascade.PerStack());
-        Place(children[index], left + cascade.Offset(index), cascade.Offset(index), size.cx, size.cy);
+        SIZE size{};
+        const POINT place = DefaultPosition(index, &size);
+        Place(children[index], place.x, place.y, size.cx, size.cy);
     }
     if (!Arrangeable(true, false).empty())
         ArrangeIcons();
@@ -131,16 +126,23 @@ LRESULT MdiClient::Tile(WPARAM how)
     return 1;
 }
 
-// Minimised children in a row along the client's bottom from the left, rows stacking upwards.
+// Minimised children in a row along the client's bottom from the left, rows stacking upwards; each
+// keeps its width (a skinned caption may be wider than the standard one).
 void MdiClient::ArrangeIcons()
 {
     const RECT area = ClientArea(Window());
-    const int width = GetSystemMetrics(SM_CXMINIMIZED), height = GetSystemMetrics(SM_CYMINIMIZED);
-    const int perRow = std::max(1, static_cast<int>(area.right - area.left) / width);
-    const std::vector<HWND> icons = Arrangeable(true, false);
-    for (std::size_t i = 0; i < icons.size(); ++i) {
-        const int slot = static_cast<int>(i);
-        Place(icons[i], (slot % perRow) * width, area.bottom - (slot / perRow + 1) * height, width, height);
+    const int height = GetSystemMetrics(SM_CYMINIMIZED);
+    int left = 0, bottom = area.bottom;
+    for (const HWND icon : Arrangeable(true, false)) {
+        RECT rect{};
+        (void)GetWindowRect(icon, &rect);
+        const int width = rect.right - rect.left;
+        if (left > 0 && left + width > area.right) {
+            left = 0;
+            bottom -= height;
+        }
+        Place(icon, left, bottom - height, width, height);
+        left += width;
     }
 }
 

@@ -11,8 +11,8 @@
 #include <algorithm>
 
 // The classic look of a pop-up menu: items on COLOR_MENU, the hot one on COLOR_HIGHLIGHT, grayed
-// text embossed, a check column on the left, the accelerator (the text after a tab) right-aligned
-// before the submenu arrow column, separators as etched lines.
+// text embossed, a check column on the left, the accelerators (the text after a tab) left-aligned
+// in a common column before the submenu arrow column, separators as etched lines.
 
 namespace winapi_user::detail {
 
@@ -56,17 +56,20 @@ HFONT DefaultItemFont()
 
 HFONT ItemFont(const MenuItem& item) { return (item.state & MFS_DEFAULT) ? DefaultItemFont() : MenuFont(); }
 
+// The text after a tab starts at the left of the column the menu's accelerators share; after "\a"
+// it ends at the column's right.
 struct Label {
     std::string text;
     std::string accelerator;
+    bool rightAligned = false;
 };
 
 Label SplitLabel(const std::string& text)
 {
-    const auto tab = text.find('\t');
-    if (tab == std::string::npos)
+    const auto split = text.find_first_of("\t\a");
+    if (split == std::string::npos)
         return Label{text, {}};
-    return Label{text.substr(0, tab), text.substr(tab + 1)};
+    return Label{text.substr(0, split), text.substr(split + 1), text[split] == '\a'};
 }
 
 int WorkAreaHeight()
@@ -170,7 +173,8 @@ void DrawBitmap(HDC dc, HBITMAP bitmap, int x, int y, int maxWidth, int maxHeigh
                  SRCCOPY);
 }
 
-void DrawLabel(HDC dc, const MenuItem& item, RECT rect, COLORREF color, bool embossed)
+// `acceleratorColumn` is the width of the column of accelerators at the right of the labels.
+void DrawLabel(HDC dc, const MenuItem& item, RECT rect, COLORREF color, bool embossed, int acceleratorColumn)
 {
     const Label label = SplitLabel(item.text);
     const SelectionGuard font(dc, ItemFont(item));
@@ -179,9 +183,12 @@ void DrawLabel(HDC dc, const MenuItem& item, RECT rect, COLORREF color, bool emb
         RECT text{at.left + TEXT_LEFT, at.top, at.right - ARROW_COLUMN, at.bottom};
         (void)DrawTextA(dc, label.text.c_str(), static_cast<int>(label.text.size()), &text,
                         DT_SINGLELINE | DT_VCENTER | DT_LEFT);
-        if (!label.accelerator.empty())
-            (void)DrawTextA(dc, label.accelerator.c_str(), static_cast<int>(label.accelerator.size()), &text,
-                            DT_SINGLELINE | DT_VCENTER | DT_RIGHT);
+        if (label.accelerator.empty())
+            return;
+        if (!label.rightAligned)
+            text.left = std::max<LONG>(text.left, text.right - acceleratorColumn);
+        (void)DrawTextA(dc, label.accelerator.c_str(), static_cast<int>(label.accelerator.size()), &text,
+                        DT_SINGLELINE | DT_VCENTER | (label.rightAligned ? DT_RIGHT : DT_LEFT));
     };
     if (embossed) {
         RECT shifted = rect;
@@ -207,7 +214,7 @@ UINT OwnerDrawState(const MenuItem& item, bool hot)
     return state;
 }
 
-void PaintItem(HDC dc, HMENU hmenu, const MenuItem& item, const RECT& rect, bool hot, HWND owner)
+void PaintItem(HDC dc, HMENU hmenu, const MenuItem& item, const RECT& rect, bool hot, HWND owner, int acceleratorColumn)
 {
     if (item.type & MFT_OWNERDRAW) {
         DRAWITEMSTRUCT dis{
@@ -239,7 +246,7 @@ void PaintItem(HDC dc, HMENU hmenu, const MenuItem& item, const RECT& rect, bool
         DrawBitmap(dc, item.bitmap, rect.left + TEXT_LEFT, rect.top + 1, rect.right - rect.left,
                    rect.bottom - rect.top);
     else
-        DrawLabel(dc, item, rect, ink, item.IsGrayed() && !hot);
+        DrawLabel(dc, item, rect, ink, item.IsGrayed() && !hot, acceleratorColumn);
     if (item.subMenu)
         DrawGlyph(dc, GlyphBox(rect, rect.right - GLYPH_SIZE - 2), DFCS_MENUARROW, glyphInk);
 }
@@ -291,6 +298,19 @@ void PaintBarGlyph(HDC dc, const MenuItem& item, const RECT& rect, bool pressed)
     RECT button{rect.left + 1, rect.top + (rect.bottom - rect.top - height) / 2, rect.right - 1, 0};
     button.bottom = button.top + height;
     (void)DrawFrameControl(dc, &button, DFC_CAPTION, kind | (pressed ? DFCS_PUSHED : 0));
+}
+
+// The widest accelerator of the items in the column of item `index` (the items laid out at its left).
+int AcceleratorColumn(HDC dc, const std::vector<MenuItem>& items, const MenuLayout& layout, std::size_t index)
+{
+    int widest = 0;
+    for (std::size_t i = 0; i < items.size() && i < layout.items.size(); ++i)
+        if (layout.items[i].left == layout.items[index].left && !items[i].IsSeparator() &&
+            !(items[i].type & (MFT_OWNERDRAW | MFT_BITMAP))) {
+            const SelectionGuard font(dc, ItemFont(items[i]));
+            widest = std::max(widest, TextWidth(dc, SplitLabel(items[i].text).accelerator));
+        }
+    return widest;
 }
 
 } // namespace
@@ -365,7 +385,8 @@ void PaintMenuItems(HDC dc, HMENU hmenu, const MenuLayout& layout, int hot, HWND
     // The owner may change the menu while drawing; work on a copy of the items.
     const std::vector<MenuItem> items = menu->items;
     for (std::size_t i = 0; i < items.size() && i < layout.items.size(); ++i)
-        PaintItem(dc, hmenu, items[i], layout.items[i], static_cast<int>(i) == hot, owner);
+        PaintItem(dc, hmenu, items[i], layout.items[i], static_cast<int>(i) == hot, owner,
+                  AcceleratorColumn(dc, items, layout, i));
 }
 
 std::vector<RECT> LayoutMenuBar(HMENU hmenu, const RECT& bar)

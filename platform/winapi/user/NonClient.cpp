@@ -116,13 +116,15 @@ NonClientLayout LayoutNonClient(DWORD style, DWORD exStyle, const RECT& outer, i
     layout.outer = outer;
     if (style & WS_MINIMIZE) {
         // Shown minimised (with no window manager to keep its icon), a window is a small caption
-        // bar: a raised frame round its icon, title, restore button and close button.
+        // bar: a raised frame round its icon, title and buttons. A document of an MDI client offers
+        // Restore (in Minimise's place), Maximise and Close; a top-level window's bar stands in for
+        // its taskbar button and offers Restore, beside Close, and Close.
         layout.client = RECT{outer.left, outer.top, outer.left, outer.top};
         layout.border = GetSystemMetrics(SM_CXDLGFRAME);
         layout.caption = Inset(outer, layout.border);
         LayoutButtons(layout, style, exStyle);
-        // Restore takes the place beside close.
-        layout.minButton = std::exchange(layout.maxButton, RECT{});
+        if (!(style & WS_CHILD))
+            layout.minButton = std::exchange(layout.maxButton, RECT{});
         layout.icon = CaptionIcon(layout.caption);
         return layout;
     }
@@ -178,6 +180,7 @@ LRESULT DefaultHitTest(const Window& window, POINT pt)
         return HTNOWHERE;
     if (window.style & WS_MINIMIZE) // the bar of a minimised window is caption round its icon and buttons
         return Inside(layout.closeButton, pt) ? HTCLOSE
+               : Inside(layout.maxButton, pt) ? HTMAXBUTTON
                : Inside(layout.minButton, pt) ? HTMINBUTTON
                : Inside(layout.icon, pt)      ? HTSYSMENU
                                               : HTCAPTION;

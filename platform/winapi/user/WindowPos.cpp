@@ -6,6 +6,7 @@
 #include "platform/winapi/user/WindowInternals.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace detail = winapi_user::detail;
 
@@ -59,27 +60,29 @@ struct Placement {
     UINT flags = 0;
 };
 
-// Whether another minimised sibling is shown at `rect`.
-bool MinimisedWindowAt(const RECT& rect, const detail::Window& except)
+// The right edge of another minimised sibling shown across `rect`, or nothing when none is.
+std::optional<LONG> MinimisedWindowAcross(const RECT& rect, const detail::Window& except)
 {
     const auto parent = detail::FindWindowObject(except.parent);
     if (!parent)
-        return false;
+        return std::nullopt;
     for (HWND sibling : parent->children) {
         const auto other = detail::FindWindowObject(sibling);
+        RECT common{};
         if (other && other.get() != &except &&
             (other->style & (WS_MINIMIZE | WS_VISIBLE)) == (WS_MINIMIZE | WS_VISIBLE) &&
-            EqualRect(&other->windowRect, &rect))
-            return true;
+            IntersectRect(&common, &other->windowRect, &rect))
+            return other->windowRect.right;
     }
-    return false;
+    return std::nullopt;
 }
 
 // Where a window goes when it is minimised. A window manager keeps an icon for a top-level window,
 // and the window itself goes out of sight at (-32000, -32000). Without one nothing would bring it
 // back: as Win32 arranges minimised windows when no shell does, the window stays on the screen as
 // a small caption bar, in the first free place along the bottom of the work area from the left,
-// rows stacking upwards. A child window (a document of an MDI client) does the same in its
+// rows stacking upwards; a bar its window made wider than the others (a skinned caption's) is
+// passed by its whole width. A child window (a document of an MDI client) does the same in its
 // parent's client area.
 RECT MinimisedPlace(const detail::Window& window)
 {
@@ -90,14 +93,17 @@ RECT MinimisedPlace(const detail::Window& window)
     RECT work = Display().WorkArea();
     if (child)
         (void)GetClientRect(window.parent, &work);
-    const int columns = std::max(1, Width(work) / width), rows = std::max(1, Height(work) / height);
-    for (int row = 0; row < rows; ++row)
-        for (int column = 0; column < columns; ++column) {
-            const int left = work.left + column * width, bottom = work.bottom - row * height;
+    const int rows = std::max(1, Height(work) / height);
+    for (int row = 0; row < rows; ++row) {
+        const int bottom = work.bottom - row * height;
+        for (LONG left = work.left; left == work.left || left + width <= work.right;) {
             const RECT place{left, bottom - height, left + width, bottom};
-            if (!MinimisedWindowAt(place, window))
+            const std::optional<LONG> taken = MinimisedWindowAcross(place, window);
+            if (!taken)
                 return place;
+            left = std::max(*taken, left + 1);
         }
+    }
     return RECT{work.left, work.bottom - height, work.left + width, work.bottom};
 }
 

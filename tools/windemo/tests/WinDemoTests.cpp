@@ -704,14 +704,15 @@ TEST_P(WinDemoMdiOnXTest, DocumentsAreMaximisedRestoredTiledCascadedCycledAndClo
     const Screenshot many = Await(gone);
     EXPECT_TRUE(gone(many));
 
-    // Eleven documents cascaded: the stacks stand side by side, the active one on top at the right.
-    // The top of the client's middle is the gap between the two stacks, no longer a caption.
+    // Eleven documents cascaded: one staircase of windows of one size, started again at the client's
+    // top-left corner, the active one on top; the top of the client's middle stays a caption, with
+    // no gap between stacks standing side by side.
     Press("alt+w");
     Press("c");
-    const auto gapAt = [&](const Screenshot& s) { return ColourAt(s, m_look.Width() / 2 - 2, 2); };
-    const auto recascaded = [&](const Screenshot& s) { return gapAt(s) != gapAt(many); };
-    const Screenshot stacks = Await(recascaded);
-    EXPECT_TRUE(recascaded(stacks));
+    const auto captionAt = [&](const Screenshot& s) { return ColourAt(s, m_look.Width() / 2 - 2, 2); };
+    const auto oneStaircase = [&](const Screenshot& s) { return captionAt(s) == captionAt(many); };
+    const Screenshot stacks = Await(oneStaircase);
+    EXPECT_TRUE(oneStaircase(stacks));
     Save(stacks, "cascaded-many");
     // The window menu names the active eleventh document in its ninth place, checked.
     Press("alt+w");

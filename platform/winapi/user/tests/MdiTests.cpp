@@ -592,11 +592,12 @@ TEST_F(Mdi, CascadeStepsTheDocumentsDownFromTheBottomOneAndKeepsTheActiveOneOnTo
     EXPECT_EQ(Active(), three);
 }
 
-// However many documents there are, the cascade keeps the active one on top, furthest in, and
-// every caption in sight: a stack too many for the client's height goes on in a column of its own.
+// However many documents there are, the cascade makes them one size, inside the client, in one
+// staircase from the bottom document of the z-order to the active one on top; it starts again at
+// the client's top-left corner only where the next step would take a window out of the client.
 class MdiCascadeCount : public Mdi, public ::testing::WithParamInterface<int> {};
 
-TEST_P(MdiCascadeCount, EveryCaptionStaysInSight)
+TEST_P(MdiCascadeCount, DocumentsOfOneSizeStepDownAndStartAgainAtTheTopLeft)
 {
     std::vector<HWND> documents;
     for (int i = 0; i < GetParam(); ++i)
@@ -606,18 +607,27 @@ TEST_P(MdiCascadeCount, EveryCaptionStaysInSight)
     ASSERT_EQ(SendMessageA(g_client, WM_MDICASCADE, 0, 0), GetParam());
 
     const RECT area = ClientOf(g_client);
-    const int frame = GetSystemMetrics(SM_CYFRAME), caption = GetSystemMetrics(SM_CYCAPTION);
-    int furthest = 0;
-    for (const HWND document : documents) {
-        const RECT place = WindowRectIn(document, g_client);
-        EXPECT_GE(place.left, 0);
+    const int step = GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYFRAME) - 1;
+    std::vector<HWND> order = ZOrder();
+    ASSERT_EQ(order.front(), active);
+    std::reverse(order.begin(), order.end());
+    const RECT first = WindowRectIn(order.front(), g_client);
+    EXPECT_EQ(first.left, 0);
+    EXPECT_EQ(first.top, 0);
+    RECT previous = first;
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        SCOPED_TRACE(WindowTextOf(order[i]));
+        const RECT place = WindowRectIn(order[i], g_client);
+        EXPECT_EQ(place.right - place.left, first.right - first.left) << "one size";
+        EXPECT_EQ(place.bottom - place.top, first.bottom - first.top) << "one size";
         EXPECT_LE(place.right, area.right) << "inside the client";
-        const POINT title{place.left + frame + 24, place.top + frame + caption / 2};
-        EXPECT_EQ(ChildWindowFromPoint(g_client, title), document) << "the caption of " << WindowTextOf(document);
-        furthest = std::max(furthest, static_cast<int>(place.left));
+        EXPECT_LE(place.bottom, area.bottom) << "inside the client";
+        const bool nextStepLeaves = previous.bottom + step > area.bottom || previous.right + step > area.right;
+        const LONG expected = nextStepLeaves ? 0 : previous.left + step;
+        EXPECT_EQ(place.left, expected);
+        EXPECT_EQ(place.top, expected);
+        previous = place;
     }
-    EXPECT_EQ(ZOrder().front(), active);
-    EXPECT_EQ(WindowRectIn(active, g_client).left, furthest) << "furthest in";
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, MdiCascadeCount, ::testing::Values(1, 3, 10, 16));
@@ -770,12 +780,14 @@ struct MinimisedBarCase {
     const char* keys; // typed after the clicks
     bool restored;
     bool closed;
+    bool maximised = false;
 };
 
 class MdiMinimisedBar : public Mdi, public ::testing::WithParamInterface<MinimisedBarCase> {};
 
 // A minimised document's bar is a caption: a click activates the document and leaves it minimised,
-// a click on its icon opens its system menu, a double click or the restore button restores it.
+// a click on its icon opens its system menu, a double click or the restore button restores it; it
+// offers Maximise and Close too, as Win32's does.
 TEST_P(MdiMinimisedBar, ActsAsTheDocumentsCaption)
 {
     const MinimisedBarCase& bar = GetParam();
@@ -797,12 +809,15 @@ TEST_P(MdiMinimisedBar, ActsAsTheDocumentsCaption)
         return;
     EXPECT_EQ(Active(), one) << bar.what;
     EXPECT_EQ(IsIconic(one) == FALSE, bar.restored) << bar.what;
+    EXPECT_EQ(IsZoomed(one) != FALSE, bar.maximised) << bar.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(Parts, MdiMinimisedBar,
                          ::testing::Values(MinimisedBarCase{"title", HTCAPTION, 1, "", false, false},
                                            MinimisedBarCase{"title twice", HTCAPTION, 2, "", true, false},
                                            MinimisedBarCase{"restore button", HTMINBUTTON, 1, "", true, false},
-                                           MinimisedBarCase{"icon, then Close", HTSYSMENU, 1, "c", false, true}));
+                                           MinimisedBarCase{"icon, then Close", HTSYSMENU, 1, "c", false, true},
+                                           MinimisedBarCase{"maximise button", HTMAXBUTTON, 1, "", true, false, true},
+                                           MinimisedBarCase{"close button", HTCLOSE, 1, "", false, true}));
 
 } // namespace

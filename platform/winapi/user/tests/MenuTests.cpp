@@ -196,18 +196,19 @@ public:
 
     [[nodiscard]] const winapi_user::detail::MenuLayout& Layout() const { return m_layout; }
 
-    // The pixels of item `index` in the menu text colour: how many, and the first and last column.
+    // The pixels of item `index` in the menu text colour, from column `from` of the item on: how
+    // many, and the first and last column.
     struct Ink {
         int count = 0;
         int first = INT_MAX;
         int last = -1;
     };
-    [[nodiscard]] Ink InkOf(std::size_t index) const
+    [[nodiscard]] Ink InkOf(std::size_t index, int from = 0) const
     {
         Ink ink;
         const RECT& item = m_layout.items[index];
         for (int y = item.top; y < item.bottom; ++y)
-            for (int x = item.left; x < item.right; ++x)
+            for (int x = item.left + from; x < item.right; ++x)
                 if (GetPixel(m_dc, x, y) == GetSysColor(COLOR_MENUTEXT)) {
                     ++ink.count;
                     ink.first = std::min(ink.first, x);
@@ -570,6 +571,31 @@ TEST_F(MenuLoopTest, ShortLabelsLieAtTheLeftOfThePopup)
             ASSERT_GT(ink.count, 0) << index;
             EXPECT_GT(item.right - 1 - ink.last, 2 * (ink.first - item.left)) << "item " << index;
         }
+    }
+    (void)DestroyMenu(menu);
+}
+
+// The text after a tab starts in a column the items share, whatever its width; the text after
+// "\a" ends at the column's right.
+TEST_F(MenuLoopTest, AcceleratorsStartInACommonColumnAndOnlyTextAfterBellEndsAtItsRight)
+{
+    const HMENU menu = CreatePopupMenu();
+    for (const char* label : {"I\tCtrl+F4", "I\tF1", "I\aCtrl+F4", "I\aF1"})
+        (void)AppendMenuA(menu, MF_STRING, 1, label);
+    {
+        const PaintedMenu painted(menu, m_owner);
+        ASSERT_EQ(painted.Layout().items.size(), 4U);
+        const int afterLabel = painted.InkOf(0).first - painted.Layout().items[0].left + 6;
+        std::vector<PaintedMenu::Ink> accelerators;
+        for (std::size_t i = 0; i < 4; ++i) {
+            accelerators.push_back(painted.InkOf(i, afterLabel));
+            ASSERT_GT(accelerators.back().count, 0) << i;
+        }
+        // Within a glyph's side bearing.
+        EXPECT_NEAR(accelerators[0].first, accelerators[1].first, 2) << "tab: left-aligned in one column";
+        EXPECT_LT(accelerators[1].last, accelerators[0].last - 10);
+        EXPECT_NEAR(accelerators[2].last, accelerators[3].last, 2) << "bell: right-aligned";
+        EXPECT_GT(accelerators[3].first, accelerators[2].first + 10);
     }
     (void)DestroyMenu(menu);
 }
