@@ -5,6 +5,7 @@
 #include "platform/classlib/forms/stdctrls/StdCtrlsButtons.h"
 #include "platform/classlib/forms/stdctrls/StdCtrlsLabel.h"
 #include "platform/winapi/gdi/Text.h"
+#include "platform/winapi/user/Button.h"
 
 namespace {
 
@@ -445,6 +446,7 @@ void TKvButton::CreateWnd()
 {
     TKvCustomButton::CreateWnd();
     m_active = m_default;
+    ShowActiveInStyle();
 }
 
 void TKvButton::DefineProperties(TFiler& filer)
@@ -535,7 +537,17 @@ void TKvButton::FocusChanged(const TMessage& message)
     if (active == m_active)
         return;
     m_active = active;
+    ShowActiveInStyle();
     Repaint();
+}
+
+// While the button takes Enter its window carries the default push button's style, as a standard
+// button's does: a skin draws the default mark from it.
+void TKvButton::ShowActiveInStyle()
+{
+    const auto style = static_cast<DWORD>(GetWindowLongA(Handle(), GWL_STYLE));
+    const DWORD type = m_active ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+    (void)SetWindowLongA(Handle(), GWL_STYLE, static_cast<LONG>((style & ~BS_TYPEMASK) | type));
 }
 
 void TKvButton::BroadcastGroup()

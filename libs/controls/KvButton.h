@@ -194,6 +194,7 @@ private:
     void BroadcastGroup();
     void GroupMessage(const TMessage& message);
     void FocusChanged(const TMessage& message);
+    void ShowActiveInStyle();
     [[nodiscard]] bool DialogKey(TMessage& message);
     void PaintHotTrackFace(TCanvas& canvas, TRect& rect);
     void PaintHotTrackDisabled(TCanvas& canvas, TRect& rect);

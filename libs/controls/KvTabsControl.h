@@ -387,6 +387,9 @@ private:
     void FillTab(TCanvas& canvas, int index, const TRect& rect);
     [[nodiscard]] TRect ContentRect(const controls::detail::TKvTabLayout& layout, int index) const;
     void DrawContent(TCanvas& canvas, const controls::detail::TKvTabLayout& layout, int index);
+    // The dotted frame round the selected tab's text, clear of the tab's outline.
+    [[nodiscard]] TRect FocusRect(const controls::detail::TKvTabLayout& layout, int index, const TRect& textRect);
+    static void InsetInsideShape(HRGN shape, bool horizontal, TRect& focus);
     void DrawHotBar(TCanvas& canvas, int index, const TRect& rect);
     void DrawImage(TCanvas& canvas, int index, const TRect& rect);
     [[nodiscard]] TColor CaptionColor(int index);

@@ -398,32 +398,67 @@ void TKvCustomTabControl::DrawContent(TCanvas& canvas, const TKvTabLayout& layou
         DrawImage(canvas, index, imageRect);
     if (!tab.Caption.empty())
         DrawCaption(canvas, index, textRect, color);
-    if (index == m_tabIndex && m_showFocusRect && Focused()) {
-        TRect focus = textRect;
-        if (HorizontalStrip())
-            (void)InflateRect(&focus, 1, 0);
-        else
-            (void)InflateRect(&focus, 0, 1);
-        if (HorizontalStrip())
-            ++focus.bottom;
-        if (m_tabStyle == tsRoundCorners) {
-            static constexpr int In[] = {1, 2, 1, 2};
-            switch (m_tabOrientation) {
-            case toTop:
-                focus.top += In[toTop];
-                break;
-            case toLeft:
-                focus.left += In[toLeft];
-                break;
-            case toBottom:
-                focus.bottom -= In[toBottom];
-                break;
-            case toRight:
-                focus.right -= In[toRight];
-                break;
-            }
+    if (index == m_tabIndex && m_showFocusRect && Focused())
+        canvas.DrawFocusRect(FocusRect(layout, index, textRect));
+}
+
+TRect TKvCustomTabControl::FocusRect(const TKvTabLayout& layout, int index, const TRect& textRect)
+{
+    TRect focus = textRect;
+    const bool horizontal = HorizontalStrip();
+    if (horizontal)
+        (void)InflateRect(&focus, 1, 0);
+    else
+        (void)InflateRect(&focus, 0, 1);
+    if (horizontal)
+        ++focus.bottom;
+    const bool slanted = m_tabStyle == tsSingleSlant || m_tabStyle == tsBackSlant || m_tabStyle == tsDoubleSlant;
+    // Away from the strip's outer edge, where the highlight bar runs, for rounded and slanted tabs.
+    if (m_tabStyle == tsRoundCorners || slanted) {
+        static constexpr int In[] = {1, 2, 1, 2};
+        switch (m_tabOrientation) {
+        case toTop:
+            focus.top += In[toTop];
+            break;
+        case toLeft:
+            focus.left += In[toLeft];
+            break;
+        case toBottom:
+            focus.bottom -= In[toBottom];
+            break;
+        case toRight:
+            focus.right -= In[toRight];
+            break;
         }
-        canvas.DrawFocusRect(focus);
+    }
+    if (slanted)
+        InsetInsideShape(TabRegion(layout, index), horizontal, focus);
+    return focus;
+}
+
+void TKvCustomTabControl::InsetInsideShape(HRGN shape, bool horizontal, TRect& focus)
+{
+    if (shape == nullptr)
+        return;
+    // A corner stands clear of the outline, its diagonal neighbours too, when the point three steps
+    // on along the strip still lies inside the shape: the slants run at 45 degrees.
+    const auto clear = [shape, horizontal](int x, int y, int step) {
+        return PtInRegion(shape, horizontal ? x + 3 * step : x, horizontal ? y : y + 3 * step) != FALSE;
+    };
+    // The slants cut across the strip: each end moves in until both its corners stand clear.
+    auto& low = horizontal ? focus.left : focus.top;
+    auto& high = horizontal ? focus.right : focus.bottom;
+    const auto endClear = [&](int end, int step) {
+        return horizontal ? clear(end, focus.top, step) && clear(end, focus.bottom - 1, step)
+                          : clear(focus.left, end, step) && clear(focus.right - 1, end, step);
+    };
+    while (focus.right - focus.left > 2 && focus.bottom - focus.top > 2) {
+        const bool lowClear = endClear(low, -1);
+        const bool highClear = endClear(high - 1, 1);
+        if (lowClear && highClear)
+            return;
+        low += lowClear ? 0 : 1;
+        high -= highClear ? 0 : 1;
     }
 }
 

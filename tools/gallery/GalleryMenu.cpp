@@ -90,9 +90,10 @@ GalleryPage NextGalleryPage(GalleryPage page)
     return GalleryPage::Standard;
 }
 
+// The box names the program as its window does.
 void ShowAbout(TForm& form)
 {
-    const std::string name = Application->Title();
+    const std::string name = form.Caption();
     (void)MessageBoxA(form.Handle(),
                       (name + "\nEvery control of the class library and of our own control library.").c_str(),
                       ("About " + name).c_str(), MB_OK | MB_ICONINFORMATION);

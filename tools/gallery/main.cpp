@@ -19,6 +19,7 @@
 #include "platform/classlib/core/Timers.h"
 #include "platform/classlib/forms/Forms.h"
 #include "platform/winapi/display/headless/HeadlessDisplay.h"
+#include "tools/gallery/GalleryLayout.h"
 #include "tools/gallery/GalleryMenu.h"
 #include "tools/gallery/GallerySkin.h"
 #include "tools/gallery/GalleryTheme.h"
@@ -117,7 +118,7 @@ int main(int argc, char** argv)
     int exitCode = 0;
     Application->Initialize();
     const TGridUnitScope gridUnit;
-    Application->SetTitle("Gallery");
+    Application->SetTitle(gallery::CAPTION);
     TGalleryWindow* window = nullptr;
     Application->CreateForm(window);
     window->ShowPage(options->page);

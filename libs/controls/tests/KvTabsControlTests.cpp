@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,44 @@ TEST_F(TabControlTest, EachShapeSelectedAndNotOpensTheSelectedTabIntoTheCard)
         EXPECT_EQ(At(lastMid, last.bottom), Rgb(clBtnShadow));
         EXPECT_EQ(At(selectedMid, selected.bottom), Rgb(CardColour));
     }
+}
+
+// The dotted focus frame stays inside the selected tab, on every side the strip can stand: between
+// it and a slanted outline lies at least one pixel of the tab's face, and it keeps off the
+// highlight bar along the strip's outer edge.
+TEST_F(TabControlTest, TheFocusFrameKeepsClearOfASlantedOutline)
+{
+    m_tabs->SetBounds(10, 10, 300, 200);
+    m_tabs->SetHotTrack(true);
+    m_tabs->SetHotTrackStyle(htsTab);
+    m_tabs->TabColors()->SetHighlightBar(clNavy);
+    const std::uint32_t dotOnBar = Rgb(clNavy) ^ 0xFFFFFFU;
+    const auto outline = [this](int x, int y) {
+        for (const TColor colour : {clBtnShadow, clBtnHighlight, cl3DDkShadow, clWindow, Behind})
+            if (At(x, y) == Rgb(colour))
+                return true;
+        return false;
+    };
+    for (const TKvTabStyle style : {tsSingleSlant, tsBackSlant, tsDoubleSlant})
+        for (const TKvTabOrientation side : {toTop, toBottom, toLeft, toRight}) {
+            SCOPED_TRACE(testing::Message() << "style " << style << ", side " << side);
+            m_tabs->SetTabStyle(style);
+            m_tabs->SetTabOrientation(side);
+            Pump();
+            const TRect tab = m_tabs->TabRect(1);
+            int dots = 0;
+            for (int y = tab.top; y < tab.bottom; ++y)
+                for (int x = tab.left; x < tab.right; ++x) {
+                    ASSERT_NE(At(x, y), dotOnBar) << "a dot on the bar at " << x << "," << y;
+                    if (At(x, y) != Rgb(clRed)) // the dots invert the tab's aqua
+                        continue;
+                    ++dots;
+                    for (int dy = -1; dy <= 1; ++dy)
+                        for (int dx = -1; dx <= 1; ++dx)
+                            ASSERT_FALSE(outline(x + dx, y + dy)) << "a dot at " << x << "," << y;
+                }
+            EXPECT_GT(dots, 8);
+        }
 }
 
 TEST_F(TabControlTest, TheSelectedTabIsDrawnOverItsNeighbours)

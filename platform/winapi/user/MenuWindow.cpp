@@ -2,6 +2,7 @@
 #include "platform/winapi/user/DisplayLink.h"
 #include "platform/winapi/user/Menus.h"
 #include "platform/winapi/user/MessageQueue.h"
+#include "platform/winapi/user/Painting.h"
 #include "platform/winapi/user/Window.h"
 
 #include <algorithm>
@@ -68,6 +69,7 @@ private:
     [[nodiscard]] bool OwnsCapture() const;
     [[nodiscard]] const MenuItem* HotItem(std::size_t depth) const;
     void Finish();
+    void RepaintUnder(const std::vector<RECT>& covered) const;
     void LeaveForBarItem(int index, bool byKeyboard);
     void BackToBar();
 
@@ -636,8 +638,29 @@ void MenuLoop::Finish()
     if (OwnsCapture())
         (void)ReleaseCapture();
     (void)SendMessageA(m_owner, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
+    std::vector<RECT> covered;
+    for (const Level& level : m_levels) {
+        RECT rect{};
+        (void)GetWindowRect(level.window, &rect);
+        covered.push_back(rect);
+    }
     CloseAbove(0);
+    RepaintUnder(covered);
     (void)SendMessageA(m_owner, WM_EXITMENULOOP, m_systemMenu ? FALSE : TRUE, 0);
+}
+
+// What the pop-ups covered paints again at once, as a window that saved the screen under it puts
+// it back: the choice is acted on only after, and a handler that takes long must not leave the
+// menu's picture standing meanwhile.
+void MenuLoop::RepaintUnder(const std::vector<RECT>& covered) const
+{
+    const HWND root = GetAncestor(m_owner, GA_ROOT);
+    for (RECT rect : covered) {
+        (void)MapWindowPoints(nullptr, root, reinterpret_cast<LPPOINT>(&rect), 2);
+        (void)RedrawWindow(root, &rect, nullptr,
+                           RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    }
+    PresentDirtySurfaces();
 }
 
 HWND MenuTakingKeys() { return t_activeLoop ? t_activeLoop->KeyWindow() : nullptr; }

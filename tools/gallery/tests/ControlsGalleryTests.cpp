@@ -1,4 +1,5 @@
 #include "tools/gallery/GalleryPage.h"
+#include "tools/gallery/GallerySkin.h"
 #include "tools/gallery/GalleryWindow.h"
 
 #include "libs/controls/KvButton.h"
@@ -31,7 +32,12 @@ protected:
         Application->ProcessMessages();
     }
 
-    void TearDown() override { SwitchVisualStyle(FALSE, "NORMALCOLOR"); }
+    void TearDown() override
+    {
+        SwitchVisualStyle(FALSE, "NORMALCOLOR");
+        if (m_skinned)
+            EndGallerySkin();
+    }
 
     // Also stills the scrolling LED display.
     void CollectButtons(TWinControl& parent)
@@ -77,10 +83,11 @@ protected:
     HeadlessDisplay* m_display = nullptr;
     TGalleryWindow m_window{nullptr};
     std::map<std::string, TKvButton*> m_buttons;
+    bool m_skinned = false;
 };
 
-// Every look frames the buttons Enter would press: the focused push button, or, while the focus is
-// on something else, every default button (Default, and the stock OK and Yes).
+// Every look, the skin's too, frames the buttons Enter would press: the focused push button, or,
+// while the focus is on something else, every default button (Default, and the stock OK and Yes).
 TEST_F(ControlsGalleryTest, EveryLookFramesTheButtonsEnterWouldPress)
 {
     ASSERT_EQ(m_buttons.size(), 10U);
@@ -93,9 +100,16 @@ TEST_F(ControlsGalleryTest, EveryLookFramesTheButtonsEnterWouldPress)
     const struct {
         const char* name;
         BOOL styled;
-    } looks[] = {{"classic", FALSE}, {"Blue", TRUE}};
+        bool skinned;
+    } looks[] = {{"classic", FALSE, false}, {"Blue", TRUE, false}, {"skinned", FALSE, true}};
     for (const auto& look : looks) {
         SwitchVisualStyle(look.styled, "NORMALCOLOR");
+        if (look.skinned) {
+            // The window takes its skin as it shows.
+            m_window.Hide();
+            ASSERT_TRUE(m_skinned = SkinGallery(m_window, std::string(MODEM_SOURCE_DIR) + "/assets/skin/modem.skn"));
+            m_window.Show();
+        }
         for (const auto& c : cases) {
             if (c.focus)
                 m_buttons.at(c.focus)->SetFocus();

@@ -125,7 +125,7 @@ TEST(GalleryMenuTest, EveryItemThatActsDoesWhatItSays)
          {false, {}, "", ""}},
         {"Help > About",
          {{VK_F10, ""}, {VK_RIGHT, ""}, {VK_RIGHT, ""}, {VK_DOWN, ""}, {'A', "a"}},
-         {false, {}, "About Gallery", "Gallery"}},
+         {false, {}, "About Control Library Gallery", "Control Library Gallery"}},
     };
     for (const auto& c : cases) {
         Effect effect;
@@ -135,6 +135,7 @@ TEST(GalleryMenuTest, EveryItemThatActsDoesWhatItSays)
             return IDOK;
         });
         TForm form(nullptr);
+        form.SetCaption("Control Library Gallery"); // the about box names the program as the window does
         AddGalleryMenu(form, GalleryPage::Standard, false, [&effect](GalleryPage page) { effect.page = page; });
         form.Show();
         Application->ProcessMessages();

@@ -11,6 +11,7 @@
 #include <climits>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -122,8 +123,9 @@ struct Notification {
 std::vector<Notification> g_notes;
 std::vector<DRAWITEMSTRUCT> g_drawn;
 std::vector<MEASUREITEMSTRUCT> g_measured;
-std::vector<POINT> g_presses;   // the owner's WM_LBUTTONDOWN, in client coordinates
-std::function<void()> g_inLoop; // run once, at the first message the menu loop reads
+std::vector<POINT> g_presses;         // the owner's WM_LBUTTONDOWN, in client coordinates
+std::optional<COLORREF> g_ownerPaint; // what the owner paints its update area with, when set
+std::function<void()> g_inLoop;       // run once, at the first message the menu loop reads
 
 bool IsMenuNotification(UINT message)
 {
@@ -138,6 +140,15 @@ LRESULT OwnerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         g_notes.push_back({message, wParam, lParam});
     if (message == WM_LBUTTONDOWN)
         g_presses.push_back(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+    if (message == WM_PAINT && g_ownerPaint) {
+        PAINTSTRUCT ps{};
+        const HDC dc = BeginPaint(hwnd, &ps);
+        const HBRUSH brush = CreateSolidBrush(*g_ownerPaint);
+        (void)FillRect(dc, &ps.rcPaint, brush);
+        (void)DeleteObject(brush);
+        (void)EndPaint(hwnd, &ps);
+        return 0;
+    }
     if (message == WM_MEASUREITEM) {
         auto* mis = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
         g_measured.push_back(*mis);
@@ -258,6 +269,7 @@ protected:
     void TearDown() override
     {
         g_inLoop = nullptr;
+        g_ownerPaint.reset();
         (void)UnhookWindowsHookEx(m_hook);
         (void)DestroyMenu(m_menu);
         (void)DestroyWindow(m_owner);
@@ -347,6 +359,28 @@ TEST_F(MenuLoopTest, ReturnCmdGivesTheChoiceAndPostsNothing)
     EXPECT_EQ(Track(TPM_RETURNCMD), static_cast<BOOL>(SAVE));
     Pump();
     EXPECT_EQ(Messages().back(), WM_EXITMENULOOP);
+}
+
+// What the menu covered paints again, and shows, before its choice comes back, let alone is acted
+// on: a command that takes long finds the menu's picture gone from the screen.
+TEST_F(MenuLoopTest, WhatTheMenuCoveredIsRepaintedBeforeTheChoiceComesBack)
+{
+    RECT menuArea{};
+    RECT submenuArea{};
+    const BOOL chosen = Track(TPM_RETURNCMD, [&] {
+        Keys({{VK_UP, ""}, {VK_RIGHT, ""}}); // the submenu, open beside the menu
+        Pump();
+        (void)GetMenuItemRect(m_owner, m_menu, 0, &menuArea);
+        (void)GetMenuItemRect(m_owner, m_sub, 0, &submenuArea);
+        g_ownerPaint = RGB(255, 0, 0); // the owner's picture changed meanwhile
+        Keys({{VK_RETURN, ""}});
+    });
+    ASSERT_EQ(chosen, static_cast<BOOL>(DEEP));
+    for (RECT area : {menuArea, submenuArea}) {
+        (void)MapWindowPoints(nullptr, m_owner, reinterpret_cast<LPPOINT>(&area), 2);
+        const POINT middle{(area.left + area.right) / 2, (area.top + area.bottom) / 2};
+        EXPECT_EQ(ShownPixel(*m_display, m_owner, middle), 0xFF0000U) << "at " << middle.x << "," << middle.y;
+    }
 }
 
 // A handler the loop runs may handle messages itself (the manager refreshes a grid from its timer
