@@ -57,6 +57,7 @@ TCallPage::TCallPage(TMainForm& form, TModemSession& session, TSettings& setting
 {
     WireKeys();
     form.LBName->SetSorted(false);
+    EndCutItemsWithEllipsis(*form.LBName);
     form.BClear->SetOnClick(PageHandler([this] { BClearClick(); }));
     form.BCall->SetOnClick(PageHandler([this] { BCallClick(); }));
     form.BHang->SetOnClick(PageHandler([this] { BHangClick(); }));

@@ -31,6 +31,10 @@ template <class T>
 [[nodiscard]] bool IsDigitOrBackspace(char key);
 [[nodiscard]] TKeyPressEvent DigitKeysOnly();
 
+// Makes `list` draw its rows itself, each on one line that ends in "..." when cut by the list's
+// width, in the rows' height and place the list box gives its own rows.
+void EndCutItemsWithEllipsis(TListBox& list);
+
 // The number behind the selected name of a name list, whose numbers are kept item for item in
 // `numbers`; null when no name is selected or the lists are out of step.
 [[nodiscard]] const std::string* SelectedNumber(const TListBox& names, const std::vector<std::string>& numbers);

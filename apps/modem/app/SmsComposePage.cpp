@@ -64,6 +64,7 @@ void TSmsComposePage::Wire()
         if (m_form.CBNum->ItemIndex() < 0 && m_recipients.Count() > 0)
             m_form.CBNum->SetItemIndex(0);
     }));
+    EndCutItemsWithEllipsis(*m_form.LBNameS);
     m_form.LBNameS->SetOnClick(PageHandler([this] { LBNameSClick(); }));
     m_form.LBNameS->SetOnDblClick(PageHandler([this] { LBNameSDblClick(); }));
     // The memo's own limit counts bytes; MMChange keeps the text to SmsTextLimit characters.

@@ -15,6 +15,10 @@ inline constexpr std::string_view ModemReadyText = "USB Modem ready.";
 // What the status bar shows while no usable signal has been seen.
 inline constexpr std::string_view RegisteringText = "Modem is registering to network...";
 
+// What the status bar shows of the modem's answer to a new MIN.
+inline constexpr std::string_view MinSetText = "New MIN set.";
+inline constexpr std::string_view MinRefusedText = "New MIN refused by the modem.";
+
 // The signal bar image (0-5) for a signal value; -1 for a value that is no reading (99, or out
 // of range), shown as image 0 with RegisteringText.
 [[nodiscard]] int SignalImage(int value);

@@ -73,6 +73,9 @@ void TMainTimer::DispatchAnswer(const TCommand& record)
     case TModemCommand::SendSms:
         SmsSendResult(response);
         break;
+    case TModemCommand::Min:
+        m_view.SetStatusText(1, std::string(IsOk(response) ? MinSetText : MinRefusedText));
+        break;
     default:
         break;
     }

@@ -7,6 +7,8 @@
 #include "platform/classlib/forms/comctrls/ComCtrlsTabs.h"
 #include "platform/classlib/forms/extctrls/ExtCtrlsImage.h"
 #include "platform/classlib/forms/extctrls/ExtCtrlsPanel.h"
+#include "platform/classlib/forms/graphics/GraphicsCanvas.h"
+#include "platform/classlib/forms/graphics/GraphicsObjects.h"
 #include "platform/classlib/forms/stdctrls/StdCtrlsButtons.h"
 #include "platform/classlib/forms/stdctrls/StdCtrlsComboBox.h"
 #include "platform/classlib/forms/stdctrls/StdCtrlsEdit.h"
@@ -14,7 +16,9 @@
 #include "platform/winapi/controls/ComboBox.h"
 #include "tests/support/manager/Contacts.h"
 
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -161,6 +165,54 @@ TEST_F(MainWindowLookTest, PickingANameFromTheSmsLookupLeavesTheMessageInView)
     ASSERT_EQ(m_form->CBNum->Items()->Count(), 1);
     EXPECT_FALSE(IsWindowVisible(m_form->LBNameS->Handle()));
     SaveScreenshot("sms-recipient-picked");
+}
+
+// A name too long for a name list ends in "..." rather than in half a letter: near the row's right
+// edge only the low dots are inked, nothing as high as the letters. Both lists: the caller's name
+// on the call page and the names the SMS page offers for a typed number.
+TEST_F(MainWindowLookTest, TheNameListsEndALongNameWithAnEllipsis)
+{
+    const std::string name = "Alice Longname-Worthington the Third of Somewhere";
+    struct Case {
+        const char* shot;
+        TListBox* list;
+        std::function<void()> fill;
+    };
+    const std::vector<Case> table = {
+        {"incoming-long-name", m_form->LBName, [&] { m_form->ShowIncomingCaller("5550101", name); }},
+        {"sms-long-name", m_form->LBNameS,
+         [&] {
+             AddContact(*m_form->QAll, name, "5550101");
+             m_form->BSMSClick(m_form->BSMS);
+             TypeRecipient("555");
+         }},
+    };
+    for (const Case& c : table) {
+        c.fill();
+        Application->ProcessMessages();
+        ASSERT_TRUE(IsWindowVisible(c.list->Handle())) << c.shot;
+        SaveScreenshot(c.shot);
+        const TRect row = c.list->ItemRect(0);
+        const std::uint32_t background = Shown(*c.list, {row.left + 1, row.top + 1});
+        const auto inkedRows = [&](int left, int right) {
+            std::vector<int> rows;
+            for (int y = row.top + 1; y < row.bottom - 1; ++y)
+                for (int x = left; x < right; ++x)
+                    if (Shown(*c.list, {x, y}) != background) {
+                        rows.push_back(y);
+                        break;
+                    }
+            return rows;
+        };
+        const std::vector<int> letters = inkedRows(row.left + 2, row.left + 40);
+        TControlCanvas canvas(c.list);
+        canvas.Font()->Assign(c.list->Font());
+        const int clientRight = c.list->ClientWidth();
+        const std::vector<int> end = inkedRows(clientRight - 2 - canvas.TextWidth("..."), clientRight - 1);
+        ASSERT_FALSE(letters.empty()) << c.shot;
+        ASSERT_FALSE(end.empty()) << c.shot;
+        EXPECT_GT(end.front(), letters.front() + (letters.back() - letters.front()) / 2) << c.shot;
+    }
 }
 
 // The status report keeps its lines whole: one wider than the report scrolls into view sideways.

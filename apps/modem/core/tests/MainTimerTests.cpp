@@ -273,6 +273,20 @@ TEST_F(MainTimerTest, FeatureCodeResultsEndTheServiceRequest)
     EXPECT_TRUE(m_view.titles.empty());
 }
 
+// The engineering panel's new MIN waits for nothing, so the modem's answer is told in the status bar.
+TEST_F(MainTimerTest, TheModemsAnswerToANewMinIsShownInTheStatusBar)
+{
+    const TCommand min = Sent([](TBuffer& queue) { (void)SendMin(queue, "12345"); });
+    const std::vector<std::pair<std::string, std::string_view>> table = {
+        {Ok, MinSetText}, {Error, MinRefusedText}, {"\r\n", MinRefusedText}};
+    for (const auto& [answer, shown] : table) {
+        m_view.status[1] = "New SMS received.";
+        Dispatch(min, answer);
+        EXPECT_EQ(m_view.status[1], shown) << answer;
+    }
+    EXPECT_TRUE(QueuedCommands().empty());
+}
+
 TEST_F(MainTimerTest, ANewMessageIsStoredAsReceivedAndTold)
 {
     const std::string message = "\r\n$QCMT: \"REC UNREAD\",\"5551234\",\"24/05/01,10:20:30+00\",9\r\nTwo\r\nline\r\n";

@@ -196,6 +196,7 @@ TEST_P(MessageBoxesOnXTest, ThePhonebooksAddQuestion)
     OpenPhonebook();
     const auto fillPanel = [&] { FillNewContact("Ann", "5550001"); };
     fillPanel();
+    SaveScreen("phonebook-new-contact");
     std::size_t added = 0;
     ExerciseBox({"PhoneBook", 2, Press(PanelButton), [&](TReply reply, const std::string& when) {
                      if (reply == TReply::Cancel) {

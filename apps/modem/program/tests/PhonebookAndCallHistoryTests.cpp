@@ -9,6 +9,7 @@
 
 #include "apps/modem/app/MainForm.h"
 #include "apps/modem/app/Welcome.h"
+#include "apps/modem/core/MainTimer.h"
 
 #include "libs/controls/KvEdit.h"
 #include "libs/grid/core/DBGridGx.h"
@@ -556,6 +557,8 @@ TEST_F(PhonebookAndCallHistoryTest, TheEngineeringPanelOpensOnItsKeysAndSendsACh
     Control<TEdit>("EMin").SetText("3105550100");
     Control<TButton>("Bminok").Click();
     ASSERT_TRUE(PumpUntil([&] { return m_modem->Status().min == "3105550100"; })) << m_modem->GetTranscript().Text();
+    // The modem's answer is the user's only sign that the MIN went through.
+    EXPECT_TRUE(PumpUntil([&] { return m_form->StatusText(1) == MinSetText; })) << m_form->StatusText(1);
     EXPECT_TRUE(m_form->PEngineer->Visible()) << "the panel stays until Cancel";
     Control<TButton>("BminCan").Click();
     EXPECT_FALSE(m_form->PEngineer->Visible());

@@ -270,7 +270,7 @@ TEST_P(ScreensOnXTest, TheStatusReportKeepsNothingOfAFailedDial)
 }
 
 // A call service waits for the modem's answer under the panel library's raised wait panel; with
-// Ctrl+Shift+E the engineering panel joins the services, clear of them.
+// Ctrl+Shift+E the engineering panel joins the services, clear of them, and Return sends its MIN.
 TEST_P(ScreensOnXTest, TheCallServicesShowTheirWaitAndTheEngineeringPanel)
 {
     m_modem->SetDialOutcome(DialOutcome::Answer, 4s);
@@ -292,6 +292,12 @@ TEST_P(ScreensOnXTest, TheCallServicesShowTheirWaitAndTheEngineeringPanel)
     EXPECT_TRUE(Differ(numberShown, typed)) << "no number shown";
     Click(CallWaitingGap);
     (void)Settled([&] { ASSERT_TRUE(m_input->Key("ctrl+shift+e")); });
+    // Return in the MIN field presses OK, the panel's default button, and the modem's answer shows
+    // in the status bar.
+    ASSERT_TRUE(m_input->Type("12"));
+    ASSERT_TRUE(m_input->Key("Return"));
+    ASSERT_TRUE(AwaitAnswering([&] { return m_modem->GetTranscript().Text().find("AT+WMIN=12") != std::string::npos; },
+                               "the new MIN"));
     // The focus from the MIN field on to OK, where no caret blinks between the two pictures.
     (void)Settled([&] { ASSERT_TRUE(m_input->Key("Tab")); });
     Save(Still(), "engineering-" + DesktopName(GetParam()));
