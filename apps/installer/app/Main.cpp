@@ -92,6 +92,17 @@ void TFMain::Loaded()
     m_openerWatch->SetOnTimer(TNotifyEvent::FromFunction([this](TObject*) { WatchOpener(); }));
 }
 
+void TFMain::WndProc(TMessage& message)
+{
+    if (message.Msg == WM_SETCURSOR && Screen->Cursor() != crDefault &&
+        static_cast<SHORT>(LOWORD(message.LParam)) == HTCLIENT) {
+        (void)::SetCursor(Screen->Cursors(Screen->Cursor()));
+        message.Result = TRUE;
+        return;
+    }
+    TForm::WndProc(message);
+}
+
 TFMain::~TFMain()
 {
     if (m_openerWatch && m_openerWatch->Enabled())
@@ -104,8 +115,10 @@ void TFMain::FormShow(TObject*) { (void)MessageDlg(WelcomeText, mtInformation, {
 // up and removes what it wrote where nothing was.
 void TFMain::FormClose(TObject*, TCloseAction& action)
 {
-    if (BFinish->Enabled())
+    if (BFinish->Enabled()) {
+        StopWatchingOpener(); // the window is going: an opener's failure has nobody to tell
         return;
+    }
     m_copyTimer->SetEnabled(false);
     if (MessageDlg(CancelQuestion, mtCustom, {mbYes, mbNo}, 0) != mrYes) {
         m_copyTimer->SetEnabled(m_run != nullptr);
@@ -251,30 +264,30 @@ void TFMain::EnableFinish()
 
 void TFMain::ShowSystemNotice() { LOS->SetVisible(true); }
 
+// Busy from the request on: starting the opener comes first, and the opener may then take seconds
+// to find a program, or to find there is none.
 void TFMain::OpenDriverGuide()
 {
+    Screen->SetCursor(crHourGlass);
     const std::string guide = DriverGuide();
-    switch (m_services.launcher->OpenDocument(guide)) {
-    case TLaunchResult::Started:
-        // The opener may take seconds to find a program, or to find there is none.
+    const TLaunchResult result = m_services.launcher->OpenDocument(guide);
+    if (result == TLaunchResult::Started) {
         m_openerTicks = 0;
         m_openerWatch->SetEnabled(true);
-        Screen->SetCursor(crHourGlass);
-        break;
-    case TLaunchResult::NoProgram:
+        return;
+    }
+    StopWatchingOpener();
+    if (result == TLaunchResult::NoProgram)
         (void)MessageDlg("Cannot open \"" + guide +
                              "\": no program to open documents was found (xdg-open, "
                              "in the Debian package xdg-utils).",
                          mtError, {mbOK}, 0);
-        break;
-    case TLaunchResult::UserUnknown:
+    else
         (void)MessageDlg(
             "The driver guide is \"" + guide +
                 "\". The installer runs as root and cannot tell for "
                 "which user, so it opens no documents with root's rights: open the guide as your own user.",
             mtInformation, {mbOK}, 0);
-        break;
-    }
 }
 
 std::string TFMain::DriverGuide() const { return JoinPath(m_installDir, DriverGuideFile); }

@@ -77,6 +77,8 @@ class TFMain : public TForm, private IDriverWatchView {
 protected:
     // The glyphs and the default folder, once the form data has made the controls.
     void Loaded() override;
+    // Keeps the screen's busy cursor over the window and its controls while the pointer moves.
+    void WndProc(TMessage& message) override;
 
 private:
     void ShowNotice(const std::string& text, bool scroll) override;
@@ -129,7 +131,8 @@ inline constexpr const char* BrowseCaption = "Please select a folder to install"
 inline constexpr unsigned CopyStepInterval = 10;
 
 // How often, and for how long, the window asks whether the desktop's opener could open the guide.
-// An opener fails at once when no program opens the document; one still at work after that has
-// handed it to a program.
+// Without a program for the document, xdg-open takes seconds to fail: it asks the desktop's MIME
+// data and then tries its list of browsers one by one. One still at work after that has handed
+// the guide to a program.
 inline constexpr unsigned OpenerWatchInterval = 250;
 inline constexpr int OpenerWatchTicks = 40;

@@ -78,6 +78,7 @@ public:
     TLaunchResult OpenDocument(const std::string& path) override
     {
         documents.push_back(path);
+        cursorsWhileStarting.push_back(Screen->Cursor());
         return result;
     }
     TOpenerState LastOpener() override { return opener; }
@@ -88,6 +89,7 @@ public:
     }
     std::vector<std::string> documents;
     std::vector<std::string> programs;
+    std::vector<TCursor> cursorsWhileStarting; // the screen's cursor as each document's opener starts
     TLaunchResult result = TLaunchResult::Started;
     TOpenerState opener = TOpenerState::None;
 };
@@ -387,6 +389,66 @@ TEST_F(InstallerWindowTest, AsRootForNoKnownUserItSaysHowInsteadOfStarting)
     m_closed = true;
     EXPECT_NE(m_questions.back().find("start \"" + installDir + "/Modem\" as your own user"), std::string::npos)
         << m_questions.back();
+}
+
+// The guide is asked for by the driver watch when the drivers are left to the user, or by Help:
+// either way the cursor is busy before the opener starts, and stays so only while an opener works.
+TEST_F(InstallerWindowTest, TheCursorIsBusyBeforeTheGuidesOpenerStarts)
+{
+    m_browseTo = m_dir.Path().string();
+    Click(m_form->BBrowse);
+    NextAndCopy();
+    m_launcher.opener = TOpenerState::Working;
+    m_form->Timer2Timer(nullptr); // the deadline
+    EXPECT_EQ(m_launcher.cursorsWhileStarting, std::vector<TCursor>{crHourGlass});
+    EXPECT_EQ(Screen->Cursor(), crHourGlass);
+
+    struct Case {
+        TLaunchResult result;
+        TCursor after;
+    };
+    const Case cases[] = {
+        {TLaunchResult::NoProgram, crDefault},
+        {TLaunchResult::UserUnknown, crDefault},
+        {TLaunchResult::Started, crHourGlass},
+    };
+    for (const Case& c : cases) {
+        Screen->SetCursor(crDefault);
+        m_launcher.result = c.result;
+        m_launcher.cursorsWhileStarting.clear();
+        Click(m_form->BHelp);
+        EXPECT_EQ(m_launcher.cursorsWhileStarting, std::vector<TCursor>{crHourGlass}) << static_cast<int>(c.result);
+        EXPECT_EQ(Screen->Cursor(), c.after) << static_cast<int>(c.result);
+    }
+    // The pointer moving over the buttons keeps the busy cursor while the opener works.
+    for (TWinControl* control : {static_cast<TWinControl*>(m_form->BFinish), static_cast<TWinControl*>(m_form)}) {
+        Headless().InjectMouseMove(TopLevelId(control->Handle()), InTopLevel(control->Handle(), {5, 5}));
+        PumpMessages();
+        EXPECT_EQ(GetCursor(), Screen->Cursors(crHourGlass)) << control->Name();
+    }
+    m_launcher.opener = TOpenerState::Done;
+    WatchOpenerFor(1);
+    EXPECT_EQ(Screen->Cursor(), crDefault);
+}
+
+// Finish while the guide's opener works closes the window, and the opener's failure after it
+// brings no error box.
+TEST_F(InstallerWindowTest, FinishWhileTheGuidesOpenerWorksLeavesWithoutItsAnswer)
+{
+    m_browseTo = m_dir.Path().string();
+    Click(m_form->BBrowse);
+    NextAndCopy();
+    m_launcher.opener = TOpenerState::Working;
+    m_form->Timer2Timer(nullptr); // the deadline opens the guide and enables Finish
+    const std::size_t questions = m_questions.size();
+    const HWND window = m_form->Handle();
+    Click(m_form->BFinish);
+    m_launcher.opener = TOpenerState::Failed;
+    WatchOpenerFor(2);
+    EXPECT_FALSE(IsWindow(window) && IsWindowVisible(window));
+    m_closed = true;
+    EXPECT_EQ(m_questions.size(), questions);
+    EXPECT_EQ(Screen->Cursor(), crDefault);
 }
 
 TEST_F(InstallerWindowTest, CancelAsksAndOnlyYesLeavesRemovingTheDriverTool)
