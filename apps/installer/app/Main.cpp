@@ -92,17 +92,6 @@ void TFMain::Loaded()
     m_openerWatch->SetOnTimer(TNotifyEvent::FromFunction([this](TObject*) { WatchOpener(); }));
 }
 
-void TFMain::WndProc(TMessage& message)
-{
-    if (message.Msg == WM_SETCURSOR && Screen->Cursor() != crDefault &&
-        static_cast<SHORT>(LOWORD(message.LParam)) == HTCLIENT) {
-        (void)::SetCursor(Screen->Cursors(Screen->Cursor()));
-        message.Result = TRUE;
-        return;
-    }
-    TForm::WndProc(message);
-}
-
 TFMain::~TFMain()
 {
     if (m_openerWatch && m_openerWatch->Enabled())

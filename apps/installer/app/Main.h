@@ -77,8 +77,6 @@ class TFMain : public TForm, private IDriverWatchView {
 protected:
     // The glyphs and the default folder, once the form data has made the controls.
     void Loaded() override;
-    // Keeps the screen's busy cursor over the window and its controls while the pointer moves.
-    void WndProc(TMessage& message) override;
 
 private:
     void ShowNotice(const std::string& text, bool scroll) override;

@@ -642,6 +642,10 @@ private:
     friend LRESULT ControlWindowProc(HWND, UINT, WPARAM, LPARAM);
     void PaintHandler(TMessage& message);
     void EraseBackground(TMessage& message);
+    // Over the client area the screen's cursor wins while one is set, then the cursor of the
+    // graphic control under the pointer, then this control's own; true when one of them was set.
+    bool SetCursorOverClient(TMessage& message);
+    [[nodiscard]] TCursor CursorOverClient() const;
     // Each fires the control's key event; true when the key is taken (or the control was freed).
     bool DoKeyDown(TMessage& message);
     bool DoKeyPress(TMessage& message);

@@ -1020,6 +1020,31 @@ void TWinControl::WndProc(TMessage& message)
     Dispatch(message);
 }
 
+bool TWinControl::SetCursorOverClient(TMessage& message)
+{
+    if (!Screen || reinterpret_cast<HWND>(message.WParam) != m_handle ||
+        static_cast<SHORT>(LOWORD(message.LParam)) != HTCLIENT)
+        return false;
+    const TCursor cursor = CursorOverClient();
+    if (cursor == crDefault)
+        return false;
+    (void)::SetCursor(Screen->Cursors(cursor));
+    message.Result = TRUE;
+    return true;
+}
+
+TCursor TWinControl::CursorOverClient() const
+{
+    if (Screen->Cursor() != crDefault)
+        return Screen->Cursor();
+    POINT point{};
+    (void)::GetCursorPos(&point);
+    (void)::ScreenToClient(m_handle, &point);
+    if (const TControl* control = ControlAtPos(point, false); control && control->Cursor() != crDefault)
+        return control->Cursor();
+    return Cursor();
+}
+
 void TWinControl::ReflectNotification(TMessage& message)
 {
     HWND child = nullptr;
@@ -1055,6 +1080,10 @@ void TWinControl::Dispatch(TMessage& message)
         return;
     case WM_ERASEBKGND:
         EraseBackground(message);
+        return;
+    case WM_SETCURSOR:
+        if (!SetCursorOverClient(message))
+            DefaultHandler(message);
         return;
     case WM_WINDOWPOSCHANGED:
         DefaultHandler(message);
