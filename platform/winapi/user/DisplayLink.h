@@ -19,9 +19,6 @@ void UseDisplayOnThisThread();
 void AnnounceTopLevel(Window& window);
 void MirrorPlacement(Window& window);
 void MirrorVisibility(Window& window);
-// Shows a top-level window erased: its frame and background and its children's are drawn first,
-// and the display has the pixels before it shows the window.
-void ShowPainted(Window& window);
 void MirrorTitle(Window& window);
 void MirrorOwner(Window& window);
 void MirrorActivation(HWND hwnd);

@@ -1,6 +1,4 @@
-#include "platform/winapi/gdi/Surface.h"
 #include "platform/winapi/user/DisplayLink.h"
-#include "platform/winapi/user/Painting.h"
 
 namespace winapi_user::detail {
 
@@ -39,23 +37,6 @@ void MirrorPlacement(Window& window) { Display().MoveTopLevel(WindowIdOf(window.
 void MirrorVisibility(Window& window)
 {
     Display().ShowTopLevel(WindowIdOf(window.handle), (window.style & WS_VISIBLE) != 0);
-}
-
-// As in Win32, a window's frame and background, and its children's, are drawn as it shows (its
-// WM_PAINT comes in the loop's turn as usual). Were they left to that turn too, the screen would
-// show what lay beneath the window for as long as the program is busy after showing it (a grid
-// filling its rows).
-void ShowPainted(Window& window)
-{
-    if (!window.announced)
-        return;
-    (void)RedrawWindow(window.handle, nullptr, nullptr, RDW_ERASENOW | RDW_ALLCHILDREN);
-    // All of it: the display kept nothing of the window while it was hidden.
-    if (window.surface)
-        MarkDirty(window, Region(RECT{0, 0, window.surface->Width(), window.surface->Height()}));
-    PresentDirtySurfaces();
-    if (window.announced)
-        MirrorVisibility(window);
 }
 
 void MirrorTitle(Window& window) { Display().SetTitle(WindowIdOf(window.handle), window.text); }

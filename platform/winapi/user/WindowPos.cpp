@@ -272,16 +272,13 @@ BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy,
     if (pos.flags & SWP_HIDEWINDOW)
         window->style &= ~WS_VISIBLE;
     const bool visibilityChanged = (pos.flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW)) != 0;
-    const bool shown = (pos.flags & SWP_SHOWWINDOW) != 0;
-    MirrorOnDisplay(*window, sized, moved, visibilityChanged && !shown, raised && !shown);
+    MirrorOnDisplay(*window, sized, moved, visibilityChanged, raised);
     detail::RepaintAfterPositionChange(*window, oldWindow, wasVisible, pos.flags);
 
     if (!(pos.flags & SWP_NOACTIVATE) && (window->style & WS_VISIBLE) && !(pos.flags & SWP_HIDEWINDOW))
         (void)SetActiveWindow(hWnd);
     if (!IsWindow(hWnd))
         return FALSE;
-    if (shown)
-        detail::ShowPainted(*window);
     if (Width(newClient) == Width(oldClient) && Height(newClient) == Height(oldClient))
         pos.flags |= SWP_NOCLIENTSIZE;
     if (newClient.left == oldClient.left && newClient.top == oldClient.top)

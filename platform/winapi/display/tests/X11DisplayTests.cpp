@@ -177,18 +177,6 @@ TEST_F(X11DisplayTest, PresentedPixelsAppearWhereTheWindowIsAndOnlyTheDirtyAreaI
 
 // Another program's window closes over ours while we ask the server something: the exposure
 // arrives with the reply, so only the backend can tell that it waits.
-// What a hidden window was given shows the moment the server maps it, before the program hears of
-// the exposure (it may be busy a while): never what lay beneath the window.
-TEST_F(X11DisplayTest, PixelsPresentedBeforeAWindowShowsAreOnTheScreenAsItMaps)
-{
-    m_backend->CreateTopLevel(1, TopLevelDesc{RECT{20, 20, 120, 100}, TopLevelKind::Normal, "Hidden", 0});
-    Surface surface(100, 80);
-    FillRect(surface, RECT{0, 0, 100, 80}, GREEN);
-    m_backend->Present(1, surface, {RECT{0, 0, 100, 80}});
-    m_backend->ShowTopLevel(1, true);
-    EXPECT_TRUE(ScreenShows({{21, 21, GREEN}, {119, 99, GREEN}}));
-}
-
 TEST_F(X11DisplayTest, AnExposureReadWithAReplyIsReportedThoughTheDescriptorStaysQuiet)
 {
     CreateShown(1, RECT{40, 30, 160, 110});

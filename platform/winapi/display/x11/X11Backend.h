@@ -99,9 +99,6 @@ private:
     void MarkUrgent(TopLevel& window, bool urgent);
     [[nodiscard]] Cursor StandardXCursor(StandardCursor cursor);
 
-    void PresentAsBackground(const TopLevel& window, const Surface& surface);
-    void PutPixels(Drawable target, const Surface& surface, const std::vector<RECT>& dirty);
-
     // Input (X11Events.cpp)
     void Translate(XEvent& xevent);
     void TranslateKey(WindowId id, XKeyEvent& key);

@@ -469,26 +469,6 @@ void X11Backend::Present(WindowId id, const Surface& surface, const std::vector<
     TopLevel* window = Find(id);
     if (!window || !m_gc)
         return;
-    if (window->mapped)
-        PutPixels(window->xid, surface, dirty);
-    else
-        PresentAsBackground(*window, surface);
-    XFlush(m_display);
-}
-
-// A window not shown yet takes its pixels as its background: the server fills the window with them
-// as it maps it, however late the program answers the exposure (MapNotify lets them go).
-void X11Backend::PresentAsBackground(const TopLevel& window, const Surface& surface)
-{
-    const Pixmap background = XCreatePixmap(m_display, window.xid, static_cast<unsigned>(surface.Width()),
-                                            static_cast<unsigned>(surface.Height()), 24);
-    PutPixels(background, surface, {RECT{0, 0, surface.Width(), surface.Height()}});
-    XSetWindowBackgroundPixmap(m_display, window.xid, background);
-    XFreePixmap(m_display, background); // the window holds it
-}
-
-void X11Backend::PutPixels(Drawable target, const Surface& surface, const std::vector<RECT>& dirty)
-{
     std::vector<std::uint32_t> packed;
     for (RECT r : dirty) {
         r.left = std::max<LONG>(r.left, 0);
@@ -506,10 +486,11 @@ void X11Backend::PutPixels(Drawable target, const Surface& surface, const std::v
         if (!image)
             continue;
         image->byte_order = LSBFirst; // the words are in this machine's order
-        XPutImage(m_display, target, m_gc, image, 0, 0, r.left, r.top, width, height);
+        XPutImage(m_display, window->xid, m_gc, image, 0, 0, r.left, r.top, width, height);
         image->data = nullptr; // the pixels are ours
         XDestroyImage(image);
     }
+    XFlush(m_display);
 }
 
 int X11Backend::EventDescriptor() const { return ConnectionNumber(m_display); }

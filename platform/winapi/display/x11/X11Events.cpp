@@ -195,7 +195,6 @@ void X11Backend::Translate(XEvent& xevent)
     }
     case MapNotify:
         window.viewable = true;
-        XSetWindowBackgroundPixmap(m_display, window.xid, XNone); // shown: the pixels presented before go
         if (window.focusPending)
             FocusNow(window);
         break;

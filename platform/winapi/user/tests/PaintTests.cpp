@@ -166,26 +166,6 @@ TEST_F(PaintTest, WmPaintComesAfterPostedMessagesAndCoalescesInvalidations)
     EXPECT_FALSE(PeekMessageA(&msg, nullptr, WM_PAINT, WM_PAINT, PM_NOREMOVE));
 }
 
-// A window is erased, children and all, as it shows (its WM_PAINT comes in the loop's turn): a
-// program busy before that turn must not leave on the screen what lay beneath the window, nor what
-// the window showed the time before.
-TEST_F(PaintTest, AWindowShowsErasedAtOnceEachTimeItIsShown)
-{
-    const HWND top = Top(WS_POPUP, {100, 100, 200, 180}, RED);
-    (void)Child(top, WS_VISIBLE, {10, 10, 40, 40}, BLUE);
-    const std::uint32_t background = Rgb(GetSysColor(COLOR_WINDOW));
-    for (int shown = 0; shown < 2; ++shown) { // the second time over the colours painted the first
-        (void)ShowWindow(top, SW_SHOWNA);
-        EXPECT_EQ(m_display->ScreenPixel(150, 150) & 0xFFFFFF, background);
-        EXPECT_EQ(m_display->ScreenPixel(120, 120) & 0xFFFFFF, background);
-        Pump();
-        EXPECT_EQ(m_display->ScreenPixel(150, 150) & 0xFFFFFF, Rgb(RED));
-        EXPECT_EQ(m_display->ScreenPixel(120, 120) & 0xFFFFFF, Rgb(BLUE));
-        (void)ShowWindow(top, SW_HIDE);
-        Pump();
-    }
-}
-
 TEST_F(PaintTest, UpdateWindowPaintsAtOnceAndRedrawWindowFrameSendsNcPaintFirst)
 {
     const HWND hwnd = Top(WS_POPUP | WS_VISIBLE | WS_BORDER, {0, 0, 100, 80}, RED);
