@@ -483,6 +483,49 @@ TEST_F(X11DisplayTest, AWindowAsksForAttentionUntilItIsGivenTheFocus)
 
 // Input keeps the spacing of the server's timestamps, however late the program reads it: two
 // clicks 100 ms apart stay 100 ms apart (a double click) after the program was busy for longer.
+// A burst of motions folds into its latest position, but a motion behind a press or a release is
+// where the pointer went after it: folding it into the burst before would move the press.
+TEST_F(X11DisplayTest, MotionsFoldOnlyUpToTheNextButton)
+{
+    CreateShown(1, RECT{30, 40, 130, 140});
+    const auto send = [&](int type, int x) {
+        XEvent xevent{};
+        XButtonEvent& button = xevent.xbutton; // a motion's fields up to `state` lie alike
+        button.type = type;
+        button.window = Native(1);
+        button.root = DefaultRootWindow(m_observer);
+        button.x = x;
+        button.y = 9;
+        button.x_root = 30 + x;
+        button.y_root = 49;
+        button.button = type == MotionNotify ? 0 : Button1;
+        button.same_screen = True;
+        const long mask = type == MotionNotify  ? PointerMotionMask
+                          : type == ButtonPress ? ButtonPressMask
+                                                : ButtonReleaseMask;
+        XSendEvent(m_observer, Native(1), True, mask, &xevent);
+    };
+    send(MotionNotify, 1);
+    send(MotionNotify, 2);
+    send(ButtonPress, 2);
+    send(MotionNotify, 3);
+    send(ButtonRelease, 3);
+    send(MotionNotify, 4);
+    send(MotionNotify, 5);
+    send(ButtonPress, 5); // the end of the input
+    XSync(m_observer, False);
+    ASSERT_TRUE(PumpUntil([](const DisplayEvent& e) { return e.kind == Kind::MouseButton && e.x == 5; }));
+
+    std::vector<std::pair<Kind, int>> input;
+    for (const DisplayEvent& e : m_seen)
+        if (e.kind == Kind::MouseMove || e.kind == Kind::MouseButton)
+            input.emplace_back(e.kind, e.x);
+    const std::vector<std::pair<Kind, int>> expected{{Kind::MouseMove, 2}, {Kind::MouseButton, 2},
+                                                     {Kind::MouseMove, 3}, {Kind::MouseButton, 3},
+                                                     {Kind::MouseMove, 5}, {Kind::MouseButton, 5}};
+    EXPECT_EQ(input, expected);
+}
+
 TEST_F(X11DisplayTest, InputKeepsTheServersSpacingInTime)
 {
     CreateShown(1, RECT{10, 10, 110, 110});

@@ -7,6 +7,37 @@
 
 namespace {
 
+// One step through the queue for the rest of a window's burst of pointer motions: a motion queued
+// behind a button or key event is not part of the burst, it is where the pointer went after it.
+struct MotionBurst {
+    Window window;
+    bool ended = false;
+};
+
+Bool NextOfBurst(XDisplay* /*display*/, XEvent* queued, XPointer burstPointer)
+{
+    auto& burst = *reinterpret_cast<MotionBurst*>(burstPointer);
+    switch (queued->type) {
+    case ButtonPress:
+    case ButtonRelease:
+    case KeyPress:
+    case KeyRelease:
+        burst.ended = true;
+        return False;
+    case MotionNotify:
+        return !burst.ended && queued->xmotion.window == burst.window ? True : False;
+    default:
+        return False;
+    }
+}
+
+// Takes the next motion of `window`'s burst out of the queue into `xevent`; false when none is left.
+bool TakeNextOfBurst(XDisplay* display, Window window, XEvent& xevent)
+{
+    MotionBurst burst{window};
+    return XCheckIfEvent(display, &xevent, &NextOfBurst, reinterpret_cast<XPointer>(&burst)) == True;
+}
+
 unsigned Modifiers(unsigned state)
 {
     unsigned modifiers = 0;
@@ -148,7 +179,7 @@ void X11Backend::Translate(XEvent& xevent)
         break;
     case MotionNotify: {
         // Only the latest position of a burst matters.
-        while (XCheckTypedWindowEvent(m_display, window.xid, MotionNotify, &xevent)) {
+        while (TakeNextOfBurst(m_display, window.xid, xevent)) {
         }
         const XMotionEvent& motion = xevent.xmotion;
         m_lastTime = motion.time;
