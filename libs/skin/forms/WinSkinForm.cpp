@@ -1,4 +1,5 @@
 #include "libs/skin/forms/WinSkinForm.h"
+#include "libs/skin/controls/SkinEdit.h"
 #include "libs/skin/forms/WinSkinMenuBar.h"
 
 #include "libs/skin/SkinManage.h"
@@ -323,6 +324,12 @@ LRESULT TWinSkinForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         (void)SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
         return msg == WM_CTLCOLORSTATIC ? reinterpret_cast<LRESULT>(m_data->Elements().ButtonFaceBrush()) : result;
     }
+    case WM_CTLCOLORSELECTION:
+        // A bare window's list boxes and edits show their selection in the skin's highlight, as a
+        // form's controls do through their skinners.
+        if (m_form || !m_data)
+            return CallOld(msg, wParam, lParam);
+        return AnswerSelectionColours(reinterpret_cast<HDC>(wParam), m_data->Elements().Colours());
     case WM_SKIN_START:
         StartSkin();
         return 0;

@@ -3,8 +3,10 @@
 #include "libs/skin/data/SkinElements.h"
 #include "libs/skin/drawing/SkinDraw.h"
 #include "libs/skin/forms/WinSkinMenuBar.h"
+#include "platform/winapi/kernel/Threads.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -475,6 +477,47 @@ TEST_F(WinSkinFormMdiTest, AMinimisedDocumentShowsItsWholeTitleAndStripsLieSideB
         (void)SendMessageA(g_client, WM_MDIICONARRANGE, 0, 0);
         Pump();
     }
+}
+
+std::function<void(HWND dialog)> g_inDialog; // run once, at the first message the dialog's loop reads
+
+LRESULT DialogFilter(int code, WPARAM wParam, LPARAM lParam)
+{
+    if (code == MSGF_DIALOGBOX && g_inDialog) {
+        const auto action = std::move(g_inDialog);
+        g_inDialog = nullptr;
+        action(FindWindowA(nullptr, "Select Window"));
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// The "Select Window" dialog of ten documents, skinned like any bare window, asks for the colours of
+// its selection and gets the skin's highlight.
+TEST_F(WinSkinFormMdiTest, TheSelectWindowDialogsSelectionTakesTheSkinsHighlight)
+{
+    ShowFrame();
+    for (int i = 0; i < 10; ++i)
+        (void)Open(("Document " + std::to_string(i + 1)).c_str());
+    const HHOOK hook = SetWindowsHookExA(WH_MSGFILTER, DialogFilter, nullptr, GetCurrentThreadId());
+    LRESULT band = 0;
+    COLORREF text = 0;
+    g_inDialog = [&](HWND dialog) {
+        ASSERT_NE(dialog, nullptr);
+        Pump(); // the skin takes the dialog over
+        ASSERT_NE(SkinManager()->FindFormSkinner(dialog), nullptr);
+        const HDC dc = GetDC(dialog);
+        (void)SetTextColor(dc, RGB(1, 2, 3));
+        band =
+            SendMessageA(dialog, WM_CTLCOLORSELECTION, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(dialog));
+        text = GetTextColor(dc);
+        (void)ReleaseDC(dialog, dc);
+        m_display->InjectKeyPress(reinterpret_cast<WindowId>(dialog), VK_ESCAPE);
+    };
+    (void)SendMessageA(m_frame, WM_COMMAND, FIRST_DOCUMENT + 9, 0);
+    (void)UnhookWindowsHookEx(hook);
+    EXPECT_NE(band, 0) << "a brush of the skin's highlight";
+    EXPECT_EQ(text, static_cast<COLORREF>(ColorToRGB(m_data->Elements().Colours().HilightText)));
+    EXPECT_EQ(FindWindowA(nullptr, "Select Window"), nullptr);
 }
 
 // Alt and a hyphen open the active document's skinned system menu, where C closes it.

@@ -76,12 +76,6 @@ constexpr WORD EN_MAXTEXT = 0x0501;
 constexpr WORD EN_HSCROLL = 0x0601;
 constexpr WORD EN_VSCROLL = 0x0602;
 
-// Sent to the parent while the edit paints its selection, as WM_CTLCOLOREDIT is sent for the field
-// (this one is the stand-in's own; Win32 has no such question): wParam the paint DC, lParam the edit.
-// The parent sets the chosen text's colour on the DC and answers the brush of the band behind it;
-// answering 0 leaves both in the system's highlight colours.
-constexpr UINT WM_CTLCOLORSELECTION = 0x0139;
-
 // The limit of a new control, and the one EM_LIMITTEXT 0 sets.
 constexpr std::size_t EDIT_DEFAULT_LIMIT = 32767;
 constexpr std::size_t EDIT_MAX_LIMIT = 0x7FFFFFFE;

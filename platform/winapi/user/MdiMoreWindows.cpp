@@ -86,6 +86,11 @@ private:
     // The list inside its edge, less the scroll bar.
     [[nodiscard]] RECT RowsRect() const;
     void Erase(HDC dc) const;
+    struct SelectionColours {
+        HBRUSH band;
+        COLORREF text;
+    };
+    [[nodiscard]] SelectionColours AskSelectionColours(HDC dc) const;
     void Paint() const;
     void Select(std::size_t index);
     void ScrollTo(std::size_t top);
@@ -149,6 +154,18 @@ void SelectWindowDialog::Erase(HDC dc) const
     (void)FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
 }
 
+// The window's own answer to WM_CTLCOLORSELECTION (a skin that took the dialog over answers it),
+// else the highlight colours.
+SelectWindowDialog::SelectionColours SelectWindowDialog::AskSelectionColours(HDC dc) const
+{
+    (void)SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
+    const auto band = reinterpret_cast<HBRUSH>(
+        SendMessageA(Window(), WM_CTLCOLORSELECTION, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(Window())));
+    if (!band)
+        return SelectionColours{GetSysColorBrush(COLOR_HIGHLIGHT), GetSysColor(COLOR_HIGHLIGHTTEXT)};
+    return SelectionColours{band, GetTextColor(dc)};
+}
+
 void SelectWindowDialog::Paint() const
 {
     PAINTSTRUCT ps{};
@@ -160,14 +177,15 @@ void SelectWindowDialog::Paint() const
     const SelectionGuard font(dc, DialogFont());
     (void)SetBkMode(dc, TRANSPARENT);
     const int height = m_request.rowHeight;
+    const SelectionColours selection = AskSelectionColours(dc);
     for (int row = 0; row < m_request.Rows() && m_top + static_cast<std::size_t>(row) < m_request.titles.size();
          ++row) {
         const std::size_t index = m_top + static_cast<std::size_t>(row);
         const RECT item{list.left, list.top + row * height, list.right, list.top + (row + 1) * height};
         const bool selected = index == m_request.selected;
         if (selected)
-            (void)FillRect(dc, &item, GetSysColorBrush(COLOR_HIGHLIGHT));
-        (void)SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+            (void)FillRect(dc, &item, selection.band);
+        (void)SetTextColor(dc, selected ? selection.text : GetSysColor(COLOR_WINDOWTEXT));
         RECT text{item.left + 2, item.top, item.right - 2, item.bottom};
         (void)DrawTextA(dc, m_request.titles[index].c_str(), -1, &text,
                         DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);

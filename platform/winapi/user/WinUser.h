@@ -146,6 +146,12 @@ constexpr UINT WM_CTLCOLORBTN = 0x0135;
 constexpr UINT WM_CTLCOLORDLG = 0x0136;
 constexpr UINT WM_CTLCOLORSCROLLBAR = 0x0137;
 constexpr UINT WM_CTLCOLORSTATIC = 0x0138;
+// Sent while a control paints its selection, as WM_CTLCOLOREDIT is sent for an edit's field (this
+// one is the stand-in's own; Win32 has no such question): wParam the paint DC, lParam the window
+// whose selection it is. An edit asks its parent; the "Select Window" dialog of an MDI client asks
+// itself for its list. The answer sets the chosen text's colour on the DC and is the brush of the
+// band behind it; answering 0 leaves both in the system's highlight colours.
+constexpr UINT WM_CTLCOLORSELECTION = 0x0139;
 constexpr UINT WM_MOUSEFIRST = 0x0200;
 constexpr UINT WM_MOUSEMOVE = 0x0200;
 constexpr UINT WM_LBUTTONDOWN = 0x0201;
