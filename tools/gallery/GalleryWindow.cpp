@@ -53,7 +53,8 @@ void TGalleryWindow::ShowPage(GalleryPage page)
     if (onScreen) {
         m_page->SelectFirst();
         (void)SendMessageA(Handle(), WM_SETREDRAW, TRUE, 0);
-        (void)RedrawWindow(Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        (void)RedrawWindow(Handle(), nullptr, nullptr,
+                           RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
         (void)UpdateWindow(Handle());
     }
     FitToPage();
