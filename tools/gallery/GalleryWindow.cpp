@@ -42,18 +42,30 @@ void TGalleryWindow::ShowPage(GalleryPage page)
     // A skinned window takes the new controls into its skin before they show.
     SkinAddedControls(*this);
     const bool onScreen = HandleAllocated() && IsWindowVisible(Handle());
-    // Nothing half-swapped shows (the old page at the new size, a frame left unpainted): the
-    // window paints once, whole, when the new page is in place.
+    // Nothing half-swapped shows (the old page cut to the new size, a frame left unpainted, a
+    // focus mark coming late): the new page, its first control focused, paints and reaches the
+    // screen whole before the window changes size, which a window manager carries out only later.
     if (onScreen)
         (void)SendMessageA(Handle(), WM_SETREDRAW, FALSE, 0);
     SetCaption(m_page->Title());
-    SetClientWidth(m_page->ClientSize().cx);
-    SetClientHeight(m_page->ClientSize().cy);
     m_page->SetVisible(true);
     delete shown;
     if (onScreen) {
-        (void)SendMessageA(Handle(), WM_SETREDRAW, TRUE, 0);
-        (void)RedrawWindow(Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
         m_page->SelectFirst();
+        (void)SendMessageA(Handle(), WM_SETREDRAW, TRUE, 0);
+        (void)RedrawWindow(Handle(), nullptr, nullptr,
+                           RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        (void)UpdateWindow(Handle());
     }
+    FitToPage();
+    // The change of size paints no more than what it uncovers.
+    if (onScreen)
+        (void)UpdateWindow(Handle());
+}
+
+// One request for both sides: a window manager shows no step between a new width and a new height.
+void TGalleryWindow::FitToPage()
+{
+    const SIZE client = m_page->ClientSize();
+    SetBounds(Left(), Top(), Width() + client.cx - ClientWidth(), Height() + client.cy - ClientHeight());
 }

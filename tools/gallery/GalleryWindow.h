@@ -14,11 +14,14 @@ class TGalleryWindow : public TForm {
     explicit TGalleryWindow(TComponent* owner);
 
     // The new page is built out of sight while the shown one stays on the screen, then shown in
-    // one step as the old one is freed: no empty window shows between the two. The window paints
-    // once, frame included, and the new page's first control takes the focus.
+    // one step as the old one is freed: no empty window shows between the two. The new page's first
+    // control takes the focus, and the window paints once, frame included, before it takes the new
+    // page's size.
     void ShowPage(GalleryPage page);
     [[nodiscard]] TGalleryPage* Page() const { return m_page; }
 
 private:
+    void FitToPage();
+
     TGalleryPage* m_page = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/classlib/forms/Menus.h"
 #include "platform/winapi/display/headless/HeadlessDisplay.h"
+#include "tests/support/windows/HeadlessWindows.h"
 #include "tools/gallery/ControlsGalleryLayout.h"
 #include "tools/gallery/GalleryLayout.h"
 #include "tools/gallery/GalleryPage.h"
@@ -10,9 +11,29 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace {
+
+// The gallery's window, with a look at each change of its size as it comes.
+class TResizeWatchedWindow : public TGalleryWindow {
+public:
+    using TGalleryWindow::TGalleryWindow;
+    std::function<void()> OnResize;
+
+protected:
+    void WndProc(TMessage& message) override
+    {
+        if (message.Msg == WM_WINDOWPOSCHANGING && OnResize &&
+            !(reinterpret_cast<const WINDOWPOS*>(message.LParam)->flags & SWP_NOSIZE))
+            OnResize();
+        TGalleryWindow::WndProc(message);
+    }
+};
 
 // A page switch keeps the window: its handle, its place (moved away from where it started), its
 // menu bar and its stay-on-top style. The window takes the page's title and client size, and holds
@@ -66,6 +87,43 @@ TEST(GalleryWindowTest, APageSwitchKeepsTheWindowWhereItIs)
         EXPECT_EQ(GetFocus(), first->Handle()) << c.title << ": the page's first control takes the keys";
         EXPECT_FALSE(GetUpdateRect(handle, nullptr, FALSE)) << c.title << ": painted whole at once";
         EXPECT_FALSE(GetUpdateRect(window.Page()->Handle(), nullptr, FALSE)) << c.title;
+    }
+}
+
+// A window manager carries out a change of size later, showing what the window showed till then
+// cut to the new size: by the time the window asks for it, the new page already shows, painted.
+TEST(GalleryWindowTest, TheNewPageShowsBeforeTheWindowChangesSize)
+{
+    HeadlessDisplay& display = SelectHeadlessDisplay();
+    TResizeWatchedWindow window(nullptr);
+    window.ShowPage(GalleryPage::Standard);
+    window.Show();
+    Application->ProcessMessages();
+    // What the screen shows along a row of the page's top, inside every page's width.
+    const auto shownRow = [&display, &window] {
+        const HWND page = window.Page()->Handle();
+        std::vector<std::optional<std::uint32_t>> row;
+        for (int x = 10; x < 400; x += 13) {
+            const POINT at = InTopLevel(page, POINT{x, 30});
+            row.push_back(display.WindowPixel(TopLevelId(page), at.x, at.y));
+        }
+        return row;
+    };
+    // Smaller, then larger again (the product page's scrolling display would keep the loop busy).
+    for (const GalleryPage page : {GalleryPage::Tabs, GalleryPage::Standard}) {
+        int resizes = 0;
+        std::vector<std::optional<std::uint32_t>> atResize;
+        window.OnResize = [&] {
+            ++resizes;
+            EXPECT_TRUE(IsWindowVisible(window.Handle()));
+            EXPECT_FALSE(GetUpdateRect(window.Page()->Handle(), nullptr, FALSE)) << "the new page is painted";
+            atResize = shownRow();
+        };
+        window.ShowPage(page);
+        window.OnResize = nullptr;
+        Application->ProcessMessages();
+        EXPECT_EQ(resizes, 1);
+        EXPECT_EQ(atResize, shownRow()) << "the new page showed already";
     }
 }
 
