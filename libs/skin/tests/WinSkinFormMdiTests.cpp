@@ -3,7 +3,7 @@
 #include "libs/skin/data/SkinElements.h"
 #include "libs/skin/drawing/SkinDraw.h"
 #include "libs/skin/forms/WinSkinMenuBar.h"
-#include "platform/winapi/kernel/Threads.h"
+#include "tests/support/windows/SelectWindowDialogAction.h"
 
 #include <algorithm>
 #include <functional>
@@ -479,18 +479,6 @@ TEST_F(WinSkinFormMdiTest, AMinimisedDocumentShowsItsWholeTitleAndStripsLieSideB
     }
 }
 
-std::function<void(HWND dialog)> g_inDialog; // run once, at the first message the dialog's loop reads
-
-LRESULT DialogFilter(int code, WPARAM wParam, LPARAM lParam)
-{
-    if (code == MSGF_DIALOGBOX && g_inDialog) {
-        const auto action = std::move(g_inDialog);
-        g_inDialog = nullptr;
-        action(FindWindowA(nullptr, "Select Window"));
-    }
-    return CallNextHookEx(nullptr, code, wParam, lParam);
-}
-
 // The "Select Window" dialog of ten documents, skinned like any bare window, asks for the colours of
 // its selection and gets the skin's highlight.
 TEST_F(WinSkinFormMdiTest, TheSelectWindowDialogsSelectionTakesTheSkinsHighlight)
@@ -498,10 +486,10 @@ TEST_F(WinSkinFormMdiTest, TheSelectWindowDialogsSelectionTakesTheSkinsHighlight
     ShowFrame();
     for (int i = 0; i < 10; ++i)
         (void)Open(("Document " + std::to_string(i + 1)).c_str());
-    const HHOOK hook = SetWindowsHookExA(WH_MSGFILTER, DialogFilter, nullptr, GetCurrentThreadId());
+    SelectWindowDialogAction inDialog;
     LRESULT band = 0;
     COLORREF text = 0;
-    g_inDialog = [&](HWND dialog) {
+    inDialog.Next([&](HWND dialog) {
         ASSERT_NE(dialog, nullptr);
         Pump(); // the skin takes the dialog over
         ASSERT_NE(SkinManager()->FindFormSkinner(dialog), nullptr);
@@ -512,9 +500,9 @@ TEST_F(WinSkinFormMdiTest, TheSelectWindowDialogsSelectionTakesTheSkinsHighlight
         text = GetTextColor(dc);
         (void)ReleaseDC(dialog, dc);
         m_display->InjectKeyPress(reinterpret_cast<WindowId>(dialog), VK_ESCAPE);
-    };
+    });
     (void)SendMessageA(m_frame, WM_COMMAND, FIRST_DOCUMENT + 9, 0);
-    (void)UnhookWindowsHookEx(hook);
+    EXPECT_TRUE(inDialog.Ran()) << "the dialog never ran";
     EXPECT_NE(band, 0) << "a brush of the skin's highlight";
     EXPECT_EQ(text, static_cast<COLORREF>(ColorToRGB(m_data->Elements().Colours().HilightText)));
     EXPECT_EQ(FindWindowA(nullptr, "Select Window"), nullptr);

@@ -1,9 +1,9 @@
 #include "platform/winapi/display/headless/HeadlessDisplay.h"
-#include "platform/winapi/kernel/Threads.h"
 #include "platform/winapi/user/Button.h"
 #include "platform/winapi/user/MessageNames.h"
 #include "platform/winapi/user/WinUser.h"
 #include "tests/support/windows/HeadlessWindows.h"
+#include "tests/support/windows/SelectWindowDialogAction.h"
 
 #include <gtest/gtest.h>
 
@@ -432,18 +432,6 @@ TEST_F(Mdi, MoreThanNineDocumentsAreReachedThroughTheSelectWindowDialog)
     EXPECT_EQ(ItemText(m_windowMenu, 10), "&9 Doc9");
 }
 
-std::function<void(HWND dialog)> g_inDialog; // run once, at the first message the dialog's loop reads
-
-LRESULT DialogFilter(int code, WPARAM wParam, LPARAM lParam)
-{
-    if (code == MSGF_DIALOGBOX && g_inDialog) {
-        const auto action = std::move(g_inDialog);
-        g_inDialog = nullptr;
-        action(FindWindowA(nullptr, "Select Window"));
-    }
-    return CallNextHookEx(nullptr, code, wParam, lParam);
-}
-
 HWND ScrollBarOf(HWND dialog)
 {
     for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
@@ -459,15 +447,15 @@ HWND ScrollBarOf(HWND dialog)
 // scrolls the list without moving it.
 TEST_F(Mdi, TheSelectWindowListScrollsWhenItsTitlesOutnumberItsRows)
 {
-    const HHOOK hook = SetWindowsHookExA(WH_MSGFILTER, DialogFilter, nullptr, GetCurrentThreadId());
+    SelectWindowDialogAction inDialog;
     std::vector<HWND> documents;
     for (int i = 0; i < 10; ++i)
         documents.push_back(Open(("Doc" + std::to_string(i)).c_str()));
     const auto choose = [&](const std::function<void(HWND dialog)>& look) {
-        g_inDialog = look;
+        inDialog.Next(look);
         m_display->InjectKeyPress(TopLevelId(m_frame), VK_SHIFT); // a message for the dialog's loop to read
         (void)SendMessageA(m_frame, WM_COMMAND, FIRST_CHILD + 9, 0);
-        EXPECT_EQ(g_inDialog, nullptr) << "the dialog never ran";
+        EXPECT_TRUE(inDialog.Ran()) << "the dialog never ran";
     };
     choose([](HWND dialog) {
         EXPECT_EQ(ScrollBarOf(dialog), nullptr) << "ten titles fit";
@@ -501,7 +489,6 @@ TEST_F(Mdi, TheSelectWindowListScrollsWhenItsTitlesOutnumberItsRows)
         EXPECT_EQ(GetScrollPos(bar, SB_CTL), 1) << "the list follows the selection back into view";
     });
     EXPECT_EQ(Active(), documents[10]) << "scrolling left the selection where it was";
-    (void)UnhookWindowsHookEx(hook);
 }
 
 TEST_F(Mdi, TheCloseButtonOnTheMenuBarClosesTheMaximisedDocumentAndTheNextOneStaysMaximised)
