@@ -207,6 +207,33 @@ bool IsButtonPress(UINT message)
     }
 }
 
+bool IsModifierKey(WPARAM key)
+{
+    switch (key) {
+    case VK_SHIFT:
+    case VK_CONTROL:
+    case VK_MENU:
+    case VK_LSHIFT:
+    case VK_RSHIFT:
+    case VK_LCONTROL:
+    case VK_RCONTROL:
+    case VK_LMENU:
+    case VK_RMENU:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A key the bar has no use for: one pressed with Ctrl (Ctrl+F6 to the next document) or a
+// function key other than F10. It ends the keyboard's stay on the bar and goes on to the program.
+bool IsKeyForTheProgram(WPARAM key)
+{
+    if (IsModifierKey(key) || key == VK_F10)
+        return false;
+    return GetKeyState(VK_CONTROL) < 0 || (key >= VK_F1 && key <= VK_F12);
+}
+
 // A key while the keyboard is on the bar at `item`: the step it asks for, or nothing when it
 // keeps the keyboard on the bar (`item` may have moved).
 std::optional<BarStep> KeyOnBar(HWND hwnd, int& item, const MSG& msg)
@@ -239,6 +266,12 @@ std::optional<BarStep> KeyOnBar(HWND hwnd, int& item, const MSG& msg)
     case VK_ESCAPE:
         return BarStep{};
     default:
+        if (IsKeyForTheProgram(msg.wParam)) {
+            // Posted, it comes first to the program's own loop (its accelerators), with the keys
+            // held as they were when it was pressed.
+            (void)PostMessageA(msg.hwnd, msg.message, msg.wParam, msg.lParam);
+            return BarStep{};
+        }
         (void)TranslateMessage(&msg); // a mnemonic typed without Alt
         return std::nullopt;
     }

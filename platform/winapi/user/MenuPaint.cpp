@@ -285,6 +285,8 @@ void PaintBarGlyph(HDC dc, const MenuItem& item, const RECT& rect, bool pressed)
 {
     const int size = GetSystemMetrics(SM_CXSMICON);
     if (item.bitmap == HBMMENU_SYSTEM) {
+        if (pressed)
+            (void)FillRect(dc, &rect, GetSysColorBrush(COLOR_HIGHLIGHT));
         const auto child = FindWindowObject(reinterpret_cast<HWND>(item.data));
         if (child)
             (void)DrawIconEx(dc, rect.left + BAR_ITEM_PADDING, rect.top + (rect.bottom - rect.top - size) / 2,

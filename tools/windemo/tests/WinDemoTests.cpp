@@ -722,6 +722,69 @@ TEST_P(WinDemoMdiOnXTest, DocumentsAreMaximisedRestoredTiledCascadedCycledAndClo
     EXPECT_TRUE(m_demo->Running()) << ReadWholeFile(m_dir / "stderr.txt");
 }
 
+class WinDemoMdiBarKeysOnXTest : public WinDemoMdiOnXTest {};
+
+// With a maximised document the keyboard comes onto the frame's bar at the document's icon, from
+// F10 and on Escape from the document's menu, and the icon shows highlighted; Ctrl+F6 there leaves
+// the bar and brings the next document up.
+TEST_P(WinDemoMdiBarKeysOnXTest, TheKeyboardOnTheBarHighlightsTheDocumentsIconAndCtrlF6LeavesIt)
+{
+    Start();
+    const auto opened = [&](const Screenshot& s) {
+        return ColourAt(s, m_look.Width() / 2, m_look.Height() / 2) == DocumentColor(2);
+    };
+    ASSERT_TRUE(opened(Await(opened))) << ReadWholeFile(m_dir / "stderr.txt");
+    Press("alt+w");
+    Press("t");
+    const auto tiled = [&](const Screenshot& s) { return Tiled(s, {2, 1, 0}); };
+    ASSERT_TRUE(tiled(Await(tiled)));
+    Click(m_look.captionButton(RECT{0, 0, m_look.Width() / 3, m_look.Height()}, MaximiseAction));
+    const auto filledBy = [&](int document) {
+        return [&, document](const Screenshot& s) {
+            return ColourAt(s, 5, 5) == DocumentColor(document) &&
+                   ColourAt(s, m_look.Width() - 5, m_look.Height() - 5) == DocumentColor(document);
+        };
+    };
+    ASSERT_TRUE(filledBy(2)(Await(filledBy(2))));
+
+    // The icon's item starts at the bar's left edge, under the caption.
+    const int frame = GetSystemMetrics(SM_CYFRAME);
+    const RECT& window = windemo::MDI_WINDOW_RECT;
+    const POINT iconCorner{window.left + frame + 1, window.top + frame + GetSystemMetrics(SM_CYCAPTION) + 1};
+    const std::uint32_t highlight = Rgb(GetSysColor(COLOR_HIGHLIGHT));
+    const auto iconHighlighted = [&](const Screenshot& s) { return s.At(iconCorner.x, iconCorner.y) == highlight; };
+    const auto iconPlain = [&](const Screenshot& s) { return !iconHighlighted(s); };
+    Press("F10");
+    const Screenshot onBar = Await(iconHighlighted);
+    Save(onBar, "f10-on-the-bar");
+    EXPECT_TRUE(iconHighlighted(onBar));
+    Press("Escape");
+    EXPECT_TRUE(iconPlain(Await(iconPlain)));
+
+    Press("F10");
+    Press("Down"); // the document's menu opens from its icon
+    const auto menuOpen = [&](const Screenshot& s) { return s.pixels != onBar.pixels && iconHighlighted(s); };
+    ASSERT_TRUE(menuOpen(Await(menuOpen)));
+    Press("Escape");
+    const auto backOnBar = [&](const Screenshot& s) {
+        return iconHighlighted(s) && ColourAt(s, m_look.Width() / 2, 20) == DocumentColor(2);
+    };
+    const Screenshot back = Await(backOnBar);
+    Save(back, "escape-back-on-the-bar");
+    EXPECT_TRUE(backOnBar(back));
+
+    Press("ctrl+F6");
+    const auto next = [&](const Screenshot& s) { return filledBy(1)(s) && iconPlain(s); };
+    const Screenshot after = Await(next);
+    Save(after, "ctrl-f6-from-the-bar");
+    EXPECT_TRUE(next(after));
+    EXPECT_TRUE(m_demo->Running()) << ReadWholeFile(m_dir / "stderr.txt");
+}
+
+INSTANTIATE_TEST_SUITE_P(Plain, WinDemoMdiBarKeysOnXTest,
+                         testing::Values(MdiRow{Desktop::Bare, false}, MdiRow{Desktop::Managed, false}),
+                         [](const testing::TestParamInfo<MdiRow>& row) { return DesktopName(row.param.desktop); });
+
 INSTANTIATE_TEST_SUITE_P(Looks, WinDemoMdiOnXTest,
                          testing::Values(MdiRow{Desktop::Bare, false}, MdiRow{Desktop::Managed, false},
                                          MdiRow{Desktop::Bare, true}, MdiRow{Desktop::Managed, true}),

@@ -290,6 +290,39 @@ TEST_F(LongFolderBrowserTest, ALongNameGetsAHorizontalScrollBar)
     EXPECT_TRUE(m_display->SaveWindowPng(Id(*m_browser), path));
 }
 
+// However many rows the tree has, its bars leave each other room: the horizontal bar scrolls a long
+// name's end out from under the vertical bar, and the vertical bar counts the rows the horizontal
+// bar hides.
+class FolderBrowserBarsTest : public ControlsFixture {};
+
+TEST_F(FolderBrowserBarsTest, ALongNamesEndScrollsIntoViewBesideTheVerticalBar)
+{
+    const std::string name = "a folder with a name far too long for the width of the folder browser's tree";
+    for (const int folders : {2, 12, 13, 14, 30}) {
+        SCOPED_TRACE(folders);
+        TempDir dir;
+        for (int i = 1; i < folders; ++i)
+            fs::create_directories(dir / ("f" + std::to_string(100 + i)));
+        fs::create_directories(dir / name);
+        TFolderBrowser browser(nullptr);
+        browser.Setup("", dir.Path().string(), (dir / name).string());
+        browser.Show();
+        ASSERT_TRUE(PumpUntil([] { return true; }));
+        TListBox& tree = *browser.Tree();
+        RECT client{};
+        (void)GetClientRect(tree.Handle(), &client);
+        SCROLLINFO info{};
+        info.cbSize = sizeof(info);
+        info.fMask = SIF_ALL;
+        ASSERT_TRUE(GetScrollInfo(tree.Handle(), SB_HORZ, &info));
+        EXPECT_EQ(info.nPage, static_cast<UINT>(client.right));
+        const bool rowsHidden = tree.Count() > client.bottom / tree.ItemHeight();
+        EXPECT_EQ((GetWindowLongA(tree.Handle(), GWL_STYLE) & WS_VSCROLL) != 0, rowsHidden);
+        (void)SendMessageA(tree.Handle(), WM_HSCROLL, SB_RIGHT, 0);
+        EXPECT_EQ(tree.ItemRect(tree.ItemIndex()).right, client.right);
+    }
+}
+
 // Closing the folder that holds the selection selects the closed folder, as a tree view does.
 TEST_F(LongFolderBrowserTest, ClosingTheSelectedFoldersParentSelectsIt)
 {

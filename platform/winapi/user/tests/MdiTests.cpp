@@ -1,5 +1,8 @@
 #include "platform/winapi/display/headless/HeadlessDisplay.h"
+#include "platform/winapi/gdi/Gdi.h"
+#include "platform/winapi/kernel/Threads.h"
 #include "platform/winapi/user/Button.h"
+#include "platform/winapi/user/Menus.h"
 #include "platform/winapi/user/MessageNames.h"
 #include "platform/winapi/user/WinUser.h"
 #include "tests/support/windows/HeadlessWindows.h"
@@ -389,6 +392,64 @@ INSTANTIATE_TEST_SUITE_P(Keys, MdiDocumentKeys,
                                            DocumentKeyCase{"CtrlF4", VK_F4, ModControl, -1},
                                            DocumentKeyCase{"F6Alone", VK_F6, 0, 2},
                                            DocumentKeyCase{"CtrlAltF6", VK_F6, ModControl | ModAlt, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// What the frame's bar shows when Ctrl goes down with the keyboard on the bar.
+struct BarAtCtrl {
+    HWND frame = nullptr;
+    int hot = -2;
+    COLORREF iconCorner = 0;
+};
+BarAtCtrl g_barAtCtrl;
+
+LRESULT NoteBarAtCtrl(int code, WPARAM wParam, LPARAM lParam)
+{
+    const auto* msg = reinterpret_cast<const MSG*>(lParam);
+    if (code == MSGF_MENU && msg->message == WM_KEYDOWN && msg->wParam == VK_CONTROL && g_barAtCtrl.hot == -2) {
+        g_barAtCtrl.hot = winapi_user::detail::MenuBarHot(g_barAtCtrl.frame);
+        RECT icon{}, frame{};
+        (void)GetMenuItemRect(g_barAtCtrl.frame, GetMenu(g_barAtCtrl.frame), 0, &icon);
+        (void)GetWindowRect(g_barAtCtrl.frame, &frame);
+        const HDC dc = GetWindowDC(g_barAtCtrl.frame);
+        g_barAtCtrl.iconCorner = GetPixel(dc, icon.left + 1 - frame.left, icon.top + 1 - frame.top);
+        (void)ReleaseDC(g_barAtCtrl.frame, dc);
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+struct BarEntryCase {
+    const char* name;
+    std::vector<unsigned> keys;
+};
+
+class MdiKeysOnTheBar : public Mdi, public ::testing::WithParamInterface<BarEntryCase> {};
+
+// With a maximised document the keyboard comes onto the bar at the document's system-menu icon,
+// which shows highlighted; Ctrl+F6 there is no key of the bar's: it leaves the bar and goes on to
+// the next document.
+TEST_P(MdiKeysOnTheBar, TheDocumentsIconShowsHighlightedAndCtrlF6LeavesTheBar)
+{
+    const HWND documents[] = {Open("One"), Open("Two"), Open("Three")};
+    (void)SendMessageA(g_client, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(documents[2]), 0);
+    PumpMessages();
+    g_barAtCtrl = BarAtCtrl{m_frame};
+    const HHOOK hook = SetWindowsHookExA(WH_MSGFILTER, NoteBarAtCtrl, nullptr, GetCurrentThreadId());
+    for (const unsigned key : GetParam().keys)
+        m_display->InjectKeyPress(TopLevelId(m_frame), key);
+    m_display->InjectKeyChord(TopLevelId(m_frame), VK_F6, ModControl);
+    m_display->InjectKeyPress(TopLevelId(m_frame), VK_ESCAPE); // leaves the bar if Ctrl+F6 did not
+    PumpWithDocumentKeys();
+    (void)UnhookWindowsHookEx(hook);
+    EXPECT_EQ(g_barAtCtrl.hot, 0);
+    EXPECT_EQ(g_barAtCtrl.iconCorner, GetSysColor(COLOR_HIGHLIGHT));
+    EXPECT_EQ(winapi_user::detail::MenuBarHot(m_frame), -1);
+    EXPECT_EQ(Active(), documents[1]);
+    EXPECT_TRUE(IsZoomed(documents[1]));
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, MdiKeysOnTheBar,
+                         ::testing::Values(BarEntryCase{"F10", {VK_F10}}, BarEntryCase{"Alt", {VK_MENU}},
+                                           BarEntryCase{"EscapeFromTheDocumentsMenu", {VK_F10, VK_DOWN, VK_ESCAPE}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Mdi, MoreThanNineDocumentsAreReachedThroughTheSelectWindowDialog)
