@@ -288,6 +288,45 @@ TEST_F(ComboTest, ScrollBarStylesNeverFrameTheCombosOwnWindow)
     EXPECT_FALSE(GetWindowLongPtrA(combo, GWL_STYLE) & WS_VSCROLL);
 }
 
+// A focused drop-down list shows its item in the colours the parent gives what is chosen (a skin
+// has its own), and in the system's highlight when the parent gives none.
+TEST_F(ComboTest, AFocusedDropDownListHighlightsInTheParentsSelectionColours)
+{
+    const COLORREF band = RGB(200, 221, 247), ink = RGB(20, 40, 60);
+    struct Case {
+        const char* name;
+        bool answered;
+        COLORREF band;
+        COLORREF ink;
+    };
+    const Case cases[] = {
+        {"the parent's colours", true, band, ink},
+        {"the system's highlight", false, GetSysColor(COLOR_HIGHLIGHT), GetSysColor(COLOR_HIGHLIGHTTEXT)},
+    };
+    DropDownList();
+    (void)SendMessageA(m_combo, CB_SETCURSEL, 0, 0);
+    (void)SetFocus(m_combo);
+    for (const Case& c : cases) {
+        Host().selection = [&](HDC dc) {
+            (void)SetTextColor(dc, ink);
+            (void)SetDCBrushColor(dc, band);
+            return c.answered ? static_cast<HBRUSH>(GetStockObject(DC_BRUSH)) : nullptr;
+        };
+        (void)RedrawWindow(m_combo, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        Pump();
+        const RECT field = Info(m_combo).rcItem;
+        int bandPixels = 0, inkPixels = 0;
+        for (int y = field.top; y < field.bottom; ++y)
+            for (int x = field.left; x < field.right; ++x) {
+                const std::uint32_t pixel = ShownPixel(*m_display, m_combo, POINT{x, y});
+                bandPixels += pixel == RgbOf(c.band);
+                inkPixels += pixel == RgbOf(c.ink);
+            }
+        EXPECT_GT(bandPixels, (field.right - field.left) * (field.bottom - field.top) / 2) << c.name;
+        EXPECT_GT(inkPixels, 5) << c.name;
+    }
+}
+
 TEST_F(ComboTest, OwnerDrawnCombosDrawFieldAndItemsInTheirOwnName)
 {
     Host().heights = [](UINT) { return 18U; };
