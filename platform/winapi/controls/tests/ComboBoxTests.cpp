@@ -141,6 +141,29 @@ TEST_F(ComboTest, AParentThatDestroysTheComboWhileItClosesIsSafe)
 
 // The dropped list holds the mouse, so a press on its scroll bar comes to it as a client press; it
 // goes to the scroll bar, and the list stays open and takes the mouse back.
+// The keyboard entering the menu bar closes a dropped list, as opening a drop-down menu does:
+// the menu must not stand over the list.
+TEST_F(ComboTest, EnteringTheMenuBarClosesTheDroppedList)
+{
+    const HMENU file = CreatePopupMenu();
+    (void)AppendMenuA(file, MF_STRING, 1, "&Open");
+    const HMENU bar = CreateMenu();
+    (void)AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(file), "&File");
+    ASSERT_TRUE(SetMenu(m_host, bar));
+    DropDownList();
+    for (const unsigned key : {VK_F10, VK_MENU}) {
+        ClickButton();
+        ASSERT_TRUE(Dropped(m_combo)) << key;
+        m_display->InjectKeyPress(TopLevelId(m_host), key, {});
+        m_display->InjectKeyPress(TopLevelId(m_host), VK_ESCAPE, {}); // leaves the bar
+        Pump();
+        EXPECT_FALSE(Dropped(m_combo)) << key;
+        EXPECT_FALSE(IsWindowVisible(m_list)) << key;
+    }
+    (void)SetMenu(m_host, nullptr);
+    (void)DestroyMenu(bar);
+}
+
 TEST_F(ComboTest, ADroppedListsThumbDragsWithoutClosingTheList)
 {
     m_combo = MakeCombo(CBS_DROPDOWNLIST);
