@@ -10,10 +10,10 @@ namespace gallery {
 
 inline constexpr char CAPTION[] = "Control Gallery";
 // The main form, frame included, in screen coordinates (a sizeable frame, a caption, no menu).
-inline constexpr RECT WINDOW_RECT{12, 12, 1012, 732};
+inline constexpr RECT WINDOW_RECT{12, 12, 1012, 690};
 
-inline constexpr RECT ENABLED_COLUMN{8, 4, 492, 687};
-inline constexpr RECT DISABLED_COLUMN{500, 4, 984, 687};
+inline constexpr RECT ENABLED_COLUMN{8, 4, 492, 645};
+inline constexpr RECT DISABLED_COLUMN{500, 4, 984, 645};
 
 // Buttons and boxes.
 inline constexpr RECT BUTTON{12, 22, 92, 47};
@@ -61,6 +61,6 @@ inline constexpr RECT BEVEL{360, 492, 410, 534};
 inline constexpr RECT SHAPE{418, 492, 472, 534};
 inline constexpr RECT IMAGE{12, 548, 60, 596};
 
-inline constexpr RECT STATUS_BAR{12, 650, 472, 672};
+inline constexpr RECT STATUS_BAR{12, 608, 472, 630};
 
 } // namespace gallery

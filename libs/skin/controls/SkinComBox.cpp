@@ -251,6 +251,10 @@ void TSkinComBox::AfterMessage(TMessage& message)
             message.Result =
                 AnswerSelectionColours(reinterpret_cast<HDC>(message.WParam), m_data->Elements().Colours());
         break;
+    case CN_CTLCOLORSELECTION:
+        // Asked by a drop-down list for its focused field, through the form.
+        message.Result = AnswerSelectionColours(reinterpret_cast<HDC>(message.WParam), m_data->Elements().Colours());
+        break;
     case WM_MOUSELEAVE:
     case CM_MOUSELEAVE:
         if (m_mouseState & MouseHot) {

@@ -477,6 +477,32 @@ TEST_F(ComboSkinnerTest, AComboShowsNormalHotPressedFocusedAndDisabledFrames)
     ExpectComboFrame(*combo, 3, "disabled");
 }
 
+// A focused combo shows its chosen text on the skin's highlight, not the system's, whether the
+// combo draws the field itself or its edit does.
+TEST_F(ComboSkinnerTest, AFocusedCombosTextStandsOnTheSkinsHighlight)
+{
+    const TSkinColours& colours = m_data->Elements().Colours();
+    ASSERT_NE(OnScreen(colours.Hilight), OnScreen(clHighlight));
+    TComboBox* combos[] = {AddCombo(csDropDownList), AddCombo(csDropDown)};
+    combos[1]->SetTop(60);
+    ShowWithFocusAside();
+    for (TComboBox* combo : combos) {
+        combo->SetItemIndex(0);
+        combo->SetFocus();
+        Pump();
+        ASSERT_TRUE(combo->Focused() || IsChild(combo->Handle(), GetFocus())) << combo->Style(); // or its edit
+        int skinBand = 0, systemBand = 0;
+        for (int y = 3; y < combo->Height() - 3; ++y)
+            for (int x = 3; x < combo->Width() / 2; ++x) {
+                const std::uint32_t pixel = Shown(At(*combo, {x, y}));
+                skinBand += pixel == OnScreen(colours.Hilight);
+                systemBand += pixel == OnScreen(clHighlight);
+            }
+        EXPECT_GT(skinBand, 50) << combo->Style();
+        EXPECT_EQ(systemBand, 0) << combo->Style();
+    }
+}
+
 TEST_F(ComboSkinnerTest, AComboWithItsButtonAtTheLeftUsesTheMirroredPicture)
 {
     auto* combo = AddCombo(csDropDownList);

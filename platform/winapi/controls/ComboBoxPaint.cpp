@@ -1,6 +1,7 @@
 #include "platform/winapi/controls/ComboBoxWindow.h"
 
 #include "platform/winapi/controls/ListBox.h"
+#include "platform/winapi/controls/SelectionInk.h"
 #include "platform/winapi/controls/ThemeHandle.h"
 #include "platform/winapi/gdi/DrawHelpers.h"
 #include "platform/winapi/gdi/Gdi.h"
@@ -9,6 +10,7 @@
 #include "platform/winapi/gdi/Text.h"
 
 #include <cstring>
+#include <optional>
 #include <string>
 
 namespace winapi_controls::detail {
@@ -91,9 +93,14 @@ void ComboBoxWindow::PaintField(HDC dc)
         (void)SendToParent(WM_DRAWITEM, draw.CtlID, reinterpret_cast<LPARAM>(&draw));
         return;
     }
-    if (highlight)
-        (void)SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
-    (void)FillRect(dc, &rect, highlight ? GetSysColorBrush(COLOR_HIGHLIGHT) : brush);
+    if (highlight) {
+        const std::optional<SelectionInk> ink = AskSelectionInk(*this, dc);
+        if (!ink)
+            return;
+        (void)SetTextColor(dc, ink->text);
+        brush = ink->band;
+    }
+    (void)FillRect(dc, &rect, brush);
     if (selected >= 0) {
         std::string text(
             static_cast<std::size_t>(std::max<LRESULT>(0, List(LB_GETTEXTLEN, static_cast<WPARAM>(selected)))) + 1,

@@ -2,6 +2,7 @@
 
 #include "platform/winapi/controls/EditLayout.h"
 #include "platform/winapi/controls/EditModel.h"
+#include "platform/winapi/controls/SelectionInk.h"
 #include "platform/winapi/gdi/Gdi.h"
 #include "platform/winapi/gdi/GdiOwners.h"
 #include "platform/winapi/user/ControlInstance.h"
@@ -105,16 +106,8 @@ private:
     void Paint(HDC dc);
     // The background brush; nothing when the parent destroyed the edit as it was asked.
     [[nodiscard]] std::optional<HBRUSH> PrepareColors(HDC dc, GdiObject<HBRUSH>& owned);
-    // How the chosen text is drawn: the band behind it and the colour of its characters.
-    struct SelectionInk {
-        HBRUSH band = nullptr;
-        COLORREF text = 0;
-    };
     // Whether a selection is there to be drawn: the edit has the focus or keeps it shown.
     [[nodiscard]] bool ShowsSelection() const;
-    // The parent's selection colours, the DC's text colour left as it was; nothing when the parent
-    // destroyed the edit as it was asked.
-    [[nodiscard]] std::optional<SelectionInk> AskSelectionInk(HDC dc);
     // `selection` null: the line is drawn without its selection.
     void PaintLine(HDC dc, std::size_t line, int y, const SelectionInk* selection);
 

@@ -378,21 +378,6 @@ bool EditControl::ShowsSelection() const
     return (m_focused || (Style() & ES_NOHIDESEL)) && m_model.SelStart() < m_model.SelEnd();
 }
 
-std::optional<EditControl::SelectionInk> EditControl::AskSelectionInk(HDC dc)
-{
-    const COLORREF normal = GetTextColor(dc);
-    (void)SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
-    const Reply reply =
-        SendToParent(WM_CTLCOLORSELECTION, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(Window()));
-    if (!reply.stands)
-        return std::nullopt;
-    SelectionInk ink{reinterpret_cast<HBRUSH>(reply.answer), GetTextColor(dc)};
-    if (!ink.band)
-        ink = SelectionInk{GetSysColorBrush(COLOR_HIGHLIGHT), GetSysColor(COLOR_HIGHLIGHTTEXT)};
-    (void)SetTextColor(dc, normal);
-    return ink;
-}
-
 void EditControl::PaintLine(HDC dc, std::size_t index, int y, const SelectionInk* selection)
 {
     const EditLine& line = m_lines[index];
@@ -457,7 +442,7 @@ void EditControl::Paint(HDC dc)
         return;
     std::optional<SelectionInk> selection;
     if (ShowsSelection()) {
-        selection = AskSelectionInk(dc);
+        selection = AskSelectionInk(*this, dc);
         if (!selection)
             return;
     }

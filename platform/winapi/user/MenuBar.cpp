@@ -313,6 +313,9 @@ void FollowBar(HWND hwnd, BarStep step)
 {
     if (t_barHot.window)
         return; // already tracking a bar
+    // Menu mode first ends whatever holds the mouse (a dropped list, a pressed button).
+    if (const HWND holder = GetCapture())
+        (void)SendMessageA(holder, WM_CANCELMODE, 0, 0);
     (void)SendMessageA(hwnd, WM_INITMENU, reinterpret_cast<WPARAM>(GetMenu(hwnd)), 0);
     while (step.item >= 0 && IsWindow(hwnd))
         step = step.entry == BarEntry::Highlight ? KeysOnBar(hwnd, step.item) : OpenBarItem(hwnd, step);

@@ -8,6 +8,7 @@
 #include "platform/winapi/user/DisabledWindows.h"
 #include "platform/winapi/user/MessageBoxParts.h"
 #include "platform/winapi/user/ModalWindow.h"
+#include "platform/winapi/user/NonClient.h"
 
 #include <algorithm>
 #include <cctype>
@@ -90,8 +91,8 @@ public:
         m_focused = static_cast<int>(std::min(defaultIndex, m_buttons.size() - 1));
     }
 
-    // Lays the box out for its text; the client size.
-    SIZE Layout(const std::string& caption);
+    // Lays the box out for its text and its caption; the client size.
+    SIZE Layout(const std::string& caption, DWORD exStyle);
     void Paint(HDC dc) const;
     LRESULT Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     [[nodiscard]] int Result() const { return m_result; }
@@ -115,27 +116,38 @@ private:
     int m_result = 0;
 };
 
-SIZE Box::Layout(const std::string& caption)
+// The client width at which the caption shows `caption` whole beside the close button, or the
+// widest a box on the screen can be.
+int CaptionClientWidth(const std::string& caption, DWORD exStyle)
+{
+    const int screen = GetSystemMetrics(SM_CXSCREEN);
+    RECT frame{0, 0, screen, 0};
+    (void)AdjustWindowRectEx(&frame, BOX_STYLE, FALSE, exStyle);
+    (void)OffsetRect(&frame, -frame.left, -frame.top);
+    const RECT text = detail::CaptionTextRect(detail::LayoutNonClient(BOX_STYLE, exStyle, frame));
+    const int besideText = screen - (text.right - text.left);
+    const int frameSides = frame.right - screen;
+    return std::min(detail::CaptionTextWidth(caption) + besideText, screen - frameSides);
+}
+
+SIZE Box::Layout(const std::string& caption, DWORD exStyle)
 {
     const HDC dc = GetDC(nullptr);
     // Wrap at five eighths of the screen, as the classic box does, less the icon and margins.
     const int iconWidth = m_icon ? ICON_SIZE + ICON_GAP : 0;
     const int wrapWidth = GetSystemMetrics(SM_CXSCREEN) * 5 / 8 - iconWidth - 2 * MARGIN;
     RECT text{0, 0, wrapWidth, 0};
-    SIZE captionSize{};
     {
         const SelectionGuard selectFont(dc, detail::DialogFont());
         (void)DrawTextA(dc, m_text.c_str(), static_cast<int>(m_text.size()), &text, TEXT_FORMAT | DT_CALCRECT);
-        (void)GetTextExtentPoint32A(dc, caption.c_str(), static_cast<int>(caption.size()), &captionSize);
     }
     (void)ReleaseDC(nullptr, dc);
 
     const int count = static_cast<int>(m_buttons.size());
     const int buttonsWidth = count * BUTTON_WIDTH + (count - 1) * BUTTON_GAP;
     const int contentHeight = std::max<int>(text.bottom, m_icon ? ICON_SIZE : 0);
-    const int width = std::max({iconWidth + static_cast<int>(text.right), buttonsWidth,
-                                static_cast<int>(captionSize.cx) + GetSystemMetrics(SM_CXSIZE)}) +
-                      2 * MARGIN;
+    const int width = std::max(std::max(iconWidth + static_cast<int>(text.right), buttonsWidth) + 2 * MARGIN,
+                               CaptionClientWidth(caption, exStyle));
     const int height = MARGIN + contentHeight + TEXT_GAP + BUTTON_HEIGHT + MARGIN;
 
     m_iconRect = m_icon ? RECT{MARGIN, MARGIN, MARGIN + ICON_SIZE, MARGIN + ICON_SIZE} : RECT{};
@@ -335,8 +347,8 @@ int ShowBox(HWND hWnd, const std::string& caption, UINT uType, Box& state)
     (void)MessageBeep(uType & MB_ICONMASK);
     const HWND owner = hWnd ? GetAncestor(hWnd, GA_ROOT) : nullptr;
     detail::RestoreMinimisedOwner(owner);
-    const SIZE client = state.Layout(caption);
     const DWORD exStyle = WS_EX_DLGMODALFRAME | ((uType & (MB_TOPMOST | MB_SYSTEMMODAL)) ? WS_EX_TOPMOST : 0);
+    const SIZE client = state.Layout(caption, exStyle);
     RECT frame{0, 0, client.cx, client.cy};
     (void)AdjustWindowRectEx(&frame, BOX_STYLE, FALSE, exStyle);
     const SIZE size{frame.right - frame.left, frame.bottom - frame.top};

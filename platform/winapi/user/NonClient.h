@@ -2,6 +2,8 @@
 
 #include "platform/winapi/user/Window.h"
 
+#include <string>
+
 // The default non-client layout (classic frame, caption, scroll bars): what DefWindowProc answers
 // to WM_NCCALCSIZE and WM_NCHITTEST and what AdjustWindowRectEx adds. The painting and the mouse
 // handling of the frame, caption and scroll bars build on the same layout, so hit-testing and
@@ -37,6 +39,10 @@ struct NonClientLayout {
 [[nodiscard]] RECT DefaultClientRect(const Window& window, const RECT& windowRect);
 // The icon the caption shows: the window's, its class's, or one the system provides.
 [[nodiscard]] HICON CaptionIcon(const Window& window);
+// Where the title is written in the caption of `layout`: past the icon, short of the first button.
+[[nodiscard]] RECT CaptionTextRect(const NonClientLayout& layout);
+// The width of `title` in the caption font.
+[[nodiscard]] int CaptionTextWidth(const std::string& title);
 // WM_NCHITTEST for a screen point.
 [[nodiscard]] LRESULT DefaultHitTest(const Window& window, POINT screenPoint);
 

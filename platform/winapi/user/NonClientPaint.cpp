@@ -113,13 +113,10 @@ void DrawCaption(HDC dc, const detail::Window& window, const detail::NonClientLa
     Fill(dc, RECT{band.left, band.bottom, band.right, band.bottom + 1}, COLOR_3DFACE);
     FillGradient(dc, band, active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION,
                  active ? COLOR_GRADIENTACTIVECAPTION : COLOR_GRADIENTINACTIVECAPTION);
-    RECT text = band;
-    text.left += 2;
     if (layout.icon.right > layout.icon.left) {
         if (const HICON icon = detail::CaptionIcon(window))
             (void)DrawIconEx(dc, layout.icon.left, layout.icon.top, icon, layout.icon.right - layout.icon.left,
                              layout.icon.bottom - layout.icon.top, 0, nullptr, DI_NORMAL);
-        text.left = layout.icon.right + 2;
     }
     DrawButton(dc, layout.closeButton, DFCS_CAPTIONCLOSE);
     DrawButton(dc, layout.maxButton,
@@ -128,8 +125,7 @@ void DrawCaption(HDC dc, const detail::Window& window, const detail::NonClientLa
     DrawButton(dc, layout.minButton,
                ((window.style & WS_MINIMIZE) ? DFCS_CAPTIONRESTORE : DFCS_CAPTIONMIN) |
                    ((window.style & WS_MINIMIZEBOX) ? 0 : DFCS_INACTIVE));
-    const RECT& first = layout.minButton.right > layout.minButton.left ? layout.minButton : layout.closeButton;
-    text.right = first.right > first.left ? first.left - 2 : band.right - 2;
+    RECT text = detail::CaptionTextRect(layout);
     const SelectionGuard selectFont(dc, CaptionFont());
     const int previousMode = SetBkMode(dc, TRANSPARENT);
     const COLORREF previousColor = SetTextColor(dc, GetSysColor(TitleColour(window, active)));
@@ -160,6 +156,28 @@ HICON CaptionIcon(const Window& window)
     if (const HICON own = window.bigIcon ? window.bigIcon : window.windowClass->icon)
         return own;
     return LoadIconA(nullptr, IDI_APPLICATION);
+}
+
+RECT CaptionTextRect(const NonClientLayout& layout)
+{
+    RECT text = layout.caption;
+    text.bottom -= 1; // above the separator line
+    text.left = layout.icon.right > layout.icon.left ? layout.icon.right + 2 : text.left + 2;
+    const RECT& first = layout.minButton.right > layout.minButton.left ? layout.minButton : layout.closeButton;
+    text.right = first.right > first.left ? first.left - 2 : text.right - 2;
+    return text;
+}
+
+int CaptionTextWidth(const std::string& title)
+{
+    const HDC dc = GetDC(nullptr);
+    SIZE size{};
+    {
+        const SelectionGuard selectFont(dc, CaptionFont());
+        (void)GetTextExtentPoint32A(dc, title.c_str(), static_cast<int>(title.size()), &size);
+    }
+    (void)ReleaseDC(nullptr, dc);
+    return size.cx;
 }
 
 bool IsCaptionActive(const Window& window)

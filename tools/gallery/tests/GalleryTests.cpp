@@ -591,6 +591,30 @@ TEST_P(GalleryOnXTest, WearsTheSkinOnEveryServedControlEnabledAndDisabled)
     }
 }
 
+// Focused in our skin, the drop-down list's field shows its item on the skin's highlight, not
+// on the system's: after a click has dropped the list and Escape has closed it again.
+TEST_P(GalleryOnXTest, WearsTheSkinOnAFocusedComboBox)
+{
+    const auto xdotool = Xdotool::Find(m_server->Name(), m_dir / "xdotool.txt");
+    if (!xdotool)
+        GTEST_SKIP() << "xdotool is not installed (Debian package xdotool): the combo box is not clicked";
+    (void)AwaitSkinnedGallery();
+    const RECT combo = m_skinnedAt.OnScreen(gallery::ENABLED_COLUMN, gallery::COMBO_BOX);
+    const RECT field{combo.left + 3, combo.top + 3, (combo.left + combo.right) / 2, combo.bottom - 3};
+    ASSERT_TRUE(xdotool->Click(field.left + 10, (field.top + field.bottom) / 2) && xdotool->Key("Escape"))
+        << ReadWholeFile(m_dir / "xdotool.txt");
+    Screenshot shot;
+    const auto deadline = std::chrono::steady_clock::now() + PATIENCE;
+    while (!Shows(shot, field, 0, skin::SELECTION) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(50ms);
+        if (auto taken = TakeXScreenshot(m_server->Name()))
+            shot = std::move(*taken);
+    }
+    Keep(shot, GALLERY_SKIN_COMBO_SCREENSHOT);
+    EXPECT_TRUE(Shows(shot, field, 0, skin::SELECTION)) << "see " << Picture(GALLERY_SKIN_COMBO_SCREENSHOT);
+    EXPECT_FALSE(Shows(shot, field, 0, Rgb(GetSysColor(COLOR_HIGHLIGHT))));
+}
+
 // The control library's page in our skin: its push buttons are skinned buttons, its group boxes and
 // panels take the skin's colours, in both columns.
 TEST_P(ControlsGalleryOnXTest, WearsTheSkinOnTheControlLibrary)

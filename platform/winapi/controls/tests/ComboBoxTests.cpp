@@ -141,6 +141,29 @@ TEST_F(ComboTest, AParentThatDestroysTheComboWhileItClosesIsSafe)
 
 // The dropped list holds the mouse, so a press on its scroll bar comes to it as a client press; it
 // goes to the scroll bar, and the list stays open and takes the mouse back.
+// The keyboard entering the menu bar closes a dropped list, as opening a drop-down menu does:
+// the menu must not stand over the list.
+TEST_F(ComboTest, EnteringTheMenuBarClosesTheDroppedList)
+{
+    const HMENU file = CreatePopupMenu();
+    (void)AppendMenuA(file, MF_STRING, 1, "&Open");
+    const HMENU bar = CreateMenu();
+    (void)AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(file), "&File");
+    ASSERT_TRUE(SetMenu(m_host, bar));
+    DropDownList();
+    for (const unsigned key : {VK_F10, VK_MENU}) {
+        ClickButton();
+        ASSERT_TRUE(Dropped(m_combo)) << key;
+        m_display->InjectKeyPress(TopLevelId(m_host), key, {});
+        m_display->InjectKeyPress(TopLevelId(m_host), VK_ESCAPE, {}); // leaves the bar
+        Pump();
+        EXPECT_FALSE(Dropped(m_combo)) << key;
+        EXPECT_FALSE(IsWindowVisible(m_list)) << key;
+    }
+    (void)SetMenu(m_host, nullptr);
+    (void)DestroyMenu(bar);
+}
+
 TEST_F(ComboTest, ADroppedListsThumbDragsWithoutClosingTheList)
 {
     m_combo = MakeCombo(CBS_DROPDOWNLIST);
@@ -286,6 +309,45 @@ TEST_F(ComboTest, ScrollBarStylesNeverFrameTheCombosOwnWindow)
     (void)GetClientRect(combo, &client);
     EXPECT_EQ(client.right, window.right - window.left);
     EXPECT_FALSE(GetWindowLongPtrA(combo, GWL_STYLE) & WS_VSCROLL);
+}
+
+// A focused drop-down list shows its item in the colours the parent gives what is chosen (a skin
+// has its own), and in the system's highlight when the parent gives none.
+TEST_F(ComboTest, AFocusedDropDownListHighlightsInTheParentsSelectionColours)
+{
+    const COLORREF band = RGB(200, 221, 247), ink = RGB(20, 40, 60);
+    struct Case {
+        const char* name;
+        bool answered;
+        COLORREF band;
+        COLORREF ink;
+    };
+    const Case cases[] = {
+        {"the parent's colours", true, band, ink},
+        {"the system's highlight", false, GetSysColor(COLOR_HIGHLIGHT), GetSysColor(COLOR_HIGHLIGHTTEXT)},
+    };
+    DropDownList();
+    (void)SendMessageA(m_combo, CB_SETCURSEL, 0, 0);
+    (void)SetFocus(m_combo);
+    for (const Case& c : cases) {
+        Host().selection = [&](HDC dc) {
+            (void)SetTextColor(dc, ink);
+            (void)SetDCBrushColor(dc, band);
+            return c.answered ? static_cast<HBRUSH>(GetStockObject(DC_BRUSH)) : nullptr;
+        };
+        (void)RedrawWindow(m_combo, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        Pump();
+        const RECT field = Info(m_combo).rcItem;
+        int bandPixels = 0, inkPixels = 0;
+        for (int y = field.top; y < field.bottom; ++y)
+            for (int x = field.left; x < field.right; ++x) {
+                const std::uint32_t pixel = ShownPixel(*m_display, m_combo, POINT{x, y});
+                bandPixels += pixel == RgbOf(c.band);
+                inkPixels += pixel == RgbOf(c.ink);
+            }
+        EXPECT_GT(bandPixels, (field.right - field.left) * (field.bottom - field.top) / 2) << c.name;
+        EXPECT_GT(inkPixels, 5) << c.name;
+    }
 }
 
 TEST_F(ComboTest, OwnerDrawnCombosDrawFieldAndItemsInTheirOwnName)

@@ -19,6 +19,10 @@ LRESULT HostProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         if (host.colours)
             return reinterpret_cast<LRESULT>(host.colours(reinterpret_cast<HDC>(wParam)));
         return DefWindowProcA(hwnd, message, wParam, lParam);
+    case WM_CTLCOLORSELECTION:
+        if (host.selection)
+            return reinterpret_cast<LRESULT>(host.selection(reinterpret_cast<HDC>(wParam)));
+        return DefWindowProcA(hwnd, message, wParam, lParam);
     case WM_DRAWITEM:
         host.draws.push_back(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
         return TRUE;

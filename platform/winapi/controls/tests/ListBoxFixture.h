@@ -24,6 +24,8 @@ public:
         std::function<void(HWND from, WORD code)> react;
         // The parent's answer to the colour queries of static and edit fields, when it has one.
         std::function<HBRUSH(HDC dc)> colours;
+        // The parent's answer to the query for the colours of what is chosen, when it has one.
+        std::function<HBRUSH(HDC dc)> selection;
     };
     [[nodiscard]] static Recorded& Host();
 

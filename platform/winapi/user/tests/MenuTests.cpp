@@ -1035,6 +1035,35 @@ TEST_F(MenuBarTest, TheKeyboardOnTheBarHighlightsAnItemWithoutOpeningIt)
     EXPECT_TRUE(Opened().empty());
 }
 
+// Menu mode starts by ending whatever holds the mouse (a dropped list, a pressed button): the
+// keyboard on the bar as much as an open drop-down.
+TEST_F(MenuBarTest, EnteringTheBarEndsTheMouseCapture)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<UINT, unsigned>> keys; // key, modifiers
+    };
+    const std::vector<Case> cases = {
+        {"F10", {{VK_F10, 0}, {VK_SHIFT, 0}, {VK_ESCAPE, 0}}},
+        {"Alt", {{VK_MENU, 0}, {VK_SHIFT, 0}, {VK_ESCAPE, 0}}},
+        {"Alt and a mnemonic", {{'E', ModAlt}, {VK_ESCAPE, 0}, {VK_ESCAPE, 0}}},
+    };
+    // A whole Shift press first: a Shift still down from before would turn F10 into Shift+F10.
+    (void)SetForegroundWindow(m_owner);
+    m_display->InjectKeyPress(Id(m_owner), VK_SHIFT, "");
+    Pump();
+    for (const Case& c : cases) {
+        (void)SetCapture(m_owner);
+        HWND heldInLoop = m_owner;
+        g_inLoop = [&] { heldInLoop = GetCapture(); };
+        for (const auto& [key, modifiers] : c.keys)
+            m_display->InjectKeyPress(Id(m_owner), key, key == 'E' ? "e" : "", modifiers);
+        Pump();
+        EXPECT_NE(heldInLoop, m_owner) << c.name;
+        EXPECT_EQ(winapi_user::detail::MenuBarHot(m_owner), -1) << c.name;
+    }
+}
+
 TEST_F(MenuBarTest, TheMouseMovesFromOneDropDownToAnother)
 {
     const RECT edit = BarItem(1);

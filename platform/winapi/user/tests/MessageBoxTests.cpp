@@ -2,6 +2,7 @@
 #include "platform/winapi/kernel/Clock.h"
 #include "platform/winapi/kernel/Threads.h"
 #include "platform/winapi/user/MessageBox.h"
+#include "platform/winapi/user/NonClient.h"
 
 #include <gtest/gtest.h>
 
@@ -283,6 +284,33 @@ TEST_F(MessageBoxTest, TheBoxShowsItsCaptionAndItsText)
     });
     EXPECT_GT(captionInk, 20);
     EXPECT_GT(textInk, 20);
+}
+
+// A caption longer than the text widens the box until the whole title shows beside the close
+// button, but never past the screen.
+TEST_F(MessageBoxTest, TheBoxWidensForItsCaptionWithinTheScreen)
+{
+    const std::string captions[] = {"Control Gallery: the Modem controls", std::string(300, 'W')};
+    for (const std::string& caption : captions) {
+        RECT window{};
+        int room = 0;
+        g_inBox = [&](HWND box) {
+            (void)GetWindowRect(box, &window);
+            RECT outer = window;
+            (void)OffsetRect(&outer, -window.left, -window.top);
+            const auto layout =
+                winapi_user::detail::LayoutNonClient(static_cast<DWORD>(GetWindowLongPtrA(box, GWL_STYLE)),
+                                                     static_cast<DWORD>(GetWindowLongPtrA(box, GWL_EXSTYLE)), outer);
+            const RECT text = winapi_user::detail::CaptionTextRect(layout);
+            room = text.right - text.left;
+        };
+        m_display->InjectKeyPress(reinterpret_cast<WindowId>(m_owner), VK_RETURN, "");
+        (void)PostMessageA(m_owner, WM_NULL, 0, 0);
+        EXPECT_EQ(MessageBoxA(m_owner, "Done.", caption.c_str(), MB_OK), IDOK);
+        const int width = window.right - window.left, screen = GetSystemMetrics(SM_CXSCREEN);
+        EXPECT_LE(width, screen) << caption;
+        EXPECT_TRUE(room >= winapi_user::detail::CaptionTextWidth(caption) || width == screen) << caption;
+    }
 }
 
 TEST_F(MessageBoxTest, AHandlerAnswersInsteadOfTheBox)
