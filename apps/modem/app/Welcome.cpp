@@ -2,6 +2,7 @@
 
 #include "apps/modem/app/MainForm.h"
 #include "apps/modem/app/Pictures.h"
+#include "apps/modem/app/RecipientComboBox.h"
 #include "apps/modem/store/ModemDatabase.h"
 
 #include "libs/grid/core/DBGridGx.h"
@@ -34,6 +35,6 @@ void RegisterModemClasses()
     RegisterPanelLibraryClasses();
     // The main window's form data carries the skin: a skin data component and a skin store.
     RegisterClasses({TMainForm::StaticClass(), TFW::StaticClass(), TDBGridGx::StaticClass(), TSkinData::StaticClass(),
-                     TSkinStore::StaticClass()});
+                     TSkinStore::StaticClass(), TRecipientComboBox::StaticClass()});
     RegisterModemDatabase();
 }
