@@ -137,6 +137,18 @@ protected:
                m_frame.titleColour;
     }
 
+    // Waits for the main window, painted, once the modem answers the signal poll; `window` is where
+    // it shows.
+    [[nodiscard]] testing::AssertionResult AwaitWorkingWindow(std::optional<Xdotool::Place>& window)
+    {
+        return AwaitAnswering(
+            [&] {
+                return m_modem->GetTranscript().Text().find("AT+CSQ") != std::string::npos && (window = MainWindow()) &&
+                       Painted(*window);
+            },
+            "the main window");
+    }
+
     [[nodiscard]] bool ClickAt(const Xdotool::Place& window, TWindowPoint point) const
     {
         return m_input->Click(window.left + point.x, window.top + point.y);
@@ -214,12 +226,7 @@ TEST_P(ManagerWindowOnXTest, ACallWhileMinimisedAsksForAttention)
 {
     StartManager();
     std::optional<Xdotool::Place> window;
-    ASSERT_TRUE(AwaitAnswering(
-        [&] {
-            return m_modem->GetTranscript().Text().find("AT+CSQ") != std::string::npos && (window = MainWindow()) &&
-                   Painted(*window);
-        },
-        "the main window"));
+    ASSERT_TRUE(AwaitWorkingWindow(window));
     const Xdotool::Place normal = *window;
     ASSERT_TRUE(ClickAt(normal, MinimiseButton));
     ASSERT_TRUE(AwaitAnswering([&] { return !Painted(normal); }, "the window minimised"));
@@ -268,12 +275,7 @@ TEST_P(ManagerWindowOnXTest, ACallWhileIconifiedByTheWindowManagerAsksForAttenti
         GTEST_SKIP() << "only a window manager iconifies a window from outside";
     StartManager();
     std::optional<Xdotool::Place> window;
-    ASSERT_TRUE(AwaitAnswering(
-        [&] {
-            return m_modem->GetTranscript().Text().find("AT+CSQ") != std::string::npos && (window = MainWindow()) &&
-                   Painted(*window);
-        },
-        "the main window"));
+    ASSERT_TRUE(AwaitWorkingWindow(window));
     const Xdotool::Place normal = *window;
     ASSERT_TRUE(IconifyFromOutside(m_server->Name(), "USB MODEM"));
     ASSERT_TRUE(AwaitAnswering([&] { return !Painted(normal); }, "the window iconified"));
