@@ -33,7 +33,8 @@ void RegisterModemClasses()
     RegisterDataClasses();
     // The call services' wait panel is the panel library's, with its label.
     RegisterPanelLibraryClasses();
-    // The main window's form data carries the skin: a skin data component and a skin store.
+    // The main window's form data carries the skin (a skin data component and a skin store) and the
+    // SMS page's recipient list, a combo box of its own.
     RegisterClasses({TMainForm::StaticClass(), TFW::StaticClass(), TDBGridGx::StaticClass(), TSkinData::StaticClass(),
                      TSkinStore::StaticClass(), TRecipientComboBox::StaticClass()});
     RegisterModemDatabase();
