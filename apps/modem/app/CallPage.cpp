@@ -204,7 +204,12 @@ void TCallPage::BCallClick()
         ShowDialledContact(number);
     }
     m_session.SetCallOutgoing(true);
+    m_hangUpPressed = false;
     Delay(DialDelayMs);
+    // HangUp pressed meanwhile gave the call up before it was dialled; the modem's answer to the
+    // hang-up ends it.
+    if (m_hangUpPressed)
+        return;
     if (!SendATD(m_session.CommandQueue(), number)) {
         // The command queue is full: nothing was dialled, so no call is shown.
         m_session.SetCallOutgoing(false);
@@ -227,6 +232,7 @@ void TCallPage::ShowDialledContact(const std::string& number)
 
 void TCallPage::BHangClick()
 {
+    m_hangUpPressed = true;
     SendATH(m_session.CommandQueue());
     m_form.BCall->SetEnabled(false);
 }

@@ -69,4 +69,6 @@ private:
     // The colour the next character of the dial display takes; kept from call to call, so the
     // digits change colour with every keystroke.
     int m_digitColourIndex = 0;
+    // Whether HangUp was pressed since the last call was started.
+    bool m_hangUpPressed = false;
 };

@@ -269,7 +269,7 @@ object MainForm: TMainForm
     Height = 306
     BevelOuter = bvNone
     Visible = False
-    object CBNum: TComboBox
+    object CBNum: TRecipientComboBox
       Left = 12
       Top = 6
       Width = 170
@@ -373,6 +373,7 @@ object MainForm: TMainForm
               Width = 84
             end
             item
+              EndEllipsis = True
               FieldName = 'NUM'
               ReadOnly = True
               Title.Caption = 'Number'
@@ -408,6 +409,7 @@ object MainForm: TMainForm
               Width = 128
             end
             item
+              EndEllipsis = True
               FieldName = 'NUM'
               ReadOnly = True
               Title.Caption = 'Number'
@@ -443,6 +445,7 @@ object MainForm: TMainForm
               Width = 128
             end
             item
+              EndEllipsis = True
               FieldName = 'NUM'
               ReadOnly = True
               Title.Caption = 'Number'
@@ -880,6 +883,7 @@ object MainForm: TMainForm
                 Width = 78
               end
               item
+                EndEllipsis = True
                 FieldName = 'NUM'
                 ReadOnly = True
                 Title.Caption = 'Number'
@@ -921,6 +925,7 @@ object MainForm: TMainForm
                 Width = 78
               end
               item
+                EndEllipsis = True
                 FieldName = 'NUM'
                 ReadOnly = True
                 Title.Caption = 'Number'
@@ -962,6 +967,7 @@ object MainForm: TMainForm
                 Width = 110
               end
               item
+                EndEllipsis = True
                 FieldName = 'NUM'
                 ReadOnly = True
                 Title.Caption = 'Number'
@@ -1214,6 +1220,7 @@ object MainForm: TMainForm
               Width = 159
             end
             item
+              EndEllipsis = True
               FieldName = 'NUM'
               ReadOnly = True
               Title.Caption = 'Number'
@@ -1249,6 +1256,7 @@ object MainForm: TMainForm
               Width = 159
             end
             item
+              EndEllipsis = True
               FieldName = 'NUM'
               ReadOnly = True
               Title.Caption = 'Number'
@@ -1284,6 +1292,7 @@ object MainForm: TMainForm
               Width = 159
             end
             item
+              EndEllipsis = True
               FieldName = 'NUM'
               ReadOnly = True
               Title.Caption = 'Number'
@@ -1319,6 +1328,7 @@ object MainForm: TMainForm
               Width = 159
             end
             item
+              EndEllipsis = True
               FieldName = 'NUM'
               ReadOnly = True
               Title.Caption = 'Number'

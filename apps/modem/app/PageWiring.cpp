@@ -27,13 +27,16 @@ void EndCutItemsWithEllipsis(TListBox& list)
     list.SetStyle(lbOwnerDrawFixed);
     list.SetItemHeight(rowHeight);
     list.SetOnDrawItem(TDrawItemEvent::FromFunction([&list](TWinControl*, int index, TRect rect, TOwnerDrawState) {
-        TCanvas& canvas = *list.Canvas();
-        canvas.FillRect(rect);
-        const std::string text = list.Items()->Strings(index);
-        RECT textRect{rect.left + 2, rect.top, rect.right, rect.bottom};
-        (void)DrawTextA(canvas.Handle(), text.c_str(), static_cast<int>(text.size()), &textRect,
-                        DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+        DrawEndCutRow(*list.Canvas(), rect, list.Items()->Strings(index));
     }));
+}
+
+void DrawEndCutRow(TCanvas& canvas, TRect rect, const std::string& text)
+{
+    canvas.FillRect(rect);
+    RECT textRect{rect.left + 2, rect.top, rect.right, rect.bottom};
+    (void)DrawTextA(canvas.Handle(), text.c_str(), static_cast<int>(text.size()), &textRect,
+                    DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
 }
 
 const std::string* SelectedNumber(const TListBox& names, const std::vector<std::string>& numbers)

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+class TCanvas;
 class TListBox;
 
 // What the pages share in wiring themselves to the main window's controls.
@@ -34,6 +35,8 @@ template <class T>
 // Makes `list` draw its rows itself, each on one line that ends in "..." when cut by the list's
 // width, in the rows' height and place the list box gives its own rows.
 void EndCutItemsWithEllipsis(TListBox& list);
+// One such row: filled, its text on one line that ends in "..." when the row's width cuts it.
+void DrawEndCutRow(TCanvas& canvas, TRect rect, const std::string& text);
 
 // The number behind the selected name of a name list, whose numbers are kept item for item in
 // `numbers`; null when no name is selected or the lists are out of step.

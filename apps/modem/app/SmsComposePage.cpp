@@ -11,6 +11,7 @@
 #include "platform/classlib/data/ADODB.h"
 #include "platform/classlib/data/DBDataSource.h"
 #include "platform/classlib/data/DBFields.h"
+#include "platform/classlib/forms/Dialogs.h"
 #include "platform/classlib/forms/Menus.h"
 #include "platform/classlib/forms/stdctrls/StdCtrlsButtons.h"
 #include "platform/classlib/forms/stdctrls/StdCtrlsComboBox.h"
@@ -227,6 +228,10 @@ void TSmsComposePage::BMSendClick()
     const std::string typed = m_form.CBNum->Text();
     if (IsWholeNumber(typed) && !CBNumAdd(typed, typed))
         return;
+    if (m_recipients.Count() == 0) {
+        (void)MessageDlg("Please enter a recipient.", mtWarning, TMsgDlgButtons{mbOK}, 0);
+        return;
+    }
     const std::string text = MessageText();
     for (const TSmsRecipients::TRecipient& recipient : m_recipients.All())
         m_session.QueueSms(SmsQueueItem(recipient, text));

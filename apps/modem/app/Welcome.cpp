@@ -2,6 +2,7 @@
 
 #include "apps/modem/app/MainForm.h"
 #include "apps/modem/app/Pictures.h"
+#include "apps/modem/app/RecipientComboBox.h"
 #include "apps/modem/store/ModemDatabase.h"
 
 #include "libs/grid/core/DBGridGx.h"
@@ -32,8 +33,9 @@ void RegisterModemClasses()
     RegisterDataClasses();
     // The call services' wait panel is the panel library's, with its label.
     RegisterPanelLibraryClasses();
-    // The main window's form data carries the skin: a skin data component and a skin store.
+    // The main window's form data carries the skin (a skin data component and a skin store) and the
+    // SMS page's recipient list, a combo box of its own.
     RegisterClasses({TMainForm::StaticClass(), TFW::StaticClass(), TDBGridGx::StaticClass(), TSkinData::StaticClass(),
-                     TSkinStore::StaticClass()});
+                     TSkinStore::StaticClass(), TRecipientComboBox::StaticClass()});
     RegisterModemDatabase();
 }

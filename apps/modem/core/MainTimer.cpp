@@ -88,7 +88,8 @@ void TMainTimer::UpdateCallButtons()
         if (m_view.ButtonEnabled(TCallButton::Call))
             for (const TCallButton button : {TCallButton::Call, TCallButton::Recall, TCallButton::Clear})
                 m_view.SetButtonEnabled(button, false);
-        m_view.SetButtonEnabled(TCallButton::Hang, m_state.CallConnected);
+        // A dial may be given up at once, before the modem has answered it.
+        m_view.SetButtonEnabled(TCallButton::Hang, true);
     }
     if (m_state.CallIncoming) {
         if (m_state.CallConnected && m_view.CallCaption() == "Answer") {

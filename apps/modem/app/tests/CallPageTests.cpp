@@ -2,13 +2,22 @@
 
 #include "MainWindowFixture.h"
 
+#include "apps/modem/app/ModemSession.h"
+#include "apps/modem/core/Buffer.h"
+
 #include "platform/classlib/forms/buttons/ButtonsSpeedButton.h"
 #include "platform/classlib/forms/comctrls/ComCtrlsRichEdit.h"
 #include "platform/classlib/forms/extctrls/ExtCtrlsPanel.h"
 #include "platform/classlib/forms/stdctrls/StdCtrlsButtons.h"
 
+#include "platform/winapi/kernel/Clock.h"
+#include "platform/winapi/user/Button.h"
+#include "platform/winapi/user/WinUser.h"
+
 #include <algorithm>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -115,6 +124,31 @@ TEST_F(CallPageTest, TheStarKeyShowsALegibleAsterisk)
                            std::max<LONG>(ink.bottom, y + 1)};
     EXPECT_GE(ink.right - ink.left, 7);
     EXPECT_GE(ink.bottom - ink.top, 7) << ink.right - ink.left;
+}
+
+// HangUp pressed in the moment between Call and the dialling gives the call up: the modem is told
+// to hang up and is never asked to dial.
+TEST_F(CallPageTest, HangUpPressedBeforeTheNumberIsDialledGivesTheCallUp)
+{
+    FakeClock clock(GetTickCount64());
+    m_form->BCallMClick(m_form->BCallM);
+    m_form->EDNum->SetText("5551234");
+    for (TButton* button : {m_form->BCall, m_form->BHang})
+        button->SetEnabled(true);
+    // Handled while Call waits before dialling.
+    ASSERT_TRUE(PostMessageA(m_form->BHang->Handle(), BM_CLICK, 0, 0));
+    std::thread mover([&clock] {
+        clock.AwaitTimedWaiters(1);
+        clock.Advance(1000);
+    });
+    m_form->BCall->Click();
+    mover.join();
+
+    TBuffer& queue = m_form->Session().CommandQueue();
+    std::vector<std::string> sent;
+    for (; !queue.IsEmpty(); (void)queue.Remove(0))
+        sent.push_back(queue.Head().Cmd);
+    EXPECT_EQ(sent, std::vector<std::string>{"AT$QCCHV\r"});
 }
 
 } // namespace

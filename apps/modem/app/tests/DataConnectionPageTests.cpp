@@ -7,8 +7,12 @@
 #include "libs/dialup/RASDail.h"
 
 #include "platform/classlib/core/Timers.h"
+#include "platform/classlib/forms/extctrls/ExtCtrlsPanel.h"
+#include "platform/classlib/forms/graphics/GraphicsCanvas.h"
+#include "platform/classlib/forms/graphics/GraphicsObjects.h"
 #include "platform/classlib/forms/stdctrls/StdCtrlsButtons.h"
 #include "platform/classlib/forms/stdctrls/StdCtrlsEdit.h"
+#include "platform/winapi/controls/Edit.h"
 #include "platform/winapi/kernel/Clock.h"
 #include "platform/winapi/ras/SilenceWatch.h"
 
@@ -128,6 +132,29 @@ TEST_F(DataConnectionPageTest, ADialThatStaysSilentEndsWithItsReasonInTheLog)
                   "==Getting Ready==", "==Openning Port==",
                   "==Connection Error: " + RasErrorString(ERROR_SERVER_NOT_RESPONDING) + "==", "==Disconnected=="}));
     ExpectDialReset();
+}
+
+// Save closes the settings, keeps what was typed and says so where the user then looks: the newest
+// line of the status report, in view however long the report has grown.
+TEST_F(DataConnectionPageTest, SaveKeepsTheSettingsAndSaysSoInTheReport)
+{
+    for (int i = 0; i < 40; ++i)
+        m_form->MDR->Lines()->Add("==Line" + std::to_string(i) + "== 12:00:00");
+    m_form->BSave->SetEnabled(true);
+    m_form->BSet->Click();
+    m_form->EUN->SetText("alice");
+    Click(*m_form->BSave, POINT{20, 10});
+    SaveScreenshot("settings-saved");
+    EXPECT_FALSE(m_form->PNet->Visible());
+    EXPECT_EQ(Log().back(), "==Settings Updated==");
+    const HWND report = m_form->MDR->Handle();
+    const auto lines = static_cast<int>(SendMessageA(report, EM_GETLINECOUNT, 0, 0));
+    const auto firstShown = static_cast<int>(SendMessageA(report, EM_GETFIRSTVISIBLELINE, 0, 0));
+    TControlCanvas canvas(m_form->MDR);
+    canvas.Font()->Assign(m_form->MDR->Font());
+    const int rowsShown = m_form->MDR->ClientHeight() / canvas.TextHeight("0");
+    EXPECT_GE(firstShown + rowsShown, lines - 1) << "the newest line in view";
+    EXPECT_EQ(m_form->Settings().UserName, "alice");
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "platform/classlib/forms/stdctrls/StdCtrlsEdit.h"
 #include "platform/classlib/forms/stdctrls/StdCtrlsListBox.h"
 #include "platform/winapi/controls/ComboBox.h"
+#include "platform/winapi/controls/ListBox.h"
 #include "tests/support/manager/Contacts.h"
 
 #include <functional>
@@ -168,47 +169,70 @@ TEST_F(MainWindowLookTest, PickingANameFromTheSmsLookupLeavesTheMessageInView)
 }
 
 // A name too long for a name list ends in "..." rather than in half a letter: near the row's right
-// edge only the low dots are inked, nothing as high as the letters. Both lists: the caller's name
-// on the call page and the names the SMS page offers for a typed number.
+// edge only the low dots are inked, nothing as high as the letters. Every list of names: the
+// caller's name on the call page, the names the SMS page offers for a typed number and the SMS
+// page's recipients.
 TEST_F(MainWindowLookTest, TheNameListsEndALongNameWithAnEllipsis)
 {
     const std::string name = "Alice Longname-Worthington the Third of Somewhere";
+    const auto offerName = [&] {
+        AddContact(*m_form->QAll, name, "5550101");
+        m_form->BSMSClick(m_form->BSMS);
+        TypeRecipient("555");
+    };
     struct Case {
         const char* shot;
-        TListBox* list;
+        TWinControl* control; // whose font the list draws in
+        std::function<HWND()> list;
         std::function<void()> fill;
     };
     const std::vector<Case> table = {
-        {"incoming-long-name", m_form->LBName, [&] { m_form->ShowIncomingCaller("5550101", name); }},
-        {"sms-long-name", m_form->LBNameS,
+        {"incoming-long-name", m_form->LBName, [&] { return m_form->LBName->Handle(); },
+         [&] { m_form->ShowIncomingCaller("5550101", name); }},
+        {"sms-long-name", m_form->LBNameS, [&] { return m_form->LBNameS->Handle(); }, offerName},
+        {"sms-long-recipient", m_form->CBNum, [&] { return m_form->CBNum->ListHandle(); },
          [&] {
-             AddContact(*m_form->QAll, name, "5550101");
-             m_form->BSMSClick(m_form->BSMS);
-             TypeRecipient("555");
+             offerName();
+             const TRect first = m_form->LBNameS->ItemRect(0);
+             DoubleClick(*m_form->LBNameS, {first.left + 10, first.top + 4});
          }},
     };
     for (const Case& c : table) {
         c.fill();
         Application->ProcessMessages();
-        ASSERT_TRUE(IsWindowVisible(c.list->Handle())) << c.shot;
+        const HWND list = c.list();
+        ASSERT_TRUE(IsWindowVisible(list)) << c.shot;
+        ASSERT_GT(SendMessageA(list, LB_GETCOUNT, 0, 0), 0) << c.shot;
         SaveScreenshot(c.shot);
-        const TRect row = c.list->ItemRect(0);
-        const std::uint32_t background = Shown(*c.list, {row.left + 1, row.top + 1});
+        RECT row{};
+        ASSERT_NE(SendMessageA(list, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row)), LB_ERR) << c.shot;
+        RECT window{};
+        (void)GetWindowRect(m_form->Handle(), &window);
+        const auto shown = [&](int x, int y) {
+            POINT point{x, y};
+            (void)ClientToScreen(list, &point);
+            return Screen()
+                       .WindowPixel(TopLevelId(m_form->Handle()), point.x - window.left, point.y - window.top)
+                       .value_or(0xDEADBEEF) &
+                   0xFFFFFF;
+        };
+        const std::uint32_t background = shown(row.left + 1, row.top + 1);
         const auto inkedRows = [&](int left, int right) {
             std::vector<int> rows;
             for (int y = row.top + 1; y < row.bottom - 1; ++y)
                 for (int x = left; x < right; ++x)
-                    if (Shown(*c.list, {x, y}) != background) {
+                    if (shown(x, y) != background) {
                         rows.push_back(y);
                         break;
                     }
             return rows;
         };
         const std::vector<int> letters = inkedRows(row.left + 2, row.left + 40);
-        TControlCanvas canvas(c.list);
-        canvas.Font()->Assign(c.list->Font());
-        const int clientRight = c.list->ClientWidth();
-        const std::vector<int> end = inkedRows(clientRight - 2 - canvas.TextWidth("..."), clientRight - 1);
+        TControlCanvas canvas(c.control);
+        canvas.Font()->Assign(c.control->Font());
+        RECT client{};
+        (void)GetClientRect(list, &client);
+        const std::vector<int> end = inkedRows(client.right - 2 - canvas.TextWidth("..."), client.right - 1);
         ASSERT_FALSE(letters.empty()) << c.shot;
         ASSERT_FALSE(end.empty()) << c.shot;
         EXPECT_GT(end.front(), letters.front() + (letters.back() - letters.front()) / 2) << c.shot;

@@ -95,11 +95,11 @@ protected:
         m_grid->SetDataSource(m_source.get());
     }
 
-    void AddMessage(const std::string& name, bool unread, int minutesAgo)
+    void AddMessage(const std::string& name, bool unread, int minutesAgo, const std::string& number = "555")
     {
         m_query->Append();
         m_query->FieldByName("NAME")->SetAsString(name);
-        m_query->FieldByName("NUM")->SetAsString("555");
+        m_query->FieldByName("NUM")->SetAsString(number);
         m_query->FieldByName("TEXT")->SetAsString("text");
         m_query->FieldByName("DT")->SetAsDateTime(Now() - minutesAgo / 1440.0);
         m_query->FieldByName("R")->SetAsBoolean(unread);
@@ -227,39 +227,42 @@ TEST_F(ManagerGridTest, EveryTimeColumnHoldsTheWidestTime)
     }
 }
 
-// A name too long for its column ends in "..." rather than in half a letter: near the cell's right
-// edge only the low dots are inked, nothing as high as the letters.
-TEST_F(ManagerGridTest, EveryNameColumnEndsALongNameWithAnEllipsis)
+// A name or a number too long for its column ends in "..." rather than in half a character: near
+// the cell's right edge only the low dots are inked, nothing as high as the characters.
+TEST_F(ManagerGridTest, EveryNameAndNumberColumnEndsALongEntryWithAnEllipsis)
 {
     Show(TModemQuery::QIB, TManagerList::Inbox);
-    AddMessage(std::string(40, 'W'), false, 10);
+    AddMessage(std::string(40, 'W'), false, 10, std::string(24, '8'));
     const int top = m_grid->TitleOffset();
     for (const TManagerList list :
          {TManagerList::Outbox, TManagerList::SentBox, TManagerList::PhonebookAll, TManagerList::PhonebookGroup,
           TManagerList::CallLog, TManagerList::MissedCalls, TManagerList::Inbox}) {
         UseList(list);
         Application->ProcessMessages();
-        int name = 0;
-        while (m_grid->Columns().ColumnAt(name)->FieldName() != "NAME")
-            ++name;
-        const TRect cell = m_grid->CellRect(name + 1, top);
-        const std::uint32_t background = Shown({cell.left + 1, cell.top + 1});
-        // The rows of the cell's text, inside the row's focus rectangle.
-        const auto inkedRows = [&](int left, int right) {
-            std::vector<int> rows;
-            for (int y = cell.top + 1; y < cell.bottom - 2; ++y)
-                for (int x = left; x < right; ++x)
-                    if (Shown({x, y}) != background) {
-                        rows.push_back(y);
-                        break;
-                    }
-            return rows;
-        };
-        const std::vector<int> letters = inkedRows(cell.left + 2, cell.left + 40);
-        const std::vector<int> end = inkedRows(cell.right - 2 - m_grid->Canvas()->TextWidth("..."), cell.right - 1);
-        ASSERT_FALSE(letters.empty()) << static_cast<int>(list);
-        ASSERT_FALSE(end.empty()) << static_cast<int>(list);
-        EXPECT_GT(end.front(), letters.front() + (letters.back() - letters.front()) / 2) << static_cast<int>(list);
+        for (const std::string field : {"NAME", "NUM"}) {
+            int column = 0;
+            while (m_grid->Columns().ColumnAt(column)->FieldName() != field)
+                ++column;
+            const TRect cell = m_grid->CellRect(column + 1, top);
+            const std::uint32_t background = Shown({cell.left + 1, cell.top + 1});
+            // The rows of the cell's text, inside the row's focus rectangle.
+            const auto inkedRows = [&](int left, int right) {
+                std::vector<int> rows;
+                for (int y = cell.top + 1; y < cell.bottom - 2; ++y)
+                    for (int x = left; x < right; ++x)
+                        if (Shown({x, y}) != background) {
+                            rows.push_back(y);
+                            break;
+                        }
+                return rows;
+            };
+            const std::vector<int> characters = inkedRows(cell.left + 2, cell.left + 40);
+            const std::vector<int> end = inkedRows(cell.right - 2 - m_grid->Canvas()->TextWidth("..."), cell.right - 1);
+            const std::string where = field + " of list " + std::to_string(static_cast<int>(list));
+            ASSERT_FALSE(characters.empty()) << where;
+            ASSERT_FALSE(end.empty()) << where;
+            EXPECT_GT(end.front(), characters.front() + (characters.back() - characters.front()) / 2) << where;
+        }
     }
     const auto picture = std::filesystem::path(MODEM_TEST_PICTURES) / "modem-app-inbox-long-name.png";
     EXPECT_TRUE(m_display->SaveWindowPng(TopLevelId(m_form->Handle()), picture));

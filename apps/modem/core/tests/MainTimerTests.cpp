@@ -203,6 +203,35 @@ TEST_F(MainTimerTest, CallStatesMoveAsTheModemAnswers)
     }
 }
 
+// While a call is dialled or connected only HangUp may be pressed: a dial can be given up at once,
+// before the modem has answered it. At rest every button may be pressed.
+TEST_F(MainTimerTest, TheCallButtonsFollowTheCallState)
+{
+    const struct {
+        const char* what;
+        bool outgoing;
+        bool connected;
+        bool call;
+        bool hang;
+    } table[] = {
+        {"at rest", false, false, true, true},
+        {"dialling", true, false, false, true},
+        {"outgoing call", true, true, false, true},
+    };
+    for (const auto& test : table) {
+        m_state = TApplicationState();
+        for (const TCallButton button : {TCallButton::Call, TCallButton::Hang, TCallButton::Recall, TCallButton::Clear})
+            m_view.buttons[button] = true;
+        m_state.CallOutgoing = test.outgoing;
+        m_state.CallConnected = test.connected;
+        m_timer.UpdateCallButtons();
+        EXPECT_EQ(m_view.ButtonEnabled(TCallButton::Call), test.call) << test.what;
+        EXPECT_EQ(m_view.ButtonEnabled(TCallButton::Recall), test.call) << test.what;
+        EXPECT_EQ(m_view.ButtonEnabled(TCallButton::Clear), test.call) << test.what;
+        EXPECT_EQ(m_view.ButtonEnabled(TCallButton::Hang), test.hang) << test.what;
+    }
+}
+
 TEST_F(MainTimerTest, ADoubleCallIsLoggedIncomingFirstEachWithItsOwnNumber)
 {
     m_state.CallIncoming = m_state.CallOutgoing = m_state.CallConnected = true;

@@ -63,29 +63,18 @@ bool StateHolds(XDisplay* display, ::Window window, Atom wanted)
     return holds;
 }
 
-// The marks of the first window under `parent` with the title.
-std::optional<TAttention> AttentionBelow(XDisplay* display, ::Window parent, const std::string& title)
+// The first window under `parent` with the title.
+std::optional<::Window> TitledBelow(XDisplay* display, ::Window parent, const std::string& title)
 {
     ::Window root = 0, up = 0;
     ::Window* children = nullptr;
     unsigned count = 0;
     if (!XQueryTree(display, parent, &root, &up, &children, &count))
         return std::nullopt;
-    std::optional<TAttention> found;
-    for (unsigned i = 0; i < count && !found; ++i) {
-        if (Titled(display, children[i], title)) {
-            TAttention attention;
-            if (XWMHints* hints = XGetWMHints(display, children[i])) {
-                attention.urgent = (hints->flags & XUrgencyHint) != 0;
-                XFree(hints);
-            }
-            attention.demanding =
-                StateHolds(display, children[i], XInternAtom(display, "_NET_WM_STATE_DEMANDS_ATTENTION", False));
-            found = attention;
-        } else {
-            found = AttentionBelow(display, children[i], title);
-        }
-    }
+    std::optional<::Window> found;
+    for (unsigned i = 0; i < count && !found; ++i)
+        found = Titled(display, children[i], title) ? std::optional(children[i])
+                                                    : TitledBelow(display, children[i], title);
     if (children)
         XFree(children);
     return found;
@@ -96,9 +85,31 @@ std::optional<TAttention> AttentionOf(const std::string& displayName, const std:
     XDisplay* display = XOpenDisplay(displayName.c_str());
     if (!display)
         return std::nullopt;
-    const auto attention = AttentionBelow(display, DefaultRootWindow(display), title);
+    std::optional<TAttention> attention;
+    if (const std::optional<::Window> window = TitledBelow(display, DefaultRootWindow(display), title)) {
+        attention = TAttention{};
+        if (XWMHints* hints = XGetWMHints(display, *window)) {
+            attention->urgent = (hints->flags & XUrgencyHint) != 0;
+            XFree(hints);
+        }
+        attention->demanding =
+            StateHolds(display, *window, XInternAtom(display, "_NET_WM_STATE_DEMANDS_ATTENTION", False));
+    }
     XCloseDisplay(display);
     return attention;
+}
+
+// Asks the window manager to iconify the window with the title, as its own controls (a key, the
+// task bar) do.
+bool IconifyFromOutside(const std::string& displayName, const std::string& title)
+{
+    XDisplay* display = XOpenDisplay(displayName.c_str());
+    if (!display)
+        return false;
+    const std::optional<::Window> window = TitledBelow(display, DefaultRootWindow(display), title);
+    const bool asked = window && XIconifyWindow(display, *window, DefaultScreen(display)) != 0;
+    XCloseDisplay(display);
+    return asked;
 }
 
 // Points of the window, from its top-left corner: the skin's caption buttons, and the page
@@ -124,6 +135,18 @@ protected:
     {
         return m_input->ScreenPixel(window.left + window.width / 2, window.top + m_frame.titleHeight / 3) ==
                m_frame.titleColour;
+    }
+
+    // Waits for the main window, painted, once the modem answers the signal poll; `window` is where
+    // it shows.
+    [[nodiscard]] testing::AssertionResult AwaitWorkingWindow(std::optional<Xdotool::Place>& window)
+    {
+        return AwaitAnswering(
+            [&] {
+                return m_modem->GetTranscript().Text().find("AT+CSQ") != std::string::npos && (window = MainWindow()) &&
+                       Painted(*window);
+            },
+            "the main window");
     }
 
     [[nodiscard]] bool ClickAt(const Xdotool::Place& window, TWindowPoint point) const
@@ -203,12 +226,7 @@ TEST_P(ManagerWindowOnXTest, ACallWhileMinimisedAsksForAttention)
 {
     StartManager();
     std::optional<Xdotool::Place> window;
-    ASSERT_TRUE(AwaitAnswering(
-        [&] {
-            return m_modem->GetTranscript().Text().find("AT+CSQ") != std::string::npos && (window = MainWindow()) &&
-                   Painted(*window);
-        },
-        "the main window"));
+    ASSERT_TRUE(AwaitWorkingWindow(window));
     const Xdotool::Place normal = *window;
     ASSERT_TRUE(ClickAt(normal, MinimiseButton));
     ASSERT_TRUE(AwaitAnswering([&] { return !Painted(normal); }, "the window minimised"));
@@ -247,6 +265,30 @@ TEST_P(ManagerWindowOnXTest, ACallWhileMinimisedAsksForAttention)
     EXPECT_EQ(BarPixels(looks[0], *window), BarPixels(looks[2], *window)) << "two looks in turn";
     Save(looks[0], "ringing-minimised-bar-one");
     Save(looks[1], "ringing-minimised-bar-other");
+}
+
+// Iconified by the window manager rather than by its own button, the window asks for attention
+// the same way when a call rings.
+TEST_P(ManagerWindowOnXTest, ACallWhileIconifiedByTheWindowManagerAsksForAttention)
+{
+    if (GetParam() != Desktop::Managed)
+        GTEST_SKIP() << "only a window manager iconifies a window from outside";
+    StartManager();
+    std::optional<Xdotool::Place> window;
+    ASSERT_TRUE(AwaitWorkingWindow(window));
+    const Xdotool::Place normal = *window;
+    ASSERT_TRUE(IconifyFromOutside(m_server->Name(), "USB MODEM"));
+    ASSERT_TRUE(AwaitAnswering([&] { return !Painted(normal); }, "the window iconified"));
+
+    m_modem->Ring("5550001");
+    std::optional<TAttention> attention;
+    EXPECT_TRUE(AwaitAnswering(
+        [&] {
+            attention = AttentionOf(m_server->Name(), "USB MODEM");
+            return attention && attention->urgent && attention->demanding;
+        },
+        "the window marked as urgent"))
+        << "urgent " << (attention && attention->urgent) << ", demanding " << (attention && attention->demanding);
 }
 
 INSTANTIATE_ON_EVERY_DESKTOP(ManagerWindowOnXTest);

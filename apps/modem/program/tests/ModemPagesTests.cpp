@@ -133,6 +133,7 @@ TEST_F(ModemPagesTest, CallsDialledFromThePadAndAnsweredAreLoggedWithTheirDurati
     EXPECT_EQ(m_form->EDNum->Text(), "5551234");
 
     m_form->BCall->Click();
+    EXPECT_TRUE(m_form->BHang->Enabled()) << "the dial can be given up at once";
     EXPECT_EQ(AwaitModem([&] { return m_modem->ExpectCommand("AT+CDV"); }), "AT+CDV5551234");
     ASSERT_TRUE(PumpUntil([&] { return m_form->ETitle->Text().rfind("Time: ", 0) == 0; })) << m_form->ETitle->Text();
     Tick(*m_form->TCall, 65);
