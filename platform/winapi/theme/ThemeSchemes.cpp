@@ -20,6 +20,7 @@ constexpr SchemeInks Blue{
     .ChunkEdge = RGB(176, 238, 181),
     .ChunkMiddle = RGB(47, 190, 65),
     .HeaderShade = RGB(165, 186, 222),
+    .GroupText = RGB(0, 70, 213),
 };
 
 constexpr SchemeInks Olive{
@@ -36,6 +37,7 @@ constexpr SchemeInks Olive{
     .ChunkEdge = RGB(214, 228, 176),
     .ChunkMiddle = RGB(143, 172, 79),
     .HeaderShade = RGB(190, 204, 150),
+    .GroupText = RGB(53, 102, 12),
 };
 
 constexpr SchemeInks Silver{
@@ -52,6 +54,7 @@ constexpr SchemeInks Silver{
     .ChunkEdge = RGB(204, 218, 240),
     .ChunkMiddle = RGB(98, 138, 206),
     .HeaderShade = RGB(182, 182, 200),
+    .GroupText = RGB(60, 60, 104),
 };
 
 } // namespace

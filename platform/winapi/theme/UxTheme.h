@@ -28,8 +28,8 @@ using LPCWSTR = const wchar_t*;
 [[nodiscard]] BOOL IsAppThemed();
 
 // The theme of the first class of the semicolon-separated list that the style knows ("BUTTON",
-// "EDIT", "COMBOBOX", "PROGRESS", "HEADER", "SPIN", "TOOLBAR"), or null: no style is on, or no
-// class is known.
+// "EDIT", "COMBOBOX", "PROGRESS", "HEADER", "SPIN", "TOOLBAR", "TAB", "SCROLLBAR", "TRACKBAR",
+// "STATUS"), or null: no style is on, or no class is known.
 [[nodiscard]] HTHEME OpenThemeData(HWND hwnd, LPCWSTR pszClassList);
 HRESULT CloseThemeData(HTHEME hTheme);
 
@@ -101,6 +101,12 @@ constexpr int RBS_CHECKEDPRESSED = 7;
 constexpr int RBS_CHECKEDDISABLED = 8;
 constexpr int GBS_NORMAL = 1;
 constexpr int GBS_DISABLED = 2;
+
+// "STATUS": a pane of a status bar, the last pane (the one beside the gripper) and the gripper
+// itself (one state each, 1).
+constexpr int SP_PANE = 1;
+constexpr int SP_GRIPPERPANE = 2;
+constexpr int SP_GRIPPER = 3;
 
 // "COMBOBOX"
 constexpr int CP_DROPDOWNBUTTON = 1;

@@ -7,6 +7,7 @@
 #include "platform/winapi/controls/Header.h"
 #include "platform/winapi/controls/ListView.h"
 #include "platform/winapi/controls/ProgressBar.h"
+#include "platform/winapi/controls/StatusBar.h"
 #include "platform/winapi/controls/TabControl.h"
 #include "platform/winapi/controls/TrackBar.h"
 #include "platform/winapi/controls/UpDown.h"
@@ -388,6 +389,29 @@ TEST_F(VisualStyleTest, AHeadersItemsAreTheStylesHeaderItems)
     EXPECT_EQ(Mismatches(header, L"HEADER", first, HP_HEADERITEM, HIS_PRESSED, edgeStrip), 0);
     Press(header, {40, 10}, false);
     Pump();
+}
+
+// A status bar's panes lie flat, a divider between them, and its gripper is the style's; the
+// last pane, beside the gripper, has no divider.
+TEST_F(VisualStyleTest, AStatusBarsPanesAndGripperAreTheStyles)
+{
+    const HWND bar = Child(STATUSCLASSNAMEA, SBARS_SIZEGRIP, {0, 0, 0, 0});
+    const int rights[] = {100, -1};
+    (void)SendMessageA(bar, SB_SETPARTS, 2, reinterpret_cast<LPARAM>(rights));
+    Pump();
+    RECT first{};
+    (void)SendMessageA(bar, SB_GETRECT, 0, reinterpret_cast<LPARAM>(&first));
+    RECT last{};
+    (void)SendMessageA(bar, SB_GETRECT, 1, reinterpret_cast<LPARAM>(&last));
+    RECT client{};
+    (void)GetClientRect(bar, &client);
+    const int grip = GetSystemMetrics(SM_CXVSCROLL);
+    const RECT gripper{client.right - grip, client.bottom - grip, client.right, client.bottom};
+    const RECT divider{first.right - 2, first.top, first.right, first.bottom};
+    const RECT lastEdge{last.right - 2, last.top, last.right, gripper.top};
+    EXPECT_EQ(Mismatches(bar, L"STATUS", first, SP_PANE, 1, divider), 0);
+    EXPECT_EQ(Mismatches(bar, L"STATUS", last, SP_GRIPPERPANE, 1, lastEdge), 0);
+    EXPECT_EQ(Mismatches(bar, L"STATUS", gripper, SP_GRIPPER, 1, {}), 0);
 }
 
 // A tab control's tabs are the style's tabs: the one under the pointer hot until it leaves, the

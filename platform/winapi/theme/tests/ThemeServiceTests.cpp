@@ -93,7 +93,7 @@ TEST_F(ThemeServiceTest, WithTheClassicLookNoThemeOpensAndEveryClassOpensWithASt
     EXPECT_TRUE(IsThemeActive());
     EXPECT_TRUE(IsAppThemed());
     for (const wchar_t* list : {L"BUTTON", L"edit", L"ComboBox", L"PROGRESS", L"TreeView;Button", L"Header", L"spin",
-                                L"ToolBar", L"Tab", L"ScrollBar", L"TRACKBAR"}) {
+                                L"ToolBar", L"Tab", L"ScrollBar", L"TRACKBAR", L"Status"}) {
         const HTHEME theme = OpenThemeData(nullptr, list);
         EXPECT_NE(theme, nullptr);
         EXPECT_EQ(CloseThemeData(theme), S_OK);
@@ -217,6 +217,62 @@ TEST_F(ThemeServiceTest, AGroupBoxIsAHollowRoundedFrame)
         EXPECT_EQ(surface.At(39, 15), border);
         EXPECT_EQ(surface.At(20, 15), RGB(255, 255, 255));
     }
+}
+
+// The caption of a group box is in its scheme's own ink, and greys out when disabled.
+TEST_F(ThemeServiceTest, AGroupBoxCaptionIsInTheSchemesGroupInk)
+{
+    std::vector<COLORREF> captions;
+    for (const char* scheme : {"NORMALCOLOR", "HOMESTEAD", "METALLIC"}) {
+        SCOPED_TRACE(scheme);
+        SetVisualStyleSetting({.active = true, .colorName = scheme});
+        const Theme button(L"BUTTON");
+        captions.push_back(button.Color(BP_GROUPBOX, GBS_NORMAL, TMT_TEXTCOLOR));
+        EXPECT_NE(captions.back(), button.Color(BP_PUSHBUTTON, PBS_NORMAL, TMT_TEXTCOLOR));
+        EXPECT_EQ(button.Color(BP_GROUPBOX, GBS_DISABLED, TMT_TEXTCOLOR),
+                  button.Color(BP_PUSHBUTTON, PBS_DISABLED, TMT_TEXTCOLOR));
+    }
+    std::ranges::sort(captions);
+    EXPECT_EQ(std::adjacent_find(captions.begin(), captions.end()), captions.end());
+}
+
+// A status bar's pane is flat with a divider at its right edge, the pane beside the gripper has
+// none, and the gripper's dots fill the lower right corner in the scheme's ink.
+TEST_F(ThemeServiceTest, StatusPanesAreFlatWithADividerAndTheGripperSitsInTheCorner)
+{
+    struct Case {
+        int part;
+        std::vector<POINT> inked; // in the border ink
+        std::vector<POINT> clear; // left as they were
+    };
+    const std::vector<Case> cases{
+        {SP_PANE, {{38, 1}, {38, 10}, {38, 18}}, {{0, 10}, {20, 10}, {39, 10}, {38, 0}, {38, 19}}},
+        {SP_GRIPPERPANE, {}, {{0, 0}, {20, 10}, {38, 10}, {39, 19}}},
+        {SP_GRIPPER,
+         {{36, 16}, {37, 17}, {32, 16}, {28, 16}, {36, 12}, {32, 12}, {36, 8}},
+         {{0, 0}, {28, 8}, {28, 12}, {32, 8}, {20, 10}}},
+    };
+    std::vector<COLORREF> grippers;
+    for (const char* scheme : {"NORMALCOLOR", "HOMESTEAD", "METALLIC"}) {
+        SetVisualStyleSetting({.active = true, .colorName = scheme});
+        const Theme status(L"STATUS");
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << scheme << " part " << c.part);
+            Surface surface(40, 20);
+            const RECT rect{0, 0, 40, 20};
+            ASSERT_EQ(DrawThemeBackground(status.Get(), surface.Dc(), c.part, 1, &rect, nullptr), S_OK);
+            EXPECT_EQ(DrawThemeBackground(status.Get(), surface.Dc(), c.part, 2, &rect, nullptr), E_INVALIDARG);
+            const COLORREF ink = status.Color(c.part, 1, TMT_BORDERCOLOR);
+            for (const POINT p : c.inked)
+                EXPECT_EQ(surface.At(p.x, p.y), ink) << p.x << "," << p.y;
+            for (const POINT p : c.clear)
+                EXPECT_EQ(surface.At(p.x, p.y), RGB(255, 255, 255)) << p.x << "," << p.y;
+            if (c.part == SP_GRIPPER)
+                grippers.push_back(surface.At(36, 16));
+        }
+    }
+    std::ranges::sort(grippers);
+    EXPECT_EQ(std::adjacent_find(grippers.begin(), grippers.end()), grippers.end());
 }
 
 TEST_F(ThemeServiceTest, TheSchemesDrawTheDropDownArrowAndTheBordersInTheirOwnInks)
