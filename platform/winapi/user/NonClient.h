@@ -37,6 +37,9 @@ struct NonClientLayout {
 [[nodiscard]] RECT DefaultClientRect(const Window& window, const RECT& windowRect);
 // The icon the caption shows: the window's, its class's, or one the system provides.
 [[nodiscard]] HICON CaptionIcon(const Window& window);
+// Whether the caption button at `hit` (HTCLOSE, HTMAXBUTTON or HTMINBUTTON) offers its command:
+// one that does not shows greyed and does nothing when clicked.
+[[nodiscard]] bool CaptionButtonOffered(const Window& window, LRESULT hit);
 // WM_NCHITTEST for a screen point.
 [[nodiscard]] LRESULT DefaultHitTest(const Window& window, POINT screenPoint);
 

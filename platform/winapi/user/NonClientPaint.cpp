@@ -121,13 +121,12 @@ void DrawCaption(HDC dc, const detail::Window& window, const detail::NonClientLa
                              layout.icon.bottom - layout.icon.top, 0, nullptr, DI_NORMAL);
         text.left = layout.icon.right + 2;
     }
-    DrawButton(dc, layout.closeButton, DFCS_CAPTIONCLOSE);
+    const auto offered = [&](LRESULT hit) { return detail::CaptionButtonOffered(window, hit) ? 0u : DFCS_INACTIVE; };
+    DrawButton(dc, layout.closeButton, DFCS_CAPTIONCLOSE | offered(HTCLOSE));
     DrawButton(dc, layout.maxButton,
-               ((window.style & WS_MAXIMIZE) ? DFCS_CAPTIONRESTORE : DFCS_CAPTIONMAX) |
-                   ((window.style & WS_MAXIMIZEBOX) ? 0 : DFCS_INACTIVE));
+               ((window.style & WS_MAXIMIZE) ? DFCS_CAPTIONRESTORE : DFCS_CAPTIONMAX) | offered(HTMAXBUTTON));
     DrawButton(dc, layout.minButton,
-               ((window.style & WS_MINIMIZE) ? DFCS_CAPTIONRESTORE : DFCS_CAPTIONMIN) |
-                   ((window.style & WS_MINIMIZEBOX) ? 0 : DFCS_INACTIVE));
+               ((window.style & WS_MINIMIZE) ? DFCS_CAPTIONRESTORE : DFCS_CAPTIONMIN) | offered(HTMINBUTTON));
     const RECT& first = layout.minButton.right > layout.minButton.left ? layout.minButton : layout.closeButton;
     text.right = first.right > first.left ? first.left - 2 : band.right - 2;
     const SelectionGuard selectFont(dc, CaptionFont());

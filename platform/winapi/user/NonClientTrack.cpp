@@ -131,15 +131,6 @@ void DrawButtonState(HWND hwnd, LRESULT hit, bool pressed)
     (void)ReleaseDC(hwnd, dc);
 }
 
-bool ButtonAllowed(const detail::Window& window, LRESULT hit)
-{
-    if (hit == HTMAXBUTTON)
-        return (window.style & WS_MAXIMIZEBOX) != 0;
-    if (hit == HTMINBUTTON)
-        return (window.style & WS_MINIMIZEBOX) != 0;
-    return !(window.windowClass->style & CS_NOCLOSE);
-}
-
 WPARAM ButtonCommand(const detail::Window& window, LRESULT hit)
 {
     if (hit == HTCLOSE)
@@ -153,7 +144,7 @@ WPARAM ButtonCommand(const detail::Window& window, LRESULT hit)
 void TrackButton(HWND hwnd, LRESULT hit)
 {
     const auto window = detail::FindWindowObject(hwnd);
-    if (!window || !ButtonAllowed(*window, hit))
+    if (!window || !detail::CaptionButtonOffered(*window, hit))
         return;
     bool over = true;
     DrawButtonState(hwnd, hit, true);
