@@ -4,6 +4,7 @@
 #include "platform/winapi/gdi/GdiOwners.h"
 #include "platform/winapi/theme/ThemeBarParts.h"
 #include "platform/winapi/theme/ThemeDrawing.h"
+#include "platform/winapi/theme/ThemeWindowParts.h"
 
 #include <algorithm>
 #include <array>
@@ -289,6 +290,8 @@ void PaintChunks(HDC dc, const RECT& rect, Along along, const SchemeInks& inks)
         return TrackBarStateCount(part);
     case ThemeClass::Status:
         return part >= SP_PANE && part <= SP_GRIPPER ? 1 : 0;
+    case ThemeClass::Window:
+        return WindowStateCount(part);
     }
     return 0;
 }
@@ -312,6 +315,8 @@ void PaintChunks(HDC dc, const RECT& rect, Along along, const SchemeInks& inks)
         return ScrollBarPartDisabled(part, state);
     case ThemeClass::TrackBar:
         return TrackBarPartDisabled(part, state);
+    case ThemeClass::Window:
+        return WindowPartDisabled(part, state);
     case ThemeClass::Progress:
     case ThemeClass::Header:
     case ThemeClass::Status:
@@ -324,7 +329,7 @@ void PaintChunks(HDC dc, const RECT& rect, Along along, const SchemeInks& inks)
 
 std::optional<ThemeClass> ThemeClassOfName(std::string_view name)
 {
-    static constexpr std::array<std::pair<std::string_view, ThemeClass>, 11> Names{{
+    static constexpr std::array<std::pair<std::string_view, ThemeClass>, 12> Names{{
         {"BUTTON", ThemeClass::Button},
         {"COMBOBOX", ThemeClass::ComboBox},
         {"EDIT", ThemeClass::Edit},
@@ -336,6 +341,7 @@ std::optional<ThemeClass> ThemeClassOfName(std::string_view name)
         {"SCROLLBAR", ThemeClass::ScrollBar},
         {"TRACKBAR", ThemeClass::TrackBar},
         {"STATUS", ThemeClass::Status},
+        {"WINDOW", ThemeClass::Window},
     }};
     const auto sameName = [name](std::string_view known) {
         return std::ranges::equal(name, known, {}, [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
@@ -378,6 +384,9 @@ void PaintPart(HDC dc, ThemeClass themeClass, int part, int state, const RECT& r
     case ThemeClass::Status:
         PaintStatusPart(dc, part, rect, inks);
         return;
+    case ThemeClass::Window:
+        PaintWindowPart(dc, part, state, rect, inks);
+        return;
     case ThemeClass::Edit:
         PaintEditText(dc, rect, state, inks);
         return;
@@ -401,6 +410,8 @@ void PaintPart(HDC dc, ThemeClass themeClass, int part, int state, const RECT& r
 
 std::optional<COLORREF> PartColor(ThemeClass themeClass, int part, int state, int property, const SchemeInks& inks)
 {
+    if (themeClass == ThemeClass::Window)
+        return WindowPartColor(part, state, property, inks);
     const bool disabled = Disabled(themeClass, part, state);
     if (property == TMT_TEXTCOLOR) {
         if (disabled)
@@ -439,6 +450,7 @@ std::optional<COLORREF> PartColor(ThemeClass themeClass, int part, int state, in
         case ThemeClass::ScrollBar:
         case ThemeClass::TrackBar:
         case ThemeClass::Status:
+        case ThemeClass::Window:
             break; // answered above
         }
         return std::nullopt;
@@ -462,6 +474,7 @@ std::optional<COLORREF> PartColor(ThemeClass themeClass, int part, int state, in
         case ThemeClass::ScrollBar:
         case ThemeClass::TrackBar:
         case ThemeClass::Status:
+        case ThemeClass::Window:
             break; // answered above
         }
         return std::nullopt;
@@ -494,6 +507,7 @@ SIZE PartSize(ThemeClass themeClass, int part, THEMESIZE size, const RECT* rect)
     case ThemeClass::ScrollBar:
     case ThemeClass::TrackBar:
     case ThemeClass::Status:
+    case ThemeClass::Window:
         break;
     }
     // Borders and faces stretch: at least their frame, or all they are given.

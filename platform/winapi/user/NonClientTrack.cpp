@@ -111,23 +111,13 @@ RECT ButtonRect(const detail::Window& window, LRESULT hit)
     return hit == HTCLOSE ? layout.closeButton : hit == HTMAXBUTTON ? layout.maxButton : layout.minButton;
 }
 
-UINT ButtonKind(const detail::Window& window, LRESULT hit)
-{
-    if (hit == HTCLOSE)
-        return DFCS_CAPTIONCLOSE;
-    if (hit == HTMAXBUTTON)
-        return (window.style & WS_MAXIMIZE) ? DFCS_CAPTIONRESTORE : DFCS_CAPTIONMAX;
-    return (window.style & WS_MINIMIZE) ? DFCS_CAPTIONRESTORE : DFCS_CAPTIONMIN;
-}
-
 void DrawButtonState(HWND hwnd, LRESULT hit, bool pressed)
 {
     const auto window = detail::FindWindowObject(hwnd);
     if (!window)
         return;
-    RECT rect = ButtonRect(*window, hit);
     const HDC dc = GetWindowDC(hwnd);
-    (void)DrawFrameControl(dc, &rect, DFC_CAPTION, ButtonKind(*window, hit) | (pressed ? DFCS_PUSHED : 0));
+    detail::DrawCaptionButton(dc, *window, hit, ButtonRect(*window, hit), pressed);
     (void)ReleaseDC(hwnd, dc);
 }
 

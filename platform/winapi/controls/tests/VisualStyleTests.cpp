@@ -414,6 +414,66 @@ TEST_F(VisualStyleTest, AStatusBarsPanesAndGripperAreTheStyles)
     EXPECT_EQ(Mismatches(bar, L"STATUS", gripper, SP_GRIPPER, 1, {}), 0);
 }
 
+// Where a hit-test answer lies on a top-level window, in window coordinates, and the colour a
+// window point shows.
+RECT HitArea(HWND window, LRESULT hit)
+{
+    RECT frame{};
+    (void)GetWindowRect(window, &frame);
+    RECT area{frame.right, frame.bottom, frame.left, frame.top};
+    for (int y = frame.top; y < frame.bottom; ++y)
+        for (int x = frame.left; x < frame.right; ++x)
+            if (SendMessageA(window, WM_NCHITTEST, 0, MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y))) == hit)
+                area = {std::min(area.left, x), std::min(area.top, y), std::max(area.right, x + 1),
+                        std::max(area.bottom, y + 1)};
+    (void)OffsetRect(&area, -frame.left, -frame.top);
+    return area;
+}
+
+// A window's caption is the style's; a caption button the window does not offer is the style's
+// disabled button, the others its normal ones.
+TEST_F(VisualStyleTest, ACaptionAndItsButtonsAreTheStyles)
+{
+    const HWND window = MakeHostWindow("StyledCaption", DefWindowProcA, COLOR_BTNFACE,
+                                       WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_VISIBLE, {50, 50, 350, 250},
+                                       "Title");
+    Pump();
+    RECT frame{};
+    (void)GetWindowRect(window, &frame);
+    POINT client{0, 0};
+    (void)ClientToScreen(window, &client);
+    const auto shown = [&](int x, int y) {
+        return ShownPixel(*m_display, window, {x - (client.x - frame.left), y - (client.y - frame.top)});
+    };
+    const bool active = GetActiveWindow() == window;
+    const RECT caption = HitArea(window, HTCAPTION);
+    EXPECT_EQ(shown(caption.left + 60, caption.top),
+              Ink(L"WINDOW", WP_CAPTION, active ? CS_ACTIVE : CS_INACTIVE, TMT_FILLCOLOR));
+    struct Case {
+        LRESULT hit;
+        int part;
+        int state;
+    };
+    const int live = active ? CBS_NORMAL : CBS_INACTIVE;
+    for (const Case& c : {Case{HTMINBUTTON, WP_MINBUTTON, live}, Case{HTMAXBUTTON, WP_MAXBUTTON, CBS_DISABLED},
+                          Case{HTCLOSE, WP_CLOSEBUTTON, live}}) {
+        SCOPED_TRACE(c.part);
+        const RECT button = HitArea(window, c.hit);
+        ASSERT_FALSE(IsRectEmpty(&button));
+        const GdiObject<HBITMAP> bitmap(CreateBitmap(button.right, button.bottom, 1, 32, nullptr));
+        const MemoryDC dc(nullptr, bitmap.Get());
+        const HTHEME theme = OpenThemeData(nullptr, L"WINDOW");
+        EXPECT_EQ(DrawThemeBackground(theme, dc.Handle(), c.part, c.state, &button, nullptr), S_OK);
+        (void)CloseThemeData(theme);
+        int mismatches = 0;
+        for (int y = button.top + 1; y < button.bottom - 1; ++y)
+            for (int x = button.left + 1; x < button.right - 1; ++x)
+                mismatches += shown(x, y) != RgbOf(GetPixel(dc.Handle(), x, y));
+        EXPECT_EQ(mismatches, 0);
+    }
+    (void)DestroyWindow(window);
+}
+
 // A tab control's tabs are the style's tabs: the one under the pointer hot until it leaves, the
 // selected one standing forward over the pane, all disabled with the control.
 TEST_F(VisualStyleTest, ATabControlsTabsAreTheStylesTabsInTheirStates)

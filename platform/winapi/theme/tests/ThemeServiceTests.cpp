@@ -93,7 +93,7 @@ TEST_F(ThemeServiceTest, WithTheClassicLookNoThemeOpensAndEveryClassOpensWithASt
     EXPECT_TRUE(IsThemeActive());
     EXPECT_TRUE(IsAppThemed());
     for (const wchar_t* list : {L"BUTTON", L"edit", L"ComboBox", L"PROGRESS", L"TreeView;Button", L"Header", L"spin",
-                                L"ToolBar", L"Tab", L"ScrollBar", L"TRACKBAR", L"Status"}) {
+                                L"ToolBar", L"Tab", L"ScrollBar", L"TRACKBAR", L"Status", L"Window"}) {
         const HTHEME theme = OpenThemeData(nullptr, list);
         EXPECT_NE(theme, nullptr);
         EXPECT_EQ(CloseThemeData(theme), S_OK);
@@ -353,6 +353,55 @@ TEST_F(ThemeServiceTest, TabScrollBarAndTrackBarPartsDrawEachOfTheirStatesApart)
         EXPECT_EQ(DrawThemeBackground(theme.Get(), surface.Dc(), c.part, c.lastState + 1, &rect, nullptr),
                   E_INVALIDARG);
     }
+}
+
+// Each caption button looks its own in each of its states, and an inactive caption and frame
+// fade from the active ones; the caption's light runs down from the scheme's top ink.
+TEST_F(ThemeServiceTest, WindowPartsDrawEachOfTheirStatesApartInTheSchemesCaptionInks)
+{
+    struct Case {
+        int part;
+        int lastState;
+    };
+    const RECT rect{0, 0, 21, 21};
+    std::vector<COLORREF> captionTops;
+    for (const char* scheme : {"NORMALCOLOR", "HOMESTEAD", "METALLIC"}) {
+        SetVisualStyleSetting({.active = true, .colorName = scheme});
+        const Theme window(L"WINDOW");
+        for (const Case& c :
+             {Case{WP_CAPTION, CS_DISABLED}, Case{WP_FRAMELEFT, FS_INACTIVE}, Case{WP_FRAMEBOTTOM, FS_INACTIVE},
+              Case{WP_MINBUTTON, CBS_INACTIVE}, Case{WP_MAXBUTTON, CBS_INACTIVE}, Case{WP_CLOSEBUTTON, CBS_INACTIVE},
+              Case{WP_RESTOREBUTTON, CBS_INACTIVE}, Case{WP_HELPBUTTON, CBS_INACTIVE}}) {
+            SCOPED_TRACE(testing::Message() << scheme << " part " << c.part);
+            std::vector<int> states(static_cast<std::size_t>(c.part == WP_CAPTION ? 2 : c.lastState));
+            std::iota(states.begin(), states.end(), 1);
+            EXPECT_TRUE(StatesLookApart(window, c.part, states, rect)) << "two states look alike";
+            Surface surface(21, 21);
+            EXPECT_EQ(DrawThemeBackground(window.Get(), surface.Dc(), c.part, c.lastState + 1, &rect, nullptr),
+                      E_INVALIDARG);
+        }
+        std::vector<int> buttons{WP_MINBUTTON, WP_MAXBUTTON, WP_RESTOREBUTTON, WP_CLOSEBUTTON, WP_HELPBUTTON};
+        std::vector<std::vector<COLORREF>> glyphs;
+        for (const int part : buttons) {
+            Surface surface(21, 21);
+            ASSERT_EQ(DrawThemeBackground(window.Get(), surface.Dc(), part, CBS_NORMAL, &rect, nullptr), S_OK);
+            std::vector<COLORREF> look;
+            for (int y = 0; y < 21; ++y)
+                for (int x = 0; x < 21; ++x)
+                    look.push_back(surface.At(x, y));
+            glyphs.push_back(std::move(look));
+        }
+        std::ranges::sort(glyphs);
+        EXPECT_EQ(std::adjacent_find(glyphs.begin(), glyphs.end()), glyphs.end()) << "two buttons look alike";
+        Surface surface(21, 21);
+        ASSERT_EQ(DrawThemeBackground(window.Get(), surface.Dc(), WP_CAPTION, CS_ACTIVE, &rect, nullptr), S_OK);
+        captionTops.push_back(surface.At(10, 0));
+        EXPECT_EQ(captionTops.back(), window.Color(WP_CAPTION, CS_ACTIVE, TMT_FILLCOLOR));
+        EXPECT_NE(window.Color(WP_CAPTION, CS_ACTIVE, TMT_TEXTCOLOR),
+                  window.Color(WP_CAPTION, CS_INACTIVE, TMT_TEXTCOLOR));
+    }
+    std::ranges::sort(captionTops);
+    EXPECT_EQ(std::adjacent_find(captionTops.begin(), captionTops.end()), captionTops.end());
 }
 
 // A track bar's thumb narrows to a one-pixel tip at the end it points to and is flat at the
