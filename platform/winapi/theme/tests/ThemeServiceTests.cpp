@@ -65,21 +65,33 @@ protected:
     void TearDown() override { ResetVisualStyleSetting(); }
 };
 
+// Every pixel of the part in the state, drawn over `rect` on white.
+std::vector<COLORREF> LookOf(const Theme& theme, int part, int state, const RECT& rect)
+{
+    Surface surface(rect.right, rect.bottom);
+    EXPECT_EQ(DrawThemeBackground(theme.Get(), surface.Dc(), part, state, &rect, nullptr), S_OK) << state;
+    std::vector<COLORREF> look;
+    for (int y = 0; y < rect.bottom; ++y)
+        for (int x = 0; x < rect.right; ++x)
+            look.push_back(surface.At(x, y));
+    return look;
+}
+
+// Whether no two of the values are alike.
+template <typename T>
+bool AllApart(std::vector<T> values)
+{
+    std::ranges::sort(values);
+    return std::adjacent_find(values.begin(), values.end()) == values.end();
+}
+
 // Whether the part looks different in each of the states, drawn over `rect` on white.
 bool StatesLookApart(const Theme& theme, int part, const std::vector<int>& states, const RECT& rect)
 {
     std::vector<std::vector<COLORREF>> looks;
-    for (const int state : states) {
-        Surface surface(rect.right, rect.bottom);
-        EXPECT_EQ(DrawThemeBackground(theme.Get(), surface.Dc(), part, state, &rect, nullptr), S_OK) << state;
-        std::vector<COLORREF> look;
-        for (int y = 0; y < rect.bottom; ++y)
-            for (int x = 0; x < rect.right; ++x)
-                look.push_back(surface.At(x, y));
-        looks.push_back(std::move(look));
-    }
-    std::ranges::sort(looks);
-    return std::adjacent_find(looks.begin(), looks.end()) == looks.end();
+    for (const int state : states)
+        looks.push_back(LookOf(theme, part, state, rect));
+    return AllApart(std::move(looks));
 }
 
 TEST_F(ThemeServiceTest, WithTheClassicLookNoThemeOpensAndEveryClassOpensWithAStyleOn)
@@ -232,8 +244,7 @@ TEST_F(ThemeServiceTest, AGroupBoxCaptionIsInTheSchemesGroupInk)
         EXPECT_EQ(button.Color(BP_GROUPBOX, GBS_DISABLED, TMT_TEXTCOLOR),
                   button.Color(BP_PUSHBUTTON, PBS_DISABLED, TMT_TEXTCOLOR));
     }
-    std::ranges::sort(captions);
-    EXPECT_EQ(std::adjacent_find(captions.begin(), captions.end()), captions.end());
+    EXPECT_TRUE(AllApart(captions));
 }
 
 // A status bar's pane is flat with a divider at its right edge, the pane beside the gripper has
@@ -271,8 +282,7 @@ TEST_F(ThemeServiceTest, StatusPanesAreFlatWithADividerAndTheGripperSitsInTheCor
                 grippers.push_back(surface.At(36, 16));
         }
     }
-    std::ranges::sort(grippers);
-    EXPECT_EQ(std::adjacent_find(grippers.begin(), grippers.end()), grippers.end());
+    EXPECT_TRUE(AllApart(grippers));
 }
 
 TEST_F(ThemeServiceTest, TheSchemesDrawTheDropDownArrowAndTheBordersInTheirOwnInks)
@@ -380,19 +390,10 @@ TEST_F(ThemeServiceTest, WindowPartsDrawEachOfTheirStatesApartInTheSchemesCaptio
             EXPECT_EQ(DrawThemeBackground(window.Get(), surface.Dc(), c.part, c.lastState + 1, &rect, nullptr),
                       E_INVALIDARG);
         }
-        std::vector<int> buttons{WP_MINBUTTON, WP_MAXBUTTON, WP_RESTOREBUTTON, WP_CLOSEBUTTON, WP_HELPBUTTON};
-        std::vector<std::vector<COLORREF>> glyphs;
-        for (const int part : buttons) {
-            Surface surface(21, 21);
-            ASSERT_EQ(DrawThemeBackground(window.Get(), surface.Dc(), part, CBS_NORMAL, &rect, nullptr), S_OK);
-            std::vector<COLORREF> look;
-            for (int y = 0; y < 21; ++y)
-                for (int x = 0; x < 21; ++x)
-                    look.push_back(surface.At(x, y));
-            glyphs.push_back(std::move(look));
-        }
-        std::ranges::sort(glyphs);
-        EXPECT_EQ(std::adjacent_find(glyphs.begin(), glyphs.end()), glyphs.end()) << "two buttons look alike";
+        std::vector<std::vector<COLORREF>> buttons;
+        for (const int part : {WP_MINBUTTON, WP_MAXBUTTON, WP_RESTOREBUTTON, WP_CLOSEBUTTON, WP_HELPBUTTON})
+            buttons.push_back(LookOf(window, part, CBS_NORMAL, rect));
+        EXPECT_TRUE(AllApart(std::move(buttons))) << "two buttons look alike";
         Surface surface(21, 21);
         ASSERT_EQ(DrawThemeBackground(window.Get(), surface.Dc(), WP_CAPTION, CS_ACTIVE, &rect, nullptr), S_OK);
         captionTops.push_back(surface.At(10, 0));
@@ -400,8 +401,7 @@ TEST_F(ThemeServiceTest, WindowPartsDrawEachOfTheirStatesApartInTheSchemesCaptio
         EXPECT_NE(window.Color(WP_CAPTION, CS_ACTIVE, TMT_TEXTCOLOR),
                   window.Color(WP_CAPTION, CS_INACTIVE, TMT_TEXTCOLOR));
     }
-    std::ranges::sort(captionTops);
-    EXPECT_EQ(std::adjacent_find(captionTops.begin(), captionTops.end()), captionTops.end());
+    EXPECT_TRUE(AllApart(captionTops));
 }
 
 // A track bar's thumb narrows to a one-pixel tip at the end it points to and is flat at the
