@@ -85,7 +85,8 @@ RECT DrawStyledFrame(HDC dc, const winapi_user::CaptionStyle& style, const RECT&
                              RECT{outer.left, inside.top, inside.left, inside.bottom},
                              RECT{inside.right, inside.top, outer.right, inside.bottom},
                              RECT{outer.left, inside.bottom, outer.right, outer.bottom}})
-        style.DrawPiece(dc, {.piece = winapi_user::CaptionPiece::Frame, .active = active}, side);
+        style.DrawPiece(
+            dc, {.piece = winapi_user::CaptionPiece::Frame, .active = active, .offered = true, .pressed = false}, side);
     return inside;
 }
 
@@ -129,7 +130,9 @@ void DrawCaption(HDC dc, const detail::Window& window, const detail::NonClientLa
     RECT band = layout.caption;
     band.bottom -= 1;
     if (style) {
-        style->DrawPiece(dc, {.piece = winapi_user::CaptionPiece::Bar, .active = active}, layout.caption);
+        style->DrawPiece(dc,
+                         {.piece = winapi_user::CaptionPiece::Bar, .active = active, .offered = true, .pressed = false},
+                         layout.caption);
     } else {
         Fill(dc, RECT{band.left, band.bottom, band.right, band.bottom + 1}, COLOR_3DFACE);
         FillGradient(dc, band, active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION,
