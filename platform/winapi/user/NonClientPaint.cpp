@@ -76,7 +76,6 @@ void FillGradient(HDC dc, const RECT& rect, int fromIndex, int toIndex)
     }
 }
 
-// Returns what is left inside the frame.
 // The style's frame: a band `border` wide on each side.
 RECT DrawStyledFrame(HDC dc, const winapi_user::CaptionStyle& style, const RECT& outer, int border, bool active)
 {
@@ -90,6 +89,7 @@ RECT DrawStyledFrame(HDC dc, const winapi_user::CaptionStyle& style, const RECT&
     return inside;
 }
 
+// Returns what is left inside the frame.
 RECT DrawFrame(HDC dc, const detail::Window& window, const detail::NonClientLayout& layout, bool active)
 {
     RECT rect = layout.outer;
@@ -148,7 +148,7 @@ void DrawCaption(HDC dc, const detail::Window& window, const detail::NonClientLa
     }
     for (const auto& [hit, rect] : {std::pair{HTCLOSE, layout.closeButton}, std::pair{HTMAXBUTTON, layout.maxButton},
                                     std::pair{HTMINBUTTON, layout.minButton}})
-        detail::DrawCaptionButton(dc, window, hit, rect, false);
+        detail::DrawCaptionButton(dc, window, hit, rect, {.active = active, .pressed = false});
     const RECT& first = layout.minButton.right > layout.minButton.left ? layout.minButton : layout.closeButton;
     text.right = first.right > first.left ? first.left - 2 : band.right - 2;
     const SelectionGuard selectFont(dc, CaptionFont());
@@ -201,7 +201,7 @@ void SetCaptionActive(HWND hwnd, bool active)
 
 void ForgetCaptionState(HWND hwnd) { SetCaptionActive(hwnd, false); }
 
-void DrawCaptionButton(HDC dc, const Window& window, LRESULT hit, const RECT& where, bool pressed)
+void DrawCaptionButton(HDC dc, const Window& window, LRESULT hit, const RECT& where, CaptionButtonState state)
 {
     if (where.right <= where.left)
         return;
@@ -213,8 +213,8 @@ void DrawCaptionButton(HDC dc, const Window& window, LRESULT hit, const RECT& wh
                                    : restores           ? CaptionPiece::Restore
                                    : hit == HTMAXBUTTON ? CaptionPiece::Maximise
                                                         : CaptionPiece::Minimise;
-        style->DrawPiece(
-            dc, {.piece = piece, .active = IsCaptionActive(window), .offered = offered, .pressed = pressed}, where);
+        style->DrawPiece(dc, {.piece = piece, .active = state.active, .offered = offered, .pressed = state.pressed},
+                         where);
         return;
     }
     const UINT kind = hit == HTCLOSE       ? DFCS_CAPTIONCLOSE
@@ -222,7 +222,8 @@ void DrawCaptionButton(HDC dc, const Window& window, LRESULT hit, const RECT& wh
                       : hit == HTMAXBUTTON ? DFCS_CAPTIONMAX
                                            : DFCS_CAPTIONMIN;
     RECT rect = where;
-    (void)DrawFrameControl(dc, &rect, DFC_CAPTION, kind | (offered ? 0 : DFCS_INACTIVE) | (pressed ? DFCS_PUSHED : 0));
+    (void)DrawFrameControl(dc, &rect, DFC_CAPTION,
+                           kind | (offered ? 0 : DFCS_INACTIVE) | (state.pressed ? DFCS_PUSHED : 0));
 }
 
 void DrawNonClient(const Window& window, HDC dc, bool active)

@@ -117,7 +117,8 @@ void DrawButtonState(HWND hwnd, LRESULT hit, bool pressed)
     if (!window)
         return;
     const HDC dc = GetWindowDC(hwnd);
-    detail::DrawCaptionButton(dc, *window, hit, ButtonRect(*window, hit), pressed);
+    detail::DrawCaptionButton(dc, *window, hit, ButtonRect(*window, hit),
+                              {.active = detail::IsCaptionActive(*window), .pressed = pressed});
     (void)ReleaseDC(hwnd, dc);
 }
 
