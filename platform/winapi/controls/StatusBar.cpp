@@ -146,7 +146,7 @@ void DrawPartText(HDC dc, const std::string& text, RECT area)
 }
 
 // The part's border, and `area` moved inside it: the classic sunken (or raised) edge, or, under a
-// style, the flat pane with its divider (`beside grip`, the pane next to the gripper, has none).
+// style, the flat pane with its divider (`besideGrip`: the pane next to the gripper has none).
 void DrawPartBorder(HTHEME theme, HDC dc, UINT type, bool besideGrip, RECT& area)
 {
     if ((type & SBT_NOBORDERS) != 0)
