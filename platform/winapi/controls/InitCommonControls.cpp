@@ -14,6 +14,7 @@
 #include "platform/winapi/controls/Tooltips.h"
 #include "platform/winapi/controls/TrackBar.h"
 #include "platform/winapi/controls/UpDown.h"
+#include "platform/winapi/theme/CaptionTheme.h"
 #include "platform/winapi/theme/ScrollBarTheme.h"
 #include "platform/winapi/user/Button.h"
 #include "platform/winapi/user/ScrollBarControl.h"
@@ -24,6 +25,7 @@ void InitCommonControls()
     winapi_controls::detail::InstallButtonTheme();
     RegisterScrollBarClass();
     InstallScrollBarTheme();
+    InstallCaptionTheme();
     RegisterEditClass();
     RegisterRichEditClass();
     RegisterListBoxClass();

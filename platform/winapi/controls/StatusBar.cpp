@@ -1,5 +1,6 @@
 #include "platform/winapi/controls/StatusBar.h"
 
+#include "platform/winapi/controls/ThemeHandle.h"
 #include "platform/winapi/gdi/DrawHelpers.h"
 #include "platform/winapi/gdi/Font.h"
 #include "platform/winapi/gdi/Gdi.h"
@@ -144,45 +145,71 @@ void DrawPartText(HDC dc, const std::string& text, RECT area)
     return bar.SendToParent(WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item)).stands;
 }
 
-// False when the parent destroyed the bar as it drew the part.
-[[nodiscard]] bool DrawPart(const StatusBar& bar, HDC dc, int index, const PartText& part, RECT area)
+// The part's border, and `area` moved inside it: the classic sunken (or raised) edge, or, under a
+// style, the flat pane with its divider (`besideGrip`: the pane next to the gripper has none).
+void DrawPartBorder(HTHEME theme, HDC dc, UINT type, bool besideGrip, RECT& area)
 {
-    if ((part.type & SBT_NOBORDERS) == 0)
-        (void)DrawEdge(dc, &area, (part.type & SBT_POPOUT) != 0 ? BDR_RAISEDINNER : BDR_SUNKENOUTER,
-                       BF_RECT | BF_ADJUST);
+    if ((type & SBT_NOBORDERS) != 0)
+        return;
+    if (!theme) {
+        (void)DrawEdge(dc, &area, (type & SBT_POPOUT) != 0 ? BDR_RAISEDINNER : BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
+        return;
+    }
+    (void)DrawThemeBackground(theme, dc, besideGrip ? SP_GRIPPERPANE : SP_PANE, 1, &area, nullptr);
+    (void)InflateRect(&area, -1, -1);
+}
+
+// One part of the bar, themed when `theme` is open.
+struct PartPaint {
+    HTHEME theme;
+    int index;
+    bool besideGrip;
+};
+
+// False when the parent destroyed the bar as it drew the part.
+[[nodiscard]] bool DrawPart(const StatusBar& bar, HDC dc, const PartPaint& paint, const PartText& part, RECT area)
+{
+    DrawPartBorder(paint.theme, dc, part.type, paint.besideGrip, area);
     if ((part.type & SBT_OWNERDRAW) != 0)
-        return DrawOwnerPart(bar, dc, index, part, area);
+        return DrawOwnerPart(bar, dc, paint.index, part, area);
     const SavedDC saved(dc);
     (void)IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
     DrawPartText(dc, part.text, area);
     return true;
 }
 
-void DrawGrip(HWND window, HDC dc)
+void DrawGrip(HTHEME theme, HWND window, HDC dc)
 {
     const RECT client = ClientOf(window);
     RECT grip{client.right - GripSize(), client.bottom - GripSize(), client.right, client.bottom};
-    (void)DrawFrameControl(dc, &grip, DFC_SCROLL, DFCS_SCROLLSIZEGRIP);
+    if (theme)
+        (void)DrawThemeBackground(theme, dc, SP_GRIPPER, 1, &grip, nullptr);
+    else
+        (void)DrawFrameControl(dc, &grip, DFC_SCROLL, DFCS_SCROLLSIZEGRIP);
 }
 
 void Paint(const StatusBar& bar, HDC dc)
 {
     RECT client = ClientOf(bar.Window());
     (void)FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
+    const winapi_controls::detail::ThemeHandle theme(bar.Window(), L"STATUS");
+    const bool grip = HasGrip(bar.Window());
     const SavedDC saved(dc);
     (void)SelectObject(dc, FontOf(bar));
     (void)SetBkMode(dc, TRANSPARENT);
     (void)SetTextColor(dc, GetSysColor(IsWindowEnabled(bar.Window()) ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
     if (bar.simpleMode) {
-        if (!DrawPart(bar, dc, static_cast<int>(SB_SIMPLEID), bar.simple, PartRect(bar, 0)))
+        if (!DrawPart(bar, dc, {theme.Get(), static_cast<int>(SB_SIMPLEID), grip}, bar.simple, PartRect(bar, 0)))
             return;
     } else {
-        for (int i = 0; i < static_cast<int>(bar.parts.size()); ++i)
-            if (!DrawPart(bar, dc, i, bar.parts[static_cast<std::size_t>(i)], PartRect(bar, i)))
+        const int count = static_cast<int>(bar.parts.size());
+        for (int i = 0; i < count; ++i)
+            if (!DrawPart(bar, dc, {theme.Get(), i, grip && i == count - 1}, bar.parts[static_cast<std::size_t>(i)],
+                          PartRect(bar, i)))
                 return;
     }
-    if (HasGrip(bar.Window()))
-        DrawGrip(bar.Window(), dc);
+    if (grip)
+        DrawGrip(theme.Get(), bar.Window(), dc);
 }
 
 PartText* PartAt(StatusBar& bar, WPARAM index)

@@ -240,4 +240,32 @@ std::optional<COLORREF> TrackBarPartColor(int part, int state, int property, con
                    part == TKP_TRACK || part == TKP_TRACKVERT ? BarTop : FaceBottom);
 }
 
+// A pane lies flat on the bar, a divider (a shaded line with a light one beside it) at its right
+// edge; the pane beside the gripper has none. The gripper is a triangle of six square dots in the
+// lower right corner, each with a light shine below and right of it.
+void PaintStatusPart(HDC dc, int part, const RECT& rect, const SchemeInks& inks)
+{
+    const auto [l, t, r, b] = rect;
+    if (part == SP_PANE) {
+        Fill(dc, {r - 2, t + 1, r - 1, b - 1}, inks.HeaderShade);
+        Fill(dc, {r - 1, t + 1, r, b - 1}, FaceTop);
+        return;
+    }
+    if (part != SP_GRIPPER)
+        return;
+    constexpr int Pitch = 4;
+    for (int row = 0; row < 3; ++row)
+        for (int column = 2 - row; column < 3; ++column) {
+            const int x = r - Pitch * (3 - column);
+            const int y = b - Pitch * (3 - row);
+            Fill(dc, {x + 1, y + 1, x + 3, y + 3}, FaceTop);
+            Fill(dc, {x, y, x + 2, y + 2}, inks.HeaderShade);
+        }
+}
+
+std::optional<COLORREF> StatusPartColor(int property, const SchemeInks& inks)
+{
+    return PartInk(property, false, inks.HeaderShade, GetSysColor(COLOR_BTNFACE));
+}
+
 } // namespace winapi_theme::detail

@@ -4,6 +4,7 @@
 #include "platform/winapi/gdi/GdiOwners.h"
 #include "platform/winapi/theme/ThemeBarParts.h"
 #include "platform/winapi/theme/ThemeDrawing.h"
+#include "platform/winapi/theme/ThemeWindowParts.h"
 
 #include <algorithm>
 #include <array>
@@ -287,6 +288,10 @@ void PaintChunks(HDC dc, const RECT& rect, Along along, const SchemeInks& inks)
         return ScrollBarStateCount(part);
     case ThemeClass::TrackBar:
         return TrackBarStateCount(part);
+    case ThemeClass::Status:
+        return part >= SP_PANE && part <= SP_GRIPPER ? 1 : 0;
+    case ThemeClass::Window:
+        return WindowStateCount(part);
     }
     return 0;
 }
@@ -310,8 +315,11 @@ void PaintChunks(HDC dc, const RECT& rect, Along along, const SchemeInks& inks)
         return ScrollBarPartDisabled(part, state);
     case ThemeClass::TrackBar:
         return TrackBarPartDisabled(part, state);
+    case ThemeClass::Window:
+        return WindowPartDisabled(part, state);
     case ThemeClass::Progress:
     case ThemeClass::Header:
+    case ThemeClass::Status:
         return false;
     }
     return false;
@@ -321,29 +329,27 @@ void PaintChunks(HDC dc, const RECT& rect, Along along, const SchemeInks& inks)
 
 std::optional<ThemeClass> ThemeClassOfName(std::string_view name)
 {
-    std::string upper(name);
-    std::ranges::transform(upper, upper.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    if (upper == "BUTTON")
-        return ThemeClass::Button;
-    if (upper == "COMBOBOX")
-        return ThemeClass::ComboBox;
-    if (upper == "EDIT")
-        return ThemeClass::Edit;
-    if (upper == "PROGRESS")
-        return ThemeClass::Progress;
-    if (upper == "HEADER")
-        return ThemeClass::Header;
-    if (upper == "SPIN")
-        return ThemeClass::Spin;
-    if (upper == "TOOLBAR")
-        return ThemeClass::ToolBar;
-    if (upper == "TAB")
-        return ThemeClass::Tab;
-    if (upper == "SCROLLBAR")
-        return ThemeClass::ScrollBar;
-    if (upper == "TRACKBAR")
-        return ThemeClass::TrackBar;
-    return std::nullopt;
+    static constexpr std::array<std::pair<std::string_view, ThemeClass>, 12> Names{{
+        {"BUTTON", ThemeClass::Button},
+        {"COMBOBOX", ThemeClass::ComboBox},
+        {"EDIT", ThemeClass::Edit},
+        {"PROGRESS", ThemeClass::Progress},
+        {"HEADER", ThemeClass::Header},
+        {"SPIN", ThemeClass::Spin},
+        {"TOOLBAR", ThemeClass::ToolBar},
+        {"TAB", ThemeClass::Tab},
+        {"SCROLLBAR", ThemeClass::ScrollBar},
+        {"TRACKBAR", ThemeClass::TrackBar},
+        {"STATUS", ThemeClass::Status},
+        {"WINDOW", ThemeClass::Window},
+    }};
+    const auto sameName = [name](std::string_view known) {
+        return std::ranges::equal(name, known, {}, [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    };
+    const auto* found = std::ranges::find_if(Names, [&](const auto& entry) { return sameName(entry.first); });
+    if (found == Names.end())
+        return std::nullopt;
+    return found->second;
 }
 
 bool HasPart(ThemeClass themeClass, int part, int state) { return state >= 1 && state <= StateCount(themeClass, part); }
@@ -375,6 +381,12 @@ void PaintPart(HDC dc, ThemeClass themeClass, int part, int state, const RECT& r
     case ThemeClass::TrackBar:
         PaintTrackBarPart(dc, part, state, rect, inks);
         return;
+    case ThemeClass::Status:
+        PaintStatusPart(dc, part, rect, inks);
+        return;
+    case ThemeClass::Window:
+        PaintWindowPart(dc, part, state, rect, inks);
+        return;
     case ThemeClass::Edit:
         PaintEditText(dc, rect, state, inks);
         return;
@@ -398,9 +410,14 @@ void PaintPart(HDC dc, ThemeClass themeClass, int part, int state, const RECT& r
 
 std::optional<COLORREF> PartColor(ThemeClass themeClass, int part, int state, int property, const SchemeInks& inks)
 {
+    if (themeClass == ThemeClass::Window)
+        return WindowPartColor(part, state, property, inks);
     const bool disabled = Disabled(themeClass, part, state);
-    if (property == TMT_TEXTCOLOR)
-        return disabled ? DisabledText : GetSysColor(COLOR_BTNTEXT);
+    if (property == TMT_TEXTCOLOR) {
+        if (disabled)
+            return DisabledText;
+        return themeClass == ThemeClass::Button && part == BP_GROUPBOX ? inks.GroupText : GetSysColor(COLOR_BTNTEXT);
+    }
     switch (themeClass) {
     case ThemeClass::Tab:
         return TabPartColor(part, state, property, inks);
@@ -408,6 +425,8 @@ std::optional<COLORREF> PartColor(ThemeClass themeClass, int part, int state, in
         return ScrollBarPartColor(part, state, property, inks);
     case ThemeClass::TrackBar:
         return TrackBarPartColor(part, state, property, inks);
+    case ThemeClass::Status:
+        return StatusPartColor(property, inks);
     default:
         break;
     }
@@ -430,6 +449,8 @@ std::optional<COLORREF> PartColor(ThemeClass themeClass, int part, int state, in
         case ThemeClass::Tab:
         case ThemeClass::ScrollBar:
         case ThemeClass::TrackBar:
+        case ThemeClass::Status:
+        case ThemeClass::Window:
             break; // answered above
         }
         return std::nullopt;
@@ -452,6 +473,8 @@ std::optional<COLORREF> PartColor(ThemeClass themeClass, int part, int state, in
         case ThemeClass::Tab:
         case ThemeClass::ScrollBar:
         case ThemeClass::TrackBar:
+        case ThemeClass::Status:
+        case ThemeClass::Window:
             break; // answered above
         }
         return std::nullopt;
@@ -483,6 +506,8 @@ SIZE PartSize(ThemeClass themeClass, int part, THEMESIZE size, const RECT* rect)
     case ThemeClass::Tab:
     case ThemeClass::ScrollBar:
     case ThemeClass::TrackBar:
+    case ThemeClass::Status:
+    case ThemeClass::Window:
         break;
     }
     // Borders and faces stretch: at least their frame, or all they are given.

@@ -8,10 +8,23 @@
 
 namespace winapi_theme::detail {
 
-enum class ThemeClass { Button, ComboBox, Edit, Progress, Header, Spin, ToolBar, Tab, ScrollBar, TrackBar };
+enum class ThemeClass {
+    Button,
+    ComboBox,
+    Edit,
+    Progress,
+    Header,
+    Spin,
+    ToolBar,
+    Tab,
+    ScrollBar,
+    TrackBar,
+    Status,
+    Window
+};
 
-// "BUTTON", "COMBOBOX", "EDIT", "PROGRESS", "HEADER", "SPIN", "TOOLBAR", "TAB", "SCROLLBAR" or
-// "TRACKBAR" in any case; nothing for another name.
+// "BUTTON", "COMBOBOX", "EDIT", "PROGRESS", "HEADER", "SPIN", "TOOLBAR", "TAB", "SCROLLBAR",
+// "TRACKBAR", "STATUS" or "WINDOW" in any case; nothing for another name.
 [[nodiscard]] std::optional<ThemeClass> ThemeClassOfName(std::string_view name);
 
 [[nodiscard]] bool HasPart(ThemeClass themeClass, int part, int state);

@@ -20,6 +20,12 @@ constexpr SchemeInks Blue{
     .ChunkEdge = RGB(176, 238, 181),
     .ChunkMiddle = RGB(47, 190, 65),
     .HeaderShade = RGB(165, 186, 222),
+    .GroupText = RGB(0, 70, 213),
+    .CaptionTop = RGB(9, 97, 255),
+    .CaptionBottom = RGB(0, 72, 224),
+    .CaptionText = RGB(255, 255, 255),
+    .CaptionButton = RGB(52, 132, 255),
+    .CloseButton = RGB(226, 88, 42),
 };
 
 constexpr SchemeInks Olive{
@@ -36,6 +42,12 @@ constexpr SchemeInks Olive{
     .ChunkEdge = RGB(214, 228, 176),
     .ChunkMiddle = RGB(143, 172, 79),
     .HeaderShade = RGB(190, 204, 150),
+    .GroupText = RGB(53, 102, 12),
+    .CaptionTop = RGB(166, 188, 120),
+    .CaptionBottom = RGB(122, 146, 80),
+    .CaptionText = RGB(255, 255, 255),
+    .CaptionButton = RGB(150, 174, 102),
+    .CloseButton = RGB(204, 98, 56),
 };
 
 constexpr SchemeInks Silver{
@@ -52,6 +64,12 @@ constexpr SchemeInks Silver{
     .ChunkEdge = RGB(204, 218, 240),
     .ChunkMiddle = RGB(98, 138, 206),
     .HeaderShade = RGB(182, 182, 200),
+    .GroupText = RGB(60, 60, 104),
+    .CaptionTop = RGB(232, 232, 240),
+    .CaptionBottom = RGB(176, 176, 196),
+    .CaptionText = RGB(0, 0, 0),
+    .CaptionButton = RGB(246, 246, 250),
+    .CloseButton = RGB(214, 104, 80),
 };
 
 } // namespace

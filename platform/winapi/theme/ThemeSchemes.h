@@ -21,7 +21,13 @@ struct SchemeInks {
     COLORREF DropArrow;
     COLORREF ChunkEdge; // the chunks of a progress bar: light at the edges, full in the middle
     COLORREF ChunkMiddle;
-    COLORREF HeaderShade; // the band under a header item and its divider
+    COLORREF HeaderShade; // the band under a header item and its divider; a status bar's dividers
+    COLORREF GroupText;   // the caption of a group box
+    COLORREF CaptionTop;  // an active window's caption bar and frame
+    COLORREF CaptionBottom;
+    COLORREF CaptionText;
+    COLORREF CaptionButton; // the face of its minimise, maximise and help buttons
+    COLORREF CloseButton;
 };
 
 // Blue for "NORMALCOLOR" (and any other name), olive for "HOMESTEAD", silver for "METALLIC".

@@ -28,8 +28,8 @@ using LPCWSTR = const wchar_t*;
 [[nodiscard]] BOOL IsAppThemed();
 
 // The theme of the first class of the semicolon-separated list that the style knows ("BUTTON",
-// "EDIT", "COMBOBOX", "PROGRESS", "HEADER", "SPIN", "TOOLBAR"), or null: no style is on, or no
-// class is known.
+// "EDIT", "COMBOBOX", "PROGRESS", "HEADER", "SPIN", "TOOLBAR", "TAB", "SCROLLBAR", "TRACKBAR",
+// "STATUS", "WINDOW"), or null: no style is on, or no class is known.
 [[nodiscard]] HTHEME OpenThemeData(HWND hwnd, LPCWSTR pszClassList);
 HRESULT CloseThemeData(HTHEME hTheme);
 
@@ -101,6 +101,35 @@ constexpr int RBS_CHECKEDPRESSED = 7;
 constexpr int RBS_CHECKEDDISABLED = 8;
 constexpr int GBS_NORMAL = 1;
 constexpr int GBS_DISABLED = 2;
+
+// "STATUS": a pane of a status bar, the last pane (the one beside the gripper) and the gripper
+// itself (one state each, 1).
+constexpr int SP_PANE = 1;
+constexpr int SP_GRIPPERPANE = 2;
+constexpr int SP_GRIPPER = 3;
+
+// "WINDOW": the caption bar, the frame's sides and the caption's buttons. The caption and the
+// frame are active or inactive (a caption also disabled); the buttons are normal, hot, pushed,
+// disabled or, on an inactive window's caption, inactive.
+constexpr int WP_CAPTION = 1;
+constexpr int WP_FRAMELEFT = 7;
+constexpr int WP_FRAMERIGHT = 8;
+constexpr int WP_FRAMEBOTTOM = 9;
+constexpr int WP_MINBUTTON = 15;
+constexpr int WP_MAXBUTTON = 17;
+constexpr int WP_CLOSEBUTTON = 18;
+constexpr int WP_RESTOREBUTTON = 21;
+constexpr int WP_HELPBUTTON = 23;
+constexpr int CS_ACTIVE = 1;
+constexpr int CS_INACTIVE = 2;
+constexpr int CS_DISABLED = 3;
+constexpr int FS_ACTIVE = 1;
+constexpr int FS_INACTIVE = 2;
+constexpr int CBS_NORMAL = 1;
+constexpr int CBS_HOT = 2;
+constexpr int CBS_PUSHED = 3;
+constexpr int CBS_DISABLED = 4;
+constexpr int CBS_INACTIVE = 5;
 
 // "COMBOBOX"
 constexpr int CP_DROPDOWNBUTTON = 1;

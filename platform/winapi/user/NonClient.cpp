@@ -152,6 +152,15 @@ NonClientLayout LayoutNonClient(const Window& window, const RECT& outer)
     return LayoutNonClient(window.style, window.exStyle, outer, MenuBarHeight(window));
 }
 
+bool CaptionButtonOffered(const Window& window, LRESULT hit)
+{
+    if (hit == HTMAXBUTTON)
+        return (window.style & WS_MAXIMIZEBOX) != 0;
+    if (hit == HTMINBUTTON)
+        return (window.style & WS_MINIMIZEBOX) != 0;
+    return !(window.windowClass->style & CS_NOCLOSE);
+}
+
 int MenuBarHeight(const Window& window)
 {
     if ((window.style & WS_CHILD) || !window.menu || !IsMenu(window.menu))

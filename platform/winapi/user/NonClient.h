@@ -43,6 +43,16 @@ struct NonClientLayout {
 [[nodiscard]] RECT CaptionTextRect(const NonClientLayout& layout);
 // The width of `title` in the caption font.
 [[nodiscard]] int CaptionTextWidth(const std::string& title);
+// Whether the caption button at `hit` (HTCLOSE, HTMAXBUTTON or HTMINBUTTON) offers its command:
+// one that does not shows greyed and does nothing when clicked.
+[[nodiscard]] bool CaptionButtonOffered(const Window& window, LRESULT hit);
+struct CaptionButtonState {
+    bool active; // on an active caption
+    bool pressed;
+};
+// Draws the caption button at `hit` over `rect` (window coordinates of `dc`): greyed when not
+// offered, sunk while pressed; the style's button while a visual style is on.
+void DrawCaptionButton(HDC dc, const Window& window, LRESULT hit, const RECT& rect, CaptionButtonState state);
 // WM_NCHITTEST for a screen point.
 [[nodiscard]] LRESULT DefaultHitTest(const Window& window, POINT screenPoint);
 

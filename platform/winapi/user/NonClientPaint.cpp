@@ -4,11 +4,13 @@
 #include "platform/winapi/gdi/Icons.h"
 #include "platform/winapi/gdi/SysColors.h"
 #include "platform/winapi/gdi/Text.h"
+#include "platform/winapi/user/CaptionStyle.h"
 #include "platform/winapi/user/Menus.h"
 #include "platform/winapi/user/NonClient.h"
 #include "platform/winapi/user/Painting.h"
 #include "platform/winapi/user/ScrollBars.h"
 
+#include <atomic>
 #include <cstring>
 #include <mutex>
 #include <set>
@@ -16,7 +18,8 @@
 namespace detail = winapi_user::detail;
 
 // The classic non-client look: a raised frame (or a thin line), the caption with its colour
-// gradient, small icon, bold title and system buttons, the client edge and the scroll bars.
+// gradient, small icon, bold title and system buttons, the client edge and the scroll bars. Under
+// a visual style the caption style draws the frame, the caption bar and its buttons instead.
 
 namespace {
 
@@ -24,6 +27,14 @@ std::mutex g_activeMutex;
 // Never destroyed: windows freed at program exit (the class library's Application and its forms)
 // still reach it after static destructors have begun.
 std::set<HWND>& g_activeCaptions = *new std::set<HWND>;
+
+std::atomic<const winapi_user::CaptionStyle*> g_captionStyle{nullptr};
+
+const winapi_user::CaptionStyle* ActiveCaptionStyle()
+{
+    const winapi_user::CaptionStyle* style = g_captionStyle.load();
+    return style && style->Active() ? style : nullptr;
+}
 
 // The caption font of the system metrics, as every other caption painter takes it.
 HFONT CaptionFont()
@@ -65,10 +76,25 @@ void FillGradient(HDC dc, const RECT& rect, int fromIndex, int toIndex)
     }
 }
 
+// The style's frame: a band `border` wide on each side.
+RECT DrawStyledFrame(HDC dc, const winapi_user::CaptionStyle& style, const RECT& outer, int border, bool active)
+{
+    const RECT inside{outer.left + border, outer.top + border, outer.right - border, outer.bottom - border};
+    for (const RECT& side : {RECT{outer.left, outer.top, outer.right, inside.top},
+                             RECT{outer.left, inside.top, inside.left, inside.bottom},
+                             RECT{inside.right, inside.top, outer.right, inside.bottom},
+                             RECT{outer.left, inside.bottom, outer.right, outer.bottom}})
+        style.DrawPiece(
+            dc, {.piece = winapi_user::CaptionPiece::Frame, .active = active, .offered = true, .pressed = false}, side);
+    return inside;
+}
+
 // Returns what is left inside the frame.
 RECT DrawFrame(HDC dc, const detail::Window& window, const detail::NonClientLayout& layout, bool active)
 {
     RECT rect = layout.outer;
+    if (const auto* style = ActiveCaptionStyle(); style && layout.border >= 2)
+        return DrawStyledFrame(dc, *style, rect, layout.border, active);
     if (layout.border == 1) {
         (void)FrameRect(dc, &rect, GetSysColorBrush(COLOR_WINDOWFRAME));
         InflateRect(&rect, -1, -1);
@@ -87,14 +113,6 @@ RECT DrawFrame(HDC dc, const detail::Window& window, const detail::NonClientLayo
     return rect;
 }
 
-void DrawButton(HDC dc, const RECT& where, UINT kind)
-{
-    if (where.right <= where.left)
-        return;
-    RECT rect = where;
-    (void)DrawFrameControl(dc, &rect, DFC_CAPTION, kind);
-}
-
 // The title's colour index. A minimised top-level bar stands small and alone on the screen: its
 // inactive title is dark on the inactive caption's grey, where the light grey of a window's
 // inactive title would hardly read. A minimised document lies among its client's other documents
@@ -108,27 +126,31 @@ int TitleColour(const detail::Window& window, bool active)
 
 void DrawCaption(HDC dc, const detail::Window& window, const detail::NonClientLayout& layout, bool active)
 {
+    const winapi_user::CaptionStyle* style = ActiveCaptionStyle();
     RECT band = layout.caption;
     band.bottom -= 1;
-    Fill(dc, RECT{band.left, band.bottom, band.right, band.bottom + 1}, COLOR_3DFACE);
-    FillGradient(dc, band, active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION,
-                 active ? COLOR_GRADIENTACTIVECAPTION : COLOR_GRADIENTINACTIVECAPTION);
+    if (style) {
+        style->DrawPiece(dc,
+                         {.piece = winapi_user::CaptionPiece::Bar, .active = active, .offered = true, .pressed = false},
+                         layout.caption);
+    } else {
+        Fill(dc, RECT{band.left, band.bottom, band.right, band.bottom + 1}, COLOR_3DFACE);
+        FillGradient(dc, band, active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION,
+                     active ? COLOR_GRADIENTACTIVECAPTION : COLOR_GRADIENTINACTIVECAPTION);
+    }
     if (layout.icon.right > layout.icon.left) {
         if (const HICON icon = detail::CaptionIcon(window))
             (void)DrawIconEx(dc, layout.icon.left, layout.icon.top, icon, layout.icon.right - layout.icon.left,
                              layout.icon.bottom - layout.icon.top, 0, nullptr, DI_NORMAL);
     }
-    DrawButton(dc, layout.closeButton, DFCS_CAPTIONCLOSE);
-    DrawButton(dc, layout.maxButton,
-               ((window.style & WS_MAXIMIZE) ? DFCS_CAPTIONRESTORE : DFCS_CAPTIONMAX) |
-                   ((window.style & WS_MAXIMIZEBOX) ? 0 : DFCS_INACTIVE));
-    DrawButton(dc, layout.minButton,
-               ((window.style & WS_MINIMIZE) ? DFCS_CAPTIONRESTORE : DFCS_CAPTIONMIN) |
-                   ((window.style & WS_MINIMIZEBOX) ? 0 : DFCS_INACTIVE));
+    for (const auto& [hit, rect] : {std::pair{HTCLOSE, layout.closeButton}, std::pair{HTMAXBUTTON, layout.maxButton},
+                                    std::pair{HTMINBUTTON, layout.minButton}})
+        detail::DrawCaptionButton(dc, window, hit, rect, {.active = active, .pressed = false});
     RECT text = detail::CaptionTextRect(layout);
     const SelectionGuard selectFont(dc, CaptionFont());
     const int previousMode = SetBkMode(dc, TRANSPARENT);
-    const COLORREF previousColor = SetTextColor(dc, GetSysColor(TitleColour(window, active)));
+    const COLORREF previousColor =
+        SetTextColor(dc, style ? style->TitleColour(active) : GetSysColor(TitleColour(window, active)));
     (void)DrawTextA(dc, window.text.c_str(), -1, &text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
     (void)SetTextColor(dc, previousColor);
     (void)SetBkMode(dc, previousMode);
@@ -197,6 +219,31 @@ void SetCaptionActive(HWND hwnd, bool active)
 
 void ForgetCaptionState(HWND hwnd) { SetCaptionActive(hwnd, false); }
 
+void DrawCaptionButton(HDC dc, const Window& window, LRESULT hit, const RECT& where, CaptionButtonState state)
+{
+    if (where.right <= where.left)
+        return;
+    const bool restores = (window.style & (hit == HTMAXBUTTON ? WS_MAXIMIZE : WS_MINIMIZE)) != 0;
+    const bool offered = CaptionButtonOffered(window, hit);
+    if (const auto* style = ActiveCaptionStyle()) {
+        using winapi_user::CaptionPiece;
+        const CaptionPiece piece = hit == HTCLOSE       ? CaptionPiece::Close
+                                   : restores           ? CaptionPiece::Restore
+                                   : hit == HTMAXBUTTON ? CaptionPiece::Maximise
+                                                        : CaptionPiece::Minimise;
+        style->DrawPiece(dc, {.piece = piece, .active = state.active, .offered = offered, .pressed = state.pressed},
+                         where);
+        return;
+    }
+    const UINT kind = hit == HTCLOSE       ? DFCS_CAPTIONCLOSE
+                      : restores           ? DFCS_CAPTIONRESTORE
+                      : hit == HTMAXBUTTON ? DFCS_CAPTIONMAX
+                                           : DFCS_CAPTIONMIN;
+    RECT rect = where;
+    (void)DrawFrameControl(dc, &rect, DFC_CAPTION,
+                           kind | (offered ? 0 : DFCS_INACTIVE) | (state.pressed ? DFCS_PUSHED : 0));
+}
+
 void DrawNonClient(const Window& window, HDC dc, bool active)
 {
     const RECT outer{0, 0, window.windowRect.right - window.windowRect.left,
@@ -217,3 +264,9 @@ void DrawNonClient(const Window& window, HDC dc, bool active)
 }
 
 } // namespace winapi_user::detail
+
+namespace winapi_user {
+
+void SetCaptionStyle(const CaptionStyle* style) { g_captionStyle.store(style); }
+
+} // namespace winapi_user

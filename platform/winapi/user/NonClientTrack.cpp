@@ -111,33 +111,15 @@ RECT ButtonRect(const detail::Window& window, LRESULT hit)
     return hit == HTCLOSE ? layout.closeButton : hit == HTMAXBUTTON ? layout.maxButton : layout.minButton;
 }
 
-UINT ButtonKind(const detail::Window& window, LRESULT hit)
-{
-    if (hit == HTCLOSE)
-        return DFCS_CAPTIONCLOSE;
-    if (hit == HTMAXBUTTON)
-        return (window.style & WS_MAXIMIZE) ? DFCS_CAPTIONRESTORE : DFCS_CAPTIONMAX;
-    return (window.style & WS_MINIMIZE) ? DFCS_CAPTIONRESTORE : DFCS_CAPTIONMIN;
-}
-
 void DrawButtonState(HWND hwnd, LRESULT hit, bool pressed)
 {
     const auto window = detail::FindWindowObject(hwnd);
     if (!window)
         return;
-    RECT rect = ButtonRect(*window, hit);
     const HDC dc = GetWindowDC(hwnd);
-    (void)DrawFrameControl(dc, &rect, DFC_CAPTION, ButtonKind(*window, hit) | (pressed ? DFCS_PUSHED : 0));
+    detail::DrawCaptionButton(dc, *window, hit, ButtonRect(*window, hit),
+                              {.active = detail::IsCaptionActive(*window), .pressed = pressed});
     (void)ReleaseDC(hwnd, dc);
-}
-
-bool ButtonAllowed(const detail::Window& window, LRESULT hit)
-{
-    if (hit == HTMAXBUTTON)
-        return (window.style & WS_MAXIMIZEBOX) != 0;
-    if (hit == HTMINBUTTON)
-        return (window.style & WS_MINIMIZEBOX) != 0;
-    return !(window.windowClass->style & CS_NOCLOSE);
 }
 
 WPARAM ButtonCommand(const detail::Window& window, LRESULT hit)
@@ -153,7 +135,7 @@ WPARAM ButtonCommand(const detail::Window& window, LRESULT hit)
 void TrackButton(HWND hwnd, LRESULT hit)
 {
     const auto window = detail::FindWindowObject(hwnd);
-    if (!window || !ButtonAllowed(*window, hit))
+    if (!window || !detail::CaptionButtonOffered(*window, hit))
         return;
     bool over = true;
     DrawButtonState(hwnd, hit, true);

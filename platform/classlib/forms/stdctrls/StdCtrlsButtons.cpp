@@ -5,6 +5,7 @@
 #include "platform/winapi/gdi/Font.h"
 #include "platform/winapi/gdi/Gdi.h"
 #include "platform/winapi/gdi/Text.h"
+#include "platform/winapi/theme/UxTheme.h"
 #include "platform/winapi/user/Button.h"
 
 namespace {
@@ -388,6 +389,7 @@ void TCustomGroupBox::AdjustClientRect(TRect& rect) const
     (void)InflateRect(&rect, -1, -1);
 }
 
+// Under a visual style the frame is the style's group box and the caption takes its ink.
 void TCustomGroupBox::Paint()
 {
     TCanvas* canvas = Canvas();
@@ -398,7 +400,16 @@ void TCustomGroupBox::Paint()
     const int textHeight = canvas->TextHeight("0");
     RECT frame = ClientRect();
     frame.top += textHeight / 2 - 1;
-    (void)DrawEdge(canvas->Handle(), &frame, EDGE_ETCHED, BF_RECT);
+    const HTHEME theme = OpenThemeData(Handle(), L"BUTTON");
+    const int state = Enabled() ? GBS_NORMAL : GBS_DISABLED;
+    COLORREF captionColour = ColorToRGB(Enabled() ? Font()->Color() : clGrayText);
+    if (theme) {
+        (void)DrawThemeBackground(theme, canvas->Handle(), BP_GROUPBOX, state, &frame, nullptr);
+        (void)GetThemeColor(theme, BP_GROUPBOX, state, TMT_TEXTCOLOR, &captionColour);
+        (void)CloseThemeData(theme);
+    } else {
+        (void)DrawEdge(canvas->Handle(), &frame, EDGE_ETCHED, BF_RECT);
+    }
     if (caption.empty())
         return;
     RECT label{8, 0, 8, textHeight};
@@ -407,7 +418,7 @@ void TCustomGroupBox::Paint()
     label.left = 6;
     canvas->FillRect(label);
     (void)SetBkMode(canvas->Handle(), TRANSPARENT);
-    (void)SetTextColor(canvas->Handle(), ColorToRGB(Enabled() ? Font()->Color() : clGrayText));
+    (void)SetTextColor(canvas->Handle(), captionColour);
     label.left = 8;
     (void)DrawTextA(canvas->Handle(), caption.c_str(), -1, &label, DT_SINGLELINE);
 }

@@ -108,4 +108,28 @@ TEST_F(ButtonsThemedFaceTest, GlyphButtonsWearTheStylesFaceForTheirState)
     }
 }
 
+// A group box wears the style's frame, its caption in the style's group ink; disabled, both grey.
+TEST_F(ButtonsThemedFaceTest, AGroupBoxWearsTheStylesFrameAndCaptionInk)
+{
+    TGroupBox& box = *m_form->Box;
+    for (const int state : {GBS_NORMAL, GBS_DISABLED}) {
+        SCOPED_TRACE(state);
+        box.SetEnabled(state == GBS_NORMAL);
+        box.Repaint();
+        Application->ProcessMessages();
+        const HTHEME theme = OpenThemeData(nullptr, L"BUTTON");
+        COLORREF border = 0;
+        COLORREF caption = 0;
+        EXPECT_EQ(GetThemeColor(theme, BP_GROUPBOX, state, TMT_BORDERCOLOR, &border), S_OK);
+        EXPECT_EQ(GetThemeColor(theme, BP_GROUPBOX, state, TMT_TEXTCOLOR, &caption), S_OK);
+        (void)CloseThemeData(theme);
+        EXPECT_EQ(Shown(box, POINT{box.Width() - 1, box.Height() / 2}), RgbOf(border));
+        bool inked = false;
+        for (int y = 0; y < 14 && !inked; ++y)
+            for (int x = 8; x < 40 && !inked; ++x)
+                inked = Shown(box, POINT{x, y}) == RgbOf(caption);
+        EXPECT_TRUE(inked) << "the caption";
+    }
+}
+
 } // namespace

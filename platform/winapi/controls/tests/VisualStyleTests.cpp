@@ -7,6 +7,7 @@
 #include "platform/winapi/controls/Header.h"
 #include "platform/winapi/controls/ListView.h"
 #include "platform/winapi/controls/ProgressBar.h"
+#include "platform/winapi/controls/StatusBar.h"
 #include "platform/winapi/controls/TabControl.h"
 #include "platform/winapi/controls/TrackBar.h"
 #include "platform/winapi/controls/UpDown.h"
@@ -388,6 +389,89 @@ TEST_F(VisualStyleTest, AHeadersItemsAreTheStylesHeaderItems)
     EXPECT_EQ(Mismatches(header, L"HEADER", first, HP_HEADERITEM, HIS_PRESSED, edgeStrip), 0);
     Press(header, {40, 10}, false);
     Pump();
+}
+
+// A status bar's panes lie flat, a divider between them, and its gripper is the style's; the
+// last pane, beside the gripper, has no divider.
+TEST_F(VisualStyleTest, AStatusBarsPanesAndGripperAreTheStyles)
+{
+    const HWND bar = Child(STATUSCLASSNAMEA, SBARS_SIZEGRIP, {0, 0, 0, 0});
+    const int rights[] = {100, -1};
+    (void)SendMessageA(bar, SB_SETPARTS, 2, reinterpret_cast<LPARAM>(rights));
+    Pump();
+    RECT first{};
+    (void)SendMessageA(bar, SB_GETRECT, 0, reinterpret_cast<LPARAM>(&first));
+    RECT last{};
+    (void)SendMessageA(bar, SB_GETRECT, 1, reinterpret_cast<LPARAM>(&last));
+    RECT client{};
+    (void)GetClientRect(bar, &client);
+    const int grip = GetSystemMetrics(SM_CXVSCROLL);
+    const RECT gripper{client.right - grip, client.bottom - grip, client.right, client.bottom};
+    const RECT divider{first.right - 2, first.top, first.right, first.bottom};
+    const RECT lastEdge{last.right - 2, last.top, last.right, gripper.top};
+    EXPECT_EQ(Mismatches(bar, L"STATUS", first, SP_PANE, 1, divider), 0);
+    EXPECT_EQ(Mismatches(bar, L"STATUS", last, SP_GRIPPERPANE, 1, lastEdge), 0);
+    EXPECT_EQ(Mismatches(bar, L"STATUS", gripper, SP_GRIPPER, 1, {}), 0);
+}
+
+// Where a hit-test answer lies on a top-level window, in window coordinates, and the colour a
+// window point shows.
+RECT HitArea(HWND window, LRESULT hit)
+{
+    RECT frame{};
+    (void)GetWindowRect(window, &frame);
+    RECT area{frame.right, frame.bottom, frame.left, frame.top};
+    for (int y = frame.top; y < frame.bottom; ++y)
+        for (int x = frame.left; x < frame.right; ++x)
+            if (SendMessageA(window, WM_NCHITTEST, 0, MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y))) == hit)
+                area = {std::min(area.left, x), std::min(area.top, y), std::max(area.right, x + 1),
+                        std::max(area.bottom, y + 1)};
+    (void)OffsetRect(&area, -frame.left, -frame.top);
+    return area;
+}
+
+// A window's caption is the style's; a caption button the window does not offer is the style's
+// disabled button, the others its normal ones.
+TEST_F(VisualStyleTest, ACaptionAndItsButtonsAreTheStyles)
+{
+    const HWND window = MakeHostWindow("StyledCaption", DefWindowProcA, COLOR_BTNFACE,
+                                       WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_VISIBLE, {50, 50, 350, 250},
+                                       "Title");
+    Pump();
+    RECT frame{};
+    (void)GetWindowRect(window, &frame);
+    POINT client{0, 0};
+    (void)ClientToScreen(window, &client);
+    const auto shown = [&](int x, int y) {
+        return ShownPixel(*m_display, window, {x - (client.x - frame.left), y - (client.y - frame.top)});
+    };
+    const bool active = GetActiveWindow() == window;
+    const RECT caption = HitArea(window, HTCAPTION);
+    EXPECT_EQ(shown(caption.left + 60, caption.top),
+              Ink(L"WINDOW", WP_CAPTION, active ? CS_ACTIVE : CS_INACTIVE, TMT_FILLCOLOR));
+    struct Case {
+        LRESULT hit;
+        int part;
+        int state;
+    };
+    const int live = active ? CBS_NORMAL : CBS_INACTIVE;
+    for (const Case& c : {Case{HTMINBUTTON, WP_MINBUTTON, live}, Case{HTMAXBUTTON, WP_MAXBUTTON, CBS_DISABLED},
+                          Case{HTCLOSE, WP_CLOSEBUTTON, live}}) {
+        SCOPED_TRACE(c.part);
+        const RECT button = HitArea(window, c.hit);
+        ASSERT_FALSE(IsRectEmpty(&button));
+        const GdiObject<HBITMAP> bitmap(CreateBitmap(button.right, button.bottom, 1, 32, nullptr));
+        const MemoryDC dc(nullptr, bitmap.Get());
+        const HTHEME theme = OpenThemeData(nullptr, L"WINDOW");
+        EXPECT_EQ(DrawThemeBackground(theme, dc.Handle(), c.part, c.state, &button, nullptr), S_OK);
+        (void)CloseThemeData(theme);
+        int mismatches = 0;
+        for (int y = button.top + 1; y < button.bottom - 1; ++y)
+            for (int x = button.left + 1; x < button.right - 1; ++x)
+                mismatches += shown(x, y) != RgbOf(GetPixel(dc.Handle(), x, y));
+        EXPECT_EQ(mismatches, 0);
+    }
+    (void)DestroyWindow(window);
 }
 
 // A tab control's tabs are the style's tabs: the one under the pointer hot until it leaves, the

@@ -65,21 +65,33 @@ protected:
     void TearDown() override { ResetVisualStyleSetting(); }
 };
 
+// Every pixel of the part in the state, drawn over `rect` on white.
+std::vector<COLORREF> LookOf(const Theme& theme, int part, int state, const RECT& rect)
+{
+    Surface surface(rect.right, rect.bottom);
+    EXPECT_EQ(DrawThemeBackground(theme.Get(), surface.Dc(), part, state, &rect, nullptr), S_OK) << state;
+    std::vector<COLORREF> look;
+    for (int y = 0; y < rect.bottom; ++y)
+        for (int x = 0; x < rect.right; ++x)
+            look.push_back(surface.At(x, y));
+    return look;
+}
+
+// Whether no two of the values are alike.
+template <typename T>
+bool AllApart(std::vector<T> values)
+{
+    std::ranges::sort(values);
+    return std::adjacent_find(values.begin(), values.end()) == values.end();
+}
+
 // Whether the part looks different in each of the states, drawn over `rect` on white.
 bool StatesLookApart(const Theme& theme, int part, const std::vector<int>& states, const RECT& rect)
 {
     std::vector<std::vector<COLORREF>> looks;
-    for (const int state : states) {
-        Surface surface(rect.right, rect.bottom);
-        EXPECT_EQ(DrawThemeBackground(theme.Get(), surface.Dc(), part, state, &rect, nullptr), S_OK) << state;
-        std::vector<COLORREF> look;
-        for (int y = 0; y < rect.bottom; ++y)
-            for (int x = 0; x < rect.right; ++x)
-                look.push_back(surface.At(x, y));
-        looks.push_back(std::move(look));
-    }
-    std::ranges::sort(looks);
-    return std::adjacent_find(looks.begin(), looks.end()) == looks.end();
+    for (const int state : states)
+        looks.push_back(LookOf(theme, part, state, rect));
+    return AllApart(std::move(looks));
 }
 
 TEST_F(ThemeServiceTest, WithTheClassicLookNoThemeOpensAndEveryClassOpensWithAStyleOn)
@@ -93,7 +105,7 @@ TEST_F(ThemeServiceTest, WithTheClassicLookNoThemeOpensAndEveryClassOpensWithASt
     EXPECT_TRUE(IsThemeActive());
     EXPECT_TRUE(IsAppThemed());
     for (const wchar_t* list : {L"BUTTON", L"edit", L"ComboBox", L"PROGRESS", L"TreeView;Button", L"Header", L"spin",
-                                L"ToolBar", L"Tab", L"ScrollBar", L"TRACKBAR"}) {
+                                L"ToolBar", L"Tab", L"ScrollBar", L"TRACKBAR", L"Status", L"Window"}) {
         const HTHEME theme = OpenThemeData(nullptr, list);
         EXPECT_NE(theme, nullptr);
         EXPECT_EQ(CloseThemeData(theme), S_OK);
@@ -219,6 +231,60 @@ TEST_F(ThemeServiceTest, AGroupBoxIsAHollowRoundedFrame)
     }
 }
 
+// The caption of a group box is in its scheme's own ink, and greys out when disabled.
+TEST_F(ThemeServiceTest, AGroupBoxCaptionIsInTheSchemesGroupInk)
+{
+    std::vector<COLORREF> captions;
+    for (const char* scheme : {"NORMALCOLOR", "HOMESTEAD", "METALLIC"}) {
+        SCOPED_TRACE(scheme);
+        SetVisualStyleSetting({.active = true, .colorName = scheme});
+        const Theme button(L"BUTTON");
+        captions.push_back(button.Color(BP_GROUPBOX, GBS_NORMAL, TMT_TEXTCOLOR));
+        EXPECT_NE(captions.back(), button.Color(BP_PUSHBUTTON, PBS_NORMAL, TMT_TEXTCOLOR));
+        EXPECT_EQ(button.Color(BP_GROUPBOX, GBS_DISABLED, TMT_TEXTCOLOR),
+                  button.Color(BP_PUSHBUTTON, PBS_DISABLED, TMT_TEXTCOLOR));
+    }
+    EXPECT_TRUE(AllApart(captions));
+}
+
+// A status bar's pane is flat with a divider at its right edge, the pane beside the gripper has
+// none, and the gripper's dots fill the lower right corner in the scheme's ink.
+TEST_F(ThemeServiceTest, StatusPanesAreFlatWithADividerAndTheGripperSitsInTheCorner)
+{
+    struct Case {
+        int part;
+        std::vector<POINT> inked; // in the border ink
+        std::vector<POINT> clear; // left as they were
+    };
+    const std::vector<Case> cases{
+        {SP_PANE, {{38, 1}, {38, 10}, {38, 18}}, {{0, 10}, {20, 10}, {39, 10}, {38, 0}, {38, 19}}},
+        {SP_GRIPPERPANE, {}, {{0, 0}, {20, 10}, {38, 10}, {39, 19}}},
+        {SP_GRIPPER,
+         {{36, 16}, {37, 17}, {32, 16}, {28, 16}, {36, 12}, {32, 12}, {36, 8}},
+         {{0, 0}, {28, 8}, {28, 12}, {32, 8}, {20, 10}}},
+    };
+    std::vector<COLORREF> grippers;
+    for (const char* scheme : {"NORMALCOLOR", "HOMESTEAD", "METALLIC"}) {
+        SetVisualStyleSetting({.active = true, .colorName = scheme});
+        const Theme status(L"STATUS");
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << scheme << " part " << c.part);
+            Surface surface(40, 20);
+            const RECT rect{0, 0, 40, 20};
+            ASSERT_EQ(DrawThemeBackground(status.Get(), surface.Dc(), c.part, 1, &rect, nullptr), S_OK);
+            EXPECT_EQ(DrawThemeBackground(status.Get(), surface.Dc(), c.part, 2, &rect, nullptr), E_INVALIDARG);
+            const COLORREF ink = status.Color(c.part, 1, TMT_BORDERCOLOR);
+            for (const POINT p : c.inked)
+                EXPECT_EQ(surface.At(p.x, p.y), ink) << p.x << "," << p.y;
+            for (const POINT p : c.clear)
+                EXPECT_EQ(surface.At(p.x, p.y), RGB(255, 255, 255)) << p.x << "," << p.y;
+            if (c.part == SP_GRIPPER)
+                grippers.push_back(surface.At(36, 16));
+        }
+    }
+    EXPECT_TRUE(AllApart(grippers));
+}
+
 TEST_F(ThemeServiceTest, TheSchemesDrawTheDropDownArrowAndTheBordersInTheirOwnInks)
 {
     const RECT rect{0, 0, 16, 20};
@@ -297,6 +363,45 @@ TEST_F(ThemeServiceTest, TabScrollBarAndTrackBarPartsDrawEachOfTheirStatesApart)
         EXPECT_EQ(DrawThemeBackground(theme.Get(), surface.Dc(), c.part, c.lastState + 1, &rect, nullptr),
                   E_INVALIDARG);
     }
+}
+
+// Each caption button looks its own in each of its states, and an inactive caption and frame
+// fade from the active ones; the caption's light runs down from the scheme's top ink.
+TEST_F(ThemeServiceTest, WindowPartsDrawEachOfTheirStatesApartInTheSchemesCaptionInks)
+{
+    struct Case {
+        int part;
+        int lastState;
+    };
+    const RECT rect{0, 0, 21, 21};
+    std::vector<COLORREF> captionTops;
+    for (const char* scheme : {"NORMALCOLOR", "HOMESTEAD", "METALLIC"}) {
+        SetVisualStyleSetting({.active = true, .colorName = scheme});
+        const Theme window(L"WINDOW");
+        for (const Case& c :
+             {Case{WP_CAPTION, CS_DISABLED}, Case{WP_FRAMELEFT, FS_INACTIVE}, Case{WP_FRAMEBOTTOM, FS_INACTIVE},
+              Case{WP_MINBUTTON, CBS_INACTIVE}, Case{WP_MAXBUTTON, CBS_INACTIVE}, Case{WP_CLOSEBUTTON, CBS_INACTIVE},
+              Case{WP_RESTOREBUTTON, CBS_INACTIVE}, Case{WP_HELPBUTTON, CBS_INACTIVE}}) {
+            SCOPED_TRACE(testing::Message() << scheme << " part " << c.part);
+            std::vector<int> states(static_cast<std::size_t>(c.part == WP_CAPTION ? 2 : c.lastState));
+            std::iota(states.begin(), states.end(), 1);
+            EXPECT_TRUE(StatesLookApart(window, c.part, states, rect)) << "two states look alike";
+            Surface surface(21, 21);
+            EXPECT_EQ(DrawThemeBackground(window.Get(), surface.Dc(), c.part, c.lastState + 1, &rect, nullptr),
+                      E_INVALIDARG);
+        }
+        std::vector<std::vector<COLORREF>> buttons;
+        for (const int part : {WP_MINBUTTON, WP_MAXBUTTON, WP_RESTOREBUTTON, WP_CLOSEBUTTON, WP_HELPBUTTON})
+            buttons.push_back(LookOf(window, part, CBS_NORMAL, rect));
+        EXPECT_TRUE(AllApart(std::move(buttons))) << "two buttons look alike";
+        Surface surface(21, 21);
+        ASSERT_EQ(DrawThemeBackground(window.Get(), surface.Dc(), WP_CAPTION, CS_ACTIVE, &rect, nullptr), S_OK);
+        captionTops.push_back(surface.At(10, 0));
+        EXPECT_EQ(captionTops.back(), window.Color(WP_CAPTION, CS_ACTIVE, TMT_FILLCOLOR));
+        EXPECT_NE(window.Color(WP_CAPTION, CS_ACTIVE, TMT_TEXTCOLOR),
+                  window.Color(WP_CAPTION, CS_INACTIVE, TMT_TEXTCOLOR));
+    }
+    EXPECT_TRUE(AllApart(captionTops));
 }
 
 // A track bar's thumb narrows to a one-pixel tip at the end it points to and is flat at the

@@ -1,6 +1,7 @@
 #include "PaintFixture.h"
 
 #include <filesystem>
+#include <map>
 #include <vector>
 
 #include "platform/winapi/gdi/Icons.h"
@@ -63,6 +64,43 @@ TEST_F(PaintTest, TheFrameAndCaptionArePaintedWhereTheyBelong)
 
 // Letters of a caption stand apart: the caption band, read column by column, shows one run of
 // text-coloured columns per letter, narrow neighbours like "id" and "ld" included.
+// A caption button whose command the window does not offer keeps its place but shows a greyed
+// glyph: no pixel of it in the button text's ink.
+TEST_F(PaintTest, ACaptionButtonTheWindowDoesNotOfferLooksDisabled)
+{
+    struct Case {
+        DWORD style;
+        UINT classStyle;
+        bool minOffered, maxOffered, closeOffered;
+    };
+    const Case cases[] = {
+        {WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 0, true, false, true},
+        {WS_CAPTION | WS_SYSMENU | WS_MAXIMIZEBOX, 0, false, true, true},
+        {WS_OVERLAPPEDWINDOW, 0, true, true, true},
+        {WS_OVERLAPPEDWINDOW, CS_NOCLOSE, true, true, false},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << test.style << " " << test.classStyle);
+        const HWND hwnd = Top(test.style | WS_VISIBLE, {100, 100, 400, 300}, RED);
+        // The class is the fixture's: its own style comes back after the case.
+        const auto classStyle = static_cast<LONG_PTR>(GetClassLongPtrA(hwnd, GCL_STYLE));
+        (void)SetClassLongPtrA(hwnd, GCL_STYLE, classStyle | static_cast<LONG_PTR>(test.classStyle));
+        (void)RedrawWindow(hwnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+        Pump();
+        std::map<LRESULT, bool> inked;
+        for (int y = 2; y < 24; ++y)
+            for (int x = 200; x < 300; ++x) {
+                const LRESULT hit = SendMessageA(hwnd, WM_NCHITTEST, 0, ScreenParam(100 + x, 100 + y));
+                inked[hit] = inked[hit] || Shown(hwnd, x, y) == Rgb(GetSysColor(COLOR_BTNTEXT));
+            }
+        EXPECT_EQ(inked[HTMINBUTTON], test.minOffered);
+        EXPECT_EQ(inked[HTMAXBUTTON], test.maxOffered);
+        EXPECT_EQ(inked[HTCLOSE], test.closeOffered);
+        (void)SetClassLongPtrA(hwnd, GCL_STYLE, classStyle);
+        (void)DestroyWindow(hwnd);
+    }
+}
+
 TEST_F(PaintTest, CaptionLettersDoNotRunTogether)
 {
     const HWND hwnd = Top(WS_POPUP | WS_CAPTION | WS_VISIBLE, {100, 100, 400, 200}, RED);
