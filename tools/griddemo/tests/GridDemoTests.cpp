@@ -323,6 +323,53 @@ TEST_P(GridDemoOnXTest, FilterRowTakesAChosenNameAndTypedMinutes)
     EXPECT_EQ(CountIn(shot, ScrollBar(), ink), 0);
 }
 
+// Another program activated while the name's list is open: the list closes, as menus do, and the
+// demo's caption turns inactive. Only a window manager activates another program's window.
+TEST_P(GridDemoOnXTest, AnotherProgramActivatedClosesTheFilterList)
+{
+    if (GetParam() == Desktop::Bare)
+        GTEST_SKIP() << "without a window manager nothing activates the other program";
+    const auto xdotool = Xdotool::Find(m_server->Name(), m_dir / "xdotool.txt");
+    if (!xdotool)
+        GTEST_SKIP() << "xdotool is not installed (Debian package xdotool): the filter row is not driven";
+    if (!std::filesystem::exists("/usr/bin/xmessage"))
+        GTEST_SKIP() << "xmessage is not installed (Debian package x11-utils): there is no other program";
+    // The other program is there first, as the user's other windows are.
+    ChildProgram other("/usr/bin/xmessage", {"-title", "Other", "-geometry", "+600+500", "other program"},
+                       ChildProgram::Environment{{"DISPLAY", m_server->Name()}}, m_dir / "xmessage.txt");
+    Screenshot shot;
+    ASSERT_NO_FATAL_FAILURE(StartShown(shot));
+    ASSERT_TRUE(xdotool->WindowShown("Other")) << ReadWholeFile(m_dir / "xmessage.txt");
+    const RECT grid = Grid();
+    const int filterTop = FilterRowTop(shot);
+    const RECT list{grid.left + griddemo::NAME_LEFT, filterTop + 20, grid.left + griddemo::NAME_LEFT + 100,
+                    filterTop + 180};
+    const RECT& window = griddemo::WINDOW_RECT;
+    const int captionTop = window.top + GetSystemMetrics(SM_CYFRAME);
+    const RECT caption{window.left + 60, captionTop + 2, window.left + 200, captionTop + 6};
+    const auto listOpen = [&](const Screenshot& taken) { return CountIn(taken, list, FilterRowColor()) > 3000; };
+    // The active caption's gradient is blue, the inactive one's grey.
+    const auto captionActive = [&](const Screenshot& taken) {
+        int blue = 0;
+        for (int y = caption.top; y < caption.bottom; ++y)
+            for (int x = caption.left; x < caption.right; ++x)
+                blue += (taken.At(x, y) & 0xFF) > (taken.At(x, y) >> 16 & 0xFF) + 40 ? 1 : 0;
+        return blue > 100;
+    };
+    // The cell's arrow drops the list.
+    ASSERT_TRUE(xdotool->Click(grid.left + griddemo::NAME_LEFT + griddemo::NAME_WIDTH - 8, filterTop + 6));
+    shot = WaitFor(listOpen);
+    ASSERT_TRUE(listOpen(shot)) << ReadWholeFile(m_dir / "stderr.txt");
+    ASSERT_TRUE(captionActive(shot));
+
+    ASSERT_TRUE(xdotool->ActivateWindow("Other")) << ReadWholeFile(m_dir / "xdotool.txt");
+    const auto left = [&](const Screenshot& taken) { return !listOpen(taken) && !captionActive(taken); };
+    shot = WaitFor(left);
+    Keep(shot, GRIDDEMO_LIST_SCREENSHOT, "left");
+    EXPECT_FALSE(listOpen(shot)) << "the list stays open: " << ReadWholeFile(m_dir / "stderr.txt");
+    EXPECT_FALSE(captionActive(shot)) << "the caption stays active";
+}
+
 // The ink of a screen area, as a pattern to compare with another area's.
 std::vector<bool> InkPattern(const Screenshot& shot, int left, int top, int width, int height)
 {
