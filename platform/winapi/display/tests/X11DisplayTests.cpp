@@ -5,6 +5,8 @@
 #include "platform/winapi/display/x11/XlibPrivate.h"
 #include "platform/winapi/gdi/Surface.h"
 #include "platform/winapi/kernel/Clock.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/WindowManager.h"
 #include "tests/support/Xvfb.h"
 
 #include <poll.h>
@@ -658,6 +660,82 @@ TEST_F(X11DisplayTest, TheClipboardTravelsBetweenTwoConnectionsByFormatName)
     m_backend->OfferClipboard({{CLIPBOARD_TEXT_FORMAT, "mine"}});
     EXPECT_TRUE(pump.AwaitEvent(Kind::ClipboardLost));
     EXPECT_EQ(m_backend->ClipboardData(CLIPBOARD_TEXT_FORMAT), "mine");
+}
+
+// A topmost window asks the window manager to keep it above the others: with its state before it
+// is shown, by request once it is.
+TEST(X11TopmostTest, AWindowManagerHoldsTheAboveStateWhileTheWindowIsTopmost)
+{
+    if (!XvfbServer::Installed() || !WindowManager::Installed())
+        GTEST_SKIP() << "Xvfb or openbox is not installed (Debian packages xvfb, openbox)";
+    const XvfbServer server;
+    const TempDir folder;
+    const WindowManager manager(server.Name(), folder.Path());
+    auto backend = OpenX11Display(server.Name());
+    XDisplay* observer = XOpenDisplay(server.Name().c_str());
+    ASSERT_NE(observer, nullptr);
+    const Atom state = XInternAtom(observer, "_NET_WM_STATE", False);
+    const Atom above = XInternAtom(observer, "_NET_WM_STATE_ABOVE", False);
+    const auto holdsAbove = [&](WindowId id) {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, remaining = 0;
+        unsigned char* data = nullptr;
+        bool found = false;
+        if (XGetWindowProperty(observer, backend->NativeWindow(id), state, 0, 64, False, XA_ATOM, &type, &format,
+                               &count, &remaining, &data) == Success &&
+            format == 32)
+            found = std::find(reinterpret_cast<Atom*>(data), reinterpret_cast<Atom*>(data) + count, above) !=
+                    reinterpret_cast<Atom*>(data) + count;
+        if (data)
+            XFree(data);
+        return found;
+    };
+    // The window manager answers in its own time; it marks a window it has taken with WM_STATE.
+    const Atom wmState = XInternAtom(observer, "WM_STATE", False);
+    const auto taken = [&](WindowId id) {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, remaining = 0;
+        unsigned char* data = nullptr;
+        const bool marked = XGetWindowProperty(observer, backend->NativeWindow(id), wmState, 0, 2, False, wmState,
+                                               &type, &format, &count, &remaining, &data) == Success &&
+                            count > 0;
+        if (data)
+            XFree(data);
+        return marked;
+    };
+    const auto becomes = [&](WindowId id, bool wanted) {
+        const auto deadline = Clock::now() + PATIENCE;
+        while ((holdsAbove(id) != wanted || !taken(id)) && Clock::now() < deadline) {
+            DisplayEvent ignored;
+            while (backend->NextEvent(ignored)) {
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return holdsAbove(id) == wanted;
+    };
+    struct Case {
+        WindowId id;
+        bool createdTopmost;
+    };
+    for (const Case& c : {Case{1, true}, Case{2, false}}) {
+        SCOPED_TRACE(c.createdTopmost ? "created topmost" : "made topmost when shown");
+        backend->CreateTopLevel(
+            c.id, TopLevelDesc{RECT{10, 10 + 150 * static_cast<LONG>(c.id), 210, 110 + 150 * static_cast<LONG>(c.id)},
+                               TopLevelKind::Normal, "Top", 0, c.createdTopmost});
+        backend->ShowTopLevel(c.id, true);
+        if (!c.createdTopmost) {
+            ASSERT_TRUE(ReadUntilEvent(*backend, Kind::Exposed, c.id));
+            EXPECT_FALSE(holdsAbove(c.id));
+            backend->SetTopmost(c.id, true);
+        }
+        EXPECT_TRUE(becomes(c.id, true));
+    }
+    backend->SetTopmost(2, false);
+    EXPECT_TRUE(becomes(2, false));
+    backend.reset();
+    XCloseDisplay(observer);
 }
 
 // The server going away (the session ends, the server is killed) leaves the program running: the
