@@ -662,8 +662,50 @@ TEST_F(X11DisplayTest, TheClipboardTravelsBetweenTwoConnectionsByFormatName)
     EXPECT_EQ(m_backend->ClipboardData(CLIPBOARD_TEXT_FORMAT), "mine");
 }
 
+// The atoms of a window's property of atoms (empty when it has none).
+std::vector<Atom> AtomsOf(XDisplay* display, Window window, Atom property)
+{
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    std::vector<Atom> atoms;
+    if (XGetWindowProperty(display, window, property, 0, 64, False, AnyPropertyType, &type, &format, &count, &remaining,
+                           &data) == Success &&
+        format == 32)
+        atoms.assign(reinterpret_cast<Atom*>(data), reinterpret_cast<Atom*>(data) + count);
+    if (data)
+        XFree(data);
+    return atoms;
+}
+
+// A window manager that has taken a window marks it with WM_STATE.
+bool Managed(XDisplay* display, Window window)
+{
+    return !AtomsOf(display, window, XInternAtom(display, "WM_STATE", False)).empty();
+}
+
+// openbox names itself on the screen a moment before it takes the windows shown: one shown
+// meanwhile stays unmanaged. A window of the observer's, shown again until it is taken, waits
+// out that moment.
+bool ManagerTakesWindows(XDisplay* observer)
+{
+    const Window probe = XCreateSimpleWindow(observer, DefaultRootWindow(observer), 0, 0, 10, 10, 0, 0, 0);
+    const auto deadline = Clock::now() + PATIENCE;
+    while (!Managed(observer, probe) && Clock::now() < deadline) {
+        XUnmapWindow(observer, probe);
+        XMapWindow(observer, probe);
+        XSync(observer, False);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    const bool taken = Managed(observer, probe);
+    XDestroyWindow(observer, probe);
+    XSync(observer, False);
+    return taken;
+}
+
 // A topmost window asks the window manager to keep it above the others: with its state before it
-// is shown, by request once it is.
+// is shown, by request once it is (again once it is on the screen, when asked on its way there).
 TEST(X11TopmostTest, AWindowManagerHoldsTheAboveStateWhileTheWindowIsTopmost)
 {
     if (!XvfbServer::Installed() || !WindowManager::Installed())
@@ -674,40 +716,17 @@ TEST(X11TopmostTest, AWindowManagerHoldsTheAboveStateWhileTheWindowIsTopmost)
     auto backend = OpenX11Display(server.Name());
     XDisplay* observer = XOpenDisplay(server.Name().c_str());
     ASSERT_NE(observer, nullptr);
+    ASSERT_TRUE(ManagerTakesWindows(observer));
     const Atom state = XInternAtom(observer, "_NET_WM_STATE", False);
     const Atom above = XInternAtom(observer, "_NET_WM_STATE_ABOVE", False);
     const auto holdsAbove = [&](WindowId id) {
-        Atom type = 0;
-        int format = 0;
-        unsigned long count = 0, remaining = 0;
-        unsigned char* data = nullptr;
-        bool found = false;
-        if (XGetWindowProperty(observer, backend->NativeWindow(id), state, 0, 64, False, XA_ATOM, &type, &format,
-                               &count, &remaining, &data) == Success &&
-            format == 32)
-            found = std::find(reinterpret_cast<Atom*>(data), reinterpret_cast<Atom*>(data) + count, above) !=
-                    reinterpret_cast<Atom*>(data) + count;
-        if (data)
-            XFree(data);
-        return found;
+        const std::vector<Atom> states = AtomsOf(observer, backend->NativeWindow(id), state);
+        return std::find(states.begin(), states.end(), above) != states.end();
     };
-    // The window manager answers in its own time; it marks a window it has taken with WM_STATE.
-    const Atom wmState = XInternAtom(observer, "WM_STATE", False);
-    const auto taken = [&](WindowId id) {
-        Atom type = 0;
-        int format = 0;
-        unsigned long count = 0, remaining = 0;
-        unsigned char* data = nullptr;
-        const bool marked = XGetWindowProperty(observer, backend->NativeWindow(id), wmState, 0, 2, False, wmState,
-                                               &type, &format, &count, &remaining, &data) == Success &&
-                            count > 0;
-        if (data)
-            XFree(data);
-        return marked;
-    };
+    // The window manager answers in its own time, once it has taken the window.
     const auto becomes = [&](WindowId id, bool wanted) {
         const auto deadline = Clock::now() + PATIENCE;
-        while ((holdsAbove(id) != wanted || !taken(id)) && Clock::now() < deadline) {
+        while ((holdsAbove(id) != wanted || !Managed(observer, backend->NativeWindow(id))) && Clock::now() < deadline) {
             DisplayEvent ignored;
             while (backend->NextEvent(ignored)) {
             }
@@ -715,25 +734,30 @@ TEST(X11TopmostTest, AWindowManagerHoldsTheAboveStateWhileTheWindowIsTopmost)
         }
         return holdsAbove(id) == wanted;
     };
-    struct Case {
-        WindowId id;
-        bool createdTopmost;
+    enum class Made { AtCreation, WhenShown, AtCreationAndUndoneAtOnce };
+    const auto name = [](Made made) {
+        return made == Made::AtCreation  ? "topmost at creation"
+               : made == Made::WhenShown ? "made topmost when shown"
+                                         : "topmost at creation, not any more before it is on the screen";
     };
-    for (const Case& c : {Case{1, true}, Case{2, false}}) {
-        SCOPED_TRACE(c.createdTopmost ? "created topmost" : "made topmost when shown");
+    WindowId id = 0;
+    for (const Made made : {Made::AtCreation, Made::WhenShown, Made::AtCreationAndUndoneAtOnce}) {
+        SCOPED_TRACE(name(made));
+        ++id;
+        const LONG top = 10 + 120 * static_cast<LONG>(id);
         backend->CreateTopLevel(
-            c.id, TopLevelDesc{RECT{10, 10 + 150 * static_cast<LONG>(c.id), 210, 110 + 150 * static_cast<LONG>(c.id)},
-                               TopLevelKind::Normal, "Top", 0, c.createdTopmost});
-        backend->ShowTopLevel(c.id, true);
-        if (!c.createdTopmost) {
-            ASSERT_TRUE(ReadUntilEvent(*backend, Kind::Exposed, c.id));
-            EXPECT_FALSE(holdsAbove(c.id));
-            backend->SetTopmost(c.id, true);
+            id, TopLevelDesc{RECT{10, top, 210, top + 100}, TopLevelKind::Normal, "Top", 0, made != Made::WhenShown});
+        backend->ShowTopLevel(id, true);
+        if (made == Made::WhenShown) {
+            ASSERT_TRUE(ReadUntilEvent(*backend, Kind::Exposed, id));
+            EXPECT_FALSE(holdsAbove(id));
+            backend->SetTopmost(id, true);
         }
-        EXPECT_TRUE(becomes(c.id, true));
+        if (made != Made::AtCreationAndUndoneAtOnce)
+            EXPECT_TRUE(becomes(id, true));
+        backend->SetTopmost(id, false);
+        EXPECT_TRUE(becomes(id, false));
     }
-    backend->SetTopmost(2, false);
-    EXPECT_TRUE(becomes(2, false));
     backend.reset();
     XCloseDisplay(observer);
 }
