@@ -753,8 +753,9 @@ TEST(X11TopmostTest, AWindowManagerHoldsTheAboveStateWhileTheWindowIsTopmost)
             EXPECT_FALSE(holdsAbove(id));
             backend->SetTopmost(id, true);
         }
-        if (made != Made::AtCreationAndUndoneAtOnce)
+        if (made != Made::AtCreationAndUndoneAtOnce) {
             EXPECT_TRUE(becomes(id, true));
+        }
         backend->SetTopmost(id, false);
         EXPECT_TRUE(becomes(id, false));
     }

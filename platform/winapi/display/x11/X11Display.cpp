@@ -104,9 +104,9 @@ X11Backend::X11Backend(const std::string& displayName)
     static const char* const names[] = {
         "WM_PROTOCOLS", "WM_DELETE_WINDOW", "WM_STATE", "_NET_WM_NAME", "_NET_WM_STATE",
         "_NET_WM_STATE_HIDDEN", "_NET_WM_STATE_DEMANDS_ATTENTION", "_NET_WM_STATE_ABOVE", "_NET_WM_WINDOW_TYPE",
-        "_NET_WM_WINDOW_TYPE_POPUP_MENU",
-        "_NET_WM_WINDOW_TYPE_DIALOG", "_NET_ACTIVE_WINDOW", "_NET_WORKAREA", "_NET_SUPPORTING_WM_CHECK", "_MOTIF_WM_HINTS",
-        "UTF8_STRING", "CLIPBOARD", "TARGETS", "TIMESTAMP", "TEXT", "INCR", "MODEM_CLIPBOARD"};
+        "_NET_WM_WINDOW_TYPE_POPUP_MENU", "_NET_WM_WINDOW_TYPE_DIALOG", "_NET_ACTIVE_WINDOW", "_NET_WORKAREA",
+        "_NET_SUPPORTING_WM_CHECK", "_MOTIF_WM_HINTS", "UTF8_STRING", "CLIPBOARD", "TARGETS", "TIMESTAMP", "TEXT", "INCR",
+        "MODEM_CLIPBOARD"};
     // clang-format on
     static_assert(sizeof(Atoms) / sizeof(Atom) == std::size(names));
     XInternAtoms(m_display, const_cast<char**>(names), std::size(names), False, reinterpret_cast<Atom*>(&m_atoms));
