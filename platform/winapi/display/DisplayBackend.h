@@ -29,8 +29,9 @@ enum class TopLevelKind {
 struct TopLevelDesc {
     RECT screenRect{}; // the whole window, frame included, in screen coordinates
     TopLevelKind kind = TopLevelKind::Normal;
-    std::string title;  // UTF-8
-    WindowId owner = 0; // a message box or tool window stays above its owner
+    std::string title;    // UTF-8
+    WindowId owner = 0;   // a message box or tool window stays above its owner
+    bool topmost = false; // stays above every window that is not (WS_EX_TOPMOST)
 };
 
 // The standard cursors by their Win32 resource numbers (IDC_ARROW = 32512 ...).
@@ -131,6 +132,8 @@ public:
     virtual void SetTitle(WindowId, const std::string& /*utf8*/) {}
     // The window a message box or modal form stays above (0: none), as TopLevelDesc::owner.
     virtual void SetOwner(WindowId, WindowId /*owner*/) {}
+    // Whether the window stays above every window that is not, as TopLevelDesc::topmost.
+    virtual void SetTopmost(WindowId, bool /*topmost*/) {}
     // The window's visible area as rectangles in window coordinates; nullopt makes it
     // rectangular again, an empty list hides every pixel (as SetWindowRgn does).
     virtual void SetShape(WindowId, const std::optional<std::vector<RECT>>& /*rects*/) {}

@@ -21,6 +21,7 @@ void MirrorPlacement(Window& window);
 void MirrorVisibility(Window& window);
 void MirrorTitle(Window& window);
 void MirrorOwner(Window& window);
+void MirrorTopmost(Window& window);
 void MirrorActivation(HWND hwnd);
 void WithdrawTopLevel(Window& window);
 // WindowRegion.cpp: the window region as the display shape.

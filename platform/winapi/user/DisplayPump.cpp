@@ -1,7 +1,10 @@
 #include "platform/winapi/kernel/Threads.h"
 #include "platform/winapi/user/DisplayLink.h"
 #include "platform/winapi/user/MessageSources.h"
+#include "platform/winapi/user/Painting.h"
+#include "platform/winapi/user/WindowInternals.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -91,6 +94,17 @@ private:
 
 bool OnDisplayThread() { return g_displayThread != 0 && g_displayThread == GetCurrentThreadId(); }
 
+// Whether the calling thread's window `hwnd`, or one inside it, has something to paint or to show.
+bool PaintWaits(HWND hwnd)
+{
+    const auto window = detail::FindWindowObject(hwnd);
+    if (!window || window->threadId != GetCurrentThreadId())
+        return false;
+    if (!window->dirty.IsEmpty() || detail::NeedsPaint(*window))
+        return true;
+    return std::any_of(window->children.begin(), window->children.end(), PaintWaits);
+}
+
 // A screen that went away ends the program's message loop, as the end of a session would: the
 // program closes its ports and files as it does on any end. Its windows, destroyed meanwhile,
 // meet a display without a screen, which forgets them without a word to the broken connection.
@@ -111,8 +125,17 @@ void PumpDisplayEvents()
     if (!OnDisplayThread())
         return;
     DisplayEvent event;
-    while (Display().NextEvent(event))
+    bool translated = false;
+    while (Display().NextEvent(event)) {
         TranslateDisplayEvent(event);
+        translated = true;
+    }
+    // An event may change the screen without a message: another program's activation draws the
+    // caption inactive and closes a drop-down list, uncovering what was under it. A wait in
+    // progress returns for that paint, as it does for a message.
+    const auto& tops = Desktop().children;
+    if (translated && std::any_of(tops.begin(), tops.end(), PaintWaits))
+        CurrentQueue()->Wake(QS_PAINT);
     if (Display().ConnectionLost())
         EndAfterLostDisplay();
 }

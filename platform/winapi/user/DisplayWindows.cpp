@@ -26,6 +26,7 @@ void AnnounceTopLevel(Window& window)
     desc.kind = KindOf(window);
     desc.title = window.text;
     desc.owner = WindowIdOf(window.owner);
+    desc.topmost = (window.exStyle & WS_EX_TOPMOST) != 0;
     Display().CreateTopLevel(WindowIdOf(window.handle), desc);
     window.announced = true;
     if (window.shape)
@@ -42,6 +43,11 @@ void MirrorVisibility(Window& window)
 void MirrorTitle(Window& window) { Display().SetTitle(WindowIdOf(window.handle), window.text); }
 
 void MirrorOwner(Window& window) { Display().SetOwner(WindowIdOf(window.handle), WindowIdOf(window.owner)); }
+
+void MirrorTopmost(Window& window)
+{
+    Display().SetTopmost(WindowIdOf(window.handle), (window.exStyle & WS_EX_TOPMOST) != 0);
+}
 
 void MirrorActivation(HWND hwnd)
 {

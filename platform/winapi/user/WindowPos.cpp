@@ -27,11 +27,14 @@ RECT Moved(const RECT& rect, int dx, int dy)
 
 void ApplyZOrder(detail::Window& window, HWND insertAfter)
 {
+    const DWORD topmost = window.exStyle & WS_EX_TOPMOST;
     if (insertAfter == HWND_TOPMOST)
         window.exStyle |= WS_EX_TOPMOST;
     else if (insertAfter == HWND_NOTOPMOST)
         window.exStyle &= ~WS_EX_TOPMOST;
     detail::LinkWindow(window, insertAfter);
+    if (window.announced && (window.exStyle & WS_EX_TOPMOST) != topmost)
+        detail::MirrorTopmost(window);
 }
 
 void MirrorOnDisplay(detail::Window& window, bool sized, bool moved, bool visibilityChanged, bool raised)

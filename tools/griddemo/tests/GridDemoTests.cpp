@@ -16,6 +16,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -146,6 +147,23 @@ protected:
         ASSERT_GT(FilterRowTop(shot), Grid().top);
     }
 
+    // The demo on show, to be driven by xdotool: what most tests start from. Nothing is started
+    // when xdotool is not installed (the test skips).
+    struct Driven {
+        std::optional<Xdotool> xdotool;
+        Screenshot shot;
+        int filterTop = -1;
+    };
+
+    void StartDriven(Driven& demo)
+    {
+        demo.xdotool = Xdotool::Find(m_server->Name(), m_dir / "xdotool.txt");
+        if (!demo.xdotool)
+            return;
+        ASSERT_NO_FATAL_FAILURE(StartShown(demo.shot));
+        demo.filterTop = FilterRowTop(demo.shot);
+    }
+
     // The newest picture once `done` holds of it, or the last one taken when the deadline passes.
     template <class Done>
     [[nodiscard]] Screenshot WaitFor(Done done) const
@@ -258,41 +276,39 @@ TEST_P(GridDemoOnXTest, InTheVisualStyleTheTitlesStandOnHeaderItemsOfTheScheme)
 // calls of that name with that many minutes; both conditions stay on show in blue.
 TEST_P(GridDemoOnXTest, FilterRowTakesAChosenNameAndTypedMinutes)
 {
-    const auto xdotool = Xdotool::Find(m_server->Name(), m_dir / "xdotool.txt");
-    if (!xdotool)
+    Driven demo;
+    ASSERT_NO_FATAL_FAILURE(StartDriven(demo));
+    if (!demo.xdotool)
         GTEST_SKIP() << "xdotool is not installed (Debian package xdotool): the filter row is not driven";
-    Screenshot shot;
-    ASSERT_NO_FATAL_FAILURE(StartShown(shot));
     const RECT grid = Grid();
-    const int filterTop = FilterRowTop(shot);
     const auto keys = [&](std::initializer_list<const char*> names) {
         for (const char* name : names)
-            ASSERT_TRUE(xdotool->Key(name)) << ReadWholeFile(m_dir / "xdotool.txt");
+            ASSERT_TRUE(demo.xdotool->Key(name)) << ReadWholeFile(m_dir / "xdotool.txt");
     };
     // The text parts of the two filter cells, and the area where the name's list drops.
-    const RECT nameText{grid.left + griddemo::NAME_LEFT, filterTop, grid.left + griddemo::NAME_LEFT + 100,
-                        filterTop + 14};
-    const RECT minutesText{grid.left + griddemo::MINUTES_LEFT, filterTop, grid.left + griddemo::MINUTES_LEFT + 50,
-                           filterTop + 14};
-    const RECT list{nameText.left, filterTop + 20, nameText.right, filterTop + 180};
+    const RECT nameText{grid.left + griddemo::NAME_LEFT, demo.filterTop, grid.left + griddemo::NAME_LEFT + 100,
+                        demo.filterTop + 14};
+    const RECT minutesText{grid.left + griddemo::MINUTES_LEFT, demo.filterTop, grid.left + griddemo::MINUTES_LEFT + 50,
+                           demo.filterTop + 14};
+    const RECT list{nameText.left, demo.filterTop + 20, nameText.right, demo.filterTop + 180};
     const std::uint32_t ink = Rgb(GetSysColor(COLOR_WINDOWTEXT));
     const std::uint32_t highlight = Rgb(GetSysColor(COLOR_HIGHLIGHT));
     // Each step waits until the screen shows the one before it done.
     const auto step = [&](const auto& done) {
-        shot = WaitFor(done);
-        ASSERT_TRUE(done(shot)) << ReadWholeFile(m_dir / "stderr.txt");
+        demo.shot = WaitFor(done);
+        ASSERT_TRUE(done(demo.shot)) << ReadWholeFile(m_dir / "stderr.txt");
     };
 
-    ASSERT_TRUE(xdotool->Click(grid.left + griddemo::NAME_LEFT + 60, filterTop + 4));
+    ASSERT_TRUE(demo.xdotool->Click(grid.left + griddemo::NAME_LEFT + 60, demo.filterTop + 4));
     keys({"alt+Down"});
     // The list opens under the cell in the cell's colour, a line between its special items and
     // the orders.
     step([&](const Screenshot& taken) { return CountIn(taken, list, FilterRowColor()) > 3000; });
-    Keep(shot, GRIDDEMO_LIST_SCREENSHOT);
+    Keep(demo.shot, GRIDDEMO_LIST_SCREENSHOT);
     const std::uint32_t shadow = Rgb(GetSysColor(COLOR_BTNSHADOW));
     int lines = 0;
     for (int y = list.top; y < list.bottom; ++y)
-        lines += CountIn(shot, RECT{list.left, y, list.right, y + 1}, shadow) > 60 ? 1 : 0;
+        lines += CountIn(demo.shot, RECT{list.left, y, list.right, y + 1}, shadow) > 60 ? 1 : 0;
     EXPECT_EQ(lines, 1);
     // It holds (Empty), (Not empty), (All), (Clear filter), the line and the two orders (the titles
     // sort), then Anna Berg, Carl Dahl, Eva Falk.
@@ -301,10 +317,11 @@ TEST_P(GridDemoOnXTest, FilterRowTakesAChosenNameAndTypedMinutes)
     keys({"Return"});
     // Eva Falk's five calls are left: the rows below them are empty.
     step([&](const Screenshot& taken) {
-        return Count(taken, grid, filterTop + 110, 100, ink) == 0 && Count(taken, grid, filterTop + 20, 80, ink) > 200;
+        return Count(taken, grid, demo.filterTop + 110, 100, ink) == 0 &&
+               Count(taken, grid, demo.filterTop + 20, 80, ink) > 200;
     });
 
-    ASSERT_TRUE(xdotool->Click(grid.left + griddemo::MINUTES_LEFT + 30, filterTop + 4));
+    ASSERT_TRUE(demo.xdotool->Click(grid.left + griddemo::MINUTES_LEFT + 30, demo.filterTop + 4));
     // The chosen name stays in its cell, in blue, once the editor has moved on.
     step([&](const Screenshot& taken) { return CountIn(taken, nameText, BLUE) > 10; });
     keys({"greater", "equal", "space", "1", "0", "Return", "Escape"});
@@ -312,15 +329,62 @@ TEST_P(GridDemoOnXTest, FilterRowTakesAChosenNameAndTypedMinutes)
     // Three of the calls are of 10 minutes or more: rows below the third are empty.
     const auto filtered = [&](const Screenshot& taken) {
         return CountIn(taken, nameText, BLUE) > 10 && CountIn(taken, minutesText, BLUE) > 10 &&
-               Count(taken, grid, filterTop + 80, 100, ink) == 0;
+               Count(taken, grid, demo.filterTop + 80, 100, ink) == 0;
     };
-    shot = WaitFor(filtered);
-    Keep(shot, GRIDDEMO_FILTERED_SCREENSHOT);
-    EXPECT_TRUE(filtered(shot)) << ReadWholeFile(m_dir / "stderr.txt");
+    demo.shot = WaitFor(filtered);
+    Keep(demo.shot, GRIDDEMO_FILTERED_SCREENSHOT);
+    EXPECT_TRUE(filtered(demo.shot)) << ReadWholeFile(m_dir / "stderr.txt");
     // The three calls are there, with their text; they all fit, so the scroll bar stays on show,
     // disabled: no dark arrows.
-    EXPECT_GT(Count(shot, grid, filterTop + 20, 40, ink), 200);
-    EXPECT_EQ(CountIn(shot, ScrollBar(), ink), 0);
+    EXPECT_GT(Count(demo.shot, grid, demo.filterTop + 20, 40, ink), 200);
+    EXPECT_EQ(CountIn(demo.shot, ScrollBar(), ink), 0);
+}
+
+// Another program activated while the name's list is open: the list closes, as menus do, and the
+// demo's caption turns inactive. Only a window manager activates another program's window.
+TEST_P(GridDemoOnXTest, AnotherProgramActivatedClosesTheFilterList)
+{
+    if (GetParam() == Desktop::Bare)
+        GTEST_SKIP() << "without a window manager nothing activates the other program";
+    const auto xdotool = Xdotool::Find(m_server->Name(), m_dir / "xdotool.txt");
+    if (!xdotool)
+        GTEST_SKIP() << "xdotool is not installed (Debian package xdotool): the filter row is not driven";
+    if (!std::filesystem::exists("/usr/bin/xmessage"))
+        GTEST_SKIP() << "xmessage is not installed (Debian package x11-utils): there is no other program";
+    // The other program is there first, as the user's other windows are.
+    ChildProgram other("/usr/bin/xmessage", {"-title", "Other", "-geometry", "+600+500", "other program"},
+                       ChildProgram::Environment{{"DISPLAY", m_server->Name()}}, m_dir / "xmessage.txt");
+    Screenshot shot;
+    ASSERT_NO_FATAL_FAILURE(StartShown(shot));
+    ASSERT_TRUE(xdotool->WindowShown("Other")) << ReadWholeFile(m_dir / "xmessage.txt");
+    const RECT grid = Grid();
+    const int filterTop = FilterRowTop(shot);
+    const RECT list{grid.left + griddemo::NAME_LEFT, filterTop + 20, grid.left + griddemo::NAME_LEFT + 100,
+                    filterTop + 180};
+    const RECT& window = griddemo::WINDOW_RECT;
+    const int captionTop = window.top + GetSystemMetrics(SM_CYFRAME);
+    const RECT caption{window.left + 60, captionTop + 2, window.left + 200, captionTop + 6};
+    const auto listOpen = [&](const Screenshot& taken) { return CountIn(taken, list, FilterRowColor()) > 3000; };
+    // The active caption's gradient is blue, the inactive one's grey.
+    const auto captionActive = [&](const Screenshot& taken) {
+        int blue = 0;
+        for (int y = caption.top; y < caption.bottom; ++y)
+            for (int x = caption.left; x < caption.right; ++x)
+                blue += (taken.At(x, y) & 0xFF) > (taken.At(x, y) >> 16 & 0xFF) + 40 ? 1 : 0;
+        return blue > 100;
+    };
+    // The cell's arrow drops the list.
+    ASSERT_TRUE(xdotool->Click(grid.left + griddemo::NAME_LEFT + griddemo::NAME_WIDTH - 8, filterTop + 6));
+    shot = WaitFor(listOpen);
+    ASSERT_TRUE(listOpen(shot)) << ReadWholeFile(m_dir / "stderr.txt");
+    ASSERT_TRUE(captionActive(shot));
+
+    ASSERT_TRUE(xdotool->ActivateWindow("Other")) << ReadWholeFile(m_dir / "xdotool.txt");
+    const auto left = [&](const Screenshot& taken) { return !listOpen(taken) && !captionActive(taken); };
+    shot = WaitFor(left);
+    Keep(shot, GRIDDEMO_LIST_SCREENSHOT, "left");
+    EXPECT_FALSE(listOpen(shot)) << "the list stays open: " << ReadWholeFile(m_dir / "stderr.txt");
+    EXPECT_FALSE(captionActive(shot)) << "the caption stays active";
 }
 
 // The ink of a screen area, as a pattern to compare with another area's.
@@ -353,141 +417,136 @@ bool OneName(const Screenshot& shot, int nameLeft, int filterTop)
 // column by its title's edge, drags the number's title past the cost, and finds a name with Ctrl+F.
 TEST_P(GridDemoOnXTest, TitlesSortSizeAndMoveAndCtrlFFinds)
 {
-    const auto xdotool = Xdotool::Find(m_server->Name(), m_dir / "xdotool.txt");
-    if (!xdotool)
+    Driven demo;
+    ASSERT_NO_FATAL_FAILURE(StartDriven(demo));
+    if (!demo.xdotool)
         GTEST_SKIP() << "xdotool is not installed (Debian package xdotool): the titles are not driven";
-    Screenshot shot;
-    ASSERT_NO_FATAL_FAILURE(StartShown(shot));
     const RECT grid = Grid();
-    const int filterTop = FilterRowTop(shot);
     // The filter row is as high as a record's row; the records follow it.
     const int pitch = griddemo::ROW_HEIGHT + 1;
-    const int titleY = (grid.top + filterTop) / 2;
+    const int titleY = (grid.top + demo.filterTop) / 2;
     const int nameLeft = grid.left + GetSystemMetrics(SM_CXEDGE) + griddemo::NAME_LEFT;
     // The name of the record on row `row` (the first is the current record, in other colours).
-    const auto name = [&](const Screenshot& taken, int row) { return NameInk(taken, nameLeft, filterTop, row); };
-    const auto oneName = [&](const Screenshot& taken) { return OneName(taken, nameLeft, filterTop); };
+    const auto name = [&](const Screenshot& taken, int row) { return NameInk(taken, nameLeft, demo.filterTop, row); };
+    const auto oneName = [&](const Screenshot& taken) { return OneName(taken, nameLeft, demo.filterTop); };
     const auto step = [&](const auto& done) {
-        shot = WaitFor(done);
-        ASSERT_TRUE(done(shot)) << ReadWholeFile(m_dir / "stderr.txt");
+        demo.shot = WaitFor(done);
+        ASSERT_TRUE(done(demo.shot)) << ReadWholeFile(m_dir / "stderr.txt");
     };
-    ASSERT_FALSE(oneName(shot)) << "the calls come in the order they were made";
+    ASSERT_FALSE(oneName(demo.shot)) << "the calls come in the order they were made";
 
     // The user stays on the first call, Carl's, which now follows the five calls to Anna.
     const std::uint32_t highlight = Rgb(GetSysColor(COLOR_HIGHLIGHT));
     const auto rowOf = [&](int row) {
-        return RECT{nameLeft + 2, filterTop + pitch * (row + 1) + 2, nameLeft + 100, filterTop + pitch * (row + 2) - 2};
+        return RECT{nameLeft + 2, demo.filterTop + pitch * (row + 1) + 2, nameLeft + 100,
+                    demo.filterTop + pitch * (row + 2) - 2};
     };
-    ASSERT_GT(CountIn(shot, rowOf(0), highlight), 100);
-    ASSERT_TRUE(xdotool->Click(nameLeft + 60, titleY));
+    ASSERT_GT(CountIn(demo.shot, rowOf(0), highlight), 100);
+    ASSERT_TRUE(demo.xdotool->Click(nameLeft + 60, titleY));
     step(oneName);
-    EXPECT_EQ(CountIn(shot, rowOf(0), highlight), 0);
-    EXPECT_GT(CountIn(shot, rowOf(5), highlight), 100) << "the sort keeps the current call";
-    const std::vector<bool> first = name(shot, 1);
-    Keep(shot, GRIDDEMO_SORTED_SCREENSHOT);
-    ASSERT_TRUE(xdotool->Click(nameLeft + 60, titleY));
+    EXPECT_EQ(CountIn(demo.shot, rowOf(0), highlight), 0);
+    EXPECT_GT(CountIn(demo.shot, rowOf(5), highlight), 100) << "the sort keeps the current call";
+    const std::vector<bool> first = name(demo.shot, 1);
+    Keep(demo.shot, GRIDDEMO_SORTED_SCREENSHOT);
+    ASSERT_TRUE(demo.xdotool->Click(nameLeft + 60, titleY));
     step([&](const Screenshot& taken) { return oneName(taken) && name(taken, 1) != first; });
-    ASSERT_TRUE(xdotool->Click(nameLeft + 60, titleY));
+    ASSERT_TRUE(demo.xdotool->Click(nameLeft + 60, titleY));
     step([&](const Screenshot& taken) { return oneName(taken) && name(taken, 1) == first; });
 
     // The line after the name column moves with its title's edge.
     const int edge = nameLeft + griddemo::NAME_WIDTH;
-    const int lineY = filterTop + pitch * 3 + pitch / 2;
-    const std::uint32_t line = shot.At(edge, lineY);
-    ASSERT_NE(shot.At(edge + 60, lineY), line);
-    ASSERT_TRUE(xdotool->Drag(edge, titleY, edge + 60, titleY));
+    const int lineY = demo.filterTop + pitch * 3 + pitch / 2;
+    const std::uint32_t line = demo.shot.At(edge, lineY);
+    ASSERT_NE(demo.shot.At(edge + 60, lineY), line);
+    ASSERT_TRUE(demo.xdotool->Drag(edge, titleY, edge + 60, titleY));
     step([&](const Screenshot& taken) { return taken.At(edge + 60, lineY) == line && taken.At(edge, lineY) != line; });
 
     // The number's title, dragged past the cost's, comes after it with its caption.
     const int numberLeft = edge + 60 + 1;
     const std::vector<bool> numberCaption =
-        InkPattern(shot, numberLeft + 2, grid.top + 3, 50, filterTop - grid.top - 6);
+        InkPattern(demo.shot, numberLeft + 2, grid.top + 3, 50, demo.filterTop - grid.top - 6);
     const int movedLeft = numberLeft + 80 + 1 + 100 + 1;
-    ASSERT_TRUE(xdotool->Drag(numberLeft + 40, titleY, movedLeft + 60, titleY));
+    ASSERT_TRUE(demo.xdotool->Drag(numberLeft + 40, titleY, movedLeft + 60, titleY));
     step([&](const Screenshot& taken) {
-        return InkPattern(taken, movedLeft + 2, grid.top + 3, 50, filterTop - grid.top - 6) == numberCaption;
+        return InkPattern(taken, movedLeft + 2, grid.top + 3, 50, demo.filterTop - grid.top - 6) == numberCaption;
     });
-    Keep(shot, GRIDDEMO_ARRANGED_SCREENSHOT);
+    Keep(demo.shot, GRIDDEMO_ARRANGED_SCREENSHOT);
 
     // Ctrl+F opens the find dialog; "Maja" found moves the current record off Carl's row.
     const RECT carlsRow = rowOf(5);
-    ASSERT_GT(CountIn(shot, carlsRow, highlight), 100);
-    ASSERT_TRUE(xdotool->Key("ctrl+f"));
+    ASSERT_GT(CountIn(demo.shot, carlsRow, highlight), 100);
+    ASSERT_TRUE(demo.xdotool->Key("ctrl+f"));
     bool dialog = false;
     for (const auto deadline = std::chrono::steady_clock::now() + PATIENCE;
          !dialog && std::chrono::steady_clock::now() < deadline;)
-        dialog = xdotool->WindowShown("Find text");
+        dialog = demo.xdotool->WindowShown("Find text");
     ASSERT_TRUE(dialog) << ReadWholeFile(m_dir / "stderr.txt");
     for (const char* key : {"M", "a", "j", "a", "Return"})
-        ASSERT_TRUE(xdotool->Key(key));
+        ASSERT_TRUE(demo.xdotool->Key(key));
     step([&](const Screenshot& taken) { return CountIn(taken, carlsRow, highlight) == 0; });
-    Keep(shot, GRIDDEMO_FIND_SCREENSHOT);
+    Keep(demo.shot, GRIDDEMO_FIND_SCREENSHOT);
 }
 
 // A double click on the number title's edge fits the column to its numbers and sorts nothing; the
 // names sorted by their title come back to the calls' own order with two Ctrl-clicks (up, then off).
 TEST_P(GridDemoOnXTest, TitleEdgesFitTheirColumnsAndCtrlClicksTakeTheSortOff)
 {
-    const auto xdotool = Xdotool::Find(m_server->Name(), m_dir / "xdotool.txt");
-    if (!xdotool)
+    Driven demo;
+    ASSERT_NO_FATAL_FAILURE(StartDriven(demo));
+    if (!demo.xdotool)
         GTEST_SKIP() << "xdotool is not installed (Debian package xdotool): the titles are not driven";
-    Screenshot shot;
-    ASSERT_NO_FATAL_FAILURE(StartShown(shot));
     const RECT grid = Grid();
-    const int filterTop = FilterRowTop(shot);
     const int pitch = griddemo::ROW_HEIGHT + 1;
-    const int titleY = (grid.top + filterTop) / 2;
+    const int titleY = (grid.top + demo.filterTop) / 2;
     const int nameLeft = grid.left + GetSystemMetrics(SM_CXEDGE) + griddemo::NAME_LEFT;
-    const auto name = [&](const Screenshot& taken, int row) { return NameInk(taken, nameLeft, filterTop, row); };
-    const auto oneName = [&](const Screenshot& taken) { return OneName(taken, nameLeft, filterTop); };
+    const auto name = [&](const Screenshot& taken, int row) { return NameInk(taken, nameLeft, demo.filterTop, row); };
+    const auto oneName = [&](const Screenshot& taken) { return OneName(taken, nameLeft, demo.filterTop); };
     const auto step = [&](const auto& done) {
-        shot = WaitFor(done);
-        ASSERT_TRUE(done(shot)) << ReadWholeFile(m_dir / "stderr.txt");
+        demo.shot = WaitFor(done);
+        ASSERT_TRUE(done(demo.shot)) << ReadWholeFile(m_dir / "stderr.txt");
     };
-    const std::vector<bool> third = name(shot, 2);
-    ASSERT_FALSE(oneName(shot));
+    const std::vector<bool> third = name(demo.shot, 2);
+    ASSERT_FALSE(oneName(demo.shot));
 
     // The line after the number column leaves the title's edge for the numbers' width.
     const int edge = nameLeft + griddemo::NAME_WIDTH + 1 + griddemo::NUMBER_WIDTH;
-    const int lineY = filterTop + pitch * 3 + pitch / 2;
-    const std::uint32_t line = shot.At(edge, lineY);
-    ASSERT_NE(shot.At(edge - 40, lineY), line);
-    ASSERT_TRUE(xdotool->DoubleClick(edge, titleY));
+    const int lineY = demo.filterTop + pitch * 3 + pitch / 2;
+    const std::uint32_t line = demo.shot.At(edge, lineY);
+    ASSERT_NE(demo.shot.At(edge - 40, lineY), line);
+    ASSERT_TRUE(demo.xdotool->DoubleClick(edge, titleY));
     step([&](const Screenshot& taken) { return taken.At(edge, lineY) != line; });
-    Keep(shot, GRIDDEMO_FITTED_SCREENSHOT);
+    Keep(demo.shot, GRIDDEMO_FITTED_SCREENSHOT);
     // A key comes after the double click: once the current record has moved down a row, the
     // double click has done all it does, and the rows below are in the order they were.
-    const RECT secondRow{nameLeft + 2, filterTop + 2 * pitch + 2, nameLeft + 100, filterTop + 3 * pitch - 2};
-    ASSERT_TRUE(xdotool->Key("Down"));
+    const RECT secondRow{nameLeft + 2, demo.filterTop + 2 * pitch + 2, nameLeft + 100, demo.filterTop + 3 * pitch - 2};
+    ASSERT_TRUE(demo.xdotool->Key("Down"));
     step([&](const Screenshot& taken) { return CountIn(taken, secondRow, Rgb(GetSysColor(COLOR_HIGHLIGHT))) > 100; });
-    EXPECT_EQ(name(shot, 2), third) << "the double click sorted nothing";
+    EXPECT_EQ(name(demo.shot, 2), third) << "the double click sorted nothing";
 
-    ASSERT_TRUE(xdotool->Click(nameLeft + 60, titleY));
+    ASSERT_TRUE(demo.xdotool->Click(nameLeft + 60, titleY));
     step(oneName);
-    const std::vector<bool> sorted = name(shot, 1);
-    ASSERT_TRUE(xdotool->ClickHolding(nameLeft + 60, titleY, "ctrl"));
+    const std::vector<bool> sorted = name(demo.shot, 1);
+    ASSERT_TRUE(demo.xdotool->ClickHolding(nameLeft + 60, titleY, "ctrl"));
     step([&](const Screenshot& taken) { return oneName(taken) && name(taken, 1) != sorted; });
-    ASSERT_TRUE(xdotool->ClickHolding(nameLeft + 60, titleY, "ctrl"));
+    ASSERT_TRUE(demo.xdotool->ClickHolding(nameLeft + 60, titleY, "ctrl"));
     // The user is still on the second call: the third follows it again.
     step([&](const Screenshot& taken) { return !oneName(taken) && name(taken, 2) == third; });
-    Keep(shot, GRIDDEMO_UNSORTED_SCREENSHOT);
+    Keep(demo.shot, GRIDDEMO_UNSORTED_SCREENSHOT);
 }
 
 // A plain click marks its call and Ctrl-clicks add two more: all three leave the row colours. The
 // marked calls dragged by an indicator show a line where they will land.
 TEST_P(GridDemoOnXTest, ClicksMarkCallsAndTheirDragShowsWhereTheyLand)
 {
-    const auto xdotool = Xdotool::Find(m_server->Name(), m_dir / "xdotool.txt");
-    if (!xdotool)
+    Driven demo;
+    ASSERT_NO_FATAL_FAILURE(StartDriven(demo));
+    if (!demo.xdotool)
         GTEST_SKIP() << "xdotool is not installed (Debian package xdotool): the calls are not marked";
-    Screenshot shot;
-    ASSERT_NO_FATAL_FAILURE(StartShown(shot));
     const RECT grid = Grid();
-    const int filterTop = FilterRowTop(shot);
     const int pitch = griddemo::ROW_HEIGHT + 1;
     const int edge = grid.left + GetSystemMetrics(SM_CXEDGE);
     const int nameX = edge + griddemo::NAME_LEFT + 60;
-    const auto rowY = [&](int row) { return filterTop + pitch * (row + 1) + pitch / 2; };
+    const auto rowY = [&](int row) { return demo.filterTop + pitch * (row + 1) + pitch / 2; };
     const auto nameCell = [&](int row) {
         return RECT{edge + griddemo::NAME_LEFT + 2, rowY(row) - 6, edge + griddemo::NAME_LEFT + 100, rowY(row) + 6};
     };
@@ -496,24 +555,24 @@ TEST_P(GridDemoOnXTest, ClicksMarkCallsAndTheirDragShowsWhereTheyLand)
         return CountIn(taken, nameCell(row), Rgb(GetSysColor(COLOR_WINDOW))) +
                CountIn(taken, nameCell(row), Rgb(griddemo::ODD_ROW_COLOR));
     };
-    ASSERT_GT(rowColoured(shot, 2), 500);
-    ASSERT_GT(rowColoured(shot, 4), 500);
+    ASSERT_GT(rowColoured(demo.shot, 2), 500);
+    ASSERT_GT(rowColoured(demo.shot, 4), 500);
 
-    ASSERT_TRUE(xdotool->Click(nameX, rowY(2)));
-    ASSERT_TRUE(xdotool->ClickHolding(nameX, rowY(4), "ctrl"));
-    ASSERT_TRUE(xdotool->ClickHolding(nameX, rowY(6), "ctrl"));
+    ASSERT_TRUE(demo.xdotool->Click(nameX, rowY(2)));
+    ASSERT_TRUE(demo.xdotool->ClickHolding(nameX, rowY(4), "ctrl"));
+    ASSERT_TRUE(demo.xdotool->ClickHolding(nameX, rowY(6), "ctrl"));
     // The last one clicked is the current call, in the highlight.
     const auto marked = [&](const Screenshot& taken) {
         return rowColoured(taken, 2) < 100 && rowColoured(taken, 4) < 100 &&
                CountIn(taken, nameCell(6), Rgb(GetSysColor(COLOR_HIGHLIGHT))) > 500;
     };
-    shot = WaitFor(marked);
-    Keep(shot, GRIDDEMO_MARKED_SCREENSHOT);
-    ASSERT_TRUE(marked(shot)) << ReadWholeFile(m_dir / "stderr.txt");
+    demo.shot = WaitFor(marked);
+    Keep(demo.shot, GRIDDEMO_MARKED_SCREENSHOT);
+    ASSERT_TRUE(marked(demo.shot)) << ReadWholeFile(m_dir / "stderr.txt");
 
     // Held over row 8, below it: the line between rows 8 and 9 changes along the rows.
-    const Screenshot before = shot;
-    const int lineY = filterTop + pitch * 10 - 1;
+    const Screenshot before = demo.shot;
+    const int lineY = demo.filterTop + pitch * 10 - 1;
     const auto changedAlong = [&](const Screenshot& taken) {
         int most = 0;
         for (int y = lineY - 1; y <= lineY + 1; ++y) {
@@ -524,11 +583,11 @@ TEST_P(GridDemoOnXTest, ClicksMarkCallsAndTheirDragShowsWhereTheyLand)
         }
         return most;
     };
-    ASSERT_TRUE(xdotool->Hold(edge + 5, rowY(4), edge + 5, rowY(8)));
-    shot = WaitFor([&](const Screenshot& taken) { return changedAlong(taken) > 200; });
-    Keep(shot, GRIDDEMO_DRAGGING_SCREENSHOT);
-    EXPECT_GT(changedAlong(shot), 200) << ReadWholeFile(m_dir / "stderr.txt");
-    ASSERT_TRUE(xdotool->Release());
+    ASSERT_TRUE(demo.xdotool->Hold(edge + 5, rowY(4), edge + 5, rowY(8)));
+    demo.shot = WaitFor([&](const Screenshot& taken) { return changedAlong(taken) > 200; });
+    Keep(demo.shot, GRIDDEMO_DRAGGING_SCREENSHOT);
+    EXPECT_GT(changedAlong(demo.shot), 200) << ReadWholeFile(m_dir / "stderr.txt");
+    ASSERT_TRUE(demo.xdotool->Release());
 }
 
 // Marked calls stay marked when a title sorts the calls: Anna's call on row 7 and Carl's on row 8
@@ -536,78 +595,78 @@ TEST_P(GridDemoOnXTest, ClicksMarkCallsAndTheirDragShowsWhereTheyLand)
 // marked.
 TEST_P(GridDemoOnXTest, MarkedCallsStayMarkedThroughASort)
 {
-    const auto xdotool = Xdotool::Find(m_server->Name(), m_dir / "xdotool.txt");
-    if (!xdotool)
+    Driven demo;
+    ASSERT_NO_FATAL_FAILURE(StartDriven(demo));
+    if (!demo.xdotool)
         GTEST_SKIP() << "xdotool is not installed (Debian package xdotool): the calls are not marked";
-    Screenshot shot;
-    ASSERT_NO_FATAL_FAILURE(StartShown(shot));
-    const int filterTop = FilterRowTop(shot);
-    ASSERT_NO_FATAL_FAILURE(ClickName(*xdotool, filterTop, 7));
-    ASSERT_NO_FATAL_FAILURE(ClickName(*xdotool, filterTop, 8, "ctrl"));
-    shot = WaitFor([&](const Screenshot& taken) {
-        return RowColoured(taken, filterTop, 7) < 100 && RowColoured(taken, filterTop, 8) < 100;
+    ASSERT_NO_FATAL_FAILURE(ClickName(*demo.xdotool, demo.filterTop, 7));
+    ASSERT_NO_FATAL_FAILURE(ClickName(*demo.xdotool, demo.filterTop, 8, "ctrl"));
+    demo.shot = WaitFor([&](const Screenshot& taken) {
+        return RowColoured(taken, demo.filterTop, 7) < 100 && RowColoured(taken, demo.filterTop, 8) < 100;
     });
-    ASSERT_LT(RowColoured(shot, filterTop, 7), 100) << ReadWholeFile(m_dir / "stderr.txt");
+    ASSERT_LT(RowColoured(demo.shot, demo.filterTop, 7), 100) << ReadWholeFile(m_dir / "stderr.txt");
 
-    const int titleY = (Grid().top + filterTop) / 2;
-    ASSERT_TRUE(xdotool->Click(NameCell(filterTop, 0).left + 58, titleY));
+    const int titleY = (Grid().top + demo.filterTop) / 2;
+    ASSERT_TRUE(demo.xdotool->Click(NameCell(demo.filterTop, 0).left + 58, titleY));
     const auto sortedAndMarked = [&](const Screenshot& taken) {
         for (int row = 0; row <= 8; ++row)
-            if ((RowColoured(taken, filterTop, row) < 500) != (row == 0 || row == 6))
+            if ((RowColoured(taken, demo.filterTop, row) < 500) != (row == 0 || row == 6))
                 return false;
         return true;
     };
-    shot = WaitFor(sortedAndMarked);
-    Keep(shot, GRIDDEMO_SORTED_SCREENSHOT, "marked");
-    EXPECT_TRUE(sortedAndMarked(shot)) << ReadWholeFile(m_dir / "stderr.txt");
+    demo.shot = WaitFor(sortedAndMarked);
+    Keep(demo.shot, GRIDDEMO_SORTED_SCREENSHOT, "marked");
+    EXPECT_TRUE(sortedAndMarked(demo.shot)) << ReadWholeFile(m_dir / "stderr.txt");
 }
 
 // "(Clear filter)" brings all the calls back and the user stays on the call they were on.
 TEST_P(GridDemoOnXTest, ClearingTheFilterKeepsTheCurrentCall)
 {
-    const auto xdotool = Xdotool::Find(m_server->Name(), m_dir / "xdotool.txt");
-    if (!xdotool)
+    Driven demo;
+    ASSERT_NO_FATAL_FAILURE(StartDriven(demo));
+    if (!demo.xdotool)
         GTEST_SKIP() << "xdotool is not installed (Debian package xdotool): the filter row is not driven";
-    Screenshot shot;
-    ASSERT_NO_FATAL_FAILURE(StartShown(shot));
     const RECT grid = Grid();
-    const int filterTop = FilterRowTop(shot);
     const std::uint32_t ink = Rgb(GetSysColor(COLOR_WINDOWTEXT));
     const auto keys = [&](std::initializer_list<const char*> names) {
         for (const char* name : names)
-            ASSERT_TRUE(xdotool->Key(name)) << ReadWholeFile(m_dir / "xdotool.txt");
+            ASSERT_TRUE(demo.xdotool->Key(name)) << ReadWholeFile(m_dir / "xdotool.txt");
     };
     const auto step = [&](const auto& done) {
-        shot = WaitFor(done);
-        ASSERT_TRUE(done(shot)) << ReadWholeFile(m_dir / "stderr.txt");
+        demo.shot = WaitFor(done);
+        ASSERT_TRUE(done(demo.shot)) << ReadWholeFile(m_dir / "stderr.txt");
     };
     // The current row, the only one not in a row colour (grey while the filter cell has the focus).
-    const auto current = [&](const Screenshot& taken, int row) { return RowColoured(taken, filterTop, row) < 500; };
+    const auto current = [&](const Screenshot& taken, int row) {
+        return RowColoured(taken, demo.filterTop, row) < 500;
+    };
     const int filterX = grid.left + griddemo::NAME_LEFT + 60;
 
     // Anna's first call, on row 7, is current; her five calls are chosen in the name's cell.
     keys({"Down", "Down", "Down", "Down", "Down", "Down", "Down"});
     ASSERT_NO_FATAL_FAILURE(step([&](const Screenshot& taken) { return current(taken, 7); }));
-    ASSERT_TRUE(xdotool->Click(filterX, filterTop + 4));
+    ASSERT_TRUE(demo.xdotool->Click(filterX, demo.filterTop + 4));
     keys({"alt+Down", "ctrl+Home", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Return"});
     ASSERT_NO_FATAL_FAILURE(step([&](const Screenshot& taken) {
-        return Count(taken, grid, filterTop + 110, 100, ink) == 0 && current(taken, 0);
+        return Count(taken, grid, demo.filterTop + 110, 100, ink) == 0 && current(taken, 0);
     }));
 
     // The list again: (Empty), (Not empty), (All), (Clear filter), ...
     keys({"alt+Down", "ctrl+Home", "Down", "Down", "Down", "Return"});
-    const auto cleared = [&](const Screenshot& taken) { return Count(taken, grid, filterTop + 110, 100, ink) > 200; };
-    shot = WaitFor(cleared);
-    Keep(shot, GRIDDEMO_FILTERED_SCREENSHOT, "cleared");
-    ASSERT_TRUE(cleared(shot)) << ReadWholeFile(m_dir / "stderr.txt");
+    const auto cleared = [&](const Screenshot& taken) {
+        return Count(taken, grid, demo.filterTop + 110, 100, ink) > 200;
+    };
+    demo.shot = WaitFor(cleared);
+    Keep(demo.shot, GRIDDEMO_FILTERED_SCREENSHOT, "cleared");
+    ASSERT_TRUE(cleared(demo.shot)) << ReadWholeFile(m_dir / "stderr.txt");
     // Anna's call stays current, shown first, and Eva's missed call follows it on row 2; from the
     // first call on, the first missed call would be on row 4.
     const auto ticked = [&](int row) {
-        const RECT cell = NameCell(filterTop, row);
+        const RECT cell = NameCell(demo.filterTop, row);
         const int missedLeft = cell.left - 2 + griddemo::MINUTES_LEFT - griddemo::NAME_LEFT + 80 + 1 + 100 + 1;
-        return CountIn(shot, RECT{missedLeft + 10, cell.top, missedLeft + 50, cell.bottom}, ink);
+        return CountIn(demo.shot, RECT{missedLeft + 10, cell.top, missedLeft + 50, cell.bottom}, ink);
     };
-    EXPECT_TRUE(current(shot, 0));
+    EXPECT_TRUE(current(demo.shot, 0));
     EXPECT_GT(ticked(2), ticked(4) + 8);
 }
 
@@ -615,47 +674,45 @@ TEST_P(GridDemoOnXTest, ClearingTheFilterKeepsTheCurrentCall)
 // one shows the whole name in a tip.
 TEST_P(GridDemoOnXTest, ACutOffNameShowsWholeInATip)
 {
-    const auto xdotool = Xdotool::Find(m_server->Name(), m_dir / "xdotool.txt");
-    if (!xdotool)
+    Driven demo;
+    ASSERT_NO_FATAL_FAILURE(StartDriven(demo));
+    if (!demo.xdotool)
         GTEST_SKIP() << "xdotool is not installed (Debian package xdotool): the mouse does not rest on a cell";
-    Screenshot shot;
-    ASSERT_NO_FATAL_FAILURE(StartShown(shot));
     const RECT grid = Grid();
-    const int filterTop = FilterRowTop(shot);
     const int pitch = griddemo::ROW_HEIGHT + 1;
-    const int titleY = (grid.top + filterTop) / 2;
+    const int titleY = (grid.top + demo.filterTop) / 2;
     const int nameLeft = grid.left + GetSystemMetrics(SM_CXEDGE) + griddemo::NAME_LEFT;
     const int edge = nameLeft + griddemo::NAME_WIDTH;
     const int narrow = nameLeft + 40;
-    const int rowY = filterTop + pitch * 4 + pitch / 2;
-    ASSERT_TRUE(xdotool->Drag(edge, titleY, narrow, titleY));
-    const std::uint32_t line = shot.At(edge, rowY);
-    shot = WaitFor([&](const Screenshot& taken) { return taken.At(narrow, rowY) == line; });
-    ASSERT_EQ(shot.At(narrow, rowY), line) << ReadWholeFile(m_dir / "stderr.txt");
+    const int rowY = demo.filterTop + pitch * 4 + pitch / 2;
+    ASSERT_TRUE(demo.xdotool->Drag(edge, titleY, narrow, titleY));
+    const std::uint32_t line = demo.shot.At(edge, rowY);
+    demo.shot = WaitFor([&](const Screenshot& taken) { return taken.At(narrow, rowY) == line; });
+    ASSERT_EQ(demo.shot.At(narrow, rowY), line) << ReadWholeFile(m_dir / "stderr.txt");
 
     const std::uint32_t tip = Rgb(GetSysColor(COLOR_INFOBK));
     const RECT around{nameLeft - 10, rowY - 2 * pitch, nameLeft + 200, rowY + 2 * pitch};
-    ASSERT_EQ(CountIn(shot, around, tip), 0);
-    ASSERT_TRUE(xdotool->MoveTo(nameLeft + 20, rowY - 2));
-    ASSERT_TRUE(xdotool->MoveTo(nameLeft + 20, rowY));
-    shot = WaitFor([&](const Screenshot& taken) { return CountIn(taken, around, tip) > 300; });
-    Keep(shot, GRIDDEMO_TIP_SCREENSHOT);
-    EXPECT_GT(CountIn(shot, around, tip), 300) << ReadWholeFile(m_dir / "stderr.txt");
+    ASSERT_EQ(CountIn(demo.shot, around, tip), 0);
+    ASSERT_TRUE(demo.xdotool->MoveTo(nameLeft + 20, rowY - 2));
+    ASSERT_TRUE(demo.xdotool->MoveTo(nameLeft + 20, rowY));
+    demo.shot = WaitFor([&](const Screenshot& taken) { return CountIn(taken, around, tip) > 300; });
+    Keep(demo.shot, GRIDDEMO_TIP_SCREENSHOT);
+    EXPECT_GT(CountIn(demo.shot, around, tip), 300) << ReadWholeFile(m_dir / "stderr.txt");
 
     // The number column narrowed as well cuts its footer's "40 calls" off with "..." like its
     // cells: the end of the footer's text has ink only on the line the dots stand on.
     const int numberEdge = narrow + 1 + griddemo::NUMBER_WIDTH;
     const int numberNarrow = narrow + 1 + 32;
-    ASSERT_TRUE(xdotool->Drag(numberEdge, titleY, numberNarrow, titleY));
+    ASSERT_TRUE(demo.xdotool->Drag(numberEdge, titleY, numberNarrow, titleY));
     const RECT textEnd{numberNarrow - 14, grid.bottom - 18, numberNarrow - 2, grid.bottom - 11};
     const std::uint32_t ink = Rgb(GetSysColor(COLOR_WINDOWTEXT));
     // The rows are painted before the footer: the picture is taken once both show the new width.
-    shot = WaitFor([&](const Screenshot& taken) {
+    demo.shot = WaitFor([&](const Screenshot& taken) {
         return taken.At(numberNarrow, rowY) == line && CountIn(taken, textEnd, ink) == 0;
     });
-    ASSERT_EQ(shot.At(numberNarrow, rowY), line) << ReadWholeFile(m_dir / "stderr.txt");
-    Keep(shot, GRIDDEMO_TIP_SCREENSHOT, "footer");
-    EXPECT_EQ(CountIn(shot, textEnd, ink), 0);
+    ASSERT_EQ(demo.shot.At(numberNarrow, rowY), line) << ReadWholeFile(m_dir / "stderr.txt");
+    Keep(demo.shot, GRIDDEMO_TIP_SCREENSHOT, "footer");
+    EXPECT_EQ(CountIn(demo.shot, textEnd, ink), 0);
 }
 
 // Two calls marked by dragging over their indicators, then dragged by one of them four rows down,
@@ -664,28 +721,26 @@ TEST_P(GridDemoOnXTest, ACutOffNameShowsWholeInATip)
 // where they landed, one of them the current call. A flick moves them as well.
 TEST_P(GridDemoOnXTest, MarkedCallsDraggedByTheirIndicatorMove)
 {
-    const auto xdotool = Xdotool::Find(m_server->Name(), m_dir / "xdotool.txt");
-    if (!xdotool)
+    Driven demo;
+    ASSERT_NO_FATAL_FAILURE(StartDriven(demo));
+    if (!demo.xdotool)
         GTEST_SKIP() << "xdotool is not installed (Debian package xdotool): the calls are not dragged";
-    Screenshot shot;
-    ASSERT_NO_FATAL_FAILURE(StartShown(shot));
     const RECT grid = Grid();
-    const int filterTop = FilterRowTop(shot);
     const int pitch = griddemo::ROW_HEIGHT + 1;
     const int edge = grid.left + GetSystemMetrics(SM_CXEDGE);
     const int indicatorX = edge + 5;
-    const auto rowY = [&](int row) { return filterTop + pitch * (row + 1) + pitch / 2; };
+    const auto rowY = [&](int row) { return demo.filterTop + pitch * (row + 1) + pitch / 2; };
     const auto name = [&](const Screenshot& taken, int row) {
-        return NameInk(taken, edge + griddemo::NAME_LEFT, filterTop, row);
+        return NameInk(taken, edge + griddemo::NAME_LEFT, demo.filterTop, row);
     };
-    const std::vector<bool> first = name(shot, 1);
-    const std::vector<bool> fourth = name(shot, 4);
-    const std::vector<bool> fifth = name(shot, 5);
-    ASSERT_NE(name(shot, 2), fourth);
-    ASSERT_NE(name(shot, 5), first);
+    const std::vector<bool> first = name(demo.shot, 1);
+    const std::vector<bool> fourth = name(demo.shot, 4);
+    const std::vector<bool> fifth = name(demo.shot, 5);
+    ASSERT_NE(name(demo.shot, 2), fourth);
+    ASSERT_NE(name(demo.shot, 5), first);
 
     // Rows 2 and 3 marked: they leave the row colours for the selection's.
-    ASSERT_TRUE(xdotool->Drag(indicatorX, rowY(2), indicatorX, rowY(3)));
+    ASSERT_TRUE(demo.xdotool->Drag(indicatorX, rowY(2), indicatorX, rowY(3)));
     // The name cells of rows `first` to `last`.
     const auto names = [&](int first, int last) {
         return RECT{edge + griddemo::NAME_LEFT + 2, rowY(first) - 4, edge + griddemo::NAME_LEFT + 100, rowY(last) + 4};
@@ -694,15 +749,15 @@ TEST_P(GridDemoOnXTest, MarkedCallsDraggedByTheirIndicatorMove)
         return CountIn(taken, cells, Rgb(GetSysColor(COLOR_WINDOW))) +
                CountIn(taken, cells, Rgb(griddemo::ODD_ROW_COLOR));
     };
-    ASSERT_GT(rowColoured(shot, names(2, 3)), 1000);
-    shot = WaitFor([&](const Screenshot& taken) { return rowColoured(taken, names(2, 3)) < 100; });
-    ASSERT_LT(rowColoured(shot, names(2, 3)), 100) << ReadWholeFile(m_dir / "stderr.txt");
+    ASSERT_GT(rowColoured(demo.shot, names(2, 3)), 1000);
+    demo.shot = WaitFor([&](const Screenshot& taken) { return rowColoured(taken, names(2, 3)) < 100; });
+    ASSERT_LT(rowColoured(demo.shot, names(2, 3)), 100) << ReadWholeFile(m_dir / "stderr.txt");
 
-    ASSERT_TRUE(xdotool->Drag(indicatorX, rowY(2), indicatorX, rowY(6)));
+    ASSERT_TRUE(demo.xdotool->Drag(indicatorX, rowY(2), indicatorX, rowY(6)));
     const auto moved = [&](const Screenshot& taken) { return name(taken, 2) == fourth && name(taken, 3) == fifth; };
-    shot = WaitFor(moved);
-    Keep(shot, GRIDDEMO_MOVED_SCREENSHOT);
-    EXPECT_TRUE(moved(shot)) << ReadWholeFile(m_dir / "stderr.txt");
+    demo.shot = WaitFor(moved);
+    Keep(demo.shot, GRIDDEMO_MOVED_SCREENSHOT);
+    EXPECT_TRUE(moved(demo.shot)) << ReadWholeFile(m_dir / "stderr.txt");
     // They landed in rows 5 and 6, each marked or current (its text in the window colour on the
     // highlight); the rows before them are in the row colours again.
     const std::uint32_t highlight = Rgb(GetSysColor(COLOR_HIGHLIGHT));
@@ -712,20 +767,21 @@ TEST_P(GridDemoOnXTest, MarkedCallsDraggedByTheirIndicatorMove)
     const auto markedOrCurrent = [&](const Screenshot& taken, int row) {
         return current(taken, row) || rowColoured(taken, names(row, row)) < 50;
     };
-    shot = WaitFor([&](const Screenshot& taken) { return markedOrCurrent(taken, 5) && markedOrCurrent(taken, 6); });
-    EXPECT_TRUE(markedOrCurrent(shot, 5) && markedOrCurrent(shot, 6)) << "the moved calls stay marked";
-    EXPECT_TRUE(current(shot, 5) || current(shot, 6)) << "a moved call is the current one";
-    EXPECT_GT(rowColoured(shot, names(0, 4)), 4000);
-    EXPECT_EQ(CountIn(shot, names(0, 4), highlight), 0);
+    demo.shot =
+        WaitFor([&](const Screenshot& taken) { return markedOrCurrent(taken, 5) && markedOrCurrent(taken, 6); });
+    EXPECT_TRUE(markedOrCurrent(demo.shot, 5) && markedOrCurrent(demo.shot, 6)) << "the moved calls stay marked";
+    EXPECT_TRUE(current(demo.shot, 5) || current(demo.shot, 6)) << "a moved call is the current one";
+    EXPECT_GT(rowColoured(demo.shot, names(0, 4)), 4000);
+    EXPECT_EQ(CountIn(demo.shot, names(0, 4), highlight), 0);
 
     // Flicked by an indicator (the press, one jump to row 1 and the release in one burst, quicker
     // than the program reads them), they land where the button came up: above row 1, so that the
     // call there follows them in row 3 and the call the demo started with in row 4 is back there.
-    ASSERT_TRUE(xdotool->QuickDrag(indicatorX, rowY(5), indicatorX, rowY(1)));
+    ASSERT_TRUE(demo.xdotool->QuickDrag(indicatorX, rowY(5), indicatorX, rowY(1)));
     const auto flicked = [&](const Screenshot& taken) { return name(taken, 3) == first && name(taken, 4) == fourth; };
-    shot = WaitFor(flicked);
-    Keep(shot, GRIDDEMO_MOVED_SCREENSHOT, "flicked");
-    EXPECT_TRUE(flicked(shot)) << ReadWholeFile(m_dir / "stderr.txt");
+    demo.shot = WaitFor(flicked);
+    Keep(demo.shot, GRIDDEMO_MOVED_SCREENSHOT, "flicked");
+    EXPECT_TRUE(flicked(demo.shot)) << ReadWholeFile(m_dir / "stderr.txt");
 
     // The calls are numbered in their new order: Ctrl+End takes the scroll bar's thumb down to the
     // last call (the thumb is in the face colour, its track only half).
@@ -737,10 +793,10 @@ TEST_P(GridDemoOnXTest, MarkedCallsDraggedByTheirIndicatorMove)
         return CountIn(taken, {bar.left, middle, bar.right, bar.bottom - arrow}, face) >
                CountIn(taken, {bar.left, bar.top + arrow, bar.right, middle}, face) + 200;
     };
-    ASSERT_FALSE(thumbDown(shot));
-    ASSERT_TRUE(xdotool->Key("ctrl+End"));
-    shot = WaitFor(thumbDown);
-    EXPECT_TRUE(thumbDown(shot)) << ReadWholeFile(m_dir / "stderr.txt");
+    ASSERT_FALSE(thumbDown(demo.shot));
+    ASSERT_TRUE(demo.xdotool->Key("ctrl+End"));
+    demo.shot = WaitFor(thumbDown);
+    EXPECT_TRUE(thumbDown(demo.shot)) << ReadWholeFile(m_dir / "stderr.txt");
 }
 
 // The window dragged larger by its corner: the grid's footer follows the bottom edge.

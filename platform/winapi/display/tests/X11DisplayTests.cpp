@@ -5,6 +5,8 @@
 #include "platform/winapi/display/x11/XlibPrivate.h"
 #include "platform/winapi/gdi/Surface.h"
 #include "platform/winapi/kernel/Clock.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/WindowManager.h"
 #include "tests/support/Xvfb.h"
 
 #include <poll.h>
@@ -658,6 +660,107 @@ TEST_F(X11DisplayTest, TheClipboardTravelsBetweenTwoConnectionsByFormatName)
     m_backend->OfferClipboard({{CLIPBOARD_TEXT_FORMAT, "mine"}});
     EXPECT_TRUE(pump.AwaitEvent(Kind::ClipboardLost));
     EXPECT_EQ(m_backend->ClipboardData(CLIPBOARD_TEXT_FORMAT), "mine");
+}
+
+// The atoms of a window's property of atoms (empty when it has none).
+std::vector<Atom> AtomsOf(XDisplay* display, Window window, Atom property)
+{
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    std::vector<Atom> atoms;
+    if (XGetWindowProperty(display, window, property, 0, 64, False, AnyPropertyType, &type, &format, &count, &remaining,
+                           &data) == Success &&
+        format == 32)
+        atoms.assign(reinterpret_cast<Atom*>(data), reinterpret_cast<Atom*>(data) + count);
+    if (data)
+        XFree(data);
+    return atoms;
+}
+
+// A window manager that has taken a window marks it with WM_STATE.
+bool Managed(XDisplay* display, Window window)
+{
+    return !AtomsOf(display, window, XInternAtom(display, "WM_STATE", False)).empty();
+}
+
+// openbox names itself on the screen a moment before it takes the windows shown: one shown
+// meanwhile stays unmanaged. A window of the observer's, shown again until it is taken, waits
+// out that moment.
+bool ManagerTakesWindows(XDisplay* observer)
+{
+    const Window probe = XCreateSimpleWindow(observer, DefaultRootWindow(observer), 0, 0, 10, 10, 0, 0, 0);
+    const auto deadline = Clock::now() + PATIENCE;
+    while (!Managed(observer, probe) && Clock::now() < deadline) {
+        XUnmapWindow(observer, probe);
+        XMapWindow(observer, probe);
+        XSync(observer, False);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    const bool taken = Managed(observer, probe);
+    XDestroyWindow(observer, probe);
+    XSync(observer, False);
+    return taken;
+}
+
+// A topmost window asks the window manager to keep it above the others: with its state before it
+// is shown, by request once it is (again once it is on the screen, when asked on its way there).
+TEST(X11TopmostTest, AWindowManagerHoldsTheAboveStateWhileTheWindowIsTopmost)
+{
+    if (!XvfbServer::Installed() || !WindowManager::Installed())
+        GTEST_SKIP() << "Xvfb or openbox is not installed (Debian packages xvfb, openbox)";
+    const XvfbServer server;
+    const TempDir folder;
+    const WindowManager manager(server.Name(), folder.Path());
+    auto backend = OpenX11Display(server.Name());
+    XDisplay* observer = XOpenDisplay(server.Name().c_str());
+    ASSERT_NE(observer, nullptr);
+    ASSERT_TRUE(ManagerTakesWindows(observer));
+    const Atom state = XInternAtom(observer, "_NET_WM_STATE", False);
+    const Atom above = XInternAtom(observer, "_NET_WM_STATE_ABOVE", False);
+    const auto holdsAbove = [&](WindowId id) {
+        const std::vector<Atom> states = AtomsOf(observer, backend->NativeWindow(id), state);
+        return std::find(states.begin(), states.end(), above) != states.end();
+    };
+    // The window manager answers in its own time, once it has taken the window.
+    const auto becomes = [&](WindowId id, bool wanted) {
+        const auto deadline = Clock::now() + PATIENCE;
+        while ((holdsAbove(id) != wanted || !Managed(observer, backend->NativeWindow(id))) && Clock::now() < deadline) {
+            DisplayEvent ignored;
+            while (backend->NextEvent(ignored)) {
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return holdsAbove(id) == wanted;
+    };
+    enum class Made { AtCreation, WhenShown, AtCreationAndUndoneAtOnce };
+    const auto name = [](Made made) {
+        return made == Made::AtCreation  ? "topmost at creation"
+               : made == Made::WhenShown ? "made topmost when shown"
+                                         : "topmost at creation, not any more before it is on the screen";
+    };
+    WindowId id = 0;
+    for (const Made made : {Made::AtCreation, Made::WhenShown, Made::AtCreationAndUndoneAtOnce}) {
+        SCOPED_TRACE(name(made));
+        ++id;
+        const LONG top = 10 + 120 * static_cast<LONG>(id);
+        backend->CreateTopLevel(
+            id, TopLevelDesc{RECT{10, top, 210, top + 100}, TopLevelKind::Normal, "Top", 0, made != Made::WhenShown});
+        backend->ShowTopLevel(id, true);
+        if (made == Made::WhenShown) {
+            ASSERT_TRUE(ReadUntilEvent(*backend, Kind::Exposed, id));
+            EXPECT_FALSE(holdsAbove(id));
+            backend->SetTopmost(id, true);
+        }
+        if (made != Made::AtCreationAndUndoneAtOnce) {
+            EXPECT_TRUE(becomes(id, true));
+        }
+        backend->SetTopmost(id, false);
+        EXPECT_TRUE(becomes(id, false));
+    }
+    backend.reset();
+    XCloseDisplay(observer);
 }
 
 // The server going away (the session ends, the server is killed) leaves the program running: the

@@ -35,6 +35,7 @@ public:
     void ShowTopLevel(WindowId id, bool visible) override;
     void SetTitle(WindowId id, const std::string& title) override;
     void SetOwner(WindowId id, WindowId owner) override;
+    void SetTopmost(WindowId id, bool topmost) override;
     void SetShape(WindowId id, const std::optional<std::vector<RECT>>& rects) override;
     void Activate(WindowId id) override;
     void Raise(WindowId id) override;
@@ -70,7 +71,9 @@ private:
         bool focusPending = false;
         bool iconic = false;
         bool demandsAttention = false;
-        bool reparented = false; // a window manager's frame holds it: events are frame-relative
+        bool reparented = false;  // a window manager's frame holds it: events are frame-relative
+        bool topmost = false;     // the window manager keeps it above the others
+        bool toldTopmost = false; // what the window manager was last told of it
         // Placements asked of the server and not yet confirmed by a ConfigureNotify, oldest
         // first, and the serial of the latest request: an event the server made before it saw
         // that request reports a placement the program has already replaced.
@@ -81,8 +84,9 @@ private:
 
     struct Atoms {
         Atom wmProtocols, wmDeleteWindow, wmState, netWmName, netWmState, netWmStateHidden, netWmStateDemandsAttention,
-            netWmWindowType, netWmWindowTypePopupMenu, netWmWindowTypeDialog, netActiveWindow, netWorkArea,
-            netSupportingWmCheck, motifWmHints, utf8String, clipboard, targets, timestamp, text, incr, transfer;
+            netWmStateAbove, netWmWindowType, netWmWindowTypePopupMenu, netWmWindowTypeDialog, netActiveWindow,
+            netWorkArea, netSupportingWmCheck, motifWmHints, utf8String, clipboard, targets, timestamp, text, incr,
+            transfer;
     };
 
     // Windows (X11Display.cpp)
@@ -97,6 +101,11 @@ private:
     [[nodiscard]] Window HighestNormalWindow() const;
     // The urgency hint and the window manager's demands-attention state, set or cleared.
     void MarkUrgent(TopLevel& window, bool urgent);
+    // Asks the window manager to add (or remove) one of its states for a shown window.
+    void RequestState(const TopLevel& window, Atom state, bool add);
+    // The states a window is mapped with (a window manager reads them at the map).
+    void SetInitialStates(TopLevel& window);
+    void TellTopmost(TopLevel& window);
     [[nodiscard]] Cursor StandardXCursor(StandardCursor cursor);
 
     // Input (X11Events.cpp)

@@ -103,9 +103,10 @@ X11Backend::X11Backend(const std::string& displayName)
     // clang-format off
     static const char* const names[] = {
         "WM_PROTOCOLS", "WM_DELETE_WINDOW", "WM_STATE", "_NET_WM_NAME", "_NET_WM_STATE",
-        "_NET_WM_STATE_HIDDEN", "_NET_WM_STATE_DEMANDS_ATTENTION", "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_POPUP_MENU",
-        "_NET_WM_WINDOW_TYPE_DIALOG", "_NET_ACTIVE_WINDOW", "_NET_WORKAREA", "_NET_SUPPORTING_WM_CHECK", "_MOTIF_WM_HINTS",
-        "UTF8_STRING", "CLIPBOARD", "TARGETS", "TIMESTAMP", "TEXT", "INCR", "MODEM_CLIPBOARD"};
+        "_NET_WM_STATE_HIDDEN", "_NET_WM_STATE_DEMANDS_ATTENTION", "_NET_WM_STATE_ABOVE", "_NET_WM_WINDOW_TYPE",
+        "_NET_WM_WINDOW_TYPE_POPUP_MENU", "_NET_WM_WINDOW_TYPE_DIALOG", "_NET_ACTIVE_WINDOW", "_NET_WORKAREA",
+        "_NET_SUPPORTING_WM_CHECK", "_MOTIF_WM_HINTS", "UTF8_STRING", "CLIPBOARD", "TARGETS", "TIMESTAMP", "TEXT", "INCR",
+        "MODEM_CLIPBOARD"};
     // clang-format on
     static_assert(sizeof(Atoms) / sizeof(Atom) == std::size(names));
     XInternAtoms(m_display, const_cast<char**>(names), std::size(names), False, reinterpret_cast<Atom*>(&m_atoms));
@@ -185,6 +186,7 @@ void X11Backend::CreateTopLevel(WindowId id, const TopLevelDesc& desc)
     TopLevel window;
     window.kind = desc.kind;
     window.rect = r;
+    window.topmost = desc.topmost;
     window.xid = XCreateWindow(
         m_display, m_root, r.left, r.top, Width(r), Height(r), 0, 24, InputOutput, m_visual,
         CWColormap | CWBorderPixel | CWBackPixmap | CWOverrideRedirect | CWSaveUnder | CWEventMask, &attributes);
@@ -274,6 +276,7 @@ void X11Backend::ShowTopLevel(WindowId id, bool visible)
         return;
     window->mapped = visible;
     if (visible) {
+        SetInitialStates(*window);
         XMapRaised(m_display, window->xid);
     } else {
         XUnmapWindow(m_display, window->xid);
@@ -309,6 +312,39 @@ void X11Backend::SetOwner(WindowId id, WindowId owner)
     else
         XDeleteProperty(m_display, window->xid, XA_WM_TRANSIENT_FOR);
     XFlush(m_display);
+}
+
+// Without a window manager the window system's own stacking keeps the window above.
+void X11Backend::SetTopmost(WindowId id, bool topmost)
+{
+    TopLevel* window = Find(id);
+    if (!window || window->kind == TopLevelKind::Popup || window->topmost == topmost)
+        return;
+    window->topmost = topmost;
+    if (window->viewable)
+        TellTopmost(*window);
+}
+
+// A request for a window still on its way to the screen may come before the window manager has
+// taken it, and be lost: the window is told again once it is shown (MapNotify).
+void X11Backend::TellTopmost(TopLevel& window)
+{
+    RequestState(window, m_atoms.netWmStateAbove, window.topmost);
+    window.toldTopmost = window.topmost;
+}
+
+// The window manager takes the states of a window that is not shown from the window itself, and
+// forgets them when it is hidden.
+void X11Backend::SetInitialStates(TopLevel& window)
+{
+    if (window.kind == TopLevelKind::Popup)
+        return;
+    window.toldTopmost = window.topmost;
+    if (window.topmost)
+        XChangeProperty(m_display, window.xid, m_atoms.netWmState, XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&m_atoms.netWmStateAbove), 1);
+    else
+        XDeleteProperty(m_display, window.xid, m_atoms.netWmState);
 }
 
 void X11Backend::SetShape(WindowId id, const std::optional<std::vector<RECT>>& rects)
@@ -444,13 +480,18 @@ void X11Backend::MarkUrgent(TopLevel& window, bool urgent)
     XSetWMHints(m_display, window.xid, &kept);
     if (hints)
         XFree(hints);
+    RequestState(window, m_atoms.netWmStateDemandsAttention, urgent);
+}
+
+void X11Backend::RequestState(const TopLevel& window, Atom state, bool add)
+{
     XEvent message{};
     message.xclient.type = ClientMessage;
     message.xclient.window = window.xid;
     message.xclient.message_type = m_atoms.netWmState;
     message.xclient.format = 32;
-    message.xclient.data.l[0] = urgent ? 1 : 0; // _NET_WM_STATE_ADD or _REMOVE
-    message.xclient.data.l[1] = static_cast<long>(m_atoms.netWmStateDemandsAttention);
+    message.xclient.data.l[0] = add ? 1 : 0; // _NET_WM_STATE_ADD or _REMOVE
+    message.xclient.data.l[1] = static_cast<long>(state);
     message.xclient.data.l[3] = 1; // from an application
     XSendEvent(m_display, m_root, False, SubstructureRedirectMask | SubstructureNotifyMask, &message);
     XFlush(m_display);

@@ -228,6 +228,8 @@ void X11Backend::Translate(XEvent& xevent)
         window.viewable = true;
         if (window.focusPending)
             FocusNow(window);
+        if (window.topmost != window.toldTopmost)
+            TellTopmost(window);
         break;
     case UnmapNotify:
         window.viewable = false;

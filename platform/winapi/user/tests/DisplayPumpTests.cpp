@@ -1,5 +1,6 @@
 #include "PaintFixture.h"
 
+#include "platform/winapi/kernel/Synch.h"
 #include "platform/winapi/kernel/Threads.h"
 
 #include <chrono>
@@ -96,6 +97,26 @@ TEST_F(DisplayPumpTest, AnEventReadWhilePresentingWakesTheWaitInsteadOfWaitingFo
     (void)DestroyWindow(hwnd);
     m_tops.clear();
     m_display = &SelectHeadlessDisplay();
+}
+
+// An event read while the thread waits may leave it only something to paint or to show: another
+// program's activation draws the caption inactive, an uncovered part is shown again. The wait
+// returns for that as it would for a message.
+TEST_F(DisplayPumpTest, AnEventThatLeavesAPaintEndsTheWait)
+{
+    const HWND hwnd = Top(WS_OVERLAPPEDWINDOW | WS_VISIBLE, {10, 10, 210, 110}, RGB(0, 0, 200));
+    for (const DisplayEvent::Kind kind : {DisplayEvent::Kind::FocusLost, DisplayEvent::Kind::Exposed}) {
+        SCOPED_TRACE(kind == DisplayEvent::Kind::FocusLost ? "focus lost" : "exposed");
+        (void)SetActiveWindow(hwnd);
+        Pump();
+        (void)GetQueueStatus(QS_ALLINPUT); // what came so far is no news to the wait
+        DisplayEvent event;
+        event.kind = kind;
+        event.window = Id(hwnd);
+        event.rect = RECT{0, 0, 50, 20};
+        m_display->InjectEvent(event);
+        EXPECT_EQ(MsgWaitForMultipleObjectsEx(0, nullptr, 0, QS_ALLINPUT, 0), WAIT_OBJECT_0);
+    }
 }
 
 } // namespace
