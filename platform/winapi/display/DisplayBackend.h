@@ -131,6 +131,9 @@ public:
     virtual void SetTitle(WindowId, const std::string& /*utf8*/) {}
     // The window a message box or modal form stays above (0: none), as TopLevelDesc::owner.
     virtual void SetOwner(WindowId, WindowId /*owner*/) {}
+    // What the screen fills the window with where the program's pixels have not arrived yet (as it
+    // shows, where it grows); nullopt leaves there what the screen showed before.
+    virtual void SetBackground(WindowId, std::optional<COLORREF> /*color*/) {}
     // The window's visible area as rectangles in window coordinates; nullopt makes it
     // rectangular again, an empty list hides every pixel (as SetWindowRgn does).
     virtual void SetShape(WindowId, const std::optional<std::vector<RECT>>& /*rects*/) {}
