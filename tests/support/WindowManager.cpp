@@ -4,6 +4,7 @@
 #include <X11/Xlib.h>
 
 #include <chrono>
+#include <functional>
 #include <stdexcept>
 #include <thread>
 
@@ -32,6 +33,28 @@ bool ManagerRunning(const std::string& display)
     return running;
 }
 
+// Openbox names its check window before it handles requests: a window a program shows in between
+// would never map. A window of the test's own, asked to show until it shows, says that it handles
+// them.
+bool MapsAWindow(const std::string& display, const std::function<bool()>& giveUp)
+{
+    Display* connection = XOpenDisplay(display.c_str());
+    if (!connection)
+        return false;
+    const Window probe = XCreateSimpleWindow(connection, DefaultRootWindow(connection), 0, 0, 1, 1, 0, 0, 0);
+    bool mapped = false;
+    while (!mapped && !giveUp()) {
+        XMapWindow(connection, probe);
+        XSync(connection, False);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        XWindowAttributes attributes{};
+        mapped = XGetWindowAttributes(connection, probe, &attributes) && attributes.map_state == IsViewable;
+    }
+    XDestroyWindow(connection, probe);
+    XCloseDisplay(connection);
+    return mapped;
+}
+
 } // namespace
 
 bool WindowManager::Installed() { return std::filesystem::exists(Program); }
@@ -46,11 +69,14 @@ WindowManager::WindowManager(const std::string& display, const std::filesystem::
         ChildProgram::Environment{{"DISPLAY", display}, {"HOME", home.string()}, {"XDG_CONFIG_HOME", ""}},
         home / "stderr.txt");
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    const auto giveUp = [&] { return !m_program->Running() || std::chrono::steady_clock::now() > deadline; };
     while (!ManagerRunning(display)) {
-        if (!m_program->Running() || std::chrono::steady_clock::now() > deadline)
+        if (giveUp())
             throw std::runtime_error("openbox did not take the screen: " + ReadWholeFile(home / "stderr.txt"));
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+    if (!MapsAWindow(display, giveUp))
+        throw std::runtime_error("openbox never showed a window: " + ReadWholeFile(home / "stderr.txt"));
 }
 
 std::string DesktopName(Desktop desktop) { return desktop == Desktop::Bare ? "NoWindowManager" : "Openbox"; }

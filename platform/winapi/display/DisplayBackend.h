@@ -134,6 +134,9 @@ public:
     virtual void SetOwner(WindowId, WindowId /*owner*/) {}
     // Whether the window stays above every window that is not, as TopLevelDesc::topmost.
     virtual void SetTopmost(WindowId, bool /*topmost*/) {}
+    // What the screen fills the window with where the program's pixels have not arrived yet (as it
+    // shows, where it grows); nullopt leaves there what the screen showed before.
+    virtual void SetBackground(WindowId, std::optional<COLORREF> /*color*/) {}
     // The window's visible area as rectangles in window coordinates; nullopt makes it
     // rectangular again, an empty list hides every pixel (as SetWindowRgn does).
     virtual void SetShape(WindowId, const std::optional<std::vector<RECT>>& /*rects*/) {}

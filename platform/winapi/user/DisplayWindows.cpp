@@ -1,3 +1,5 @@
+#include "platform/winapi/gdi/Gdi.h"
+#include "platform/winapi/gdi/SysColors.h"
 #include "platform/winapi/user/DisplayLink.h"
 
 namespace winapi_user::detail {
@@ -10,6 +12,16 @@ TopLevelKind KindOf(const Window& window)
     // tool windows that are not activated (menus, drop-downs, hints).
     const bool popup = (window.style & WS_POPUP) && !(window.style & WS_CAPTION);
     return popup || (window.exStyle & WS_EX_NOACTIVATE) ? TopLevelKind::Popup : TopLevelKind::Normal;
+}
+
+// The colour of the class's solid background brush: the one WM_ERASEBKGND paints by default.
+std::optional<COLORREF> ClassBackground(const Window& window)
+{
+    const HBRUSH brush = window.windowClass ? BrushFromSysColorValue(window.windowClass->background) : nullptr;
+    LOGBRUSH described{};
+    if (!brush || GetObjectA(brush, sizeof described, &described) != sizeof described || described.lbStyle != BS_SOLID)
+        return std::nullopt;
+    return described.lbColor;
 }
 
 } // namespace
@@ -28,6 +40,7 @@ void AnnounceTopLevel(Window& window)
     desc.owner = WindowIdOf(window.owner);
     desc.topmost = (window.exStyle & WS_EX_TOPMOST) != 0;
     Display().CreateTopLevel(WindowIdOf(window.handle), desc);
+    Display().SetBackground(WindowIdOf(window.handle), ClassBackground(window));
     window.announced = true;
     if (window.shape)
         MirrorShape(window);

@@ -126,6 +126,13 @@ void HeadlessDisplay::SetTitle(WindowId id, const std::string& title)
         window->desc.title = title;
 }
 
+void HeadlessDisplay::SetBackground(WindowId id, std::optional<COLORREF> color)
+{
+    std::lock_guard lock(m_mutex);
+    if (WindowState* window = Find(id))
+        window->background = color;
+}
+
 void HeadlessDisplay::SetShape(WindowId id, const std::optional<std::vector<RECT>>& rects)
 {
     std::lock_guard lock(m_mutex);

@@ -20,6 +20,7 @@ public:
         bool iconic = false;
         bool demandsAttention = false;
         std::optional<std::vector<RECT>> shape;
+        std::optional<COLORREF> background;
         StandardCursor cursor = StandardCursor::Arrow;
         int width = 0, height = 0;         // of the presented image
         std::vector<std::uint32_t> pixels; // as presented, 0xAARRGGBB, top-down
@@ -38,6 +39,7 @@ public:
     void MoveTopLevel(WindowId id, const RECT& screenRect) override;
     void ShowTopLevel(WindowId id, bool visible) override;
     void SetTitle(WindowId id, const std::string& title) override;
+    void SetBackground(WindowId id, std::optional<COLORREF> color) override;
     void SetShape(WindowId id, const std::optional<std::vector<RECT>>& rects) override;
     void Activate(WindowId id) override;
     void Raise(WindowId id) override;

@@ -68,8 +68,13 @@ protected:
     {
         if (!s_server)
             GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb): the X11 backend is not tested";
-        m_backend = OpenX11Display(s_server->Name());
-        m_observer = XOpenDisplay(s_server->Name().c_str());
+        Connect(s_server->Name());
+    }
+
+    void Connect(const std::string& display)
+    {
+        m_backend = OpenX11Display(display);
+        m_observer = XOpenDisplay(display.c_str());
         ASSERT_NE(m_observer, nullptr);
     }
 
@@ -176,6 +181,76 @@ TEST_F(X11DisplayTest, PresentedPixelsAppearWhereTheWindowIsAndOnlyTheDirtyAreaI
     m_backend->Present(1, surface, {RECT{0, 0, 120, 80}});
     EXPECT_TRUE(ScreenShows({{200, 100, GREEN}, {319, 179, GREEN}, {40, 30, BLACK}}));
 }
+
+// The same, on a server of the test's own, bare or with a window manager.
+class X11DesktopTest : public X11DisplayTest, public testing::WithParamInterface<Desktop> {
+protected:
+    void SetUp() override
+    {
+        if (!XvfbServer::Installed())
+            GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb): the X11 backend is not tested";
+        if (!DesktopAvailable(GetParam()))
+            GTEST_SKIP() << "the tools of the " << DesktopName(GetParam()) << " desktop are not installed";
+        m_server = std::make_unique<XvfbServer>();
+        m_windowManager = StartDesktop(GetParam(), m_server->Name(), m_dir.Path());
+        Connect(m_server->Name());
+    }
+
+    void CreateColoured(WindowId id, RECT rect, TopLevelKind kind, std::uint32_t rgb)
+    {
+        m_backend->CreateTopLevel(id, TopLevelDesc{rect, kind, "Coloured", 0});
+        m_backend->SetBackground(id, RGB(BYTE(rgb >> 16), BYTE(rgb >> 8), BYTE(rgb)));
+    }
+
+    void PresentFilled(WindowId id, RECT rect, std::uint32_t rgb)
+    {
+        Surface surface(rect.right - rect.left, rect.bottom - rect.top);
+        surface.Fill(0xFF000000 | rgb);
+        m_backend->Present(id, surface, {RECT{0, 0, surface.Width(), surface.Height()}});
+    }
+
+private:
+    TempDir m_dir;
+    std::unique_ptr<XvfbServer> m_server;
+    std::unique_ptr<WindowManager> m_windowManager;
+};
+
+// A window the program is slow to paint shows its background colour the moment it maps: never
+// what lay beneath it.
+TEST_P(X11DesktopTest, AWindowShowsItsBackgroundColourBeforeItsPixelsArrive)
+{
+    const RECT below{20, 20, 260, 200};
+    CreateShown(1, below);
+    PresentFilled(1, below, RED);
+    ASSERT_TRUE(ScreenShows({{100, 100, RED}}));
+    WindowId id = 2;
+    for (const TopLevelKind kind : {TopLevelKind::Normal, TopLevelKind::Popup}) {
+        SCOPED_TRACE(kind == TopLevelKind::Normal ? "normal window" : "pop-up");
+        CreateColoured(id, RECT{60, 50, 160, 130}, kind, GREEN);
+        m_backend->ShowTopLevel(id, true);
+        EXPECT_TRUE(ScreenShows({{61, 51, GREEN}, {158, 128, GREEN}, {40, 40, RED}}));
+        m_backend->ShowTopLevel(id, false);
+        PresentFilled(1, below, RED); // as the program answers the exposure
+        ASSERT_TRUE(ScreenShows({{100, 100, RED}}));
+        ++id;
+    }
+}
+
+// A window grows before the program paints the strip it grew by: the strip shows the window's
+// background colour, and what the window showed stays where it was.
+TEST_P(X11DesktopTest, AGrownWindowShowsItsBackgroundColourInTheStripItGrewBy)
+{
+    CreateColoured(1, RECT{40, 40, 140, 120}, TopLevelKind::Normal, GREEN);
+    m_backend->ShowTopLevel(1, true);
+    ASSERT_TRUE(PumpUntilEvent(Kind::Exposed, 1));
+    PresentFilled(1, RECT{40, 40, 140, 120}, BLUE);
+    ASSERT_TRUE(ScreenShows({{41, 41, BLUE}, {138, 118, BLUE}}));
+    m_backend->MoveTopLevel(1, RECT{40, 40, 220, 180});
+    EXPECT_TRUE(ScreenShows({{41, 41, BLUE}, {138, 118, BLUE}, {180, 60, GREEN}, {60, 160, GREEN}, {218, 178, GREEN}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, X11DesktopTest, testing::Values(Desktop::Bare, Desktop::Managed),
+                         [](const testing::TestParamInfo<Desktop>& row) { return DesktopName(row.param); });
 
 // Another program's window closes over ours while we ask the server something: the exposure
 // arrives with the reply, so only the backend can tell that it waits.

@@ -36,6 +36,7 @@ public:
     void SetTitle(WindowId id, const std::string& title) override;
     void SetOwner(WindowId id, WindowId owner) override;
     void SetTopmost(WindowId id, bool topmost) override;
+    void SetBackground(WindowId id, std::optional<COLORREF> color) override;
     void SetShape(WindowId id, const std::optional<std::vector<RECT>>& rects) override;
     void Activate(WindowId id) override;
     void Raise(WindowId id) override;

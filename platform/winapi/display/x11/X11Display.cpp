@@ -56,6 +56,14 @@ void RemoveDecorations(XDisplay* display, Window xid, Atom motifHints)
 
 constexpr std::size_t MaxRequestsInFlight = 32;
 
+// A colour as the 24-bit screen's pixel: red, green and blue from the high byte down, as the
+// presented surfaces hold them.
+unsigned long PixelOf(COLORREF color)
+{
+    return (static_cast<unsigned long>(GetRValue(color)) << 16) | (static_cast<unsigned long>(GetGValue(color)) << 8) |
+           GetBValue(color);
+}
+
 int Width(const RECT& r) { return std::max<int>(1, r.right - r.left); }
 int Height(const RECT& r) { return std::max<int>(1, r.bottom - r.top); }
 
@@ -176,7 +184,8 @@ void X11Backend::CreateTopLevel(WindowId id, const TopLevelDesc& desc)
     XSetWindowAttributes attributes{};
     attributes.colormap = m_colormap;
     attributes.border_pixel = 0;
-    attributes.background_pixmap = XNone; // we repaint on exposure; no flash of another colour
+    attributes.background_pixmap = XNone;      // until SetBackground gives it a colour
+    attributes.bit_gravity = NorthWestGravity; // what the window showed stays put as it grows
     attributes.override_redirect = desc.kind == TopLevelKind::Popup;
     attributes.save_under = desc.kind == TopLevelKind::Popup;
     attributes.event_mask = ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
@@ -187,9 +196,10 @@ void X11Backend::CreateTopLevel(WindowId id, const TopLevelDesc& desc)
     window.kind = desc.kind;
     window.rect = r;
     window.topmost = desc.topmost;
-    window.xid = XCreateWindow(
-        m_display, m_root, r.left, r.top, Width(r), Height(r), 0, 24, InputOutput, m_visual,
-        CWColormap | CWBorderPixel | CWBackPixmap | CWOverrideRedirect | CWSaveUnder | CWEventMask, &attributes);
+    window.xid = XCreateWindow(m_display, m_root, r.left, r.top, Width(r), Height(r), 0, 24, InputOutput, m_visual,
+                               CWColormap | CWBorderPixel | CWBackPixmap | CWBitGravity | CWOverrideRedirect |
+                                   CWSaveUnder | CWEventMask,
+                               &attributes);
     if (!m_gc)
         m_gc = XCreateGC(m_display, window.xid, 0, nullptr);
 
@@ -299,6 +309,19 @@ void X11Backend::SetTitle(WindowId id, const std::string& title)
         XSetWMName(m_display, window->xid, &property);
         XFree(property.value);
     }
+}
+
+// Where the program has not drawn yet (a window just shown, the strip a window grows by) the
+// server shows the colour at once, before the exposure reaches the program.
+void X11Backend::SetBackground(WindowId id, std::optional<COLORREF> color)
+{
+    const TopLevel* window = Find(id);
+    if (!window)
+        return;
+    if (color)
+        XSetWindowBackground(m_display, window->xid, PixelOf(*color));
+    else
+        XSetWindowBackgroundPixmap(m_display, window->xid, XNone);
 }
 
 // The window manager keeps a transient window above the window it is transient for.

@@ -1,4 +1,5 @@
 #include "platform/winapi/display/headless/HeadlessDisplay.h"
+#include "platform/winapi/gdi/Gdi.h"
 #include "platform/winapi/kernel/Threads.h"
 #include "tests/support/windows/MessageLog.h"
 
@@ -69,6 +70,40 @@ TEST_F(WindowTest, CreatingAVisibleOverlappedWindowActivatesIt)
     ASSERT_TRUE(shown);
     EXPECT_TRUE(shown->visible);
     EXPECT_EQ(shown->desc.title, "title");
+}
+
+// The screen fills a top-level window with its class's background colour until the window's
+// pixels arrive; a class that paints its background some other way leaves the screen as it was.
+TEST_F(WindowTest, ATopLevelWindowTellsTheDisplayItsClassBackgroundColour)
+{
+    const HBRUSH solid = CreateSolidBrush(RGB(10, 20, 30));
+    const HBRUSH hatched = CreateHatchBrush(HS_CROSS, RGB(10, 20, 30));
+    struct Case {
+        const char* className;
+        HBRUSH background;
+        std::optional<COLORREF> expected;
+    };
+    const Case cases[] = {
+        {"SysColourBackground", reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1)),
+         GetSysColor(COLOR_BTNFACE)},
+        {"SolidBackground", solid, RGB(10, 20, 30)},
+        {"HatchedBackground", hatched, std::nullopt},
+        {"NoBackground", nullptr, std::nullopt},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.className);
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = DefWindowProcA;
+        wc.hbrBackground = test.background;
+        wc.lpszClassName = test.className;
+        ASSERT_NE(RegisterClassA(&wc), 0);
+        const HWND hwnd = Create(WS_POPUP, nullptr, {10, 20, 110, 220}, 0, test.className);
+        const auto announced = m_display->Window(reinterpret_cast<WindowId>(hwnd));
+        ASSERT_TRUE(announced);
+        EXPECT_EQ(announced->background, test.expected);
+    }
+    for (const HBRUSH brush : {solid, hatched})
+        (void)DeleteObject(brush);
 }
 
 TEST_F(WindowTest, CreationParamsReachWmCreateAndAFailedCreationLeavesNoWindow)
