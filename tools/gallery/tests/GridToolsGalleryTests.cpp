@@ -5,6 +5,7 @@
 #include "platform/classlib/forms/Dialogs.h"
 #include "platform/classlib/forms/Forms.h"
 #include "platform/winapi/display/headless/HeadlessDisplay.h"
+#include "platform/winapi/theme/UxTheme.h"
 #include "tools/gallery/GalleryPage.h"
 #include "tools/gallery/GalleryWindow.h"
 
@@ -88,6 +89,17 @@ TEST_F(GridToolsPageTest, EveryGridColumnShowsItsField)
         shown.emplace_back(column.Title()->Caption(), column.Field() ? column.Field()->DisplayText() : "");
     }
     EXPECT_EQ(shown, expected);
+}
+
+// Under the visual style the grid's titles and indicator stand on the style's header items.
+TEST_F(GridToolsPageTest, TheGridWearsTheVisualStyle)
+{
+    auto& grid = FirstOnPage<TDBGridGx>(*m_window.Page());
+    SwitchVisualStyle(TRUE, "NORMALCOLOR");
+    Application->ProcessMessages();
+    const bool themed = grid.Themed();
+    SwitchVisualStyle(FALSE, "NORMALCOLOR");
+    EXPECT_TRUE(themed) << grid.Flat();
 }
 
 } // namespace
