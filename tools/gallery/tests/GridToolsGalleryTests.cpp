@@ -91,6 +91,23 @@ TEST_F(GridToolsPageTest, EveryGridColumnShowsItsField)
     EXPECT_EQ(shown, expected);
 }
 
+// The disabled edit's button keeps its disabled face when the page is built again on the shown
+// window.
+TEST_F(GridToolsPageTest, TheDisabledEditsButtonStaysDisabledAfterAnotherPage)
+{
+    m_window.ShowPage(GalleryPage::Standard);
+    m_window.ShowPage(GalleryPage::GridTools);
+    Application->ProcessMessages();
+    const TWinControl& page = *m_window.Page();
+    const TDBEditGx* disabled = nullptr;
+    for (int i = 0; i < page.ControlCount() && !disabled; ++i) {
+        if (const auto* edit = dynamic_cast<TDBEditGx*>(page.Controls(i)); edit && !edit->Enabled())
+            disabled = edit;
+    }
+    ASSERT_NE(disabled, nullptr);
+    EXPECT_FALSE(disabled->ButtonControl(0)->Enabled());
+}
+
 // Under the visual style the grid's titles and indicator stand on the style's header items.
 TEST_F(GridToolsPageTest, TheGridWearsTheVisualStyle)
 {
