@@ -231,7 +231,9 @@ void TCustomDBGridGx::UpdateRowCountAndTop()
 }
 
 // The bar shows record numbers (the data set's, or those the sum list keeps for it): the page is
-// the rows on screen, the thumb the current record. Without record numbers it knows the first record (0), the last (4) and anything between (2).
+// the rows on screen, the thumb the current record. A record being inserted has no number yet:
+// the thumb stays where it stood. Without record numbers it knows the first record (0), the last
+// (4) and anything between (2).
 void TCustomDBGridGx::UpdateVertScrollBar()
 {
     if (!m_dataLink->Active() || m_dataLink->DataSet()->IsEmpty()) {
@@ -250,7 +252,8 @@ void TCustomDBGridGx::UpdateVertScrollBar()
         m_vertScrollBar->Show(1, 1, page, 1);
         return;
     }
-    m_vertScrollBar->Show(1, count + page - 1, page, std::max(1, m_sumList->ReadRecNo()));
+    const int position = dataSet->State() == dsInsert ? m_vertScrollBar->Position() : m_sumList->ReadRecNo();
+    m_vertScrollBar->Show(1, count + page - 1, page, std::max(1, position));
 }
 
 // The link's window moved by `distance` records: the rows on screen follow.

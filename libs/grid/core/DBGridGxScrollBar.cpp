@@ -174,18 +174,18 @@ void TDBGridGxScrollBar::Show(int min, int max, int page, int position)
         (void)ShowScrollBar(m_grid.Handle(), bar, FALSE);
 }
 
-int TDBGridGxScrollBar::TrackPosition() const
+SCROLLINFO TDBGridGxScrollBar::Read(UINT mask) const
 {
     SCROLLINFO info{};
     info.cbSize = sizeof(info);
-    info.fMask = SIF_TRACKPOS;
+    info.fMask = mask;
     if (m_extScrollBar) {
         if (m_extScrollBar->HandleAllocated())
             (void)GetScrollInfo(m_extScrollBar->Handle(), SB_CTL, &info);
     } else if (m_grid.HandleAllocated()) {
         (void)GetScrollInfo(m_grid.Handle(), m_kind == sbVertical ? SB_VERT : SB_HORZ, &info);
     }
-    return info.nTrackPos;
+    return info;
 }
 
 void TDBGridGxScrollBar::ShowGridBar()

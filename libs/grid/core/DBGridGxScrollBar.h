@@ -41,7 +41,9 @@ class TDBGridGxScrollBar : public TPersistent {
     // page, or never.
     void Show(int min, int max, int page, int position);
     // Where the thumb is being dragged to.
-    [[nodiscard]] int TrackPosition() const;
+    [[nodiscard]] int TrackPosition() const { return Read(SIF_TRACKPOS).nTrackPos; }
+    // Where the thumb stands.
+    [[nodiscard]] int Position() const { return Read(SIF_POS).nPos; }
     // Whether a thumb move was taken while it was dragged, so that its final position is not.
     bool TakeThumbTracked() { return std::exchange(m_thumbTracked, false); }
     void SetThumbTracked() { m_thumbTracked = true; }
@@ -56,6 +58,9 @@ protected:
 
 private:
     class TBarWatcher;
+
+    // The fields `mask` names, from the external bar or the grid's own bar of this kind.
+    [[nodiscard]] SCROLLINFO Read(UINT mask) const;
 
     void BarMessage(TMessage& message);
     void Release();

@@ -331,6 +331,16 @@ void TCalculatorGx::KeyPress(char& key)
     HandleKey(key);
 }
 
+// A calculator in its form's tab order takes the focus when clicked, on a key or beside them, so
+// that the keys typed next reach it; the drop-down is in none and leaves the focus to its editor.
+void TCalculatorGx::WndProc(TMessage& message)
+{
+    const bool press = message.Msg == WM_LBUTTONDOWN || message.Msg == WM_LBUTTONDBLCLK;
+    if (press && TabStop() && !Focused() && CanFocus())
+        SetFocus();
+    TCustomControl::WndProc(message);
+}
+
 void TCalculatorGx::Dispatch(TMessage& message)
 {
     if (message.Msg == WM_MOUSEWHEEL) {

@@ -52,6 +52,7 @@ class TCalculatorGx : public TCustomControl {
 protected:
     void KeyDown(WORD& key, TShiftState shift) override;
     void KeyPress(char& key) override;
+    void WndProc(TMessage& message) override;
     void Dispatch(TMessage& message) override;
 
     std::array<TSpeedButtonGx*, 24> m_keys{};

@@ -362,6 +362,8 @@ void TCustomDBEditGx::Dispatch(TMessage& message)
     TCustomMaskEdit::Dispatch(message);
     if (message.Msg == WM_SIZE)
         LayoutButtons();
+    if (message.Msg == CM_ENABLEDCHANGED)
+        RefreshButtonStates();
     if (message.Msg == WM_PAINT) {
         DrawEditImage();
         DrawRequiredMark();

@@ -113,8 +113,9 @@ private:
     TPopupMonthCalendarGx* m_calendar; // owned by the bridge
 };
 
-// The calculator takes the typed characters: digits and operators calculate, Enter closes it
-// accepting (unless a calculation waits for its second number) and Esc without.
+// The calculator takes the typed characters: digits and operators calculate, Backspace takes
+// back a digit, Enter closes it accepting (unless a calculation waits for its second number) and
+// Esc without. Delete clears it, as C does.
 class TCalculatorCellDropDownGx : public ICellDropDownGx {
 public:
     explicit TCalculatorCellDropDownGx(ICellDropDownOwnerGx& owner)
@@ -139,7 +140,13 @@ public:
         const Variant value = m_calculator->GetPopupValue();
         return VarType(value) == varError ? Null() : value;
     }
-    bool TakeKey(WORD /*key*/, TShiftState /*shift*/) override { return false; }
+    bool TakeKey(WORD key, TShiftState shift) override
+    {
+        if (key != VK_DELETE || !shift.Empty())
+            return false;
+        m_calculator->HandleKey('C');
+        return true;
+    }
     [[nodiscard]] bool TakesCharacters() const override { return true; }
     void TakeChar(char key) override
     {

@@ -5,6 +5,7 @@
 #include "platform/classlib/forms/Dialogs.h"
 #include "platform/classlib/forms/Forms.h"
 #include "platform/winapi/display/headless/HeadlessDisplay.h"
+#include "platform/winapi/theme/UxTheme.h"
 #include "tools/gallery/GalleryPage.h"
 #include "tools/gallery/GalleryWindow.h"
 
@@ -88,6 +89,34 @@ TEST_F(GridToolsPageTest, EveryGridColumnShowsItsField)
         shown.emplace_back(column.Title()->Caption(), column.Field() ? column.Field()->DisplayText() : "");
     }
     EXPECT_EQ(shown, expected);
+}
+
+// The disabled edit's button keeps its disabled face when the page is built again on the shown
+// window.
+TEST_F(GridToolsPageTest, TheDisabledEditsButtonStaysDisabledAfterAnotherPage)
+{
+    m_window.ShowPage(GalleryPage::Standard);
+    m_window.ShowPage(GalleryPage::GridTools);
+    Application->ProcessMessages();
+    const TWinControl& page = *m_window.Page();
+    const TDBEditGx* disabled = nullptr;
+    for (int i = 0; i < page.ControlCount() && !disabled; ++i) {
+        if (const auto* edit = dynamic_cast<TDBEditGx*>(page.Controls(i)); edit && !edit->Enabled())
+            disabled = edit;
+    }
+    ASSERT_NE(disabled, nullptr);
+    EXPECT_FALSE(disabled->ButtonControl(0)->Enabled());
+}
+
+// Under the visual style the grid's titles and indicator stand on the style's header items.
+TEST_F(GridToolsPageTest, TheGridWearsTheVisualStyle)
+{
+    auto& grid = FirstOnPage<TDBGridGx>(*m_window.Page());
+    SwitchVisualStyle(TRUE, "NORMALCOLOR");
+    Application->ProcessMessages();
+    const bool themed = grid.Themed();
+    SwitchVisualStyle(FALSE, "NORMALCOLOR");
+    EXPECT_TRUE(themed) << grid.Flat();
 }
 
 } // namespace

@@ -701,7 +701,7 @@ void TDBGridInplaceEdit::KeyPress(char& key)
     }
     const auto code = static_cast<unsigned char>(key);
     if (m_listVisible && m_activeHooked && m_activeHooked->TakesCharacters() &&
-        (code >= 32 || key == '\r' || key == 27)) {
+        (code >= 32 || key == '\r' || key == 27 || key == '\b')) {
         m_activeHooked->TakeChar(key);
         key = 0;
         return;

@@ -165,6 +165,26 @@ TEST_F(ScrollBarFixture, ABarOverRecordsThatAllFitIsDisabledOrHidden)
     EXPECT_FALSE(OwnBarShown());
 }
 
+// A record being appended or inserted has no number yet: the thumb stays on the record it was
+// made from (the last one for an appended record).
+TEST_F(ScrollBarFixture, TheThumbStaysWhileARecordIsInserted)
+{
+    ShowPeople(100);
+    for (const bool append : {true, false}) {
+        m_query->SetRecNo(append ? 100 : 40);
+        Pump();
+        const int before = VertInfo().nPos;
+        if (append)
+            m_query->Append();
+        else
+            m_query->Insert();
+        Pump();
+        EXPECT_EQ(VertInfo().nPos, before) << (append ? "append" : "insert");
+        m_query->Cancel();
+        Pump();
+    }
+}
+
 } // namespace
 
 // The sum list numbers the records of a data set that has no numbers: the bar counts them and the

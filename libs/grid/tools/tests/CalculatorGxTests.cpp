@@ -2,6 +2,7 @@
 
 #include "libs/grid/tools/CalculatorGx.h"
 #include "platform/classlib/forms/Clipbrd.h"
+#include "platform/classlib/forms/stdctrls/StdCtrlsEdit.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/winapi/devices/VisualStyleSetting.h"
 #include "platform/winapi/gdi/Gdi.h"
@@ -182,6 +183,34 @@ TEST_F(Calculator, KeyButtonsAndTheWheelWorkLikeKeys)
     EXPECT_EQ(m_calculator->DisplayText(), "16");
     Wheel(*m_calculator, POINT{90, 10}, -240);
     EXPECT_EQ(m_calculator->DisplayText(), "15");
+}
+
+// A click on the calculator, on a key or beside the keys, takes the focus from another control:
+// the keys typed next calculate.
+TEST_F(Calculator, AClickTakesTheFocusForTheKeysTypedNext)
+{
+    auto* other = new TEdit(m_form.get());
+    other->SetParent(m_form.get());
+    other->SetBounds(10, 200, 100, 21);
+    const struct {
+        const char* where;
+        std::function<void()> click;
+    } cases[] = {
+        {"the C key", [&] { ClickKey(6); }},
+        {"beside the keys",
+         [&] {
+             Click(*m_calculator, POINT{180, 60});
+         }},
+    };
+    for (const auto& c : cases) {
+        m_form->SetActiveControl(other);
+        Pump();
+        c.click();
+        Keys("2*3\r");
+        EXPECT_TRUE(m_calculator->Focused()) << c.where;
+        EXPECT_EQ(m_calculator->DisplayText(), "6") << c.where;
+        EXPECT_EQ(other->Text(), "") << c.where;
+    }
 }
 
 TEST_F(Calculator, CopyAndPasteGoThroughTheClipboard)

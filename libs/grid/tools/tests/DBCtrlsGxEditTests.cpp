@@ -387,3 +387,25 @@ TEST_F(DBEdit, AFlatEditorLightsItsBorderAndButtonsWhileFocused)
     Pump();
     EXPECT_EQ(Shown(*m_edit, corner), SysRgb(COLOR_BTNSHADOW));
 }
+
+// Disabling or enabling an editor already on the screen greys or darkens its buttons' glyphs.
+TEST_F(DBEdit, ButtonsFollowTheEditorsEnabledStateOnTheScreen)
+{
+    m_edit->EditButton()->SetVisible(true);
+    Pump();
+    TEditButtonControlGx& button = *m_edit->ButtonControl(0);
+    const auto glyphInk = [&] {
+        bool ink = false;
+        for (int x = 0; x < button.Width() && !ink; ++x)
+            for (int y = 0; y < button.Height() && !ink; ++y)
+                ink = Shown(button, POINT{x, y}) == SysRgb(COLOR_BTNTEXT);
+        return ink;
+    };
+    ASSERT_TRUE(glyphInk());
+    for (const bool enabled : {false, true}) {
+        m_edit->SetEnabled(enabled);
+        Pump();
+        EXPECT_EQ(button.Enabled(), enabled);
+        EXPECT_EQ(glyphInk(), enabled);
+    }
+}

@@ -176,6 +176,35 @@ TEST_F(CellDropDowns, EscClosesTheCalculatorWithoutItsResult)
     EXPECT_EQ(Editor()->Text(), "1.5");
 }
 
+// Backspace, Delete and C reach the open calculator, not the cell's text under it.
+TEST_F(CellDropDowns, TheCalculatorTakesItsEditingKeys)
+{
+    OpenEditorOn(AmountCol);
+    const struct {
+        const char* keys; // '\b' Backspace, '\x7f' Delete
+        double shown;
+    } cases[] = {{"12\b", 1}, {"12\x7f", 0}, {"12c", 0}, {"7-2\r", 5}};
+    for (const auto& c : cases) {
+        Key(VK_DOWN, ModAlt);
+        ICellDropDownGx* calculator = Editor()->ActiveHookedList();
+        ASSERT_TRUE(calculator && calculator->Visible());
+        for (const char key : std::string(c.keys)) {
+            if (key == '\b')
+                Key(VK_BACK, 0, "\b");
+            else if (key == '\x7f')
+                Key(VK_DELETE);
+            else if (key == '\r')
+                Key(VK_RETURN, 0, "\r");
+            else
+                Type(std::string(1, key));
+        }
+        EXPECT_DOUBLE_EQ(calculator->Value().ToDouble(), c.shown) << c.keys;
+        EXPECT_EQ(Editor()->Text(), "1.5") << c.keys;
+        Key(VK_ESCAPE, 0, "\x1b");
+        ASSERT_FALSE(Editor()->ListVisible());
+    }
+}
+
 // People with a city chosen from a list of cities by its code: the grid shows the city's name.
 class LookupCellDropDown : public CellDropDowns {
 protected:
