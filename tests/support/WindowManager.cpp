@@ -33,9 +33,25 @@ bool ManagerRunning(const std::string& display)
     return running;
 }
 
+// A window manager that has taken a window marks it with WM_STATE.
+bool Managed(Display* connection, Window window)
+{
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    const Atom state = XInternAtom(connection, "WM_STATE", False);
+    const bool marked = XGetWindowProperty(connection, window, state, 0, 2, False, state, &type, &format, &count,
+                                           &remaining, &data) == Success &&
+                        count > 0;
+    if (data)
+        XFree(data);
+    return marked;
+}
+
 // Openbox names its check window before it handles requests: a window a program shows in between
-// would never map. A window of the test's own, asked to show until it shows, says that it handles
-// them.
+// would never map. A window of the test's own, asked to show until the manager has taken it and
+// it shows, says that it handles them.
 bool MapsAWindow(const std::string& display, const std::function<bool()>& giveUp)
 {
     Display* connection = XOpenDisplay(display.c_str());
@@ -48,7 +64,8 @@ bool MapsAWindow(const std::string& display, const std::function<bool()>& giveUp
         XSync(connection, False);
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         XWindowAttributes attributes{};
-        mapped = XGetWindowAttributes(connection, probe, &attributes) && attributes.map_state == IsViewable;
+        mapped = XGetWindowAttributes(connection, probe, &attributes) && attributes.map_state == IsViewable &&
+                 Managed(connection, probe);
     }
     XDestroyWindow(connection, probe);
     XCloseDisplay(connection);

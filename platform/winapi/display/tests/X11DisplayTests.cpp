@@ -760,25 +760,6 @@ bool Managed(XDisplay* display, Window window)
     return !AtomsOf(display, window, XInternAtom(display, "WM_STATE", False)).empty();
 }
 
-// openbox names itself on the screen a moment before it takes the windows shown: one shown
-// meanwhile stays unmanaged. A window of the observer's, shown again until it is taken, waits
-// out that moment.
-bool ManagerTakesWindows(XDisplay* observer)
-{
-    const Window probe = XCreateSimpleWindow(observer, DefaultRootWindow(observer), 0, 0, 10, 10, 0, 0, 0);
-    const auto deadline = Clock::now() + PATIENCE;
-    while (!Managed(observer, probe) && Clock::now() < deadline) {
-        XUnmapWindow(observer, probe);
-        XMapWindow(observer, probe);
-        XSync(observer, False);
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    const bool taken = Managed(observer, probe);
-    XDestroyWindow(observer, probe);
-    XSync(observer, False);
-    return taken;
-}
-
 // A topmost window asks the window manager to keep it above the others: with its state before it
 // is shown, by request once it is (again once it is on the screen, when asked on its way there).
 TEST(X11TopmostTest, AWindowManagerHoldsTheAboveStateWhileTheWindowIsTopmost)
@@ -791,7 +772,6 @@ TEST(X11TopmostTest, AWindowManagerHoldsTheAboveStateWhileTheWindowIsTopmost)
     auto backend = OpenX11Display(server.Name());
     XDisplay* observer = XOpenDisplay(server.Name().c_str());
     ASSERT_NE(observer, nullptr);
-    ASSERT_TRUE(ManagerTakesWindows(observer));
     const Atom state = XInternAtom(observer, "_NET_WM_STATE", False);
     const Atom above = XInternAtom(observer, "_NET_WM_STATE_ABOVE", False);
     const auto holdsAbove = [&](WindowId id) {
