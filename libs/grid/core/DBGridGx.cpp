@@ -286,20 +286,14 @@ void TCustomDBGridGx::LinkActiveChanged(bool active)
 
 void TCustomDBGridGx::LinkDataSetChanged()
 {
-    KeepTopRecord();
     UpdateRowCountAndTop();
     SyncCurrentRow();
     UpdateVertScrollBar();
     Invalidate();
     RefreshEditorFromField(nullptr);
-    NoteTopRecord();
 }
 
-void TCustomDBGridGx::LinkDataSetScrolled(int distance)
-{
-    ScrollRows(distance);
-    NoteTopRecord();
-}
+void TCustomDBGridGx::LinkDataSetScrolled(int distance) { ScrollRows(distance); }
 
 void TCustomDBGridGx::LinkLayoutChanged() { LayoutChanged(); }
 

@@ -535,11 +535,6 @@ private:
     void PostDeferredLayout();
     void DropDeferredLayout();
     void SyncCurrentRow();
-    // A change of the data set that left the current record among the rows on screen keeps the
-    // first of them; NoteTopRecord remembers it after each change and scroll.
-    void KeepTopRecord();
-    void NoteTopRecord();
-    [[nodiscard]] int TopRecNo() const;
 
     // ---- Painting (DBGridGxPaint.cpp)
     void PaintIndicatorCell(int row, TRect rect);
@@ -646,9 +641,6 @@ private:
     bool m_layoutFromDataSet = false;
     bool m_inLayout = false;
     bool m_syncingRow = false;
-    // The record number of the first row on screen, 0 when unknown.
-    int m_topRecNo = 0;
-    bool m_keepingTop = false;
     std::string m_editText;
     TNotifyEvent m_onEditButtonClick;
     TGridCoord m_pressedCheckBox{-1, -1};

@@ -271,49 +271,6 @@ void TCustomDBGridGx::ScrollRows(int distance)
     Invalidate();
 }
 
-int TCustomDBGridGx::TopRecNo() const
-{
-    const TDataSet* dataSet = m_dataLink->Active() ? m_dataLink->DataSet() : nullptr;
-    if (!dataSet || !dataSet->IsSequenced() || dataSet->IsEmpty())
-        return 0;
-    return dataSet->RecNo() - m_dataLink->ActiveRecord();
-}
-
-void TCustomDBGridGx::NoteTopRecord()
-{
-    if (!m_keepingTop)
-        m_topRecNo = TopRecNo();
-}
-
-// Whatever went through the records meanwhile (fitting a column, a search, a filter's list), the
-// data set's window comes back around the current record from wherever it was left: from below it
-// makes that record the first row. The rows stay as they were when the current record is still
-// among them; moving to the last record of the old first page and back again puts the window there.
-void TCustomDBGridGx::KeepTopRecord()
-{
-    const int top = TopRecNo();
-    if (m_keepingTop || top == 0 || m_topRecNo == 0 || top == m_topRecNo)
-        return;
-    TDataSet& dataSet = *m_dataLink->DataSet();
-    const int current = dataSet.RecNo();
-    const int rows = m_dataLink->BufferCount();
-    if (dataSet.State() != dsBrowse || current < m_topRecNo || current >= m_topRecNo + rows ||
-        m_topRecNo + rows - 1 > dataSet.RecordCount())
-        return;
-    m_keepingTop = true;
-    dataSet.DisableControls();
-    try {
-        dataSet.SetRecNo(top < m_topRecNo ? m_topRecNo + rows - 1 : m_topRecNo);
-        dataSet.SetRecNo(current);
-    } catch (...) {
-        dataSet.EnableControls();
-        m_keepingTop = false;
-        throw;
-    }
-    dataSet.EnableControls();
-    m_keepingTop = false;
-}
-
 // The base grid's current row is the row of the data set's current record.
 void TCustomDBGridGx::SyncCurrentRow()
 {

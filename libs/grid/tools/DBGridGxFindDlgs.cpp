@@ -109,6 +109,7 @@ void TDBGridGxFindDlg::BuildControls()
     const int buttonLeft = FieldLeft + fieldWidth + 12;
     bFind = Place<TButton>(*this, buttonLeft, RowTop(0) - 1, ClientWidthPx - buttonLeft - 8, 25);
     bFind->SetCaption("&Find next");
+    bFind->SetDefault(true);
     bCancel = Place<TButton>(*this, buttonLeft, RowTop(1), ClientWidthPx - buttonLeft - 8, 25);
     bCancel->SetCaption("Close");
     bCancel->SetCancel(true);
@@ -235,6 +236,8 @@ void TDBGridGxFindDlg::bFindClick(TObject*)
     const std::string text = cbText->Text();
     if (cbText->Items()->IndexOf(text) < 0)
         cbText->Items()->Add(text);
+    // The text searched for is the box's value now: Escape closes instead of undoing the typing.
+    cbText->DataLink().CommitPending();
     if (!m_grid || !m_grid->DataSource() || !m_grid->DataSource()->DataSet() ||
         !m_grid->DataSource()->DataSet()->Active())
         return;
@@ -262,8 +265,9 @@ void TDBGridGxFindDlg::cbFindInChange(TObject*) { m_firstTry = true; }
 
 void TDBGridGxFindDlg::cbTextChange(TObject*) { m_firstTry = true; }
 
-// Enter finds the next match wherever the focus is, unless the control there wants the key.
-// Escape is the Close button's (a cancel button), which serves modal and non-modal showing alike.
+// Enter is the default button's, "Find next", unless a focused button or control takes it; with
+// Ctrl held, which the buttons leave alone, the form finds the other way. Escape is the Close
+// button's (a cancel button), which serves modal and non-modal showing alike.
 void TDBGridGxFindDlg::KeyDown(WORD& key, TShiftState shift)
 {
     TForm::KeyDown(key, shift);
@@ -278,8 +282,6 @@ void TDBGridGxFindDlg::FormKeyDown(TObject*, WORD& key, TShiftState)
         return;
     key = 0;
     bFindClick(this);
-    // The text searched for is the box's value now: Escape closes instead of undoing the typing.
-    cbText->DataLink().CommitPending();
 }
 
 void ShowGridFindDialog(TCustomDBGridGx& grid, const std::string& text, bool modal)

@@ -971,6 +971,7 @@ void TDataSet::DisableControls()
 {
     if (m_disableCount++ == 0) {
         m_disabledState = m_state;
+        m_disabledTop = WindowTopBookmark();
         DataEvent(deDisabledStateChange, 1);
     }
 }
@@ -983,9 +984,26 @@ void TDataSet::EnableControls()
     if (m_disabledState != m_state)
         DataEvent(deUpdateState, 0);
     if (Active()) {
+        KeepWindowFrom(m_disabledTop);
         FitWindow();
         DataEvent(deDataSetChange, 0);
     }
+}
+
+TBookmarkStr TDataSet::WindowTopBookmark() const
+{
+    if (m_windowTop < 0 || m_windowTop >= static_cast<int>(m_view.size()))
+        return {};
+    return SerialToBookmark(m_view[static_cast<std::size_t>(m_windowTop)]->Serial);
+}
+
+// A walk through the records (a search, a column's values) moves the window along and leaves it
+// wherever the walk ended; coming back to a record among those shown before, the rows stay.
+void TDataSet::KeepWindowFrom(const TBookmarkStr& top)
+{
+    const TRecordData* first = FindBookmark(top);
+    if (first && first->ViewIndex >= 0 && m_cursor >= first->ViewIndex && m_cursor < first->ViewIndex + m_bufferCount)
+        m_windowTop = first->ViewIndex;
 }
 
 bool TDataSet::IsLinkedTo(const TDataSource* dataSource) const

@@ -161,6 +161,8 @@ class TDataSet : public TComponent {
     void SetFiltered(bool filtered);
 
     // ---- Controls
+    // Between the outermost pair the links hear nothing; a cursor back among the rows shown before
+    // leaves them where they were.
     void DisableControls();
     void EnableControls();
     [[nodiscard]] bool ControlsDisabled() const { return m_disableCount > 0; }
@@ -250,6 +252,9 @@ private:
     void UpdateBufferCount();
     void MoveCursor(int cursor, std::optional<bool> bof, std::optional<bool> eof);
     void Resync();
+    [[nodiscard]] TBookmarkStr WindowTopBookmark() const;
+    // Puts the window back at the record `top` names while the cursor lies within its rows.
+    void KeepWindowFrom(const TBookmarkStr& top);
     [[nodiscard]] TRecordData* FindBookmark(const TBookmark& bookmark) const;
     [[nodiscard]] TRecordData*& SerialEntry(std::uint64_t serial);
     void BeginInsert(bool append);
@@ -297,6 +302,7 @@ private:
 
     int m_disableCount = 0;
     TDataSetState m_disabledState = dsInactive;
+    TBookmarkStr m_disabledTop; // the window's first record when the controls were disabled
     bool m_pendingChange = false;
     std::vector<TDataSource*> m_dataSources;
 

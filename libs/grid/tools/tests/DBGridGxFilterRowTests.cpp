@@ -5,6 +5,7 @@
 #include "libs/grid/core/DBGridGxUnit.h"
 #include "libs/grid/core/columns/DBGridGxColumnTitle.h"
 #include "libs/grid/core/filterrow/DBGridGxFilterRow.h"
+#include "libs/grid/core/tests/UnnumberedQuery.h"
 #include "libs/grid/tools/DBGridGxFilterEditor.h"
 #include "platform/classlib/core/StringLists.h"
 #include "platform/classlib/data/ADODB.h"
@@ -18,9 +19,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <set>
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -69,9 +72,10 @@ protected:
         SetInplaceFilterEditorMaker(nullptr);
     }
 
+    template <class TQuery = TADOQuery>
     [[nodiscard]] std::unique_ptr<TADOQuery> Query(const std::string& sql) const
     {
-        auto query = std::make_unique<TADOQuery>(nullptr);
+        auto query = std::make_unique<TQuery>(nullptr);
         query->SetConnectionString("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + (m_dir / "grid.db").string());
         query->SQL()->SetText(sql);
         return query;
@@ -490,6 +494,42 @@ TEST_F(FilterRowFixture, TheListOpensOnTheArrowKeepsTheConditionAndListsEveryVal
     EXPECT_EQ(editor->Text(), ">= 3");
     EXPECT_EQ(Column(2).STFilter()->ExpressionStr(), ">= 3");
     EXPECT_EQ(ShownIds(), (std::set<int>{3, 4, 5}));
+}
+
+// Over a data set that does not number its records (as the demo's query), fitting a column and
+// opening a filter cell's list walk every record and come back: the rows on screen stay.
+TEST_F(FilterRowFixture, WalksThroughAnUnnumberedDataSetKeepTheRowsOnScreen)
+{
+    for (int id = 6; id <= 40; ++id)
+        Exec("INSERT INTO P VALUES (" + std::to_string(id) + ", " + std::to_string(id) + ", 'Name', 0)");
+    std::unique_ptr<TADOQuery> unnumbered = Query<TUnnumberedQuery>("SELECT NUM, NAME, KIND FROM P ORDER BY ID");
+    unnumbered->Open();
+    m_source->SetDataSet(unnumbered.get());
+    m_query = std::move(unnumbered);
+    const struct {
+        const char* Case;
+        std::function<void()> Walk;
+    } cases[] = {
+        {"fitting a column", [&] { Column(0).OptimizeWidth(); }},
+        {"opening a filter list",
+         [&] {
+             const TRect cell = m_db->CellRect(3, FilterRow());
+             Click({cell.right - 4, (cell.top + cell.bottom) / 2});
+             ASSERT_TRUE(Editor() && Editor()->DroppedDown());
+         }},
+    };
+    for (const auto& c : cases) {
+        m_query->First();
+        (void)m_query->MoveBy(30);
+        (void)m_query->MoveBy(-3);
+        Pump();
+        const int row = m_db->DataLink().ActiveRecord();
+        ASSERT_GT(row, 0) << "the current record below the first row";
+        c.Walk();
+        Pump();
+        EXPECT_EQ(m_query->FieldByName("NUM")->AsInteger(), 28) << c.Case;
+        EXPECT_EQ(m_db->DataLink().ActiveRecord(), row) << c.Case;
+    }
 }
 
 // The editor is this library's combo box hosted by the grid, in the filter row's blue font on the

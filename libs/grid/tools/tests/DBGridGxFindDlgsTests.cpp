@@ -7,6 +7,7 @@
 #include "libs/grid/tools/DBCtrlsGxComboBox.h"
 #include "libs/grid/tools/DBGridGxLocateText.h"
 #include "platform/classlib/forms/stdctrls/StdCtrlsButtons.h"
+#include "platform/winapi/user/Button.h"
 #include "tests/support/windows/HeadlessWindows.h"
 
 #include <gtest/gtest.h>
@@ -271,6 +272,16 @@ TEST_F(FindDialogTest, AllGoesOnDownwardsAfterAHitAndStartsOverWhenTheTextChange
     Key(dialog.Handle(), VK_RETURN);
     EXPECT_EQ(RecNo(), 1);
     EXPECT_EQ(dialog.cbText->Items()->Text(), "ann\r\nanna\r\n");
+}
+
+// Enter finds the next match: "Find next" is the dialog's default button and wears its frame while
+// the focus is in the boxes.
+TEST_F(FindDialogTest, FindNextIsTheDefaultButton)
+{
+    TDBGridGxFindDlg& dialog = ShowDialog();
+    EXPECT_TRUE(dialog.bFind->Default());
+    EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(dialog.bFind->Handle(), GWL_STYLE)) & BS_TYPEMASK,
+              static_cast<DWORD>(BS_DEFPUSHBUTTON));
 }
 
 TEST_F(FindDialogTest, FindButtonSearchesAndEscapeClosesTheNonModalDialog)

@@ -354,6 +354,49 @@ TEST_F(ModemDatabase, BufferWindowFollowsTheLinkAndRecNoTheActiveRecord)
     EXPECT_EQ(link.RecordCount(), 0);
 }
 
+// A walk through the records with the controls disabled (fitting a column, a search) that comes
+// back among the rows shown leaves them where they were, whichever side the walk returned from;
+// a record beyond them brings the window along as any move does.
+TEST_F(ModemDatabase, AWalkThatReturnsAmongTheRowsShownKeepsThem)
+{
+    for (int i = 0; i < 10; ++i)
+        AddContact("n" + std::to_string(i), std::to_string(i), 0);
+    auto pb = Query("SELECT * FROM PB ORDER BY NAME ASC");
+    ShownInThreeRows shown(pb.get());
+    pb->Open();
+    const struct {
+        const char* Case;
+        int WalkTo;   // the record the walk ends on before it returns
+        int ReturnTo; // 0: back by the bookmark taken before the walk
+        int RecNo;
+        int ActiveRecord;
+    } cases[] = {
+        {"from below, back by bookmark", 10, 0, 5, 1},
+        {"from above, back by bookmark", 2, 0, 5, 1},
+        {"to another record shown", 10, 6, 6, 2},
+        {"to a record beyond the rows", 10, 9, 9, 1},
+    };
+    for (const auto& c : cases) {
+        pb->First();
+        pb->SetRecNo(6);
+        pb->Prior(); // records 4 to 6 shown, the second of them current
+        ASSERT_EQ(shown.link.ActiveRecord(), 1) << c.Case;
+        const TBookmarkStr position = pb->Bookmark();
+        pb->DisableControls();
+        pb->DisableControls();
+        for (pb->First(); pb->RecNo() < c.WalkTo; pb->Next()) {
+        }
+        pb->EnableControls();
+        if (c.ReturnTo == 0)
+            pb->SetBookmark(position);
+        else
+            pb->SetRecNo(c.ReturnTo);
+        pb->EnableControls();
+        EXPECT_EQ(pb->RecNo(), c.RecNo) << c.Case;
+        EXPECT_EQ(shown.link.ActiveRecord(), c.ActiveRecord) << c.Case;
+    }
+}
+
 TEST_F(ModemDatabase, RefreshReadsAgainInPlaceKeepingTheRowAndTheRowsShown)
 {
     for (const char* name : {"b", "c", "d", "e", "f", "g"})
