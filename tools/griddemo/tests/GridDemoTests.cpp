@@ -659,15 +659,15 @@ TEST_P(GridDemoOnXTest, ClearingTheFilterKeepsTheCurrentCall)
     demo.shot = WaitFor(cleared);
     Keep(demo.shot, GRIDDEMO_FILTERED_SCREENSHOT, "cleared");
     ASSERT_TRUE(cleared(demo.shot)) << ReadWholeFile(m_dir / "stderr.txt");
-    // Anna's call stays current, shown first, and Eva's missed call follows it on row 2; from the
-    // first call on, the first missed call would be on row 4.
+    // Anna's call stays current on its row 7 and the rows are those seen before the filter, the
+    // first missed call on row 4; with her call moved to the top, Eva's missed call would be on row 2.
     const auto ticked = [&](int row) {
         const RECT cell = NameCell(demo.filterTop, row);
         const int missedLeft = cell.left - 2 + griddemo::MINUTES_LEFT - griddemo::NAME_LEFT + 80 + 1 + 100 + 1;
         return CountIn(demo.shot, RECT{missedLeft + 10, cell.top, missedLeft + 50, cell.bottom}, ink);
     };
-    EXPECT_TRUE(current(demo.shot, 0));
-    EXPECT_GT(ticked(2), ticked(4) + 8);
+    EXPECT_TRUE(current(demo.shot, 7));
+    EXPECT_GT(ticked(4), ticked(2) + 8);
 }
 
 // The name column narrowed by its title's edge cuts the names off with "..."; the mouse resting on

@@ -230,6 +230,7 @@ TEST_P(X11DesktopTest, AWindowShowsItsBackgroundColourBeforeItsPixelsArrive)
         m_backend->ShowTopLevel(id, true);
         EXPECT_TRUE(ScreenShows({{61, 51, GREEN}, {158, 128, GREEN}, {40, 40, RED}}));
         m_backend->ShowTopLevel(id, false);
+        ASSERT_TRUE(PumpUntilEvent(Kind::Exposed, 1)) << "the window below was never uncovered";
         PresentFilled(1, below, RED); // as the program answers the exposure
         ASSERT_TRUE(ScreenShows({{100, 100, RED}}));
         ++id;
