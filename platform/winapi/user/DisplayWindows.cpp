@@ -1,6 +1,4 @@
 #include "platform/winapi/gdi/Gdi.h"
-#include "platform/winapi/gdi/GdiOwners.h"
-#include "platform/winapi/gdi/MemoryDC.h"
 #include "platform/winapi/gdi/SysColors.h"
 #include "platform/winapi/user/DisplayLink.h"
 
@@ -24,42 +22,6 @@ std::optional<COLORREF> ClassBackground(const Window& window)
     if (!brush || GetObjectA(brush, sizeof described, &described) != sizeof described || described.lbStyle != BS_SOLID)
         return std::nullopt;
     return described.lbColor;
-}
-
-// What the window's WM_ERASEBKGND leaves on a one-pixel DC first filled with `ground` (the pixel
-// stands for the middle of its client area); nothing when the window answers that it erased nothing.
-std::optional<COLORREF> ErasedPixel(const Window& window, COLORREF ground)
-{
-    const GdiObject bitmap(CreateBitmap(1, 1, 1, 32, nullptr));
-    const MemoryDC dc(nullptr, bitmap.Get());
-    if (!dc.Valid())
-        return std::nullopt;
-    (void)SetPixel(dc.Handle(), 0, 0, ground);
-    LRESULT erased = 0;
-    {
-        const SavedDC saved(dc.Handle());
-        const RECT& client = window.clientRect;
-        (void)SetViewportOrgEx(dc.Handle(), -(client.right - client.left) / 2, -(client.bottom - client.top) / 2,
-                               nullptr);
-        erased = SendMessageA(window.handle, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc.Handle()), 0);
-    }
-    if (!erased)
-        return std::nullopt;
-    return GetPixel(dc.Handle(), 0, 0);
-}
-
-// The colour a window whose class has no background brush erases itself in (a class library's
-// form paints its own colour), as any window may be asked to erase into a DC it is handed. A window
-// that says it erased and left the black pixel black is asked again on white: one that leaves that
-// too erases nothing there.
-std::optional<COLORREF> ErasedColour(const Window& window)
-{
-    for (const COLORREF ground : {RGB(0, 0, 0), RGB(0xFF, 0xFF, 0xFF)}) {
-        const std::optional<COLORREF> erased = ErasedPixel(window, ground);
-        if (erased != ground)
-            return erased;
-    }
-    return std::nullopt;
 }
 
 } // namespace
@@ -86,14 +48,9 @@ void AnnounceTopLevel(Window& window)
 
 void MirrorPlacement(Window& window) { Display().MoveTopLevel(WindowIdOf(window.handle), window.windowRect); }
 
-// A window about to show tells the screen its colour of the moment, so the screen never shows what
-// lay beneath it until its first paint.
 void MirrorVisibility(Window& window)
 {
-    const bool visible = (window.style & WS_VISIBLE) != 0;
-    if (visible && !ClassBackground(window))
-        Display().SetBackground(WindowIdOf(window.handle), ErasedColour(window));
-    Display().ShowTopLevel(WindowIdOf(window.handle), visible);
+    Display().ShowTopLevel(WindowIdOf(window.handle), (window.style & WS_VISIBLE) != 0);
 }
 
 void MirrorTitle(Window& window) { Display().SetTitle(WindowIdOf(window.handle), window.text); }

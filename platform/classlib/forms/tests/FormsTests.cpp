@@ -92,21 +92,6 @@ TEST_F(FormsTest, FormDataBuildsTheTreeBindsEventsAndShowsItsColours)
     EXPECT_EQ(form.Events.back(), "show");
 }
 
-// A form erases in its own colour: as it shows, the screen learns that colour, the one it has then,
-// and fills the form with it until the form's first paint, never showing what lay beneath.
-TEST_F(FormsTest, AFormTellsTheScreenItsColourEachTimeItShows)
-{
-    for (const TColor color : {TColor(RGB(30, 160, 90)), TColor(clBtnFace), TColor(clRed)}) {
-        SCOPED_TRACE(color);
-        m_form->SetColor(color);
-        m_form->Show();
-        const auto shown = m_display->Window(Id(*m_form));
-        ASSERT_TRUE(shown);
-        EXPECT_EQ(shown->background, ColorToRGB(color));
-        m_form->Hide();
-    }
-}
-
 TEST_F(FormsTest, AShownFormStartsOnItsFirstControlInTabOrder)
 {
     ASSERT_EQ(m_form->ActiveControl(), nullptr);

@@ -62,8 +62,8 @@ TEST_F(WindowTest, CreatingAVisibleOverlappedWindowActivatesIt)
     const HWND hwnd = Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
     ASSERT_NE(hwnd, nullptr);
     EXPECT_SEQUENCE(Log(hwnd), "WM_GETMINMAXINFO", "WM_NCCREATE", "WM_NCCALCSIZE", "WM_CREATE", "WM_SIZE", "WM_MOVE",
-                    "WM_SHOWWINDOW", "WM_WINDOWPOSCHANGING", "WM_ERASEBKGND", "WM_ACTIVATEAPP", "WM_NCACTIVATE",
-                    "WM_ACTIVATE", "WM_SETFOCUS", "WM_WINDOWPOSCHANGED");
+                    "WM_SHOWWINDOW", "WM_WINDOWPOSCHANGING", "WM_ACTIVATEAPP", "WM_NCACTIVATE", "WM_ACTIVATE",
+                    "WM_SETFOCUS", "WM_WINDOWPOSCHANGED");
     EXPECT_EQ(GetActiveWindow(), hwnd);
     EXPECT_EQ(GetFocus(), hwnd);
     const auto shown = m_display->Window(reinterpret_cast<WindowId>(hwnd));
