@@ -41,13 +41,15 @@ std::shared_ptr<Surface> DesktopSurface()
     return surface;
 }
 
+// What the visible children cover. A child shows only within its parent's client area, so the
+// parent's frame and scroll bars stay its own even under a child that reaches past them.
 Region ChildShapes(const detail::Window& window)
 {
     Region shapes;
     for (HWND child : window.children)
         if (const auto other = detail::FindWindowObject(child); other && (other->style & WS_VISIBLE))
             shapes = detail::Unite(shapes, detail::ScreenShape(*other));
-    return shapes;
+    return detail::Intersect(shapes, Region(detail::ScreenClientRect(window)));
 }
 
 // The shapes of the visible siblings above the window that reach into it. A sibling's shape lies

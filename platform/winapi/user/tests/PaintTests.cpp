@@ -348,3 +348,49 @@ TEST_F(PaintTest, EachTopLevelWindowIsPresentedOnceATurnWithOnlyItsDirtyArea)
 }
 
 } // namespace
+
+// A child is confined to its parent's client area: the parent's scroll bars show over a child
+// that reaches past them, however the child got there, and whether the parent clips its children.
+TEST_F(PaintTest, AChildReachingPastTheClientAreaLeavesTheParentsScrollBarsShowing)
+{
+    enum class Arrival { Created, MovedIn, BarsShownAfter };
+    struct Case {
+        const char* what;
+        DWORD parentStyle;
+        Arrival arrival;
+    };
+    const int barWidth = GetSystemMetrics(SM_CXVSCROLL);
+    const int barHeight = GetSystemMetrics(SM_CYHSCROLL);
+    const POINT vertical{100 - barWidth / 2, 60};
+    const POINT horizontal{70, 80 - barHeight / 2};
+    for (const Case& test :
+         {Case{"created there", WS_CLIPCHILDREN, Arrival::Created},
+          Case{"created there, unclipped", 0, Arrival::Created}, Case{"moved in", WS_CLIPCHILDREN, Arrival::MovedIn},
+          Case{"moved in, unclipped", 0, Arrival::MovedIn},
+          Case{"bars shown after", WS_CLIPCHILDREN, Arrival::BarsShownAfter},
+          Case{"bars shown after, unclipped", 0, Arrival::BarsShownAfter}}) {
+        const HWND parent =
+            Top(WS_POPUP | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | test.parentStyle, {0, 0, 100, 80}, RED);
+        Pump();
+        const std::uint32_t verticalBar = Shown(parent, vertical.x, vertical.y);
+        const std::uint32_t horizontalBar = Shown(parent, horizontal.x, horizontal.y);
+        if (test.arrival == Arrival::BarsShownAfter)
+            (void)ShowScrollBar(parent, SB_BOTH, FALSE);
+        const RECT past{50, 20, 130, 100};
+        const HWND child =
+            Child(parent, WS_VISIBLE, test.arrival == Arrival::MovedIn ? RECT{0, 0, 80, 80} : past, BLUE);
+        Pump();
+        if (test.arrival == Arrival::MovedIn)
+            (void)SetWindowPos(child, nullptr, past.left, past.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        if (test.arrival == Arrival::BarsShownAfter)
+            (void)ShowScrollBar(parent, SB_BOTH, TRUE);
+        Pump();
+        for (const char* when : {"at once", "redrawn"}) {
+            EXPECT_EQ(Shown(parent, vertical.x, vertical.y), verticalBar) << test.what << ", " << when;
+            EXPECT_EQ(Shown(parent, horizontal.x, horizontal.y), horizontalBar) << test.what << ", " << when;
+            EXPECT_EQ(Shown(parent, 60, 30), Rgb(BLUE)) << test.what << ", " << when;
+            (void)RedrawWindow(parent, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE | RDW_ALLCHILDREN);
+            Pump();
+        }
+    }
+}
