@@ -225,6 +225,7 @@ TFolderBrowser::TFolderBrowser(TComponent* owner) : TForm(owner)
         }));
     m_tree->SetOnKeyDown(TKeyEvent::FromFunction(
         [this](TObject* sender, WORD& key, TShiftState shift) { TreeKeyDown(sender, key, shift); }));
+    m_tree->SetOnClick(TNotifyEvent::FromFunction([this](TObject*) { ScrollToSelectedLabel(); }));
     m_tree->SetOnDblClick(TNotifyEvent::FromFunction([this](TObject* sender) { TreeDblClick(sender); }));
     m_boxClicks =
         std::make_unique<TWindowProcLink>(*m_tree, [this](TMessage& message) { return TreeButtonDown(message); });
@@ -272,11 +273,40 @@ void TFolderBrowser::Refill(int selected)
     int width = 0;
     for (const auto& row : m_folders->Rows()) {
         m_tree->Items()->Add(row.name);
-        const TFolderRowLayout layout = LayOutRow(Rect(0, 0, 0, RowHeight), row.depth);
-        width = std::max(width, layout.labelLeft + canvas.TextExtent(row.name).cx + LabelPadding + RowMargin);
+        width = std::max(width, RowWidth(canvas, row));
     }
     m_tree->SetScrollWidth(width);
     m_tree->SetItemIndex(selected);
+}
+
+// How far across the tree a row reaches: to its label's end and a margin.
+int TFolderBrowser::RowWidth(TCanvas& canvas, const TFolderTree::Row& row)
+{
+    const TFolderRowLayout layout = LayOutRow(Rect(0, 0, 0, RowHeight), row.depth);
+    return layout.labelLeft + canvas.TextExtent(row.name).cx + LabelPadding + RowMargin;
+}
+
+// As a tree view shows its selected item, the tree scrolls sideways to the selected folder: its
+// picture and as much of its label as fits, the start first.
+void TFolderBrowser::ScrollToSelectedLabel()
+{
+    const int index = m_tree->ItemIndex();
+    if (index < 0 || !m_tree->HandleAllocated())
+        return;
+    const auto& row = m_folders->Rows()[index];
+    TControlCanvas canvas(m_tree);
+    canvas.Font()->Assign(m_tree->Font());
+    const int start = LayOutRow(Rect(0, 0, 0, RowHeight), row.depth).folderLeft;
+    const int end = RowWidth(canvas, row);
+    const int width = m_tree->ClientWidth();
+    const int shown = -m_tree->ItemRect(index).left;
+    int left = shown;
+    if (start < shown || end - start > width)
+        left = start;
+    else if (end > shown + width)
+        left = end - width;
+    if (left != shown)
+        (void)SendMessageA(m_tree->Handle(), WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, left), 0);
 }
 
 void TFolderBrowser::TreeKeyDown(TObject*, WORD& key, TShiftState)
@@ -293,6 +323,7 @@ void TFolderBrowser::TreeKeyDown(TObject*, WORD& key, TShiftState)
         key = 0;
     } else if (key == VK_LEFT) {
         m_tree->SetItemIndex(m_folders->ParentRow(index));
+        ScrollToSelectedLabel();
         key = 0;
     }
 }

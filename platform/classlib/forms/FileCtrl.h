@@ -18,7 +18,7 @@ class TWindowProcLink;
 // its box, a double click, Right and Left (or '+' and '-'), and neither the view nor the selection
 // moves, unless the folders opened lie below the view, which then moves up to show them; only
 // folders with folders inside have a box. The tree scrolls sideways when a name is too long for
-// it. Enter confirms, Escape cancels.
+// it, and to the selected folder's label when the selection moves. Enter confirms, Escape cancels.
 
 // The tree's rows: the folders shown, each with its depth and whether it is open. Hidden folders
 // (names starting with '.') are not shown; folders are sorted by name.
@@ -72,6 +72,8 @@ class TFolderBrowser : public TForm {
 
 private:
     void Refill(int selected);
+    [[nodiscard]] static int RowWidth(TCanvas& canvas, const TFolderTree::Row& row);
+    void ScrollToSelectedLabel();
     void TreeKeyDown(TObject* sender, WORD& key, TShiftState shift);
     void TreeDblClick(TObject* sender);
     [[nodiscard]] bool TreeButtonDown(const TMessage& message);

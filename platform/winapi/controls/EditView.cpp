@@ -16,6 +16,17 @@ constexpr int GLYPH_INSET = 1;
 
 HFONT DefaultFont() { return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)); }
 
+// The first scroll offset from `offset` on that puts the start of one of the line's characters at
+// the text's left edge, so that no glyph shows cut there. `edges` are the line's character edges,
+// `align` where its first character starts.
+int WholeCharOffset(const std::vector<int>& edges, int align, int offset)
+{
+    if (offset <= 0)
+        return 0;
+    const auto edge = std::lower_bound(edges.begin(), edges.end(), offset - align);
+    return edge == edges.end() ? offset : align + *edge;
+}
+
 int LineHeightOf(HDC dc, HFONT font)
 {
     const SelectionGuard scope(dc, font);
@@ -232,12 +243,14 @@ bool EditControl::ScrollToCaret()
     }
     if (!IsWrapping()) {
         const EditLine& line = m_lines[index];
-        const int caretX = AlignOffset(line) + Measure(line.start, std::min(m_model.Caret(), line.end)).back();
+        const int align = AlignOffset(line);
+        const std::vector<int> edges = Measure(line.start, line.end);
+        const int caretX = align + edges[std::min(m_model.Caret(), line.end) - line.start];
         const int width = std::max<int>(1, m_format.right - m_format.left);
         if (caretX < m_xOffset)
-            m_xOffset = std::max(0, caretX - width / 4);
+            m_xOffset = WholeCharOffset(edges, align, caretX - width / 4);
         else if (caretX >= m_xOffset + width)
-            m_xOffset = caretX - width + width / 4;
+            m_xOffset = WholeCharOffset(edges, align, caretX - width + width / 4);
     }
     if (oldFirst == m_firstLine && oldX == m_xOffset)
         return false;

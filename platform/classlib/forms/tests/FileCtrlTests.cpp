@@ -11,6 +11,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -320,6 +323,73 @@ TEST_F(FolderBrowserBarsTest, ALongNamesEndScrollsIntoViewBesideTheVerticalBar)
         EXPECT_EQ((GetWindowLongA(tree.Handle(), GWL_STYLE) & WS_VSCROLL) != 0, rowsHidden);
         (void)SendMessageA(tree.Handle(), WM_HSCROLL, SB_RIGHT, 0);
         EXPECT_EQ(tree.ItemRect(tree.ItemIndex()).right, client.right);
+    }
+}
+
+// Moving the selection with the keys scrolls the tree sideways, as a tree view shows its selected
+// item: the selected folder's label comes whole into view, whether it starts past the right edge (a
+// deep folder), ends past it (a long name) or starts left of the view (scrolled to the far right).
+class FolderBrowserLabelTest : public ControlsFixture {
+protected:
+    // The folders d01/d02/... down to `depth`.
+    static std::string Chain(int depth)
+    {
+        std::string path = "d01";
+        for (int level = 2; level <= depth; ++level)
+            path += (level < 10 ? "/d0" : "/d") + std::to_string(level);
+        return path;
+    }
+    // The columns of the middle of the selected row that show the highlight: first and last.
+    [[nodiscard]] std::pair<int, int> HighlightedColumns(TListBox& tree) const
+    {
+        const TRect row = tree.ItemRect(tree.ItemIndex());
+        std::pair<int, int> columns{-1, -1};
+        for (int x = 0; x < tree.ClientWidth(); ++x) {
+            if (Shown(tree, {x, (row.top + row.bottom) / 2}) != Rgb(clHighlight))
+                continue;
+            if (columns.first < 0)
+                columns.first = x;
+            columns.second = x;
+        }
+        return columns;
+    }
+};
+
+TEST_F(FolderBrowserLabelTest, TheKeysScrollTheSelectedLabelIntoView)
+{
+    const std::string longName = "a folder with a name far too long for the width of the folder browser's tree";
+    const std::string cutName = Chain(7) + "/a name long enough to run past the edge";
+    struct Row {
+        const char* name;
+        std::string start;
+        std::vector<unsigned> keys;
+        bool fromTheFarRight;
+        std::string selected;
+    };
+    const Row rows[] = {
+        {"a deep folder", Chain(17), {VK_RIGHT, VK_DOWN}, false, Chain(18)},
+        {"a long name", Chain(8), {VK_UP}, false, cutName},
+        {"back from the far right", longName, {VK_DOWN}, true, "b"},
+    };
+    TempDir dir;
+    for (const std::string& folder : {Chain(18), cutName, longName, std::string("b")})
+        fs::create_directories(dir / folder);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TFolderBrowser browser(nullptr);
+        browser.Setup("", dir.Path().string(), (dir / row.start).string());
+        browser.Show();
+        ASSERT_TRUE(PumpUntil([] { return true; }));
+        TListBox& tree = *browser.Tree();
+        if (row.fromTheFarRight)
+            (void)SendMessageA(tree.Handle(), WM_HSCROLL, SB_RIGHT, 0);
+        for (const unsigned key : row.keys)
+            m_display->InjectKeyPress(Id(browser), key);
+        ASSERT_TRUE(PumpUntil([] { return true; }));
+        ASSERT_EQ(browser.SelectedFolder(), (dir / row.selected).string());
+        const auto [first, last] = HighlightedColumns(tree);
+        EXPECT_GT(first, 0) << "the label starts in view";
+        EXPECT_LT(last, tree.ClientWidth() - 1) << "and ends in view";
     }
 }
 

@@ -412,6 +412,43 @@ TEST_F(EditTest, TheCaretAtTheStartStandsClearOfTheFirstGlyph)
     }
 }
 
+// A line too long for its box scrolls by whole characters: the first character shown starts at the
+// text's left edge, so no glyph shows cut in half there.
+TEST_F(EditTest, ALongLineScrollsByWholeCharacters)
+{
+    struct Row {
+        const char* name;
+        const char* text;
+        DWORD caret;
+    };
+    const char* path = "/home/user/a folder name that keeps going and going to test truncation/Norra";
+    // clang-format off
+    const Row rows[] = {
+        {"path at its end",    path,                                         76},
+        {"back to its middle", path,                                         30},
+        {"wide and narrow",    "WiWiWiWiWiWiWiWiWiWiWiWiWiWiWiWiWiWiWiWiWi", 42},
+        {"narrow at its end",  "iiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiii", 42},
+    };
+    // clang-format on
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const HWND edit = MakeEdit(ES_AUTOHSCROLL | ES_READONLY, row.text, {10, 10, 97, 34});
+        (void)SendMessageA(edit, EM_SETSEL, 76, 76);
+        (void)SendMessageA(edit, EM_SETSEL, row.caret, row.caret);
+        RECT rect{};
+        (void)SendMessageA(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&rect));
+        std::optional<int> firstShown;
+        for (std::size_t index = 0; index < std::strlen(row.text); ++index) {
+            const int x = GET_X_LPARAM(SendMessageA(edit, EM_POSFROMCHAR, index, 0));
+            if (x >= rect.left && (!firstShown || x < *firstShown))
+                firstShown = x;
+        }
+        EXPECT_LT(GET_X_LPARAM(SendMessageA(edit, EM_POSFROMCHAR, 0, 0)), rect.left) << "the start is out of view";
+        EXPECT_EQ(firstShown, rect.left);
+        (void)DestroyWindow(edit);
+    }
+}
+
 // The parent may give the chosen text colours of its own; unanswered, the system's highlight
 // stays. Either way the text outside the selection keeps the window's text colour.
 TEST_F(EditTest, TheSelectionIsDrawnInTheColoursTheParentAnswers)
