@@ -32,6 +32,7 @@ constexpr int BUTTON_WIDTH = 75;
 constexpr int BUTTON_HEIGHT = 23;
 constexpr int BUTTON_GAP = 6;
 constexpr int EDGE = 2;
+constexpr int WHEEL_LINES = 3; // rows scrolled by one notch of the mouse wheel
 
 int RowHeight()
 {
@@ -95,6 +96,7 @@ private:
     void Select(std::size_t index);
     void ScrollTo(std::size_t top);
     void Scroll(WORD code, WORD position);
+    void Wheel(short delta);
     void Key(WPARAM key);
     [[nodiscard]] std::optional<std::size_t> RowAt(POINT point) const;
     void Answer(bool ok) { m_request.answer = ok ? std::optional<std::size_t>(m_request.selected) : std::nullopt; }
@@ -250,6 +252,13 @@ void SelectWindowDialog::Scroll(WORD code, WORD position)
     }
 }
 
+// The wheel comes to the focus window, the dialog, and scrolls its list by rows.
+void SelectWindowDialog::Wheel(short delta)
+{
+    const long rows = -static_cast<long>(delta) * WHEEL_LINES / WHEEL_DELTA;
+    ScrollTo(static_cast<std::size_t>(std::max(0L, static_cast<long>(m_top) + rows)));
+}
+
 void SelectWindowDialog::Key(WPARAM key)
 {
     const std::size_t selected = m_request.selected;
@@ -314,6 +323,9 @@ LRESULT SelectWindowDialog::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_VSCROLL:
         Scroll(LOWORD(wParam), HIWORD(wParam));
+        return 0;
+    case WM_MOUSEWHEEL:
+        Wheel(GET_WHEEL_DELTA_WPARAM(wParam));
         return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:

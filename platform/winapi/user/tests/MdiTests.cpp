@@ -552,6 +552,35 @@ TEST_F(Mdi, TheSelectWindowListScrollsWhenItsTitlesOutnumberItsRows)
     EXPECT_EQ(Active(), documents[10]) << "scrolling left the selection where it was";
 }
 
+// The wheel reaches the focus window, the dialog, and scrolls the list three rows a notch, no
+// further than its ends.
+TEST_F(Mdi, TheWheelScrollsTheSelectWindowList)
+{
+    SelectWindowDialogAction inDialog;
+    for (int i = 0; i < 14; ++i)
+        (void)Open(("Doc" + std::to_string(i)).c_str());
+    struct Case {
+        int fromTop;
+        short delta;
+        int top;
+    };
+    const Case cases[] = {{0, -WHEEL_DELTA, 3}, {0, -2 * WHEEL_DELTA, 4}, {4, WHEEL_DELTA, 1}, {1, WHEEL_DELTA, 0}};
+    inDialog.Next([&](HWND dialog) {
+        (void)PostMessageA(dialog, WM_CLOSE, 0, 0);
+        const HWND bar = ScrollBarOf(dialog);
+        ASSERT_NE(bar, nullptr);
+        for (const Case& c : cases) {
+            (void)SendMessageA(dialog, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, c.fromTop),
+                               reinterpret_cast<LPARAM>(bar));
+            (void)SendMessageA(GetFocus(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(c.delta)), 0);
+            EXPECT_EQ(GetScrollPos(bar, SB_CTL), c.top) << "from " << c.fromTop << " by " << c.delta;
+        }
+    });
+    m_display->InjectKeyPress(TopLevelId(m_frame), VK_SHIFT); // a message for the dialog's loop to read
+    (void)SendMessageA(m_frame, WM_COMMAND, FIRST_CHILD + 9, 0);
+    EXPECT_TRUE(inDialog.Ran()) << "the dialog never ran";
+}
+
 TEST_F(Mdi, TheCloseButtonOnTheMenuBarClosesTheMaximisedDocumentAndTheNextOneStaysMaximised)
 {
     const HWND one = Open("One");
